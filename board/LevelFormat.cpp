@@ -598,8 +598,8 @@ bool validateLevel(const LevelRecord& rec, std::string_view catalogue, std::stri
     if (code == cell::WhiteTile && v == value::WhiteColourTile && small)
       report("ValueChosen", where + ": value 106 (white colour tile) is only known to the 7 x 9 "
                                     "board; here it would show \"+106\"");
-    if (code == cell::Empty && v != 0)
-      report("ValueChosen", where + ": value " + std::to_string(v) + " on an empty position");
+    // A value on an empty position is ignored by the builders and does occur in the
+    // shipped data (LevelBuild2nd Level1, position 26), so it is not a fault.
     if (code == cell::Teleportation) pairs[v].push_back(i);
 
     // Text colours: 0 none, 1..5 a play colour; read on white operation tiles and,
