@@ -1,0 +1,205 @@
+// The engine: owns the element trees, runs the frame, loads screens, and
+// offers the services behaviours use (time, input, contacts, store, random,
+// handlers by name, log).
+//
+// The frame, in order (Engine::frame):
+//   1. read the platform's input for this frame; drive buttons, toggles, sliders, scroll views
+//   2. start every behaviour that has not started yet (priority, then creation order)
+//   3. update every active, enabled behaviour, in start order
+//   4. resume timed tasks, in start order
+//   5. contact step: begin/end events to the behaviours of both elements
+//   6. present (draw) through the presenter, when one is set
+//   7. persist the store if it changed; apply a pending screen load
+// frame() never blocks: the platform calls it once per displayed frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Contacts.h"
+#include "engine/Element.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+
+namespace eng {
+
+struct ScreenInfo {
+    int number;
+    std::string name;
+    std::string layout;  // layout file under screens/, "" = none
+};
+
+// Orthographic camera over a fixed design area (world units), letterboxed into the screen.
+struct Camera {
+    Vec2 position{0, 0};
+    Vec2 design{720, 1600};  // world units visible on a 9:20 portrait screen
+    Vec2 offset{0, 0};       // animation offset (shake), added to position
+    std::map<std::string, bool, std::less<>> params;  // animation parameters ("Shake", "Color")
+    void setBool(std::string_view name, bool v) { params.insert_or_assign(std::string(name), v); }
+    bool getBool(std::string_view name) const {
+        auto it = params.find(name);
+        return it != params.end() && it->second;
+    }
+};
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual void present(class Engine& engine) = 0;
+};
+
+// Builds the element tree of a screen; the engine calls it on every load.
+using ScreenBuilder = std::function<std::unique_ptr<Element>(Engine&, const ScreenInfo&)>;
+
+class Engine {
+public:
+    Engine(Platform& platform, const BehaviourRegistry& registry, std::vector<ScreenInfo> screens,
+           uint64_t seed = 0x5eed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void setScreenBuilder(ScreenBuilder b) { builder_ = std::move(b); }
+    void setPresenter(Presenter* p) { presenter_ = p; }
+
+    // Loads the first screen at once (no frame has run yet).
+    void boot(int screenNumber = 0);
+    void frame();
+
+    // ---- time
+    double time() const { return time_; }
+    float deltaTime() const { return dt_; }
+    uint64_t frameCount() const { return frame_; }
+
+    // ---- screens
+    // The request takes effect after the current frame's work; the last request wins.
+    void loadScreen(int number);
+    void loadScreen(std::string_view name);
+    bool loadPending() const { return pending_.has_value(); }
+    int screenNumber() const { return current_.number; }
+    const std::string& screenName() const { return current_.name; }
+    const std::vector<ScreenInfo>& screens() const { return screens_; }
+    const ScreenInfo* screenInfo(std::string_view name) const;
+    const ScreenInfo* screenInfo(int number) const;
+    uint64_t screenLoads() const { return loads_; }
+    Element& screenRoot() { return *screenRoot_; }
+    Element& survivorRoot() { return *survivorRoot_; }
+    // Marks a top-level element to survive screen loads (moves it under the survivors).
+    void keepAcrossScreens(Element& e);
+    // Adds an element tree to the current screen and wakes its behaviours.
+    Element* instantiate(std::unique_ptr<Element> e, Element* parent = nullptr);
+    // Call after giving an existing element a contact area at run time.
+    void contactAreasChanged() { contactListDirty_ = true; }
+
+    // ---- finding (current screen first, then survivors; active elements only unless asked)
+    Element* find(std::string_view name, bool includeInactive = false);
+    Element* findWithTag(std::string_view tag, bool includeInactive = false);
+    std::vector<Element*> findAllWithTag(std::string_view tag, bool includeInactive = false);
+    template <class T>
+    T* findBehaviour() {
+        T* found = nullptr;
+        forEachBehaviour([&](Behaviour& b) {
+            if (!found) found = dynamic_cast<T*>(&b);
+        });
+        return found;
+    }
+    void forEachBehaviour(const std::function<void(Behaviour&)>& f);
+
+    // ---- handlers by name
+    // Calls the handler on the first behaviour of the current screen that offers it, then the survivors.
+    bool callHandler(std::string_view name);
+    // Calls the handler on the behaviours of one element ("send a message").
+    bool sendMessage(Element& target, std::string_view name);
+    void callHandlers(const std::vector<HandlerRef>& refs);
+
+    // ---- input of this frame
+    const PointerFrame& pointer() const { return pointer_; }
+    bool backKey() const { return back_; }
+
+    // ---- contacts and camera
+    std::vector<RayHit> raycast(Vec2 origin, Vec2 dir, float length);
+    Camera& camera() { return camera_; }
+    // Screen pixels (origin bottom-left) to world units, through the camera.
+    Vec2 screenToWorld(Vec2 px) const;
+    Vec2 worldToScreen(Vec2 world) const;
+    // Pixels per world unit at the current resolution.
+    float pixelsPerUnit() const;
+
+    // ---- services
+    Platform& platform() { return platform_; }
+    SettingsStore& store() { return *store_; }
+    Random& random() { return random_; }
+    void log(std::string_view line) { platform_.log(line); }
+
+    // ---- tasks (used by Behaviour)
+    TaskId addTask(Behaviour* owner, Task t);
+    void stopTask(TaskId id);
+    void stopTasksOf(const Behaviour* owner);
+    bool taskRunning(TaskId id) const;
+    size_t taskCount() const;
+
+    // Called by Element: wakes the behaviours of a subtree that just became active.
+    void wake(Element& root);
+    void onDeactivated(Element& root);
+    void onBehaviourDestroyed(Behaviour* b);
+
+private:
+    void applyLoad();
+    void destroyTree(std::unique_ptr<Element> root);
+    void collect(std::vector<Behaviour*>& out);
+    void uiStep();
+    void contactStep();
+    void runTasks();
+
+    Platform& platform_;
+    const BehaviourRegistry& registry_;
+    std::vector<ScreenInfo> screens_;
+    ScreenBuilder builder_;
+    Presenter* presenter_ = nullptr;
+    std::unique_ptr<SettingsStore> store_;
+    Random random_;
+    Camera camera_;
+
+    std::unique_ptr<Element> screenRoot_, survivorRoot_;
+    ScreenInfo current_{-1, "", ""};
+    std::optional<ScreenInfo> pending_;
+    uint64_t loads_ = 0;
+
+    double time_ = 0;
+    float dt_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t behaviourOrder_ = 0;
+    PointerFrame pointer_;
+    bool back_ = false;
+
+    struct TaskEntry {
+        TaskId id;
+        Behaviour* owner;
+        Task task;
+        bool dead = false;
+    };
+    std::vector<TaskEntry> tasks_;
+    TaskId nextTask_ = 1;
+    TaskId runningTask_ = 0;
+    bool inTaskPass_ = false;
+
+    ContactWorld contacts_;
+    std::vector<Behaviour*> live_;  // awake behaviours in wake order (update order)
+    std::vector<Element*> contactElements_;
+    bool contactListDirty_ = true;
+
+    // UI press tracking
+    Element* uiPressed_ = nullptr;
+    Element* uiScroll_ = nullptr;
+    Vec2 uiPressPos_;
+    float uiLastY_ = 0;
+    bool uiDragging_ = false;
+};
+
+}  // namespace eng

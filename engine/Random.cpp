@@ -1,0 +1,44 @@
+// xoshiro256** seeded through splitmix64; ranges by rejection, so they are unbiased.
+#include "engine/Random.h"
+
+namespace eng {
+
+namespace {
+uint64_t splitmix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void Random::reseed(uint64_t seed) {
+    for (auto& s : s_) s = splitmix(seed);
+}
+
+uint64_t Random::next() {
+    const uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
+int Random::range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do r = next();
+    while (r >= limit);
+    return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(r % span));
+}
+
+float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24); }
+
+}  // namespace eng

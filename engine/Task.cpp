@@ -1,0 +1,27 @@
+// Resumption rules of timed tasks.
+#include "engine/Task.h"
+
+namespace eng {
+
+double TaskClock::time = 0;
+uint64_t TaskClock::frame = 0;
+
+bool Task::ready(double now, uint64_t frame) const {
+    if (done()) return false;
+    const auto& p = h_.promise();
+    if (frame <= p.suspendedFrame) return false;
+    switch (p.wait) {
+        case Wait::None:
+        case Wait::Frame:
+            return true;
+        case Wait::Seconds:
+            // Frame times are sums of 1/30 s steps; allow for their rounding so
+            // that a 0.1 s wait is three frames, not four.
+            return now + 1e-7 >= p.resumeAt;
+        case Wait::Until:
+            return !p.until || p.until();
+    }
+    return true;
+}
+
+}  // namespace eng
