@@ -1,0 +1,418 @@
+// The headless runner: options, script interpreter and the dump.
+#include "app/sim/Sim.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "engine/render/Screenshot.h"
+#include "shell/Game.h"
+#include "shell/Inspect.h"
+
+namespace vulmek {
+
+using nlohmann::ordered_json;
+
+std::map<std::string, Sim::Command>& Sim::commands() {
+    static std::map<std::string, Command> table;
+    return table;
+}
+
+void Sim::addCommand(std::string name, Command c) { commands()[std::move(name)] = std::move(c); }
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (any) words.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(cur);
+    return words;
+}
+
+Sim::Sim(SimOptions opts, std::ostream& out) : opts_(std::move(opts)), out_(out) {
+    std::string storePath = opts_.storePath;
+    if (storePath.empty()) {
+        char tmpl[] = "/tmp/vulmek-sim-XXXXXX";
+        if (char* d = ::mkdtemp(tmpl)) {
+            tempDir_ = d;
+            storePath = tempDir_ + "/settings.json";
+        } else {
+            storePath = "/tmp/vulmek-sim-settings-" + std::to_string(::getpid()) + ".json";
+        }
+    }
+    platform_ = std::make_unique<eng::HeadlessPlatform>(std::make_unique<eng::FileStoreBackend>(storePath), opts_.size,
+                                                        opts_.language);
+    platform_->echoLog = opts_.echoLog;
+    platform_->resources.setRoot(opts_.dataRoot.empty() ? eng::ResourceDir::findDataRoot(nullptr) : opts_.dataRoot);
+    if (!opts_.levelsDir.empty()) platform_->resources.overridePrefix("leveldata/", opts_.levelsDir);
+    registerBehaviours(registry_);
+    engine_ = std::make_unique<eng::Engine>(*platform_, registry_, screenTable(), opts_.seed);
+    engine_->setScreenBuilder(screenBuilder(registry_));
+}
+
+Sim::~Sim() {
+    engine_.reset();  // flushes the store
+    if (!tempDir_.empty()) {
+        ::unlink((tempDir_ + "/settings.json").c_str());
+        ::rmdir(tempDir_.c_str());
+    }
+}
+
+void Sim::start() {
+    engine_->boot(0);
+    // Screen 0 hands over to the home screen; run until that screen has started.
+    for (int i = 0; i < 300 && engine_->screenNumber() == 0; ++i) engine_->frame();
+    engine_->frame();
+}
+
+void Sim::frames(int n) {
+    for (int i = 0; i < n && !platform_->quitRequested(); ++i) engine_->frame();
+}
+
+void Sim::waitSeconds(double s) {
+    // Frames of 1/30 s until at least s seconds have passed (rounded to the nearest frame).
+    const int n = static_cast<int>(std::lround(s / platform_->frameSeconds));
+    frames(n);
+}
+
+ordered_json Sim::dump() {
+    ordered_json j;
+    inspect(*engine_, j);
+    return j;
+}
+
+void Sim::tapWorld(eng::Vec2 world) {
+    const eng::Vec2 px = engine_->worldToScreen(world);
+    platform_->pointerDown(px);
+    frames(1);
+    platform_->pointerUp(px);
+    frames(1);
+}
+
+namespace {
+
+bool parseFloat(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == 0 && std::isfinite(out);
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == 0;
+}
+
+// Walks a dotted path through the dump. A segment "field=value" on an array
+// picks its first object whose field prints as value.
+const ordered_json* walk(const ordered_json& root, const std::string& path) {
+    const ordered_json* cur = &root;
+    std::stringstream ss(path);
+    std::string seg;
+    while (std::getline(ss, seg, '.')) {
+        if (cur->is_object()) {
+            auto it = cur->find(seg);
+            if (it == cur->end()) return nullptr;
+            cur = &*it;
+        } else if (cur->is_array()) {
+            auto eq = seg.find('=');
+            if (eq != std::string::npos) {
+                const std::string field = seg.substr(0, eq), want = seg.substr(eq + 1);
+                const ordered_json* found = nullptr;
+                for (auto& el : *cur) {
+                    if (!el.is_object() || !el.contains(field)) continue;
+                    const auto& v = el[field];
+                    if ((v.is_string() ? v.get<std::string>() : v.dump()) == want) {
+                        found = &el;
+                        break;
+                    }
+                }
+                if (!found) return nullptr;
+                cur = found;
+            } else {
+                long long idx;
+                if (!parseInt(seg, idx) || idx < 0 || static_cast<size_t>(idx) >= cur->size()) return nullptr;
+                cur = &(*cur)[static_cast<size_t>(idx)];
+            }
+        } else {
+            return nullptr;
+        }
+    }
+    return cur;
+}
+
+bool sameValue(const ordered_json& a, const ordered_json& b) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-6;
+    return a == b;
+}
+
+ordered_json parseValue(const std::string& text) {
+    try {
+        return ordered_json::parse(text);
+    } catch (const std::exception&) {
+        return text;  // a bare word is a string
+    }
+}
+
+ordered_json storeValue(eng::SettingsStore& store, const std::string& key) {
+    auto it = store.values().find(key);
+    if (it == store.values().end()) return nullptr;
+    if (auto* i = std::get_if<int32_t>(&it->second)) return *i;
+    // Print a float as its shortest decimal (0.3, not 0.30000001192092896).
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::get<float>(it->second));
+    return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+}
+
+}  // namespace
+
+bool Sim::runLine(const std::string& rawLine, std::string& error, int& code) {
+    code = 2;
+    std::string line = rawLine;
+    if (auto hash = line.find('#'); hash != std::string::npos) {
+        // A "#" inside quotes is text, not a comment.
+        bool quoted = false;
+        size_t cut = std::string::npos;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') quoted = !quoted;
+            if (line[i] == '#' && !quoted) {
+                cut = i;
+                break;
+            }
+        }
+        if (cut != std::string::npos) line = line.substr(0, cut);
+    }
+    auto w = splitWords(line);
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n, const char* usage) {
+        if (w.size() != n) {
+            error = std::string("usage: ") + usage;
+            return false;
+        }
+        return true;
+    };
+
+    if (cmd == "wait") {
+        double s;
+        if (!need(2, "wait SECONDS")) return false;
+        if (!parseFloat(w[1], s) || s < 0) {
+            error = "wait: \"" + w[1] + "\" is not a number of seconds";
+            return false;
+        }
+        waitSeconds(s);
+        return true;
+    }
+    if (cmd == "frames") {
+        long long n;
+        if (!need(2, "frames N")) return false;
+        if (!parseInt(w[1], n) || n < 0) {
+            error = "frames: \"" + w[1] + "\" is not a number of frames";
+            return false;
+        }
+        frames(static_cast<int>(n));
+        return true;
+    }
+    if (cmd == "screen") {
+        long long n;
+        if (!need(2, "screen N")) return false;
+        if (!parseInt(w[1], n) || !engine_->screenInfo(static_cast<int>(n))) {
+            error = "screen: no screen number \"" + w[1] + "\" (0 to 16)";
+            return false;
+        }
+        const uint64_t loads = engine_->screenLoads();
+        engine_->loadScreen(static_cast<int>(n));
+        for (int i = 0; i < 300 && engine_->screenLoads() == loads; ++i) frames(1);
+        frames(1);  // the new screen's start step
+        return true;
+    }
+    if (cmd == "store") {
+        if (w.size() < 3) {
+            error = "usage: store set KEY int|float VALUE | store get KEY | store del KEY";
+            return false;
+        }
+        auto& store = engine_->store();
+        if (w[1] == "set") {
+            if (!need(5, "store set KEY int|float VALUE")) return false;
+            if (w[3] == "int") {
+                long long v;
+                if (!parseInt(w[4], v) || v < INT32_MIN || v > INT32_MAX) {
+                    error = "store set: \"" + w[4] + "\" is not a 32-bit integer";
+                    return false;
+                }
+                store.setInt(w[2], static_cast<int32_t>(v));
+            } else if (w[3] == "float") {
+                double v;
+                if (!parseFloat(w[4], v)) {
+                    error = "store set: \"" + w[4] + "\" is not a number";
+                    return false;
+                }
+                store.setFloat(w[2], static_cast<float>(v));
+            } else {
+                error = "store set: the type must be int or float, not \"" + w[3] + "\"";
+                return false;
+            }
+            return true;
+        }
+        if (w[1] == "get") {
+            if (!need(3, "store get KEY")) return false;
+            ordered_json j;
+            j["store"] = w[2];
+            j["value"] = storeValue(store, w[2]);
+            out_ << j.dump() << "\n";
+            return true;
+        }
+        if (w[1] == "del") {
+            if (!need(3, "store del KEY")) return false;
+            store.deleteKey(w[2]);
+            return true;
+        }
+        error = "store: unknown operation \"" + w[1] + "\" (set, get, del)";
+        return false;
+    }
+    if (cmd == "dump") {
+        if (!need(1, "dump")) return false;
+        out_ << dump().dump() << "\n";
+        return true;
+    }
+    if (cmd == "down" || cmd == "up" || cmd == "move") {
+        double x, y;
+        if (!need(3, "down|up|move X Y")) return false;
+        if (!parseFloat(w[1], x) || !parseFloat(w[2], y)) {
+            error = cmd + ": X and Y must be numbers (screen pixels)";
+            return false;
+        }
+        const eng::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (cmd == "down")
+            platform_->pointerDown(p);
+        else if (cmd == "up")
+            platform_->pointerUp(p);
+        else
+            platform_->pointerMove(p);
+        frames(1);
+        return true;
+    }
+    if (cmd == "click") {
+        if (!need(2, "click NAME")) return false;
+        eng::Element* e = engine_->find(w[1]);
+        if (!e) e = engine_->findWithTag(w[1]);
+        if (!e) {
+            error = "click: no active element named or tagged \"" + w[1] + "\"";
+            code = 1;
+            return false;
+        }
+        const eng::Vec3 p = e->worldPosition();
+        tapWorld({p.x, p.y});
+        return true;
+    }
+    if (cmd == "call") {
+        if (!need(2, "call HANDLER")) return false;
+        if (!engine_->callHandler(w[1])) {
+            error = "call: no component of this screen offers \"" + w[1] + "\"";
+            code = 1;
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "key") {
+        if (!need(2, "key back") || w[1] != "back") {
+            error = "usage: key back";
+            return false;
+        }
+        platform_->pressBack();
+        frames(1);
+        return true;
+    }
+    if (cmd == "shot") {
+        if (!need(2, "shot FILE.png")) return false;
+        std::string err;
+        if (!eng::saveScreenshot(*engine_, w[1], err)) {
+            error = "shot: " + err;
+            code = 1;
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "log") {
+        std::string text;
+        for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+        out_ << text << "\n";
+        return true;
+    }
+    if (cmd == "expect") {
+        if (w.size() < 3) {
+            error = "usage: expect PATH VALUE | expect store:KEY VALUE";
+            return false;
+        }
+        std::string valueText;
+        for (size_t i = 2; i < w.size(); ++i) valueText += (i > 2 ? " " : "") + w[i];
+        const ordered_json want = parseValue(valueText);
+        ordered_json got;
+        if (w[1].rfind("store:", 0) == 0) {
+            got = storeValue(engine_->store(), w[1].substr(6));
+        } else {
+            const ordered_json d = dump();
+            const ordered_json* v = walk(d, w[1]);
+            if (!v) {
+                error = "expect: the dump has no \"" + w[1] + "\" (dump: " + d.dump() + ")";
+                code = 1;
+                return false;
+            }
+            got = *v;
+        }
+        if (!sameValue(got, want)) {
+            error = "expect: " + w[1] + " is " + got.dump() + ", expected " + want.dump();
+            code = 1;
+            return false;
+        }
+        return true;
+    }
+    auto it = commands().find(cmd);
+    if (it != commands().end()) {
+        std::vector<std::string> args(w.begin() + 1, w.end());
+        if (!it->second(*this, args, error)) {
+            if (error.rfind("usage", 0) != 0) code = 1;
+            return false;
+        }
+        return true;
+    }
+    error = "unknown command \"" + cmd + "\"";
+    return false;
+}
+
+int Sim::runScript(std::istream& in, const std::string& scriptName) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (platform_->quitRequested()) {
+            std::cerr << scriptName << ":" << number << ": the game has quit; the rest of the script is not run\n";
+            return 0;
+        }
+        std::string error;
+        int code = 2;
+        if (!runLine(line, error, code)) {
+            std::cerr << scriptName << ":" << number << ": " << error << "\n";
+            return code;
+        }
+    }
+    return 0;
+}
+
+}  // namespace vulmek

@@ -1,0 +1,21 @@
+// The runner's view of the game state.
+#include "shell/Inspect.h"
+
+#include "shell/Preload.h"
+
+namespace vulmek {
+
+void inspect(eng::Engine& engine, nlohmann::ordered_json& out) {
+    out["screen"] = engine.screenName();
+    out["number"] = engine.screenNumber();
+    out["frame"] = engine.frameCount();
+    out["time"] = std::round(engine.time() * 1000.0) / 1000.0;
+    if (auto* p = Preload::Instance) {
+        out["language"] = p->languageInt;
+        out["resolution"] = {p->wInt, p->hInt};
+        out["reloadOn"] = p->reloadOn;
+        out["clueVar"] = p->clueVar;
+    }
+}
+
+}  // namespace vulmek

@@ -1,0 +1,78 @@
+// Start-up sequence and first-run initialisation of the saved settings.
+#include "shell/Preload.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace vulmek {
+
+Preload* Preload::Instance = nullptr;
+
+Preload::~Preload() {
+    if (Instance == this) Instance = nullptr;
+}
+
+int32_t Preload::languageIndex(std::string_view code) {
+    if (code == "fr") return 1;
+    if (code == "de") return 2;
+    if (code == "es") return 3;
+    return 0;
+}
+
+void Preload::awake() {
+    engine().keepAcrossScreens(element());
+    target = 30;
+    engine().platform().setTargetFrameRate(30);
+}
+
+void Preload::start() {
+    Instance = this;
+    auto& platform = engine().platform();
+    const eng::IVec2 native = platform.nativeDisplaySize();
+    w = static_cast<float>(native.x);
+    h = static_cast<float>(native.y);
+    wOk = w / 1.4f;
+    hOk = h / 1.4f;
+    wInt = static_cast<int32_t>(wOk);
+    hInt = static_cast<int32_t>(hOk);
+    platform.setResolution(wInt, hInt, true);
+    platform.setFullscreen(true);
+
+    // Takes effect after this start step, so the first-run writes below come first.
+    engine().loadScreen("Accueil");
+
+    auto& store = engine().store();
+    playerscoreint = store.getInt("PlayerScore", -1);
+    if (playerscoreint >= 0) {
+        languageInt = store.getInt("LangueU", 0);
+        return;
+    }
+    firstRun();
+}
+
+void Preload::firstRun() {
+    auto& store = engine().store();
+    languageInt = languageIndex(engine().platform().systemLanguage());
+    store.setInt("PlayerScore", 0);
+    cluesArray.assign(399, 0);
+    for (auto* a : {&levelMoreArray1, &levelMoreArray2, &levelMoreArray3, &levelMoreArray4}) a->assign(99, 0);
+    for (size_t i = 0; i < cluesArray.size(); ++i) store.setInt("cluesItem" + std::to_string(i), 0);
+    const std::vector<int32_t>* sets[] = {&levelMoreArray1, &levelMoreArray2, &levelMoreArray3, &levelMoreArray4};
+    for (int n = 1; n <= 4; ++n)
+        for (size_t j = 0; j < sets[n - 1]->size(); ++j)
+            store.setInt("levelMoreArray" + std::to_string(n) + std::to_string(j), 0);
+    store.setFloat("volume", 0.3f);
+    store.setFloat("volumesound", 0.3f);
+    store.setInt("LangueU", languageInt);
+    for (int n = 1; n <= 4; ++n) store.setInt("Score" + std::to_string(n), 0);
+    store.setInt("colorBlind", 0);
+    for (int n = 1; n <= 4; ++n) store.setInt("levelMore" + std::to_string(n), 8);
+}
+
+void Preload::update() {
+    auto& platform = engine().platform();
+    if (platform.targetFrameRate() != target) platform.setTargetFrameRate(target);
+}
+
+}  // namespace vulmek
