@@ -166,14 +166,20 @@ bool nestsTooDeep(std::string_view text) {
   return false;
 }
 
-// Line and column of nlohmann's byte position, counted the way nlohmann counts them
-// in its own messages (the column of the last character read, 0 right after a newline).
+// Line and column (1-based) of the character at which nlohmann stopped, from its
+// byte count. This matches the "line L, column C" of nlohmann's own message, with
+// two differences that make the place easier to find in an editor: a newline that
+// stops the parse belongs to the line it ends (nlohmann says "next line, column 0"),
+// and the end of the input is the column after the last character.
 void lineColumn(std::string_view text, std::size_t byte, int& line, int& column) {
-  std::string_view read = text.substr(0, std::min(byte, text.size()));
-  line = 1 + static_cast<int>(std::count(read.begin(), read.end(), '\n'));
-  std::size_t lastNewline = read.rfind('\n');
-  column = static_cast<int>(lastNewline == std::string_view::npos ? read.size()
-                                                                   : read.size() - lastNewline - 1);
+  // nlohmann's byte count includes the stopping character (the end of the input
+  // counts as one), so that character is at offset byte - 1.
+  const std::size_t at = byte == 0 ? 0 : std::min(byte - 1, text.size());
+  const std::string_view before = text.substr(0, at);
+  line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t lastNewline = before.rfind('\n');
+  const std::size_t lineStart = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
+  column = static_cast<int>(at - lineStart) + 1;
 }
 
 // nlohmann's what() starts with "[json.exception.parse_error.101] parse error at line

@@ -60,8 +60,8 @@ struct LevelFile {
 };
 
 // One fault found while reading a level-data file. `level` and `field` are empty
-// when the fault is not inside one level or one field; line and column (1-based,
-// column as nlohmann counts it) are set for JSON syntax errors only.
+// when the fault is not inside one level or one field; line and column (both from
+// 1) of the character where reading stopped are set for JSON syntax errors only.
 struct LevelError {
   std::string file;
   std::string level;
