@@ -7,8 +7,11 @@ writes exactly the layout of writeLevelFile (board/LevelFormat.cpp): each array
 one board row per line, numbers right-aligned, so the level tests can check that
 a file is in that canonical layout.
 
-    python3 leveldata/gen/make_leveldata.py        # rewrites leveldata/*.json
-    python3 leveldata/gen/make_leveldata.py --check  # exits 1 if a file differs
+    python3 leveldata/gen/make_leveldata.py          # compares; exits 1 if a file differs
+    python3 leveldata/gen/make_leveldata.py --write  # rewrites leveldata/*.json
+
+Once levels are added to the JSON files by hand or by the level tools, --write
+would throw them away: extend the tables below first, or leave the script alone.
 
 Levels whose board is not designed yet have their tutorial texts in
 tutorials.json instead of a record in the catalogue file.
@@ -486,7 +489,7 @@ def main():
     out_dir = Path(__file__).resolve().parent.parent
     files = {f"{c}.json": catalogue_file(c) for c in CATALOGUES}
     files["tutorials.json"] = tutorials_file()
-    check = "--check" in sys.argv[1:]
+    check = "--write" not in sys.argv[1:]
     differ = False
     for name, text in files.items():
         path = out_dir / name
