@@ -26,53 +26,53 @@ namespace vulmek::levels {
 
 // One text in the game's four languages.
 struct LocalText {
-  std::string en, fr, de, es;
+    std::string en, fr, de, es;
 
-  // Language index as held by the settings: 0 English, 1 French, 2 German, 3 Spanish.
-  // nullptr outside 0..3: filling a level then keeps the previous text.
-  const std::string* get(int languageIndex) const noexcept;
+    // Language index as held by the settings: 0 English, 1 French, 2 German, 3 Spanish.
+    // nullptr outside 0..3: filling a level then keeps the previous text.
+    const std::string* get(int languageIndex) const noexcept;
 
-  bool operator==(const LocalText&) const = default;
+    bool operator==(const LocalText&) const = default;
 };
 
 // The stored contents of one level, as one filling operation (Level1, Level92old...)
 // copies them into its catalogue's selected-level record.
 struct LevelRecord {
-  std::string name;  // name of the filling operation: "Level1", "Level92old"...
-  int index = 0;
-  bool tuto = false;
-  std::string titre;
-  std::vector<int> LevelChosen, ValueChosen, ColorTextChosen, ClueChosen;
-  std::optional<LocalText> tutotext, tutotext1;
+    std::string name;  // name of the filling operation: "Level1", "Level92old"...
+    int index = 0;
+    bool tuto = false;
+    std::string titre;
+    std::vector<int> LevelChosen, ValueChosen, ColorTextChosen, ClueChosen;
+    std::optional<LocalText> tutotext, tutotext1;
 
-  bool operator==(const LevelRecord&) const = default;
+    bool operator==(const LevelRecord&) const = default;
 };
 
 // The records of one catalogue. A catalogue may hold only some of its levels.
 struct LevelFile {
-  std::string catalogue;
-  std::vector<LevelRecord> levels;
+    std::string catalogue;
+    std::vector<LevelRecord> levels;
 
-  // The record whose name is `name`, or nullptr.
-  const LevelRecord* find(std::string_view name) const;
+    // The record whose name is `name`, or nullptr.
+    const LevelRecord* find(std::string_view name) const;
 
-  bool operator==(const LevelFile&) const = default;
+    bool operator==(const LevelFile&) const = default;
 };
 
 // One fault found while reading a level-data file. `level` and `field` are empty
 // when the fault is not inside one level or one field; line and column (both from
 // 1) of the character where reading stopped are set for JSON syntax errors only.
 struct LevelError {
-  std::string file;
-  std::string level;
-  std::string field;
-  std::string message;
-  int line = 0;
-  int column = 0;
+    std::string file;
+    std::string level;
+    std::string field;
+    std::string message;
+    int line = 0;
+    int column = 0;
 
-  // e.g. `LevelBuildHard.json: level "Level3": field "LevelChosen": expected 63
-  // entries, found 62`, or `LevelBuild.json:4:17: JSON syntax error: ...`.
-  std::string str() const;
+    // e.g. `LevelBuildHard.json: level "Level3": field "LevelChosen": expected 63
+    // entries, found 62`, or `LevelBuild.json:4:17: JSON syntax error: ...`.
+    std::string str() const;
 };
 
 // Reads and validates a level-data file. Never throws on bad input: every fault is
@@ -80,8 +80,7 @@ struct LevelError {
 // the records that passed every check, in file order (a faulty record is left out,
 // the others are kept, so the caller decides whether to go on). For a file whose
 // catalogue is unknown, or that is not JSON, the result holds no record.
-LevelFile parseLevelFile(std::string_view text, std::string_view fileName,
-                         std::vector<LevelError>& errors);
+LevelFile parseLevelFile(std::string_view text, std::string_view fileName, std::vector<LevelError>& errors);
 
 // Checks one record against the rules of a catalogue and appends its faults to
 // `errors` (file names the file in messages). Does not check name uniqueness, which
@@ -98,11 +97,11 @@ std::string writeLevelFile(const LevelFile& file);
 //
 // Shape: { "LevelBuild": { "Level36": { "tutotext": {...} }, ... }, ... }.
 struct TutorialEntry {
-  std::string catalogue;
-  std::string name;
-  std::optional<LocalText> tutotext, tutotext1;
+    std::string catalogue;
+    std::string name;
+    std::optional<LocalText> tutotext, tutotext1;
 
-  bool operator==(const TutorialEntry&) const = default;
+    bool operator==(const TutorialEntry&) const = default;
 };
 
 // Reads a tutorial-text file. Never throws; reports unknown catalogues, levels that do
@@ -114,16 +113,16 @@ std::vector<TutorialEntry> parseTutorialFile(std::string_view text, std::string_
 
 // The four catalogue names in the order of their set numbers 1..4 (part 1 easy,
 // part 1 hard, part 2 easy, part 2 hard).
-inline constexpr std::array<std::string_view, 4> kCatalogueNames = {
-    "LevelBuild", "LevelBuildHard", "LevelBuild2nd", "LevelBuildHard2nd"};
+inline constexpr std::array<std::string_view, 4> kCatalogueNames = {"LevelBuild", "LevelBuildHard",
+                                                                    "LevelBuild2nd", "LevelBuildHard2nd"};
 
 bool isCatalogue(std::string_view catalogue);
-int setNumber(std::string_view catalogue);        // 1..4, 0 for an unknown name
-std::string_view catalogueName(int setNumber);    // "" outside 1..4
+int setNumber(std::string_view catalogue);                    // 1..4, 0 for an unknown name
+std::string_view catalogueName(int setNumber);                // "" outside 1..4
 std::string_view playScreenName(std::string_view catalogue);  // "EasyGrid"... or ""
-int boardColumns(std::string_view catalogue);     // 6 or 7, 0 for an unknown name
-int boardRows(std::string_view catalogue);        // 6 or 9, 0 for an unknown name
-int boardCells(std::string_view catalogue);       // 36 or 63, 0 for an unknown name
+int boardColumns(std::string_view catalogue);                 // 6 or 7, 0 for an unknown name
+int boardRows(std::string_view catalogue);                    // 6 or 9, 0 for an unknown name
+int boardCells(std::string_view catalogue);                   // 36 or 63, 0 for an unknown name
 
 // Every filling operation of a catalogue: Level1..Level100, then the extra levels
 // and the "old" variants. Empty for an unknown catalogue.
@@ -153,8 +152,7 @@ inline constexpr int EqualCalcul = 7;
 inline constexpr int BlackTile = 8;
 inline constexpr int Multiplication = 9;
 inline constexpr int WhiteCircle = 10;
-inline constexpr int BlueCircle = 11, GreenCircle = 12, RedCircle = 13, PurpleCircle = 14,
-                     OrangeCircle = 15;
+inline constexpr int BlueCircle = 11, GreenCircle = 12, RedCircle = 13, PurpleCircle = 14, OrangeCircle = 15;
 inline constexpr int CalculCircle = 16;
 inline constexpr int Teleportation = 20;
 inline constexpr int Universal = 21;
@@ -163,9 +161,11 @@ inline constexpr int Universal = 21;
 // Special values of ValueChosen.
 namespace value {
 inline constexpr int Equal = 101, Different = 102, Plus = 103, Minus = 104;  // symbols
-inline constexpr int ColourTile = 105;       // on codes 1..5: colour tile
-inline constexpr int WhiteColourTile = 106;  // on code 6, 7 x 9 only
-inline constexpr bool isSymbol(int v) { return v >= Equal && v <= Minus; }
+inline constexpr int ColourTile = 105;                                       // on codes 1..5: colour tile
+inline constexpr int WhiteColourTile = 106;                                  // on code 6, 7 x 9 only
+inline constexpr bool isSymbol(int v) {
+    return v >= Equal && v <= Minus;
+}
 }  // namespace value
 
 }  // namespace vulmek::levels

@@ -1,13 +1,13 @@
 // The shipped level files: each one reads and validates without a fault, is in the
 // writer's layout, holds the sample boards exactly, and between the catalogue files
 // and tutorials.json every tutorial level has its texts exactly once.
-#include "LevelTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <utility>
+
+#include "LevelTestSupport.h"
 
 namespace vulmek::levels {
 namespace {
@@ -16,33 +16,33 @@ using test::messages;
 using test::readLevelData;
 
 LevelFile readCatalogue(std::string_view catalogue) {
-  std::string name = std::string(catalogue) + ".json";
-  std::vector<LevelError> errors;
-  LevelFile file = parseLevelFile(readLevelData(name), name, errors);
-  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
-  return file;
+    std::string name = std::string(catalogue) + ".json";
+    std::vector<LevelError> errors;
+    LevelFile file = parseLevelFile(readLevelData(name), name, errors);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
+    return file;
 }
 
 class ShippedCatalogue : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(ShippedCatalogue, ReadsWithoutFaultAndNamesItsCatalogue) {
-  const std::string name = std::string(GetParam()) + ".json";
-  const std::string text = readLevelData(name);
-  std::vector<LevelError> errors;
-  LevelFile file = parseLevelFile(text, name, errors);
-  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
-  EXPECT_EQ(file.catalogue, GetParam());
-  EXPECT_FALSE(file.levels.empty());
+    const std::string name = std::string(GetParam()) + ".json";
+    const std::string text = readLevelData(name);
+    std::vector<LevelError> errors;
+    LevelFile file = parseLevelFile(text, name, errors);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
+    EXPECT_EQ(file.catalogue, GetParam());
+    EXPECT_FALSE(file.levels.empty());
 }
 
 TEST_P(ShippedCatalogue, IsInTheWritersLayout) {
-  // Hand edits must keep one board row per line; the writer is the reference layout.
-  const std::string name = std::string(GetParam()) + ".json";
-  const std::string text = readLevelData(name);
-  std::vector<LevelError> errors;
-  LevelFile file = parseLevelFile(text, name, errors);
-  ASSERT_TRUE(errors.empty());
-  EXPECT_EQ(writeLevelFile(file), text);
+    // Hand edits must keep one board row per line; the writer is the reference layout.
+    const std::string name = std::string(GetParam()) + ".json";
+    const std::string text = readLevelData(name);
+    std::vector<LevelError> errors;
+    LevelFile file = parseLevelFile(text, name, errors);
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(writeLevelFile(file), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelData, ShippedCatalogue, ::testing::ValuesIn(kCatalogueNames),
@@ -51,18 +51,19 @@ INSTANTIATE_TEST_SUITE_P(LevelData, ShippedCatalogue, ::testing::ValuesIn(kCatal
 // ------------------------------------------------------------ sample boards
 
 struct Sample {
-  std::string_view catalogue;
-  std::string_view name;
-  int index;
-  bool tuto;
-  std::string_view titre;
-  std::array<std::size_t, 4> lengths;  // LevelChosen, ValueChosen, ColorTextChosen, ClueChosen
-  std::vector<int> codes;              // row by row
-  std::map<int, int> values, colours, clues;  // the non-zero entries
+    std::string_view catalogue;
+    std::string_view name;
+    int index;
+    bool tuto;
+    std::string_view titre;
+    std::array<std::size_t, 4> lengths;         // LevelChosen, ValueChosen, ColorTextChosen, ClueChosen
+    std::vector<int> codes;                     // row by row
+    std::map<int, int> values, colours, clues;  // the non-zero entries
 };
 
 // The sample boards as designed: cell codes row by row, then position -> value of
 // every non-zero value, text colour and hint rank.
+// clang-format off
 const std::vector<Sample> kSamples = {
     {"LevelBuild", "Level1", 1, true, "1", {36, 36, 36, 36},
      {
@@ -215,161 +216,163 @@ const std::vector<Sample> kSamples = {
      {},
      {{59, 1}}},
 };
+// clang-format on
 
 std::vector<int> dense(const std::map<int, int>& entries, std::size_t length) {
-  std::vector<int> a(length, 0);
-  for (auto [position, v] : entries) a.at(static_cast<std::size_t>(position)) = v;
-  return a;
+    std::vector<int> a(length, 0);
+    for (auto [position, v] : entries) a.at(static_cast<std::size_t>(position)) = v;
+    return a;
 }
 
 class SampleLevel : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(SampleLevel, HoldsExactlyTheDesignedBoard) {
-  const Sample& s = GetParam();
-  LevelFile file = readCatalogue(s.catalogue);
-  const LevelRecord* rec = file.find(s.name);
-  ASSERT_NE(rec, nullptr) << s.name << " missing from " << s.catalogue;
-  EXPECT_EQ(rec->index, s.index);
-  EXPECT_EQ(rec->tuto, s.tuto);
-  EXPECT_EQ(rec->titre, s.titre);
-  EXPECT_EQ(rec->tutotext.has_value(), s.tuto);
-  EXPECT_EQ(rec->tutotext1.has_value(), s.tuto && s.name == "Level1");
-  ASSERT_EQ(s.codes.size(), s.lengths[0]) << "sample table itself is malformed";
-  EXPECT_EQ(rec->LevelChosen, s.codes);
-  EXPECT_EQ(rec->ValueChosen, dense(s.values, s.lengths[1]));
-  EXPECT_EQ(rec->ColorTextChosen, dense(s.colours, s.lengths[2]));
-  EXPECT_EQ(rec->ClueChosen, dense(s.clues, s.lengths[3]));
+    const Sample& s = GetParam();
+    LevelFile file = readCatalogue(s.catalogue);
+    const LevelRecord* rec = file.find(s.name);
+    ASSERT_NE(rec, nullptr) << s.name << " missing from " << s.catalogue;
+    EXPECT_EQ(rec->index, s.index);
+    EXPECT_EQ(rec->tuto, s.tuto);
+    EXPECT_EQ(rec->titre, s.titre);
+    EXPECT_EQ(rec->tutotext.has_value(), s.tuto);
+    EXPECT_EQ(rec->tutotext1.has_value(), s.tuto && s.name == "Level1");
+    ASSERT_EQ(s.codes.size(), s.lengths[0]) << "sample table itself is malformed";
+    EXPECT_EQ(rec->LevelChosen, s.codes);
+    EXPECT_EQ(rec->ValueChosen, dense(s.values, s.lengths[1]));
+    EXPECT_EQ(rec->ColorTextChosen, dense(s.colours, s.lengths[2]));
+    EXPECT_EQ(rec->ClueChosen, dense(s.clues, s.lengths[3]));
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelData, SampleLevel, ::testing::ValuesIn(kSamples),
-                         [](const auto& p) {
-                           return std::string(p.param.catalogue) + "_" +
-                                  std::string(p.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(LevelData, SampleLevel, ::testing::ValuesIn(kSamples), [](const auto& p) {
+    return std::string(p.param.catalogue) + "_" + std::string(p.param.name);
+});
 
 TEST(SampleLevels, CatalogueFilesHoldOnlyTheDesignedLevels) {
-  // A catalogue file holds a record only once its board is designed; anything else
-  // here would be a board nobody drew.
-  for (std::string_view catalogue : kCatalogueNames) {
-    std::set<std::string> expected, found;
-    for (const auto& s : kSamples)
-      if (s.catalogue == catalogue) expected.emplace(s.name);
-    for (const auto& rec : readCatalogue(catalogue).levels) found.insert(rec.name);
-    EXPECT_EQ(found, expected) << catalogue;
-  }
+    // A catalogue file holds a record only once its board is designed; anything else
+    // here would be a board nobody drew.
+    for (std::string_view catalogue : kCatalogueNames) {
+        std::set<std::string> expected, found;
+        for (const auto& s : kSamples)
+            if (s.catalogue == catalogue) expected.emplace(s.name);
+        for (const auto& rec : readCatalogue(catalogue).levels) found.insert(rec.name);
+        EXPECT_EQ(found, expected) << catalogue;
+    }
 }
 
 TEST(SampleLevels, DistinctiveEntries) {
-  // The entries that make each sample what it is, stated on their own so that a
-  // failure reads as the rule it breaks.
-  LevelFile easy = readCatalogue("LevelBuild");
-  LevelFile hard = readCatalogue("LevelBuildHard");
-  LevelFile easy2 = readCatalogue("LevelBuild2nd");
-  LevelFile hard2 = readCatalogue("LevelBuildHard2nd");
-  const LevelRecord* e11 = easy.find("Level11");
-  const LevelRecord* h3 = hard.find("Level3");
-  const LevelRecord* e2_1 = easy2.find("Level1");
-  const LevelRecord* e2_16 = easy2.find("Level16");
-  const LevelRecord* h2_26 = hard2.find("Level26");
-  const LevelRecord* h2_51 = hard2.find("Level51");
-  const LevelRecord* h2_76 = hard2.find("Level76");
-  ASSERT_TRUE(e11 && h3 && e2_1 && e2_16 && h2_26 && h2_51 && h2_76);
+    // The entries that make each sample what it is, stated on their own so that a
+    // failure reads as the rule it breaks.
+    LevelFile easy = readCatalogue("LevelBuild");
+    LevelFile hard = readCatalogue("LevelBuildHard");
+    LevelFile easy2 = readCatalogue("LevelBuild2nd");
+    LevelFile hard2 = readCatalogue("LevelBuildHard2nd");
+    const LevelRecord* e11 = easy.find("Level11");
+    const LevelRecord* h3 = hard.find("Level3");
+    const LevelRecord* e2_1 = easy2.find("Level1");
+    const LevelRecord* e2_16 = easy2.find("Level16");
+    const LevelRecord* h2_26 = hard2.find("Level26");
+    const LevelRecord* h2_51 = hard2.find("Level51");
+    const LevelRecord* h2_76 = hard2.find("Level76");
+    ASSERT_TRUE(e11 && h3 && e2_1 && e2_16 && h2_26 && h2_51 && h2_76);
 
-  // First calcul tile: white tile at 21 subtracting 2.
-  EXPECT_EQ(e11->LevelChosen[21], cell::WhiteTile);
-  EXPECT_EQ(e11->ValueChosen[21], -2);
-  // Short hint list: 56 entries, the other arrays full.
-  EXPECT_EQ(h3->ClueChosen.size(), 56u);
-  EXPECT_EQ(h3->LevelChosen.size(), 63u);
-  EXPECT_EQ(h3->ClueChosen[37], 8);
-  // Equal and different tiles among calcul tiles.
-  EXPECT_EQ(e2_1->ValueChosen[13], value::Equal);
-  EXPECT_EQ(e2_1->ValueChosen[23], value::Different);
-  // Value -3 on the empty position 26 is kept as designed (the builder ignores it).
-  EXPECT_EQ(e2_1->LevelChosen[26], cell::Empty);
-  EXPECT_EQ(e2_1->ValueChosen[26], -3);
-  // One teleport pair, number 1, at 8 and 27.
-  EXPECT_EQ(e2_16->LevelChosen[8], cell::Teleportation);
-  EXPECT_EQ(e2_16->LevelChosen[27], cell::Teleportation);
-  EXPECT_EQ(e2_16->ValueChosen[8], 1);
-  EXPECT_EQ(e2_16->ValueChosen[27], 1);
-  // White colour tile.
-  EXPECT_EQ(h2_26->LevelChosen[31], cell::WhiteTile);
-  EXPECT_EQ(h2_26->ValueChosen[31], value::WhiteColourTile);
-  // Calcul circle of -1 in the top row.
-  EXPECT_EQ(h2_51->LevelChosen[4], cell::CalculCircle);
-  EXPECT_EQ(h2_51->ValueChosen[4], -1);
-  // Universal tile, green circle 6 at the bottom.
-  EXPECT_EQ(h2_76->LevelChosen[31], cell::Universal);
-  EXPECT_EQ(h2_76->LevelChosen[59], cell::GreenCircle);
-  EXPECT_EQ(h2_76->ValueChosen[59], 6);
-  EXPECT_EQ(h2_76->ClueChosen[59], 1);
+    // First calcul tile: white tile at 21 subtracting 2.
+    EXPECT_EQ(e11->LevelChosen[21], cell::WhiteTile);
+    EXPECT_EQ(e11->ValueChosen[21], -2);
+    // Short hint list: 56 entries, the other arrays full.
+    EXPECT_EQ(h3->ClueChosen.size(), 56u);
+    EXPECT_EQ(h3->LevelChosen.size(), 63u);
+    EXPECT_EQ(h3->ClueChosen[37], 8);
+    // Equal and different tiles among calcul tiles.
+    EXPECT_EQ(e2_1->ValueChosen[13], value::Equal);
+    EXPECT_EQ(e2_1->ValueChosen[23], value::Different);
+    // Value -3 on the empty position 26 is kept as designed (the builder ignores it).
+    EXPECT_EQ(e2_1->LevelChosen[26], cell::Empty);
+    EXPECT_EQ(e2_1->ValueChosen[26], -3);
+    // One teleport pair, number 1, at 8 and 27.
+    EXPECT_EQ(e2_16->LevelChosen[8], cell::Teleportation);
+    EXPECT_EQ(e2_16->LevelChosen[27], cell::Teleportation);
+    EXPECT_EQ(e2_16->ValueChosen[8], 1);
+    EXPECT_EQ(e2_16->ValueChosen[27], 1);
+    // White colour tile.
+    EXPECT_EQ(h2_26->LevelChosen[31], cell::WhiteTile);
+    EXPECT_EQ(h2_26->ValueChosen[31], value::WhiteColourTile);
+    // Calcul circle of -1 in the top row.
+    EXPECT_EQ(h2_51->LevelChosen[4], cell::CalculCircle);
+    EXPECT_EQ(h2_51->ValueChosen[4], -1);
+    // Universal tile, green circle 6 at the bottom.
+    EXPECT_EQ(h2_76->LevelChosen[31], cell::Universal);
+    EXPECT_EQ(h2_76->LevelChosen[59], cell::GreenCircle);
+    EXPECT_EQ(h2_76->ValueChosen[59], 6);
+    EXPECT_EQ(h2_76->ClueChosen[59], 1);
 }
 
 // ------------------------------------------------------------ tutorial texts
 
 std::vector<TutorialEntry> readTutorials() {
-  std::vector<LevelError> errors;
-  auto entries = parseTutorialFile(readLevelData("tutorials.json"), "tutorials.json", errors);
-  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
-  return entries;
+    std::vector<LevelError> errors;
+    auto entries = parseTutorialFile(readLevelData("tutorials.json"), "tutorials.json", errors);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
+    return entries;
 }
 
 // Where the texts of each tutorial level live: (catalogue, level) -> texts.
 std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> allTutorialTexts() {
-  std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> found;
-  for (std::string_view catalogue : kCatalogueNames)
-    for (const auto& rec : readCatalogue(catalogue).levels)
-      if (rec.tutotext)
-        found[{std::string(catalogue), rec.name}].push_back(
-            {std::string(catalogue), rec.name, rec.tutotext, rec.tutotext1});
-  for (const auto& entry : readTutorials()) found[{entry.catalogue, entry.name}].push_back(entry);
-  return found;
+    std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> found;
+    for (std::string_view catalogue : kCatalogueNames)
+        for (const auto& rec : readCatalogue(catalogue).levels)
+            if (rec.tutotext)
+                found[{std::string(catalogue), rec.name}].push_back(
+                    {std::string(catalogue), rec.name, rec.tutotext, rec.tutotext1});
+    for (const auto& entry : readTutorials()) found[{entry.catalogue, entry.name}].push_back(entry);
+    return found;
 }
 
-TEST(TutorialTexts, TutorialFileReadsWithoutFault) { EXPECT_FALSE(readTutorials().empty()); }
+TEST(TutorialTexts, TutorialFileReadsWithoutFault) {
+    EXPECT_FALSE(readTutorials().empty());
+}
 
 TEST(TutorialTexts, EveryTutorialLevelHasItsTextsExactlyOnce) {
-  auto found = allTutorialTexts();
-  std::set<std::pair<std::string, std::string>> expected;
-  for (std::string_view catalogue : kCatalogueNames)
-    for (const auto& name : levelNames(catalogue))
-      if (isTutorialLevel(catalogue, name)) expected.insert({std::string(catalogue), name});
-  EXPECT_EQ(expected.size(), 19u);  // 6 + 4 + 4 + 5 tutorial levels in the four tables
-  for (const auto& key : expected) {
-    auto it = found.find(key);
-    ASSERT_NE(it, found.end()) << key.first << " " << key.second << " has no tutorial text";
-    EXPECT_EQ(it->second.size(), 1u) << key.first << " " << key.second << " has its texts twice";
-  }
-  for (const auto& [key, entries] : found)
-    EXPECT_TRUE(expected.count(key)) << key.first << " " << key.second << " is no tutorial level";
+    auto found = allTutorialTexts();
+    std::set<std::pair<std::string, std::string>> expected;
+    for (std::string_view catalogue : kCatalogueNames)
+        for (const auto& name : levelNames(catalogue))
+            if (isTutorialLevel(catalogue, name)) expected.insert({std::string(catalogue), name});
+    EXPECT_EQ(expected.size(), 19u);  // 6 + 4 + 4 + 5 tutorial levels in the four tables
+    for (const auto& key : expected) {
+        auto it = found.find(key);
+        ASSERT_NE(it, found.end()) << key.first << " " << key.second << " has no tutorial text";
+        EXPECT_EQ(it->second.size(), 1u) << key.first << " " << key.second << " has its texts twice";
+    }
+    for (const auto& [key, entries] : found)
+        EXPECT_TRUE(expected.count(key)) << key.first << " " << key.second << " is no tutorial level";
 }
 
 TEST(TutorialTexts, NoLanguageIsLeftEmpty) {
-  for (const auto& [key, entries] : allTutorialTexts())
-    for (const auto& entry : entries)
-      for (const auto* text : {&entry.tutotext, &entry.tutotext1}) {
-        if (!text->has_value()) continue;
-        for (int lang = 0; lang < 4; ++lang)
-          EXPECT_FALSE((*text)->get(lang)->empty()) << key.first << " " << key.second << " " << lang;
-      }
+    for (const auto& [key, entries] : allTutorialTexts())
+        for (const auto& entry : entries)
+            for (const auto* text : {&entry.tutotext, &entry.tutotext1}) {
+                if (!text->has_value()) continue;
+                for (int lang = 0; lang < 4; ++lang)
+                    EXPECT_FALSE((*text)->get(lang)->empty())
+                        << key.first << " " << key.second << " " << lang;
+            }
 }
 
 TEST(TutorialTexts, FirstLevelsShareTheTwoOpeningPages) {
-  auto found = allTutorialTexts();
-  const auto& first = found.at({"LevelBuild", "Level1"}).at(0);
-  ASSERT_TRUE(first.tutotext1.has_value());
-  for (std::string_view catalogue : kCatalogueNames) {
-    const auto& entry = found.at({std::string(catalogue), "Level1"}).at(0);
-    EXPECT_EQ(entry.tutotext, first.tutotext) << catalogue;
-    EXPECT_EQ(entry.tutotext1, first.tutotext1) << catalogue;
-  }
+    auto found = allTutorialTexts();
+    const auto& first = found.at({"LevelBuild", "Level1"}).at(0);
+    ASSERT_TRUE(first.tutotext1.has_value());
+    for (std::string_view catalogue : kCatalogueNames) {
+        const auto& entry = found.at({std::string(catalogue), "Level1"}).at(0);
+        EXPECT_EQ(entry.tutotext, first.tutotext) << catalogue;
+        EXPECT_EQ(entry.tutotext1, first.tutotext1) << catalogue;
+    }
 }
 
 struct ExactText {
-  std::string_view catalogue, level, field;
-  int language;
-  std::string_view text;
+    std::string_view catalogue, level, field;
+    int language;
+    std::string_view text;
 };
 
 // Texts with the game's own oddities (capitals, spelling, spacing, typographic
@@ -421,14 +424,14 @@ const ExactText kExactTexts[] = {
 };
 
 TEST(TutorialTexts, KeepTheGamesOwnWording) {
-  auto found = allTutorialTexts();
-  for (const auto& t : kExactTexts) {
-    auto it = found.find({std::string(t.catalogue), std::string(t.level)});
-    ASSERT_NE(it, found.end()) << t.catalogue << " " << t.level;
-    const auto& text = t.field == "tutotext" ? it->second.at(0).tutotext : it->second.at(0).tutotext1;
-    ASSERT_TRUE(text.has_value()) << t.catalogue << " " << t.level << " " << t.field;
-    EXPECT_EQ(*text->get(t.language), t.text) << t.catalogue << " " << t.level << " " << t.field;
-  }
+    auto found = allTutorialTexts();
+    for (const auto& t : kExactTexts) {
+        auto it = found.find({std::string(t.catalogue), std::string(t.level)});
+        ASSERT_NE(it, found.end()) << t.catalogue << " " << t.level;
+        const auto& text = t.field == "tutotext" ? it->second.at(0).tutotext : it->second.at(0).tutotext1;
+        ASSERT_TRUE(text.has_value()) << t.catalogue << " " << t.level << " " << t.field;
+        EXPECT_EQ(*text->get(t.language), t.text) << t.catalogue << " " << t.level << " " << t.field;
+    }
 }
 
 }  // namespace

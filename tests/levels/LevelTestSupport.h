@@ -2,11 +2,11 @@
 // but valid record for any level, and collecting error messages.
 #pragma once
 
-#include "board/LevelFormat.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "board/LevelFormat.h"
 
 namespace vulmek::levels::test {
 
