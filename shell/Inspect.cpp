@@ -1,7 +1,10 @@
 // The runner's view of the game state.
 #include "shell/Inspect.h"
 
+#include "board/BoardRegistration.h"
+#include "play/PlayRegistration.h"
 #include "shell/Preload.h"
+#include "shell/menus/MenuRegistration.h"
 
 namespace vulmek {
 
@@ -16,6 +19,9 @@ void inspect(eng::Engine& engine, nlohmann::ordered_json& out) {
         out["reloadOn"] = p->reloadOn;
         out["clueVar"] = p->clueVar;
     }
+    inspectMenus(engine, out);
+    inspectBoard(engine, out);
+    inspectPlay(engine, out);
 }
 
 }  // namespace vulmek

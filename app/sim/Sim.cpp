@@ -61,6 +61,13 @@ Sim::Sim(SimOptions opts, std::ostream& out) : opts_(std::move(opts)), out_(out)
     platform_->echoLog = opts_.echoLog;
     platform_->resources.setRoot(opts_.dataRoot.empty() ? eng::ResourceDir::findDataRoot(nullptr) : opts_.dataRoot);
     if (!opts_.levelsDir.empty()) platform_->resources.overridePrefix("leveldata/", opts_.levelsDir);
+    static const bool commandsRegistered = [] {
+        registerBoardCommands();
+        registerPlayCommands();
+        registerMenuCommands();
+        return true;
+    }();
+    (void)commandsRegistered;
     registerBehaviours(registry_);
     engine_ = std::make_unique<eng::Engine>(*platform_, registry_, screenTable(), opts_.seed);
     engine_->setScreenBuilder(screenBuilder(registry_));

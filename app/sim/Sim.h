@@ -78,6 +78,12 @@ private:
     static std::map<std::string, Command>& commands();
 };
 
+// Each layer's commands (defined in sim/BoardCommands.cpp, sim/PlayCommands.cpp,
+// sim/MenuCommands.cpp); called once before the first script runs.
+void registerBoardCommands();
+void registerPlayCommands();
+void registerMenuCommands();
+
 // Splits a script line into words; double quotes group words ("a b").
 std::vector<std::string> splitWords(const std::string& line);
 
