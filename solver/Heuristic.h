@@ -1,0 +1,92 @@
+// Admissible lower bound on the number of moves still needed to win, for A*.
+//
+// Each remaining circle must be erased by a different tile, and every move moves one
+// tile, so the moves left are at least the cost of the cheapest assignment of circles
+// to distinct tiles, where the cost of (tile, circle) is a lower bound on the moves that
+// tile alone needs to erase that circle. That cost comes from a one-tile relaxation: the
+// tile moves on a board without the other tiles, every special tile of the level is
+// there unless the board has used it up, and optional (another tile may use it up
+// first, so its cell may also be entered as an empty cell; the relaxed tile may even
+// use it more than once), circles other than the target are passable.
+// The relaxation is run through the real move function, so it follows the same rules.
+// Per set of used-up special tiles, circle and circle number, a backward search over (cell, number, counter mode,
+// colour) gives the cost of every relaxed tile state; an infinite cost proves the
+// state dead.
+//
+// Number bound: the relaxed state keeps numbers inside [lo, hi], the range of every
+// number the level shows (tile, circle, imposed values, calcul-circle sums) widened by
+// a margin. A relaxed move that leaves the range is not followed; instead it is
+// charged the distance bound below from the cell it reaches, which never exceeds the
+// true relaxed cost, so the bound stays admissible while the relaxed space is finite.
+// The real search space is bounded by the search's length cap (see Solver.h).
+//
+// Black tiles (their numbers change as they move and a merge adds them), unused
+// multiplication tiles (another tile's move changes this tile's number), unused
+// calcul circles (circle numbers change) and white colour tiles or the colour tiles
+// they make of basic tiles (new colour tiles appear) defeat that relaxation. While any is on the
+// board the cost of (tile, circle) falls back to the cell distance: the moves a tile
+// needs to enter the circle's cell on an empty board, teleports included.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "MoveRules.h"
+
+namespace vulmek::solver {
+
+class Heuristic {
+public:
+    static constexpr int kInfinite = std::numeric_limits<int>::max() / 4;
+
+    explicit Heuristic(const MoveRules& rules);
+
+    // Lower bound on the moves left to win from s; kInfinite when s cannot be won.
+    int estimate(const BoardState& s);
+
+    // Lower bound for one tile to erase one circle, as used in the assignment.
+    int tileCost(const BoardState& s, int tile, int circle);
+
+    // True when the number-aware relaxation applies to s (no black tile, unused
+    // multiplication tile or unused calcul circle left).
+    bool strong(const BoardState& s) const;
+
+    // Moves a tile needs to enter `circleCell` from `cell` on an empty board.
+    int cellDistance(int circleCell, int cell) const { return dist_[circleCell][cell]; }
+
+private:
+    void buildGraph();
+    const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value);
+    int relaxedIndex(const TileState& t) const;
+
+    const MoveRules& rules_;
+    const Level& level_;
+    int cells_;
+    std::vector<std::vector<int>> dist_;  // [circle cell][cell]
+    int lo_ = 0, hi_ = 0, numbers_ = 0;
+    int relaxedTile_ = -1;  // a basic tile of the level used to drive the relaxation
+    bool graphBuilt_ = false;
+    // Forward relaxed graph: per state, up to 8 successors (index >= 0), or an exit to a
+    // number outside the range (-(cell + 2)), or -1 for none.
+    std::vector<std::int32_t> succ_;
+    std::vector<std::int8_t> need_;  // per edge: the consumable special a merge needs, or -1
+    std::vector<std::int32_t> predStart_, pred_;  // reverse edges (CSR)
+    std::vector<std::int8_t> predNeed_;
+    struct TableKey {
+        std::uint64_t used;
+        std::int64_t circleAndValue;
+        bool operator==(const TableKey&) const = default;
+    };
+    struct TableKeyHash {
+        std::size_t operator()(const TableKey& k) const {
+            return std::hash<std::uint64_t>()(k.used * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.circleAndValue));
+        }
+    };
+    std::unordered_map<TableKey, std::vector<std::uint8_t>, TableKeyHash> tables_;
+    std::size_t tableBytes_ = 0;
+    std::vector<int> costs_;  // scratch for the assignment
+};
+
+}  // namespace vulmek::solver

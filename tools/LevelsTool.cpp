@@ -1,0 +1,327 @@
+// vulmek-levels subcommands.
+#include "LevelsTool.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "BoardPrinter.h"
+#include "LevelFormat.h"
+#include "LevelGenerator.h"
+#include "Solver.h"
+
+namespace vulmek::tools {
+
+using namespace solver;
+namespace lv = vulmek::levels;
+
+namespace {
+
+std::optional<lv::LevelFile> loadFile(const std::string& path, std::ostream& err, bool& faults) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << path << ": cannot open\n";
+        faults = true;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<lv::LevelError> errors;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    lv::LevelFile file = lv::parseLevelFile(text.str(), name, errors);
+    for (const lv::LevelError& e : errors) err << e.str() << '\n';
+    faults = !errors.empty();
+    if (!lv::isCatalogue(file.catalogue)) return std::nullopt;
+    return file;
+}
+
+BoardSize sizeOf(const std::string& catalogue) {
+    return lv::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
+}
+
+Level toLevel(const std::string& catalogue, const lv::LevelRecord& r) {
+    return Level(sizeOf(catalogue), r.LevelChosen, r.ValueChosen, r.ColorTextChosen, r.ClueChosen);
+}
+
+// The levels given as exact samples with the game's description: their hint ranks
+// only warn when no solution follows them.
+bool isSampleLevel(const std::string& catalogue, const std::string& name) {
+    static const std::set<std::pair<std::string, std::string>> samples = {
+        {"LevelBuild", "Level1"},         {"LevelBuild", "Level2"},         {"LevelBuild", "Level11"},
+        {"LevelBuildHard", "Level1"},     {"LevelBuildHard", "Level3"},     {"LevelBuild2nd", "Level1"},
+        {"LevelBuild2nd", "Level16"},     {"LevelBuildHard2nd", "Level1"},  {"LevelBuildHard2nd", "Level26"},
+        {"LevelBuildHard2nd", "Level51"}, {"LevelBuildHard2nd", "Level76"},
+    };
+    return samples.count({catalogue, name}) > 0;
+}
+
+std::string outcomeName(SolveOutcome o) {
+    switch (o) {
+        case SolveOutcome::Solved: return "solved";
+        case SolveOutcome::Unsolvable: return "unsolvable";
+        case SolveOutcome::NoSolutionWithinLength: return "no solution within the length cap";
+        case SolveOutcome::StateCapReached: return "undecided (state cap reached)";
+    }
+    return "?";
+}
+
+std::string eraseOrderText(const Level& level, const SolveReport& r) {
+    std::string s;
+    for (int c : r.eraseOrder) s += (s.empty() ? "" : " ") + std::to_string(level.circles()[c].cell);
+    return s;
+}
+
+// Reads "--name value" options; positional arguments stay in `rest`.
+struct Options {
+    std::vector<std::string> rest;
+    std::vector<std::pair<std::string, std::string>> named;
+    std::optional<std::string> get(const std::string& n) const {
+        for (auto& [k, v] : named)
+            if (k == n) return v;
+        return std::nullopt;
+    }
+};
+Options parseOptions(const std::vector<std::string>& args, std::size_t from) {
+    Options o;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        if (args[i].rfind("--", 0) == 0 && i + 1 < args.size()) {
+            o.named.emplace_back(args[i].substr(2), args[i + 1]);
+            ++i;
+        } else {
+            o.rest.push_back(args[i]);
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+int LevelsTool::usage() {
+    err_ << "usage: vulmek-levels solve FILE LEVELNAME\n"
+            "       vulmek-levels verify FILES...\n"
+            "       vulmek-levels show FILE LEVELNAME\n"
+            "       vulmek-levels stats [--dead-cap N] FILES...\n"
+            "       vulmek-levels generate --size 6x6|7x9 [--kinds a,b,...] [--min N] [--max N]\n"
+            "                              [--count N] [--seed S] [--tiles N] [--catalogue NAME] [--out FILE]\n"
+            "       kinds: ";
+    for (const std::string& k : elementKindNames()) err_ << k << ' ';
+    err_ << '\n';
+    return 2;
+}
+
+int LevelsTool::run(const std::vector<std::string>& args) {
+    if (args.empty()) return usage();
+    const std::string& cmd = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (cmd == "solve") return solve(rest);
+    if (cmd == "verify") return verify(rest);
+    if (cmd == "show") return show(rest);
+    if (cmd == "stats") return stats(rest);
+    if (cmd == "generate") return generate(rest);
+    return usage();
+}
+
+int LevelsTool::solve(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage();
+    bool faults = false;
+    const auto file = loadFile(args[0], err_, faults);
+    if (!file) return 1;
+    const lv::LevelRecord* record = file->find(args[1]);
+    if (!record) {
+        err_ << args[0] << ": no level " << args[1] << '\n';
+        return 1;
+    }
+    const Level level = toLevel(file->catalogue, *record);
+    for (const std::string& e : level.errors()) err_ << args[1] << ": " << e << '\n';
+    Solver solver(level);
+    const auto t0 = std::chrono::steady_clock::now();
+    const SolveReport r = solver.solve();
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    out_ << "# " << file->catalogue << ' ' << record->name << ": " << outcomeName(r.outcome) << '\n';
+    if (!r.solved()) return 1;
+    out_ << "# " << r.moves.size() << " moves, " << r.solutionCount << (r.solutionCountCapped ? "+" : "")
+         << " distinct shortest solutions, " << r.expanded << " boards expanded, " << std::fixed
+         << std::setprecision(2) << secs << " s\n";
+    out_ << "# circles erased at cells: " << eraseOrderText(level, r) << '\n';
+    for (std::size_t i = 0; i < r.moves.size(); ++i) {
+        out_ << "swipe " << int(r.moves[i].cell) << ' ' << directionName(r.moves[i].direction) << '\n';
+        out_ << "wait 1\n";
+        if (r.teleports[i]) out_ << "# teleport: one more second for the jump\nwait 1\n";
+    }
+    return 0;
+}
+
+int LevelsTool::verify(const std::vector<std::string>& args) {
+    if (args.empty()) return usage();
+    int levels = 0, failed = 0, warned = 0;
+    for (const std::string& path : args) {
+        bool faults = false;
+        const auto file = loadFile(path, err_, faults);
+        if (faults) {
+            out_ << "FAIL " << path << ": the file has faults (see above)\n";
+            ++failed;
+        }
+        if (!file) continue;
+        for (const lv::LevelRecord& record : file->levels) {
+            ++levels;
+            const Level level = toLevel(file->catalogue, record);
+            const std::string id = file->catalogue + "/" + record.name;
+            if (!level.valid()) {
+                std::string why;
+                for (const std::string& e : level.errors()) why += (why.empty() ? "" : "; ") + e;
+                out_ << "FAIL " << id << ": " << why << '\n';
+                ++failed;
+                continue;
+            }
+            Solver solver(level);
+            SolveOptions options;
+            options.countSolutions = false;
+            const SolveReport r = solver.solve(options);
+            if (!r.solved()) {
+                out_ << "FAIL " << id << ": " << outcomeName(r.outcome) << " (" << r.stored << " boards)\n";
+                ++failed;
+                continue;
+            }
+            options.followRanks = true;
+            const SolveReport ranked = solver.solve(options);
+            if (!ranked.solved()) {
+                const bool sample = isSampleLevel(file->catalogue, record.name);
+                out_ << (sample ? "WARN " : "FAIL ") << id << ": shortest " << r.moves.size()
+                     << ", but no solution erases the circles in hint-rank order (" << outcomeName(ranked.outcome)
+                     << ")\n";
+                ++(sample ? warned : failed);
+                continue;
+            }
+            out_ << "OK   " << id << ": shortest " << r.moves.size() << ", in hint order " << ranked.moves.size()
+                 << '\n';
+        }
+    }
+    out_ << levels << " levels, " << failed << " failed, " << warned << " warnings\n";
+    return failed ? 1 : 0;
+}
+
+int LevelsTool::show(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage();
+    bool faults = false;
+    const auto file = loadFile(args[0], err_, faults);
+    if (!file) return 1;
+    const lv::LevelRecord* record = file->find(args[1]);
+    if (!record) {
+        err_ << args[0] << ": no level " << args[1] << '\n';
+        return 1;
+    }
+    const Level level = toLevel(file->catalogue, *record);
+    out_ << "# " << file->catalogue << ' ' << record->name << " (" << columns(level.size()) << " x "
+         << rows(level.size()) << ")\n"
+         << BoardPrinter::legend() << BoardPrinter::render(level, level.initialState());
+    for (const std::string& e : level.errors()) out_ << "# fault: " << e << '\n';
+    return 0;
+}
+
+int LevelsTool::stats(const std::vector<std::string>& args) {
+    const Options o = parseOptions(args, 0);
+    if (o.rest.empty()) return usage();
+    const std::size_t deadCap = std::stoul(o.get("dead-cap").value_or("20000"));
+    out_ << "# dead-end ratio: share of the first " << deadCap
+         << " reachable boards (breadth-first) from which no win remains; 'open' boards were not decided\n";
+    out_ << std::left << std::setw(30) << "level" << std::right << std::setw(7) << "length" << std::setw(10)
+         << "solutions" << std::setw(10) << "expanded" << std::setw(10) << "branching" << std::setw(10) << "explored"
+         << std::setw(8) << "dead%" << std::setw(8) << "open" << '\n';
+    int failed = 0;
+    for (const std::string& path : o.rest) {
+        bool faults = false;
+        const auto file = loadFile(path, err_, faults);
+        if (!file) {
+            ++failed;
+            continue;
+        }
+        for (const lv::LevelRecord& record : file->levels) {
+            const Level level = toLevel(file->catalogue, record);
+            Solver solver(level);
+            const SolveReport r = solver.solve();
+            const DeadEndReport d = solver.deadEnds(deadCap);
+            std::ostringstream solutions;
+            solutions << r.solutionCount << (r.solutionCountCapped ? "+" : "");
+            out_ << std::left << std::setw(30) << (file->catalogue + "/" + record.name) << std::right << std::setw(7)
+                 << (r.solved() ? std::to_string(r.moves.size()) : "-") << std::setw(10) << solutions.str()
+                 << std::setw(10) << r.expanded << std::setw(10) << std::fixed << std::setprecision(2) << r.branching
+                 << std::setw(10) << (std::to_string(d.explored) + (d.capped ? "+" : "")) << std::setw(8)
+                 << std::setprecision(1) << 100.0 * d.ratio() << std::setw(8) << d.unknown << '\n';
+            if (!r.solved()) ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}
+
+int LevelsTool::generate(const std::vector<std::string>& args) {
+    const Options o = parseOptions(args, 0);
+    GeneratorOptions g;
+    const std::string size = o.get("size").value_or("6x6");
+    if (size != "6x6" && size != "7x9") return usage();
+    g.size = size == "6x6" ? BoardSize::Small6x6 : BoardSize::Large7x9;
+    if (auto kinds = o.get("kinds")) {
+        std::stringstream ks(*kinds);
+        for (std::string k; std::getline(ks, k, ',');) {
+            if (k.empty() || k == "basic") continue;
+            auto kind = elementKindFromName(k);
+            if (!kind) {
+                err_ << "unknown kind " << k << '\n';
+                return usage();
+            }
+            g.kinds.push_back(*kind);
+        }
+    }
+    g.minLength = std::stoi(o.get("min").value_or("4"));
+    g.maxLength = std::stoi(o.get("max").value_or("10"));
+    g.seed = std::stoull(o.get("seed").value_or("1"));
+    g.maxTiles = std::stoi(o.get("tiles").value_or("3"));
+    const int count = std::stoi(o.get("count").value_or("5"));
+    const std::string catalogue =
+        o.get("catalogue").value_or(g.size == BoardSize::Small6x6 ? "LevelBuild2nd" : "LevelBuildHard2nd");
+    if (lv::boardColumns(catalogue) != columns(g.size)) {
+        err_ << "catalogue " << catalogue << " does not have a " << size << " board\n";
+        return 2;
+    }
+    LevelGenerator generator(g);
+    lv::LevelFile file;
+    file.catalogue = catalogue;
+    for (int i = 0; i < count; ++i) {
+        auto level = generator.next();
+        if (!level) {
+            err_ << "gave up after " << generator.attempts() << " candidates\n";
+            break;
+        }
+        lv::LevelRecord r;
+        r.name = "Level" + std::to_string(i + 1);
+        r.index = i + 1;
+        r.titre = std::to_string(i + 1);
+        r.tuto = lv::isTutorialLevel(catalogue, r.name);
+        if (r.tuto) r.tutotext = lv::LocalText{};
+        r.LevelChosen = level->cellCodes;
+        r.ValueChosen = level->values;
+        r.ColorTextChosen = level->textColours;
+        r.ClueChosen = level->clues;
+        file.levels.push_back(std::move(r));
+        err_ << "Level" << i + 1 << ": shortest " << level->length << ", " << level->solutions
+             << (level->solutionsCapped ? "+" : "") << " shortest solutions\n";
+    }
+    const std::string text = lv::writeLevelFile(file);
+    if (auto path = o.get("out")) {
+        std::ofstream f(*path, std::ios::binary);
+        f << text;
+        if (!f) {
+            err_ << *path << ": cannot write\n";
+            return 1;
+        }
+    } else {
+        out_ << text;
+    }
+    return static_cast<int>(file.levels.size()) == count ? 0 : 1;
+}
+
+}  // namespace vulmek::tools
