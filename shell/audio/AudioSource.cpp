@@ -1,0 +1,65 @@
+// The audio player behaviour, on top of the platform's audio output.
+#include "shell/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioOut.h"
+
+namespace vulmek {
+
+void AudioSource::configure(const nlohmann::json& fields) {
+    if (!fields.is_object()) return;
+    if (auto it = fields.find("clip"); it != fields.end() && it->is_string()) clip = it->get<std::string>();
+    if (auto it = fields.find("loop"); it != fields.end() && it->is_boolean()) loop = it->get<bool>();
+    if (auto it = fields.find("playOnAwake"); it != fields.end() && it->is_boolean()) playOnAwake = it->get<bool>();
+    if (auto it = fields.find("volume"); it != fields.end() && it->is_number()) setVolume(it->get<float>());
+}
+
+void AudioSource::start() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDestroy() {
+    if (playingMusic_) stop();
+}
+
+eng::AudioOut* AudioSource::out() const { return element().engine() ? engine().platform().audio() : nullptr; }
+
+void AudioSource::setVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (playingMusic_)
+        if (auto* o = out()) o->setMusicVolume(volume_);
+}
+
+void AudioSource::play() {
+    if (clip.empty()) return;
+    auto* o = out();
+    if (!o) return;
+    if (loop) {
+        o->playMusic(clip, volume_);
+        playingMusic_ = true;
+    } else {
+        o->playEffect(clip, volume_);
+    }
+}
+
+void AudioSource::stop() {
+    if (!playingMusic_) return;
+    playingMusic_ = false;
+    if (auto* o = out()) o->stopMusic();
+}
+
+bool AudioSource::isPlaying() const {
+    auto* o = out();
+    return playingMusic_ && o && o->musicPlaying();
+}
+
+void AudioSource::playOneShot(std::string_view effect, float volumeScale) {
+    if (effect.empty()) return;
+    if (auto* o = out()) o->playEffect(effect, volume_ * std::clamp(volumeScale, 0.0f, 1.0f));
+}
+
+}  // namespace vulmek

@@ -1,0 +1,71 @@
+// The volume sliders.
+#include "shell/audio/SliderAudio.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Element.h"
+#include "engine/Engine.h"
+
+namespace vulmek {
+
+namespace {
+AudioSource* playerTagged(eng::Engine& engine, std::string_view tag) {
+    eng::Element* e = engine.findWithTag(tag);
+    return e ? e->get<AudioSource>() : nullptr;
+}
+}  // namespace
+
+SliderAudio::SliderAudio() {
+    handler("musicReset", [this] { musicReset(); });
+    // A slider's change binding has no argument: it passes the music slider's value.
+    handler("updateVolume", [this] {
+        if (volumeSlider && volumeSlider->slider) updateVolume(volumeSlider->slider->value);
+    });
+}
+
+void SliderAudio::configure(const nlohmann::json& fields) {
+    if (!fields.is_object()) return;
+    if (auto it = fields.find("volumeSlider"); it != fields.end() && it->is_string())
+        volumeSliderName = it->get<std::string>();
+    if (auto it = fields.find("soundSlider"); it != fields.end() && it->is_string())
+        soundSliderName = it->get<std::string>();
+}
+
+void SliderAudio::start() {
+    musicPlayer = playerTagged(engine(), "audiosource");
+    effectsPlayer = playerTagged(engine(), "soundmanager");
+    volumeSlider = engine().find(volumeSliderName, true);
+    soundSlider = engine().find(soundSliderName, true);
+    if (volumeSlider && !volumeSlider->slider) volumeSlider = nullptr;
+    if (soundSlider && !soundSlider->slider) soundSlider = nullptr;
+
+    auto& store = engine().store();
+    musicVolume = store.getFloat("volume");
+    musicSound = store.getFloat("volumesound");
+    if (musicPlayer) musicPlayer->setVolume(musicVolume);
+    if (effectsPlayer) effectsPlayer->setVolume(musicSound);
+    if (volumeSlider) volumeSlider->slider->value = musicVolume;
+    if (soundSlider) soundSlider->slider->value = musicSound;
+}
+
+void SliderAudio::update() {
+    auto& store = engine().store();
+    if (volumeSlider) {
+        musicVolume = volumeSlider->slider->value;
+        if (musicPlayer) musicPlayer->setVolume(musicVolume);
+        store.setFloat("volume", musicVolume);
+    }
+    if (soundSlider) {
+        musicSound = soundSlider->slider->value;
+        if (effectsPlayer) effectsPlayer->setVolume(musicSound);
+        store.setFloat("volumesound", musicSound);
+    }
+}
+
+void SliderAudio::musicReset() {
+    engine().store().deleteKey("volume");
+    if (musicPlayer) musicPlayer->setVolume(1.0f);
+    if (volumeSlider) volumeSlider->slider->value = 1.0f;
+}
+
+}  // namespace vulmek

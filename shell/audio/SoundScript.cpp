@@ -1,0 +1,65 @@
+// The effects player.
+#include "shell/audio/SoundScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Element.h"
+#include "engine/Engine.h"
+
+namespace vulmek {
+
+SoundScript* SoundScript::Instance = nullptr;
+
+SoundScript::SoundScript() {
+    handler("click", [this] { click(); });
+    handler("slide", [this] { slide(); });
+    handler("fusion", [this] { fusion(); });
+    handler("destroy", [this] { destroy(); });
+    handler("victoire", [this] { victoire(); });
+}
+
+SoundScript::~SoundScript() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SoundScript::configure(const nlohmann::json& fields) {
+    if (!fields.is_object()) return;
+    for (auto [key, field] : {std::pair{"Click1", &Click1}, {"Click2", &Click2}, {"Slide", &Slide},
+                              {"Fusion", &Fusion}, {"Victoire", &Victoire}, {"Destroy", &Destroy}})
+        if (auto it = fields.find(key); it != fields.end() && it->is_string()) *field = it->get<std::string>();
+}
+
+void SoundScript::start() {
+    Instance = this;
+    engine().keepAcrossScreens(element());
+    Audio = element().get<AudioSource>();
+    if (!Audio) Audio = static_cast<AudioSource*>(element().addBehaviour(std::make_unique<AudioSource>()));
+    Audio->setVolume(engine().store().getFloat("volumesound"));
+    // Also now, not only from the first update: an effect asked for in this
+    // very frame already plays at the saved level.
+    soundVolume = Audio->volume();
+}
+
+void SoundScript::update() {
+    if (Audio) soundVolume = Audio->volume();
+}
+
+void SoundScript::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SoundScript::play(const std::string& clip) {
+    if (Audio) Audio->playOneShot(clip, soundVolume);
+}
+
+void SoundScript::click() {
+    const int pick = engine().random().range(0, 2);
+    play(pick == 0 ? Click1 : Click2);
+}
+
+void SoundScript::slide() { play(Slide); }
+void SoundScript::fusion() { play(Fusion); }
+void SoundScript::destroy() { play(Destroy); }
+void SoundScript::victoire() { play(Victoire); }
+
+}  // namespace vulmek

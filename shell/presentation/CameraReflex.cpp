@@ -1,0 +1,40 @@
+// The tube reflection from the device's camera.
+#include "shell/presentation/CameraReflex.h"
+
+#include "engine/Engine.h"
+#include "engine/camera/CameraSource.h"
+#include "shell/presentation/ScreenFilter.h"
+
+namespace vulmek {
+
+std::string startWebcam(eng::Behaviour& owner, eng::CameraSource*& camera) {
+    camera = nullptr;
+    eng::CameraSource* source = owner.engine().platform().camera();
+    if (!source) return {};
+    const auto devices = source->devices();
+    if (devices.empty()) return {};
+    const eng::CameraDevice* chosen = &devices.front();
+    for (const auto& d : devices)
+        if (d.frontFacing) {
+            chosen = &d;
+            break;
+        }
+    owner.engine().log("Using " + chosen->name + " as webcam");
+    // The filter's camera is already streaming this device when an earlier
+    // screen started it; opening it again would only blank the picture.
+    const FilterState& f = filterState();
+    const bool running = f.reflectionCamera == source && f.reflectionDevice == chosen->name;
+    if (!running && !source->open(chosen->name)) return {};
+    camera = source;
+    return chosen->name;
+}
+
+void CameraReflexNew::start() {
+    eng::CameraSource* camera = nullptr;
+    webcam = startWebcam(*this, camera);
+    if (camera) setReflection(camera, webcam);
+}
+
+void CameraReflex::start() { webcam = startWebcam(*this, picture); }
+
+}  // namespace vulmek

@@ -1,0 +1,88 @@
+// The game's side of the retro-TV filter.
+#include "shell/presentation/ScreenFilter.h"
+
+#include <algorithm>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+
+namespace vulmek {
+
+FilterState& filterState() {
+    static FilterState state;
+    return state;
+}
+
+void applyFilter() {
+    // The renderer's filter settings are not reachable from game code yet;
+    // once they are, this is the one place that copies FilterState into them.
+}
+
+void setStatic(bool on) {
+    filterState().staticOn = on;
+    applyFilter();
+}
+
+void setScanLines(bool on) {
+    filterState().scanLinesOn = on;
+    applyFilter();
+}
+
+void setScanLineCount(int lines) {
+    filterState().scanLineCount = lines;
+    applyFilter();
+}
+
+void setFringe(bool on) {
+    filterState().fringeOn = on;
+    applyFilter();
+}
+
+void setFringeStrength(float strength) {
+    filterState().fringeStrength = strength;
+    applyFilter();
+}
+
+void setReflection(eng::CameraSource* camera, std::string_view device) {
+    filterState().reflectionCamera = camera;
+    filterState().reflectionDevice = std::string(device);
+    applyFilter();
+}
+
+bool isPlayScreen(std::string_view name) {
+    return name == "EasyGrid" || name == "NotEasyGrid" || name == "EasyGrid2nd" || name == "NotEasyGrid2nd";
+}
+
+void screenStartEffects(eng::Behaviour& owner) {
+    eng::Engine& engine = owner.engine();
+    staticOff();
+    if (isPlayScreen(engine.screenName())) {
+        setFringe(true);
+        setFringeStrength(0.3f);
+        owner.startTask(LerpNumber(engine, 0.4f, 0.0f, 2.0f));
+    }
+    setScanLines(true);
+    setScanLineCount(100);
+    owner.startTask(LerpNumber1(engine, 50.0f, 600.0f, 1.0f));
+}
+
+eng::Task LerpNumber(eng::Engine& engine, float start, float end, float time) {
+    float t = 0;
+    while (t < 1) {
+        t += engine.deltaTime() * 1.5f / time;
+        setFringeStrength(eng::lerp(start, end, std::min(t, 1.0f)));
+        co_await eng::nextFrame();
+    }
+}
+
+eng::Task LerpNumber1(eng::Engine& engine, float start, float end, float time) {
+    float t = 0;
+    while (t < 1) {
+        t += engine.deltaTime() * 1.5f / time;
+        setScanLineCount(static_cast<int>(eng::lerp(start, end, std::min(t, 1.0f))));
+        co_await eng::nextFrame();
+    }
+    setScanLines(false);
+}
+
+}  // namespace vulmek
