@@ -28,10 +28,13 @@ int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 class SdlAudio : public AudioOut {
 public:
     ~SdlAudio() override {
-        Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+        // The mixer's channel calls are only valid while it is open.
+        if (opened_) {
+            Mix_HaltChannel(-1);
+            for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+            Mix_CloseAudio();
+        }
         chunks_.clear();
-        if (opened_) Mix_CloseAudio();
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
