@@ -186,7 +186,7 @@ Sound click(std::string name, double pitch, double pan, uint32_t seed) {
     double gl, gr;
     panGains(pan, gl, gr);
     Noise noise(seed);
-    OnePoleLow soften(2500);
+    OnePoleLow soften(2500), soften2(2500);
     double phase = 0, phaseBody = 0;
     for (size_t i = 0; i < buf.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -195,7 +195,7 @@ Sound click(std::string name, double pitch, double pan, uint32_t seed) {
         phaseBody += 2 * kPi * (pitch * 0.5) / kRate;
         const double env = ramp(t / 0.0015) * std::exp(-t / 0.016) * ramp((length - t) / 0.02);
         const double body = std::sin(phaseBody) * std::exp(-t / 0.022) * ramp(t / 0.002) * ramp((length - t) / 0.02);
-        const double breath = soften.step(noise.next()) * std::exp(-t / 0.004) * ramp(t / 0.001);
+        const double breath = soften2.step(soften.step(noise.next())) * std::exp(-t / 0.004) * ramp(t / 0.001);
         const double v = 0.8 * std::sin(phase) * env + 0.45 * body + 0.25 * breath;
         buf.add(static_cast<long long>(i), v * gl, v * gr);
     }
@@ -209,13 +209,13 @@ Sound slide() {
     Stereo buf(framesFor(length));
     Noise noise(0x51de);
     BandPass bp;
-    OnePoleLow soften(1800);
+    OnePoleLow soften(1800), soften2(2400);
     for (size_t i = 0; i < buf.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double x = t / length;
         const double centre = 380.0 + 700.0 * std::sin(kPi * std::min(1.0, x * 1.2)) * (1.0 - 0.3 * x);
         const double env = std::pow(std::sin(kPi * x), 1.6);
-        const double v = soften.step(bp.step(noise.next(), centre, 1.4)) * env;
+        const double v = soften2.step(soften.step(bp.step(noise.next(), centre, 1.4))) * env;
         double gl, gr;
         panGains(-0.25 + 0.5 * x, gl, gr);
         buf.add(static_cast<long long>(i), v * gl, v * gr);
@@ -249,14 +249,14 @@ Sound destroy() {
     Stereo buf(framesFor(length));
     Noise noise(0xde57);
     BandPass bp;
-    OnePoleLow soften(2200);
+    OnePoleLow soften(2200), soften2(2600);
     double phase = 0;
     for (size_t i = 0; i < buf.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double x = t / length;
         const double fall = std::exp(-t / 0.18);
         const double centre = 300.0 + 1300.0 * fall;
-        const double swish = soften.step(bp.step(noise.next(), centre, 2.0)) * ramp(t / 0.01) * fall;
+        const double swish = soften2.step(soften.step(bp.step(noise.next(), centre, 2.0))) * ramp(t / 0.01) * fall;
         const double hz = 440.0 + 220.0 * fall;  // 660 Hz sinking towards 440 Hz
         phase += 2 * kPi * hz / kRate;
         const double chime = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * ramp(t / 0.004) * std::exp(-t / 0.16);
