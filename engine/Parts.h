@@ -100,6 +100,7 @@ struct ParticleEffect {
     float gravity = 0;
     float emitCarry = 0;
     std::vector<Particle> particles;
+    bool warmed = false;      // the particle system has seen this effect (see engine/render/Particles.h)
 
     void play() {
         playing = true;

@@ -1,0 +1,773 @@
+// The renderer: distance-field shapes, pictures, text and particles into the
+// scene target, then the retro-TV pass into the output.
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/camera/CameraSource.h"
+#include "engine/render/Particles.h"
+
+namespace eng {
+
+namespace {
+
+// Kinds of quad, shared with the shape shader.
+constexpr float kTextured = 0, kRounded = 1, kDisc = 2, kRing = 3, kOutline = 4, kGlyph = 5, kSpark = 6;
+constexpr size_t kMaxQuads = 8192;  // 4 vertices each, 16-bit indices
+
+const char* kShapeVs = R"(#version 100
+attribute vec2 a_pos;
+attribute vec2 a_local;
+attribute vec2 a_half;
+attribute vec4 a_color;
+attribute vec4 a_params;
+attribute vec2 a_uv;
+uniform vec2 u_target;
+varying vec2 v_local;
+varying vec2 v_half;
+varying vec4 v_color;
+varying vec4 v_params;
+varying vec2 v_uv;
+void main() {
+    v_local = a_local;
+    v_half = a_half;
+    v_color = a_color;
+    v_params = a_params;
+    v_uv = a_uv;
+    gl_Position = vec4(a_pos / u_target * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kShapeFs = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_tex;
+varying vec2 v_local;
+varying vec2 v_half;
+varying vec4 v_color;
+varying vec4 v_params;
+varying vec2 v_uv;
+const float EDGE = 128.0 / 255.0;
+
+float sdBox(vec2 p, vec2 b, float r) {
+    r = clamp(r, 0.0, min(b.x, b.y));
+    vec2 q = abs(p) - b + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float sdEllipse(vec2 p, vec2 b) {
+    float m = min(b.x, b.y);
+    return (length(p / max(b, vec2(0.001))) - 1.0) * m;
+}
+
+void main() {
+    float kind = v_params.x;
+    vec4 tex = texture2D(u_tex, v_uv);
+    vec4 col = v_color;
+    float aa = 0.65 + v_params.w;
+    float a = 1.0;
+    if (kind < 0.5) {
+        col *= tex;
+    } else if (kind < 1.5) {
+        a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, v_params.y));
+        col *= tex;
+    } else if (kind < 2.5) {
+        a = 1.0 - smoothstep(-aa, aa, sdEllipse(v_local, v_half));
+        col *= tex;
+    } else if (kind < 3.5) {
+        float w = v_params.z * 0.5;
+        a = 1.0 - smoothstep(-aa, aa, abs(sdEllipse(v_local, v_half) + w) - w);
+    } else if (kind < 4.5) {
+        float w = v_params.z * 0.5;
+        a = 1.0 - smoothstep(-aa, aa, abs(sdBox(v_local, v_half - vec2(w), v_params.y - w)) - w);
+    } else if (kind < 5.5) {
+        a = smoothstep(EDGE - v_params.y, EDGE + v_params.y, tex.a);
+    } else {
+        float r = length(v_local) / max(v_half.x, 0.001);
+        a = exp(-r * r * 6.0) * 0.8 + (1.0 - smoothstep(0.08, 0.22, r)) * 0.5;
+        col.rgb = mix(col.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.25, r)) * 0.55);
+    }
+    // A soft top light on filled shapes, as on glossy game tiles.
+    if (kind > 0.5 && kind < 2.5 && v_params.w < 0.5)
+        col.rgb *= 1.0 + 0.07 * clamp(v_local.y / max(v_half.y, 1.0), -1.0, 1.0);
+    a *= col.a;
+    gl_FragColor = vec4(min(col.rgb, vec3(1.0)) * a, a);
+}
+)";
+
+const char* kTvVs = R"(#version 100
+attribute vec2 a_pos;
+varying vec2 v_uv;
+void main() {
+    v_uv = a_pos * 0.5 + 0.5;
+    gl_Position = vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+// The retro television: curvature, colour fringe, glow, scan lines, tube
+// reflection, glass highlight, vignette, grain, static.
+const char* kTvFs = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_scene;
+uniform sampler2D u_refl;
+uniform vec4 u_rect;     // the layout's area in scene texture coordinates
+uniform vec2 u_out;      // picture size, output pixels
+uniform vec2 u_texel;    // one scene pixel in picture coordinates
+uniform float u_time;
+uniform vec2 u_static;   // on, amount
+uniform vec3 u_scan;     // on, lines, depth
+uniform vec2 u_fringe;   // radial and horizontal pull, output pixels
+uniform vec2 u_reflOn;   // on, strength
+uniform vec4 u_preset;   // curvature, vignette, glow, grain
+uniform vec4 u_bezel;
+uniform float u_enabled;
+varying vec2 v_uv;
+
+float hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+vec3 scene(vec2 uv) {
+    return texture2D(u_scene, u_rect.xy + clamp(uv, 0.0, 1.0) * u_rect.zw).rgb;
+}
+
+void main() {
+    if (u_enabled < 0.5) {
+        gl_FragColor = vec4(scene(v_uv), 1.0);
+        return;
+    }
+    vec2 cc = v_uv - 0.5;
+    float k = u_preset.x * 4.0;
+    vec2 uv = 0.5 + cc * (1.0 + k * dot(cc, cc)) / (1.0 + k * 0.25);
+
+    // The tube's rounded, curved edge.
+    vec2 px = (uv - 0.5) * u_out;
+    float rad = min(u_out.x, u_out.y) * 0.06;
+    vec2 q = abs(px) - u_out * 0.5 + vec2(rad);
+    float edge = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rad;
+    float mask = 1.0 - smoothstep(-2.0, 0.5, edge);
+
+    float t = u_time;
+    vec2 tnoise = vec2(fract(t * 7.31) * 311.0, fract(t * 3.17) * 173.0);
+    if (u_static.x > 0.5) {
+        float row = floor(uv.y * u_out.y / 3.0);
+        uv.x += (hash(vec2(row, tnoise.x)) - 0.5) * 0.014 * u_static.y;
+    }
+
+    vec2 off = (cc * 2.0 * u_fringe.x + vec2(u_fringe.y, 0.0)) / u_out;
+    vec3 col = vec3(scene(uv + off).r, scene(uv).g, scene(uv - off).b);
+
+    vec2 g = u_texel * 2.5;
+    vec3 bl = 0.25 * (scene(uv + g) + scene(uv - g) + scene(uv + vec2(g.x, -g.y)) + scene(uv + vec2(-g.x, g.y)));
+    col += u_preset.z * bl * bl;
+
+    if (u_scan.x > 0.5) {
+        float s = 0.5 + 0.5 * sin(uv.y * u_scan.y * 6.2831853);
+        col *= (1.0 - u_scan.z * (1.0 - s)) * (1.0 + u_scan.z * 0.3);
+    }
+
+    if (u_reflOn.x > 0.5) {
+        vec2 ruv = vec2(1.0 - uv.x, 1.0 - uv.y);
+        vec2 rb = vec2(0.004, 0.002);
+        vec3 r = 0.25 * (texture2D(u_refl, ruv + rb).rgb + texture2D(u_refl, ruv - rb).rgb +
+                         texture2D(u_refl, ruv + vec2(rb.x, -rb.y)).rgb + texture2D(u_refl, ruv + vec2(-rb.x, rb.y)).rgb);
+        float lum = dot(r, vec3(0.299, 0.587, 0.114));
+        r = mix(vec3(lum), r, 0.6);
+        float glass = 0.6 + 0.4 * (1.0 - smoothstep(0.0, 0.75, length(cc - vec2(-0.15, 0.2))));
+        col = 1.0 - (1.0 - col) * (1.0 - r * u_reflOn.y * glass);
+    }
+
+    // The glass catches the room's light in one soft patch.
+    float hl = 1.0 - smoothstep(0.0, 0.42, length((cc - vec2(-0.2, 0.3)) * vec2(1.0, 1.7)));
+    col += vec3(0.04, 0.045, 0.05) * hl * hl;
+
+    col *= 1.0 - u_preset.y * pow(clamp(dot(cc, cc) * 2.0, 0.0, 1.0), 1.4);
+
+    vec2 cell = floor(v_uv * u_out);
+    col += (hash(cell + tnoise) - 0.5) * u_preset.w;
+
+    if (u_static.x > 0.5) {
+        float sn = hash(floor(v_uv * u_out / 1.5) + tnoise.yx);
+        float band = smoothstep(0.0, 0.2, abs(fract(v_uv.y * 1.3 - t * 1.9) - 0.5));
+        col = mix(col, vec3(sn) * (0.7 + 0.3 * band), u_static.y);
+    }
+
+    col = mix(u_bezel.rgb, col, mask);
+    gl_FragColor = vec4(col, 1.0);
+}
+)";
+
+Color multiply(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+PixelRect letterboxRect(IVec2 size, float aspect) {
+    PixelRect r;
+    if (size.x <= 0 || size.y <= 0 || aspect <= 0) return r;
+    if (static_cast<float>(size.x) / static_cast<float>(size.y) > aspect) {
+        r.h = size.y;
+        r.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(size.y) * aspect)));
+    } else {
+        r.w = size.x;
+        r.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) / aspect)));
+    }
+    r.x = (size.x - r.w) / 2;
+    r.y = (size.y - r.h) / 2;
+    return r;
+}
+
+Renderer::Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read) : read_(read) {
+    ok_ = init(lookup, read);
+}
+
+Renderer::~Renderer() {
+    if (!gl::loaded()) return;
+    for (auto& [name, t] : pictures_) gl::DeleteTextures(1, &t.id);
+    unsigned texs[] = {white_, atlas_, sceneTex_, reflection_.id};
+    for (unsigned t : texs)
+        if (t) gl::DeleteTextures(1, &t);
+    if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
+    unsigned bufs[] = {vbo_, ibo_, fullVbo_};
+    for (unsigned b : bufs)
+        if (b) gl::DeleteBuffers(1, &b);
+    if (shapeProgram_) gl::DeleteProgram(shapeProgram_);
+    if (tvProgram_) gl::DeleteProgram(tvProgram_);
+}
+
+unsigned Renderer::compile(const char* vs, const char* fs, const char* what) {
+    auto stage = [&](GLenum type, const char* src) -> unsigned {
+        unsigned s = gl::CreateShader(type);
+        gl::ShaderSource(s, 1, &src, nullptr);
+        gl::CompileShader(s);
+        GLint okc = 0;
+        gl::GetShaderiv(s, GL_COMPILE_STATUS, &okc);
+        if (!okc) {
+            char log[2048] = {};
+            gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+            error_ = std::string("the ") + what + " shader does not compile: " + log;
+            gl::DeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    unsigned v = stage(GL_VERTEX_SHADER, vs);
+    if (!v) return 0;
+    unsigned f = stage(GL_FRAGMENT_SHADER, fs);
+    if (!f) {
+        gl::DeleteShader(v);
+        return 0;
+    }
+    unsigned p = gl::CreateProgram();
+    gl::AttachShader(p, v);
+    gl::AttachShader(p, f);
+    const char* attrs[] = {"a_pos", "a_local", "a_half", "a_color", "a_params", "a_uv"};
+    for (unsigned i = 0; i < 6; ++i) gl::BindAttribLocation(p, i, attrs[i]);
+    gl::LinkProgram(p);
+    gl::DeleteShader(v);
+    gl::DeleteShader(f);
+    GLint okl = 0;
+    gl::GetProgramiv(p, GL_LINK_STATUS, &okl);
+    if (!okl) {
+        char log[2048] = {};
+        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
+        error_ = std::string("the ") + what + " shader does not link: " + log;
+        gl::DeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
+    const char* missing = nullptr;
+    if (!gl::load(lookup, &missing)) {
+        error_ = std::string("the GL context lacks ") + (missing ? missing : "its entry points");
+        return false;
+    }
+    if (!text_.load(read, error_)) return false;
+    shapeProgram_ = compile(kShapeVs, kShapeFs, "shape");
+    if (!shapeProgram_) return false;
+    tvProgram_ = compile(kTvVs, kTvFs, "television");
+    if (!tvProgram_) return false;
+    uShapeTarget_ = gl::GetUniformLocation(shapeProgram_, "u_target");
+    uShapeTex_ = gl::GetUniformLocation(shapeProgram_, "u_tex");
+    uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
+    uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
+    uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
+    uTvOut_ = gl::GetUniformLocation(tvProgram_, "u_out");
+    uTvTexel_ = gl::GetUniformLocation(tvProgram_, "u_texel");
+    uTvTime_ = gl::GetUniformLocation(tvProgram_, "u_time");
+    uTvStatic_ = gl::GetUniformLocation(tvProgram_, "u_static");
+    uTvScan_ = gl::GetUniformLocation(tvProgram_, "u_scan");
+    uTvFringe_ = gl::GetUniformLocation(tvProgram_, "u_fringe");
+    uTvReflOn_ = gl::GetUniformLocation(tvProgram_, "u_reflOn");
+    uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
+    uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
+    uTvEnabled_ = gl::GetUniformLocation(tvProgram_, "u_enabled");
+
+    gl::GenBuffers(1, &vbo_);
+    gl::GenBuffers(1, &ibo_);
+    std::vector<uint16_t> idx(kMaxQuads * 6);
+    for (size_t q = 0; q < kMaxQuads; ++q) {
+        const auto b = static_cast<uint16_t>(q * 4);
+        const uint16_t six[] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                                b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+        std::memcpy(&idx[q * 6], six, sizeof six);
+    }
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                   GL_STATIC_DRAW);
+    gl::GenBuffers(1, &fullVbo_);
+    const float full[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    gl::BindBuffer(GL_ARRAY_BUFFER, fullVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof full, full, GL_STATIC_DRAW);
+
+    auto makeTex = [](unsigned& id, int w, int h, const void* px, GLint filter) {
+        gl::GenTextures(1, &id);
+        gl::BindTexture(GL_TEXTURE_2D, id);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    };
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    makeTex(white_, 1, 1, white, GL_NEAREST);
+    makeTex(atlas_, TextSystem::kAtlasSize, TextSystem::kAtlasSize, text_.atlasPixels().data(), GL_LINEAR);
+    text_.clearAtlasDirty();
+    verts_.reserve(kMaxQuads * 4);
+    if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
+        error_ = "the GL context reported error " + std::to_string(err) + " while the renderer started";
+        return false;
+    }
+    return true;
+}
+
+void Renderer::ensureSceneTarget(IVec2 size) {
+    if (sceneFbo_ && size == sceneSize_) return;
+    if (!sceneTex_) gl::GenTextures(1, &sceneTex_);
+    gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (!sceneFbo_) gl::GenFramebuffers(1, &sceneFbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+    sceneSize_ = size;
+    boundTex_ = 0;
+}
+
+PixelRect Renderer::pictureRect(const Engine& engine) const {
+    const Vec2 d = const_cast<Engine&>(engine).camera().design;
+    return letterboxRect(outputSize_, d.y > 0 ? d.x / d.y : 0.45f);
+}
+
+Vec2 Renderer::outputToScreen(const Engine& engine, Vec2 px) const {
+    Engine& e = const_cast<Engine&>(engine);
+    const PixelRect r = pictureRect(engine);
+    const IVec2 s = e.platform().screenSize();
+    const float k = e.pixelsPerUnit();
+    const Vec2 d = e.camera().design * k;
+    if (r.w <= 0 || r.h <= 0) return px;
+    const float tx = (px.x - static_cast<float>(r.x)) / static_cast<float>(r.w);
+    const float ty = (px.y - static_cast<float>(r.y)) / static_cast<float>(r.h);
+    return {(static_cast<float>(s.x) - d.x) * 0.5f + tx * d.x, (static_cast<float>(s.y) - d.y) * 0.5f + ty * d.y};
+}
+
+Vec2 Renderer::toPixels(Vec2 w) const {
+    return {(w.x - camOrigin_.x) * ppu_ + sceneHalf_.x, (w.y - camOrigin_.y) * ppu_ + sceneHalf_.y};
+}
+
+void Renderer::useTexture(unsigned id) {
+    if (id == boundTex_) return;
+    flush();
+    boundTex_ = id;
+}
+
+void Renderer::setClip(const ClipRect& clip) {
+    if (clip == clip_) return;
+    flush();
+    clip_ = clip;
+}
+
+void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft, float u0,
+                    float v0, float u1, float v1) {
+    if (verts_.size() + 4 > kMaxQuads * 4) flush();
+    const float su = (u1 - u0), sv = (v1 - v0);
+    // The quad may be larger than the shape (soft edges); texture coordinates follow the shape.
+    auto uvx = [&](float lx) { return u0 + (lx / std::max(half.x, 1e-4f) * 0.5f + 0.5f) * su; };
+    auto uvy = [&](float ly) { return v0 + (0.5f - ly / std::max(half.y, 1e-4f) * 0.5f) * sv; };
+    const float lx[4] = {-qh.x, qh.x, qh.x, -qh.x};
+    const float ly[4] = {-qh.y, -qh.y, qh.y, qh.y};
+    for (int i = 0; i < 4; ++i)
+        verts_.push_back({c.x + lx[i], c.y + ly[i], lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1,
+                          p2, soft, uvx(lx[i]), uvy(ly[i])});
+    ++quads_;
+}
+
+void Renderer::flush() {
+    if (verts_.empty()) return;
+    if (boundTex_ == atlas_ && text_.atlasDirty()) {
+        gl::BindTexture(GL_TEXTURE_2D, atlas_);
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TextSystem::kAtlasSize, TextSystem::kAtlasSize, GL_RGBA,
+                          GL_UNSIGNED_BYTE, text_.atlasPixels().data());
+        text_.clearAtlasDirty();
+    }
+    if (clip_.on) {
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(clip_.x, clip_.y, std::max(0, clip_.w), std::max(0, clip_.h));
+    } else {
+        gl::Disable(GL_SCISSOR_TEST);
+    }
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, boundTex_ ? boundTex_ : white_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
+                   GL_STREAM_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(Vertex);
+    const int sizes[6] = {2, 2, 2, 4, 4, 2};
+    size_t off = 0;
+    for (unsigned i = 0; i < 6; ++i) {
+        gl::EnableVertexAttribArray(i);
+        gl::VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(off));
+        off += static_cast<size_t>(sizes[i]) * sizeof(float);
+    }
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    verts_.clear();
+}
+
+const Renderer::Texture* Renderer::picture(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return &it->second;
+    if (missingPictures_.count(name)) return nullptr;
+    ImageRgba img;
+    std::string err;
+    auto bytes = read_("assets/pictures/" + name + ".png");
+    if (!bytes || !decodeImage(*bytes, img, err)) {
+        missingPictures_[name] = true;
+        return nullptr;
+    }
+    flush();
+    Texture t;
+    t.w = img.width;
+    t.h = img.height;
+    gl::GenTextures(1, &t.id);
+    gl::BindTexture(GL_TEXTURE_2D, t.id);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    boundTex_ = 0;  // the binding changed under the batcher
+    return &pictures_.emplace(name, t).first->second;
+}
+
+void Renderer::collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq) {
+    if (!e.activeSelf()) return;
+    if (e.body || e.text || e.particles || e.toggle || e.slider) out.push_back({e.drawOrder, seq++, &e, clip});
+    if (e.children().empty()) return;
+    ClipRect inner = clip;
+    if (e.scroll) {
+        // A scroll view shows its content only inside its own rectangle.
+        const Vec3 p = e.worldPosition(), s = e.worldScale();
+        const Vec2 c = toPixels({p.x, p.y});
+        const float hw = std::fabs(e.size.x * s.x) * 0.5f * ppu_, hh = std::fabs(e.size.y * s.y) * 0.5f * ppu_;
+        int x0 = static_cast<int>(std::floor(c.x - hw)), y0 = static_cast<int>(std::floor(c.y - hh));
+        int x1 = static_cast<int>(std::ceil(c.x + hw)), y1 = static_cast<int>(std::ceil(c.y + hh));
+        if (clip.on) {
+            x0 = std::max(x0, clip.x);
+            y0 = std::max(y0, clip.y);
+            x1 = std::min(x1, clip.x + clip.w);
+            y1 = std::min(y1, clip.y + clip.h);
+        }
+        inner = {true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    for (auto& c : e.children()) collect(*c, inner, out, seq);
+}
+
+void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
+    const Body& b = *e.body;
+    Color col = b.color;
+    if (e.button && e.button->pressed && e.button->pressable) col = multiply(col, 0.8f);
+    if (e.button && !e.button->pressable) col.a *= 0.55f;
+    if (col.a <= 0.001f) return;
+    const float m = std::min(half.x, half.y);
+    const float radius = b.cornerRadius * 2 * m;
+    const float outline = std::max(1.0f, b.outlineWidth * ppu_ * std::fabs(e.worldScale().y));
+    const Texture* pic = picture(b.picture);
+    // A soft shadow grounds filled tiles and discs.
+    if ((b.shape == Shape::RoundedRect || b.shape == Shape::Disc) && col.a > 0.5f && m > 5 && !pic) {
+        const float soft = m * 0.16f;
+        useTexture(white_);
+        const Vec2 sc{c.x, c.y - m * 0.07f};
+        quad(sc, half, {half.x + soft * 2, half.y + soft * 2}, {0, 0, 0, 0.26f * col.a},
+             b.shape == Shape::Disc ? kDisc : kRounded, radius, 0, soft);
+    }
+    useTexture(pic ? pic->id : white_);
+    switch (b.shape) {
+        case Shape::Rect: quad(c, half, half, col, kRounded, 0, 0, 0); break;
+        case Shape::RoundedRect: quad(c, half, half, col, kRounded, radius, 0, 0); break;
+        case Shape::Disc: quad(c, half, half, col, kDisc, 0, 0, 0); break;
+        case Shape::Ring: quad(c, half, half, col, kRing, 0, outline, 0); break;
+        case Shape::RoundedOutline: quad(c, half, half, col, kOutline, radius, outline, 0); break;
+    }
+}
+
+void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
+    const Text& t = *e.text;
+    if (!t.visible || t.text.empty() || t.color.a <= 0.001f) return;
+    auto& cache = textCache_[e.id()];
+    if (cache.text != t.text || cache.fontSize != t.fontSize || cache.bestFitMax != t.bestFitMax ||
+        cache.bold != t.bold || cache.bestFit != t.bestFit || cache.align != t.align || !(cache.box == e.size) ||
+        cache.generation != text_.atlasGeneration()) {
+        cache.text = t.text;
+        cache.fontSize = t.fontSize;
+        cache.bestFitMax = t.bestFitMax;
+        cache.bold = t.bold;
+        cache.bestFit = t.bestFit;
+        cache.align = t.align;
+        cache.box = e.size;
+        cache.layout = text_.layout(t, e.size);
+        cache.generation = text_.atlasGeneration();
+    }
+    cache.lastFrame = frames_;
+    const TextLayout& l = cache.layout;
+    if (l.glyphs.empty()) return;
+    const float sx = scale.x * ppu_, sy = scale.y * ppu_;
+    const float fontPx = l.fontSize * std::fabs(sy);
+    const float s = fontPx / TextSystem::kBasePx;  // screen pixels per atlas pixel
+    const float smooth = std::clamp(TextSystem::kDistPerPixel * 0.7f / std::max(s, 1e-3f), 0.008f, 0.3f);
+    Color col = t.color;
+    if (e.button && !e.button->pressable) col.a *= 0.6f;
+    useTexture(atlas_);
+    for (const PlacedGlyph& g : l.glyphs) {
+        const Vec2 a{c.x + g.x0 * sx, c.y + g.y0 * sy}, b{c.x + g.x1 * sx, c.y + g.y1 * sy};
+        const Vec2 mid{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+        const Vec2 half{std::fabs(b.x - a.x) * 0.5f, std::fabs(b.y - a.y) * 0.5f};
+        // Mirrored scales flip the texture coordinates with the quad.
+        const float u0 = sx >= 0 ? g.u0 : g.u1, u1 = sx >= 0 ? g.u1 : g.u0;
+        const float v0 = sy >= 0 ? g.v0 : g.v1, v1 = sy >= 0 ? g.v1 : g.v0;
+        quad(mid, half, half, col, kGlyph, smooth, 0, 0, u0, v0, u1, v1);
+    }
+}
+
+void Renderer::drawParticles(Engine&, Element& e) {
+    const ParticleEffect& fx = *e.particles;
+    if (fx.particles.empty()) return;
+    useTexture(white_);
+    for (const Particle& p : fx.particles) {
+        const float t = p.maxLife > 0 ? std::clamp(p.life / p.maxLife, 0.0f, 1.0f) : 0;
+        // Fade in quickly, fade out slowly; sparkles twinkle.
+        float alpha = std::min(1.0f, (1 - t) * 8) * std::pow(t, 0.6f);
+        if (fx.loop) alpha *= 0.6f + 0.4f * std::sin(p.life * 17.0f + p.pos.x);
+        const float r = std::max(1.0f, p.size * ppu_ * (0.55f + 0.45f * t)) * 1.6f;
+        Color c = p.color;
+        c.a *= alpha;
+        if (c.a <= 0.002f) continue;
+        quad(toPixels(p.pos), {r, r}, {r, r}, c, kSpark, 0, 0, 0);
+    }
+}
+
+void Renderer::drawElement(Engine& engine, Element& e) {
+    const Vec3 s = e.worldScale();
+    const Vec3 p = e.worldPosition();
+    const Vec2 c = toPixels({p.x, p.y});
+    const bool present = s.x != 0 && s.y != 0;
+    const Vec2 half{std::fabs(e.size.x * s.x) * 0.5f * ppu_, std::fabs(e.size.y * s.y) * 0.5f * ppu_};
+    if (present && half.x > 0 && half.y > 0) {
+        if (e.toggle) {
+            // A switch: a pill track, green when on, and a white knob.
+            const Color on = e.body ? e.body->color : Color{0.5608f, 0.8863f, 0.3137f, 1};
+            const Color off{0.32f, 0.34f, 0.40f, 1};
+            useTexture(white_);
+            const float m = std::min(half.x, half.y);
+            quad({c.x, c.y - m * 0.08f}, half, {half.x + m * 0.3f, half.y + m * 0.3f}, {0, 0, 0, 0.25f}, kRounded,
+                 m, 0, m * 0.12f);
+            quad(c, half, half, e.toggle->isOn ? on : off, kRounded, m, 0, 0);
+            const float kr = m * 0.78f;
+            const float kx = e.toggle->isOn ? c.x + half.x - m : c.x - half.x + m;
+            quad({kx, c.y}, {kr, kr}, {kr, kr}, {1, 1, 1, 1}, kDisc, 0, 0, 0);
+        } else if (e.slider) {
+            const Slider& sl = *e.slider;
+            const float range = sl.maxValue - sl.minValue;
+            const float v = range != 0 ? clamp01((sl.value - sl.minValue) / range) : 0;
+            const float th = std::max(2.0f, half.y * 0.28f);
+            const float kr = half.y * 0.9f;
+            const float x0 = c.x - half.x + kr, x1 = c.x + half.x - kr;
+            const float kx = x0 + (x1 - x0) * v;
+            const Color fill = e.body ? e.body->color : Color{0.4235f, 0.7412f, 0.8118f, 1};
+            useTexture(white_);
+            quad(c, {half.x, th}, {half.x, th}, {0.18f, 0.2f, 0.26f, 1}, kRounded, th, 0, 0);
+            const float fw = (kx - (c.x - half.x)) * 0.5f;
+            quad({c.x - half.x + fw, c.y}, {fw, th}, {fw, th}, fill, kRounded, th, 0, 0);
+            quad({kx, c.y - kr * 0.1f}, {kr, kr}, {kr * 1.3f, kr * 1.3f}, {0, 0, 0, 0.3f}, kDisc, 0, 0, kr * 0.15f);
+            quad({kx, c.y}, {kr, kr}, {kr, kr}, {1, 1, 1, 1}, kDisc, 0, 0, 0);
+        } else if (e.body && e.body->visible) {
+            drawBody(engine, e, c, half);
+        }
+    }
+    if (present && e.text) drawTextPart(engine, e, c, s);
+    if (e.particles) drawParticles(engine, e);
+}
+
+void Renderer::updateReflection() {
+    TvFilter& f = tvFilter();
+    if (!f.reflectionOn) return;
+    if (f.reflectionCamera) {
+        int w = 0, h = 0;
+        if (f.reflectionCamera->latestFrame(cameraPixels_, w, h) && w > 0 && h > 0 &&
+            cameraPixels_.size() >= static_cast<size_t>(w) * h * 4) {
+            if (!reflection_.id) gl::GenTextures(1, &reflection_.id);
+            gl::BindTexture(GL_TEXTURE_2D, reflection_.id);
+            if (w != reflection_.w || h != reflection_.h) {
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, cameraPixels_.data());
+                reflection_.w = w;
+                reflection_.h = h;
+            } else {
+                gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, cameraPixels_.data());
+            }
+            reflectionFromCamera_ = true;
+            reflectionName_.clear();
+        }
+    } else if (reflectionFromCamera_) {
+        reflectionFromCamera_ = false;
+    }
+}
+
+void Renderer::filterPass(Engine& engine) {
+    TvFilter& f = tvFilter();
+    updateReflection();
+    const Texture* still = nullptr;
+    if (f.reflectionOn && !f.reflectionCamera && !f.reflectionPicture.empty()) still = picture(f.reflectionPicture);
+    const unsigned reflTex = f.reflectionCamera && reflectionFromCamera_ ? reflection_.id : (still ? still->id : 0);
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Viewport(0, 0, outputSize_.x, outputSize_.y);
+    gl::ClearColor(f.bezel.r, f.bezel.g, f.bezel.b, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    const PixelRect r = pictureRect(engine);
+    if (r.w <= 0 || r.h <= 0) return;
+    gl::Viewport(r.x, r.y, r.w, r.h);
+    gl::UseProgram(tvProgram_);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, reflTex ? reflTex : white_);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
+    boundTex_ = 0;
+    gl::Uniform1i(uTvScene_, 0);
+    gl::Uniform1i(uTvRefl_, 1);
+    // The layout's area inside the scene picture (the rest of a wider screen is cropped).
+    const Vec2 d = engine.camera().design * ppu_;
+    const float sw = static_cast<float>(sceneSize_.x), sh = static_cast<float>(sceneSize_.y);
+    const float rw = std::min(1.0f, d.x / sw), rh = std::min(1.0f, d.y / sh);
+    gl::Uniform4f(uTvRect_, (1 - rw) * 0.5f, (1 - rh) * 0.5f, rw, rh);
+    gl::Uniform2f(uTvOut_, static_cast<float>(r.w), static_cast<float>(r.h));
+    gl::Uniform2f(uTvTexel_, 1.0f / std::max(1.0f, d.x), 1.0f / std::max(1.0f, d.y));
+    gl::Uniform1f(uTvTime_, static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f);
+    gl::Uniform2f(uTvStatic_, f.staticOn ? 1.0f : 0.0f, std::clamp(f.staticAmount, 0.0f, 1.0f));
+    gl::Uniform3f(uTvScan_, f.scanLinesOn ? 1.0f : 0.0f, std::max(0.0f, f.scanLineCount),
+                  std::clamp(f.scanLineDepth, 0.0f, 1.0f));
+    gl::Uniform4f(uTvPreset_, f.curvature, f.vignette, f.glow, f.noise);
+    const float outH = static_cast<float>(r.h);
+    const float fringe = (f.fringeOn ? std::max(0.0f, f.fringeStrength) : 0.0f) + f.presetFringe;
+    gl::Uniform2f(uTvFringe_, fringe * 0.006f * outH, fringe * 0.003f * outH);
+    gl::Uniform2f(uTvReflOn_, f.reflectionOn && reflTex ? 1.0f : 0.0f, f.reflectionStrength);
+    gl::Uniform4f(uTvBezel_, f.bezel.r, f.bezel.g, f.bezel.b, 1);
+    gl::Uniform1f(uTvEnabled_, f.enabled ? 1.0f : 0.0f);
+    gl::BindBuffer(GL_ARRAY_BUFFER, fullVbo_);
+    for (unsigned i = 1; i < 6; ++i) gl::DisableVertexAttribArray(i);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void Renderer::present(Engine& engine) { draw(engine, engine.deltaTime()); }
+
+void Renderer::draw(Engine& engine, float dt) {
+    if (!ok_) return;
+    advanceParticles(engine.screenRoot(), dt);
+    advanceParticles(engine.survivorRoot(), dt);
+    const IVec2 screen = engine.platform().screenSize();
+    if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return;
+    ensureSceneTarget(screen);
+    ++frames_;
+    quads_ = 0;
+
+    const TvFilter& f = tvFilter();
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    gl::Viewport(0, 0, screen.x, screen.y);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ClearColor(f.background.r, f.background.g, f.background.b, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::UseProgram(shapeProgram_);
+    gl::Uniform2f(uShapeTarget_, static_cast<float>(screen.x), static_cast<float>(screen.y));
+    gl::Uniform1i(uShapeTex_, 0);
+
+    ppu_ = engine.pixelsPerUnit();
+    const Camera& cam = engine.camera();
+    camOrigin_ = cam.position + cam.offset;
+    sceneHalf_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
+
+    std::vector<DrawItem> items;
+    items.reserve(256);
+    uint32_t seq = 0;
+    const ClipRect none;
+    collect(engine.screenRoot(), none, items, seq);
+    collect(engine.survivorRoot(), none, items, seq);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+    boundTex_ = white_;
+    clip_ = {};
+    for (auto& it : items) {
+        setClip(it.clip);
+        drawElement(engine, *it.element);
+    }
+    flush();
+    lastQuads_ = quads_;
+
+    // Forget the layouts of elements not drawn for a while.
+    if (frames_ % 120 == 0)
+        for (auto it = textCache_.begin(); it != textCache_.end();)
+            it = frames_ - it->second.lastFrame > 120 ? textCache_.erase(it) : std::next(it);
+
+    filterPass(engine);
+}
+
+bool Renderer::readOutput(ImageRgba& out) {
+    if (!ok_ || outputSize_.x <= 0 || outputSize_.y <= 0) return false;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    out.width = outputSize_.x;
+    out.height = outputSize_.y;
+    std::vector<uint8_t> rows(static_cast<size_t>(out.width) * out.height * 4);
+    gl::ReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    out.pixels.resize(rows.size());
+    const size_t stride = static_cast<size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(out.height - 1 - y) * stride], stride);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,163 @@
+// The renderer: draws the current screen and the surviving elements into an
+// off-screen picture at the platform's rendering resolution, then shows it
+// through the retro-TV filter, letterboxed to the layout's aspect, in the
+// output (the window, or an off-screen target for screenshots).
+//
+// GLES 2.0 / WebGL 1 only. Create it with a current context; it loads the
+// GL entry points through the lookup it is given.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/render/Font.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Image.h"
+#include "engine/render/TvFilter.h"
+
+namespace eng {
+
+// A rectangle in output pixels, origin bottom-left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where a picture of `aspect` (width / height) sits, centred and as large as
+// fits, in an output of `size` pixels.
+PixelRect letterboxRect(IVec2 size, float aspect);
+
+class Renderer : public Presenter {
+public:
+    // Needs a current GL context; `lookup` finds its entry points.
+    Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False (with the reason) when the context lacks something or a shader or font failed.
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    // The output: framebuffer 0 is the window; its size in pixels.
+    void setOutput(unsigned framebuffer, IVec2 size) {
+        outputFbo_ = framebuffer;
+        outputSize_ = size;
+    }
+    IVec2 outputSize() const { return outputSize_; }
+    // Where the picture lands in the output (the rest is the bezel).
+    PixelRect pictureRect(const Engine& engine) const;
+    // Output pixels (origin bottom-left) to the platform's screen pixels
+    // (origin bottom-left), through the letterbox.
+    Vec2 outputToScreen(const Engine& engine, Vec2 px) const;
+
+    // Presenter: advances the particles by the frame's time and draws.
+    void present(Engine& engine) override;
+    // Draws without advancing time (screenshots); particles seen for the first time are warmed up.
+    void draw(Engine& engine, float dt);
+
+    // The last output frame's pixels, rows top to bottom.
+    bool readOutput(ImageRgba& out);
+
+    TextSystem& text() { return text_; }
+    TvFilter& filter() { return tvFilter(); }
+    uint64_t framesDrawn() const { return frames_; }
+    // Quads drawn in the last frame (benchmarks).
+    size_t lastQuadCount() const { return lastQuads_; }
+
+private:
+    struct Vertex {
+        float x, y;        // target pixels
+        float lx, ly;      // pixels from the shape's centre
+        float hx, hy;      // half size, pixels
+        float r, g, b, a;  // straight alpha
+        float kind, p1, p2, soft;
+        float u, v;
+    };
+    struct Texture {
+        unsigned id = 0;
+        int w = 0, h = 0;
+    };
+    struct ClipRect {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const ClipRect& o) const {
+            return on == o.on && (!on || (x == o.x && y == o.y && w == o.w && h == o.h));
+        }
+    };
+    struct DrawItem {
+        int order;
+        uint32_t seq;
+        Element* element;
+        ClipRect clip;
+    };
+    struct CachedText {
+        std::string text;
+        float fontSize, bestFitMax;
+        bool bold, bestFit;
+        Align align;
+        Vec2 box;
+        uint64_t generation;
+        uint64_t lastFrame;
+        TextLayout layout;
+    };
+
+    bool init(gl::ProcLookup lookup, const TextSystem::Reader& read);
+    unsigned compile(const char* vs, const char* fs, const char* what);
+    void ensureSceneTarget(IVec2 size);
+    void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq);
+    void drawElement(Engine& engine, Element& e);
+    void drawBody(Engine& engine, Element& e, Vec2 c, Vec2 half);
+    void drawTextPart(Engine& engine, Element& e, Vec2 c, Vec3 scale);
+    void drawParticles(Engine& engine, Element& e);
+    void quad(Vec2 c, Vec2 half, Vec2 quadHalf, Color col, float kind, float p1, float p2, float soft,
+              float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    void useTexture(unsigned id);
+    void setClip(const ClipRect& clip);
+    void flush();
+    Vec2 toPixels(Vec2 world) const;
+    const Texture* picture(const std::string& name);
+    void updateReflection();
+    void filterPass(Engine& engine);
+
+    bool ok_ = false;
+    std::string error_;
+    TextSystem::Reader read_;
+    TextSystem text_;
+
+    unsigned shapeProgram_ = 0, tvProgram_ = 0;
+    unsigned vbo_ = 0, ibo_ = 0, fullVbo_ = 0;
+    unsigned white_ = 0, atlas_ = 0;
+    unsigned sceneFbo_ = 0, sceneTex_ = 0;
+    IVec2 sceneSize_{0, 0};
+    unsigned outputFbo_ = 0;
+    IVec2 outputSize_{0, 0};
+    std::map<std::string, Texture, std::less<>> pictures_;
+    std::map<std::string, bool, std::less<>> missingPictures_;
+    Texture reflection_;
+    std::string reflectionName_;
+    std::vector<uint8_t> cameraPixels_;
+    bool reflectionFromCamera_ = false;
+
+    // Per-frame state.
+    std::vector<Vertex> verts_;
+    unsigned boundTex_ = 0;
+    ClipRect clip_;
+    size_t quads_ = 0, lastQuads_ = 0;
+    float ppu_ = 1;
+    Vec2 camOrigin_;  // world point at the scene's centre
+    Vec2 sceneHalf_;
+    uint64_t frames_ = 0;
+    std::map<uint64_t, CachedText> textCache_;
+
+    // Uniform locations.
+    int uShapeTarget_ = -1, uShapeTex_ = -1;
+    int uTvScene_ = -1, uTvRefl_ = -1, uTvRect_ = -1, uTvOut_ = -1, uTvTime_ = -1, uTvStatic_ = -1,
+        uTvScan_ = -1, uTvFringe_ = -1, uTvReflOn_ = -1, uTvPreset_ = -1, uTvTexel_ = -1, uTvBezel_ = -1,
+        uTvEnabled_ = -1;
+};
+
+}  // namespace eng
