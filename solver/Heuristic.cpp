@@ -108,6 +108,13 @@ Heuristic::Heuristic(const MoveRules& rules)
     hi_ = hi + calculSpread + kMargin;
     numbers_ = hi_ - lo_ + 1;
 
+    // Whether anything can lower a tile's number: otherwise a number above the range
+    // stays above it for ever.
+    canDecrease_ = false;
+    for (const MoverInfo& m : level_.movers()) canDecrease_ |= m.black;
+    for (const SpecialInfo& sp : level_.specials())
+        canDecrease_ |= sp.kind == SpecialKind::Minus || sp.kind == SpecialKind::EqualCalcul ||
+                        sp.kind == SpecialKind::Multiplication || (sp.kind == SpecialKind::Calcul && sp.value < 0);
     for (int i = 0; i < static_cast<int>(level_.movers().size()); ++i)
         if (!level_.movers()[i].black) {
             relaxedTile_ = i;
@@ -159,7 +166,8 @@ void Heuristic::buildGraph() {
                             if (!after.present() || after.colourTile()) return;
                             const int to = relaxedIndex(after);
                             const std::size_t e = static_cast<std::size_t>(from) * 8 + slot++;
-                            succ_[e] = to >= 0 ? to : -(after.cell + 2);
+                            const bool above = after.number > hi_;
+                            succ_[e] = to >= 0 ? to : -(after.cell + 2 + (above ? 64 : 0));
                             need_[e] = static_cast<std::int8_t>(need);
                         };
                         add(rules_.moveTile(s, k, d), consumable ? sp : -1);
@@ -225,7 +233,8 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
             for (int e = 0; e < 8; ++e) {
                 const std::int32_t y = succ_[static_cast<std::size_t>(x) * 8 + e];
                 if (y <= -2 && usable(need_[static_cast<std::size_t>(x) * 8 + e])) {
-                    const int exitCell = -y - 2;
+                    const int exitCell = (-y - 2) % 64;
+                    if (-y - 2 >= 64 && !canDecrease_) continue;  // such a number never comes back
                     if (exitCell != c.cell && d[exitCell] < kInfinite) seed(x, 1 + d[exitCell]);
                 }
             }

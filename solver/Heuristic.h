@@ -18,6 +18,9 @@
 // a margin. A relaxed move that leaves the range is not followed; instead it is
 // charged the distance bound below from the cell it reaches, which never exceeds the
 // true relaxed cost, so the bound stays admissible while the relaxed space is finite.
+// In a level where nothing lowers a number (no minus, equal-calcul, negative calcul,
+// multiplication or black tile), a number above the range never comes back, so such
+// an exit is not charged at all and overshooting tiles are proven dead.
 // The real search space is bounded by the search's length cap (see Solver.h).
 //
 // Black tiles (their numbers change as they move and a merge adds them), unused
@@ -68,6 +71,7 @@ private:
     int lo_ = 0, hi_ = 0, numbers_ = 0;
     int relaxedTile_ = -1;  // a basic tile of the level used to drive the relaxation
     bool graphBuilt_ = false;
+    bool canDecrease_ = true;
     // Forward relaxed graph: per state, up to 8 successors (index >= 0), or an exit to a
     // number outside the range (-(cell + 2)), or -1 for none.
     std::vector<std::int32_t> succ_;

@@ -85,8 +85,9 @@ Level::Level(BoardSize size, std::span<const int> cellCodes, std::span<const int
             circles_.push_back(c);
         } else if (code == 20) {
             addSpecial(SpecialKind::Teleport, v, Black, NoColour);
-        } else if (code == 21 && large) {
-            addSpecial(SpecialKind::Universal, v, White, NoColour);
+        } else if (code == 21) {
+            // The 6 x 6 builder does nothing for the universal tile's code.
+            if (large) addSpecial(SpecialKind::Universal, v, White, NoColour);
         } else if (code != 0) {
             fail("cell " + std::to_string(i) + ": unknown cell code " + std::to_string(code));
         }

@@ -301,7 +301,9 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
         r.index = i + 1;
         r.titre = std::to_string(i + 1);
         r.tuto = lv::isTutorialLevel(catalogue, r.name);
-        if (r.tuto) r.tutotext = lv::LocalText{};
+        // Tutorial levels need their texts; the generator leaves them for the writers.
+        if (r.tuto) r.tutotext = lv::LocalText{"-", "-", "-", "-"};
+        if (r.tuto && i == 0) r.tutotext1 = lv::LocalText{"-", "-", "-", "-"};
         r.LevelChosen = level->cellCodes;
         r.ValueChosen = level->values;
         r.ColorTextChosen = level->textColours;

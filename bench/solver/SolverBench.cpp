@@ -1,0 +1,84 @@
+// Timings of the rules model and the searches on the sample levels: one A* solve per
+// level (the heavy ones included), the move function alone, and the state store.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "LevelFormat.h"
+#include "Solver.h"
+
+namespace {
+
+using namespace vulmek::solver;
+
+std::optional<Level> load(const std::string& catalogue, const std::string& name) {
+    std::ifstream in(std::string(VULMEK_SOURCE_DIR) + "/leveldata/" + catalogue + ".json");
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<vulmek::levels::LevelError> errors;
+    const auto file = vulmek::levels::parseLevelFile(text.str(), catalogue, errors);
+    const auto* r = file.find(name);
+    if (!r) return std::nullopt;
+    const BoardSize size = vulmek::levels::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
+    return Level(size, r->LevelChosen, r->ValueChosen, r->ColorTextChosen, r->ClueChosen);
+}
+
+void solveLevel(benchmark::State& state, const char* catalogue, const char* name, std::size_t maxStates) {
+    const auto level = load(catalogue, name);
+    if (!level) {
+        state.SkipWithError("level file not available");
+        return;
+    }
+    SolveReport last;
+    for (auto _ : state) {
+        Solver solver(*level);  // includes building the relaxation tables
+        SolveOptions options;
+        options.countSolutions = false;
+        options.maxStates = maxStates;
+        last = solver.solve(options);
+        benchmark::DoNotOptimize(last.moves.data());
+    }
+    state.counters["length"] = last.solved() ? double(last.moves.size()) : -1;
+    state.counters["expanded"] = double(last.expanded);
+    state.counters["stored"] = double(last.stored);
+}
+
+#define VULMEK_SOLVE(label, catalogue, name, cap)                                                    \
+    BENCHMARK_CAPTURE(solveLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1)
+
+VULMEK_SOLVE(P1E1, "LevelBuild", "Level1", 4'000'000);
+VULMEK_SOLVE(P1E2, "LevelBuild", "Level2", 4'000'000);
+VULMEK_SOLVE(P1E11, "LevelBuild", "Level11", 4'000'000);
+VULMEK_SOLVE(P2E16, "LevelBuild2nd", "Level16", 4'000'000);
+VULMEK_SOLVE(P2H26, "LevelBuildHard2nd", "Level26", 4'000'000);
+VULMEK_SOLVE(P2H51, "LevelBuildHard2nd", "Level51", 4'000'000);
+VULMEK_SOLVE(P2H76, "LevelBuildHard2nd", "Level76", 4'000'000);
+VULMEK_SOLVE(P1H1, "LevelBuildHard", "Level1", 4'000'000);
+VULMEK_SOLVE(P1H3, "LevelBuildHard", "Level3", 4'000'000);
+VULMEK_SOLVE(P2H1, "LevelBuildHard2nd", "Level1", 4'000'000);
+VULMEK_SOLVE(P2E1, "LevelBuild2nd", "Level1", 20'000'000);
+
+void moveFunction(benchmark::State& state) {
+    const auto level = load("LevelBuild2nd", "Level1");
+    if (!level) {
+        state.SkipWithError("level file not available");
+        return;
+    }
+    const MoveRules rules(*level);
+    const BoardState s = level->initialState();
+    std::size_t moved = 0;
+    for (auto _ : state) {
+        for (int t = 0; t < s.tileCount; ++t)
+            for (Direction d : kDirections) moved += rules.moveTile(s, t, d).moved();
+    }
+    benchmark::DoNotOptimize(moved);
+    state.SetItemsProcessed(state.iterations() * s.tileCount * 4);
+}
+BENCHMARK(moveFunction);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,137 @@
+// The vulmek-levels subcommands on small level files written by the test.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "LevelFormat.h"
+#include "LevelsTool.h"
+
+namespace vulmek::tools {
+namespace {
+
+namespace lv = vulmek::levels;
+
+lv::LevelRecord record(const std::string& name, int index, std::vector<std::pair<int, int>> codes,
+                       std::vector<std::pair<int, int>> values, std::vector<std::pair<int, int>> clues) {
+    lv::LevelRecord r;
+    r.name = name;
+    r.index = index;
+    r.titre = std::to_string(index);
+    r.LevelChosen.assign(36, 0);
+    r.ValueChosen.assign(36, 0);
+    r.ColorTextChosen.assign(36, 0);
+    r.ClueChosen.assign(36, 0);
+    for (auto [c, v] : codes) r.LevelChosen[c] = v;
+    for (auto [c, v] : values) r.ValueChosen[c] = v;
+    for (auto [c, v] : clues) r.ClueChosen[c] = v;
+    return r;
+}
+
+// Solvable, but the circle ranked first (cell 0) can only be reached through the cell
+// of the circle ranked second (cell 1): cell 6 holds a red colour-calcul tile that blue
+// tiles cannot enter.
+lv::LevelRecord unfollowableRanks(const std::string& name, int index) {
+    lv::LevelRecord r = record(name, index, {{0, 11}, {1, 11}, {2, 1}, {3, 1}, {6, 6}}, {{0, 2}, {1, 0}, {6, 1}},
+                               {{0, 1}, {1, 2}});
+    r.ColorTextChosen[6] = 3;
+    return r;
+}
+
+class LevelsToolTest : public ::testing::Test {
+protected:
+    std::string writeFile(const lv::LevelFile& f) {
+        path_ = ::testing::TempDir() + "/vulmek_levels_tool_test_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+        std::ofstream(path_) << lv::writeLevelFile(f);
+        return path_;
+    }
+    int run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        return LevelsTool(out_, err_).run(args);
+    }
+    void TearDown() override { std::remove(path_.c_str()); }
+    std::string path_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(LevelsToolTest, SolvePrintsSwipesWithWaits) {
+    lv::LevelFile f{"LevelBuild", {record("Level2", 2, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}})}};
+    const std::string path = writeFile(f);
+    ASSERT_EQ(run({"solve", path, "Level2"}), 0) << err_.str();
+    const std::string out = out_.str();
+    EXPECT_NE(out.find("swipe 13 right\nwait 1\nswipe 14 right\nwait 1\nswipe 15 right\nwait 1\n"),
+              std::string::npos)
+        << out;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("#", 0) == 0 || line.rfind("swipe ", 0) == 0 || line.rfind("wait ", 0) == 0) << line;
+    EXPECT_NE(run({"solve", path, "Level9"}), 0);
+}
+
+TEST_F(LevelsToolTest, SolveWaitsLongerAfterATeleport) {
+    lv::LevelFile f{"LevelBuild2nd",
+                    {record("Level16", 16, {{0, 3}, {8, 20}, {27, 20}, {35, 13}}, {{8, 1}, {27, 1}, {35, 4}},
+                            {{35, 1}})}};
+    f.levels[0].tuto = true;
+    f.levels[0].tutotext = lv::LocalText{"a", "b", "c", "d"};
+    const std::string path = writeFile(f);
+    ASSERT_EQ(run({"solve", path, "Level16"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("swipe 2 down\nwait 1\n# teleport"), std::string::npos) << out_.str();
+}
+
+TEST_F(LevelsToolTest, VerifyReportsEachLevelAndFails) {
+    lv::LevelFile f{"LevelBuild",
+                    {record("Level2", 2, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}}),
+                     record("Level3", 3, {{13, 1}, {16, 13}}, {{16, 2}}, {{16, 1}}),
+                     unfollowableRanks("Level4", 4)}};
+    const std::string path = writeFile(f);
+    EXPECT_NE(run({"verify", path}), 0);
+    const std::string out = out_.str();
+    EXPECT_NE(out.find("OK   LevelBuild/Level2"), std::string::npos) << out;
+    EXPECT_NE(out.find("FAIL LevelBuild/Level3: unsolvable"), std::string::npos) << out;
+    EXPECT_NE(out.find("FAIL LevelBuild/Level4: shortest 4, but no solution erases the circles in hint-rank order"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("3 levels, 2 failed"), std::string::npos) << out;
+}
+
+TEST_F(LevelsToolTest, VerifyOnlyWarnsForSampleRanks) {
+    // Same unfollowable ranks, under the name of a sample level.
+    lv::LevelFile f{"LevelBuild", {unfollowableRanks("Level2", 2)}};
+    const std::string path = writeFile(f);
+    EXPECT_EQ(run({"verify", path}), 0) << out_.str();
+    EXPECT_NE(out_.str().find("WARN LevelBuild/Level2"), std::string::npos) << out_.str();
+}
+
+TEST_F(LevelsToolTest, ShowAndStats) {
+    lv::LevelFile f{"LevelBuild", {record("Level2", 2, {{13, 1}, {16, 11}, {21, 6}}, {{16, 2}, {21, -2}}, {{16, 1}})}};
+    const std::string path = writeFile(f);
+    ASSERT_EQ(run({"show", path, "Level2"}), 0);
+    EXPECT_NE(out_.str().find(".      b0     .      .      B(2)   .\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("-2"), std::string::npos);
+    ASSERT_EQ(run({"stats", "--dead-cap", "300", path}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("LevelBuild/Level2"), std::string::npos);
+}
+
+TEST_F(LevelsToolTest, GenerateIsReproducibleAndVerifies) {
+    const std::vector<std::string> args = {"generate", "--size", "6x6", "--kinds", "calcul,equal", "--min", "4",
+                                           "--max", "8", "--count", "3", "--seed", "7", "--catalogue", "LevelBuild"};
+    ASSERT_EQ(run(args), 0) << err_.str();
+    const std::string first = out_.str();
+    ASSERT_EQ(run(args), 0);
+    EXPECT_EQ(out_.str(), first);
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(first, "generated.json", errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].str());
+    ASSERT_EQ(file.levels.size(), 3u);
+    path_ = ::testing::TempDir() + "/vulmek_generated.json";
+    std::ofstream(path_) << first;
+    EXPECT_EQ(run({"verify", path_}), 0) << out_.str();
+    EXPECT_NE(run({"generate", "--size", "5x5"}), 0);
+}
+
+}  // namespace
+}  // namespace vulmek::tools
