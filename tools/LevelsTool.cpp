@@ -102,8 +102,8 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t from) {
 }  // namespace
 
 int LevelsTool::usage() {
-    err_ << "usage: vulmek-levels solve FILE LEVELNAME\n"
-            "       vulmek-levels verify FILES...\n"
+    err_ << "usage: vulmek-levels solve [--max-states N] FILE LEVELNAME\n"
+            "       vulmek-levels verify [--max-states N] FILES...\n"
             "       vulmek-levels show FILE LEVELNAME\n"
             "       vulmek-levels stats [--dead-cap N] FILES...\n"
             "       vulmek-levels generate --size 6x6|7x9 [--kinds a,b,...] [--min N] [--max N]\n"
@@ -126,7 +126,9 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     return usage();
 }
 
-int LevelsTool::solve(const std::vector<std::string>& args) {
+int LevelsTool::solve(const std::vector<std::string>& allArgs) {
+    const Options o = parseOptions(allArgs, 0);
+    const std::vector<std::string>& args = o.rest;
     if (args.size() != 2) return usage();
     bool faults = false;
     const auto file = loadFile(args[0], err_, faults);
@@ -140,7 +142,9 @@ int LevelsTool::solve(const std::vector<std::string>& args) {
     for (const std::string& e : level.errors()) err_ << args[1] << ": " << e << '\n';
     Solver solver(level);
     const auto t0 = std::chrono::steady_clock::now();
-    const SolveReport r = solver.solve();
+    SolveOptions options;
+    options.maxStates = std::stoul(o.get("max-states").value_or("4000000"));
+    const SolveReport r = solver.solve(options);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     out_ << "# " << file->catalogue << ' ' << record->name << ": " << outcomeName(r.outcome) << '\n';
     if (!r.solved()) return 1;
@@ -156,8 +160,11 @@ int LevelsTool::solve(const std::vector<std::string>& args) {
     return 0;
 }
 
-int LevelsTool::verify(const std::vector<std::string>& args) {
+int LevelsTool::verify(const std::vector<std::string>& allArgs) {
+    const Options o = parseOptions(allArgs, 0);
+    const std::vector<std::string>& args = o.rest;
     if (args.empty()) return usage();
+    const std::size_t maxStates = std::stoul(o.get("max-states").value_or("4000000"));
     int levels = 0, failed = 0, warned = 0;
     for (const std::string& path : args) {
         bool faults = false;
@@ -181,6 +188,7 @@ int LevelsTool::verify(const std::vector<std::string>& args) {
             Solver solver(level);
             SolveOptions options;
             options.countSolutions = false;
+            options.maxStates = maxStates;
             const SolveReport r = solver.solve(options);
             if (!r.solved()) {
                 out_ << "FAIL " << id << ": " << outcomeName(r.outcome) << " (" << r.stored << " boards)\n";
