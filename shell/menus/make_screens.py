@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Writes the menu screens' layouts (screens/*.json) of Vulmek.
+
+The menus share one look (background, back button, panels), and the four
+level-selection screens carry one hundred buttons each, so the layouts are
+generated here rather than written by hand. Run from anywhere:
+    python3 shell/menus/make_screens.py
+"""
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCREENS = os.path.join(ROOT, "screens")
+
+BG = "1E2230FF"
+GOLD = "FAD15BFF"
+WHITE = "FFFFFFFF"
+PRIMARY = "3A7BD5FF"
+SECONDARY = "323A56FF"
+PANEL = "2A3045FF"
+DANGER = "B8434AFF"
+LOCKED = "5C637DFF"
+BONUS = "F2A93BFF"
+DIM = "000000A0"
+
+
+def text(t, size, color=WHITE, bold=False, best=True, align="center"):
+    d = {"text": t, "color": color, "fontSize": size, "bold": bold}
+    if best:
+        d["bestFit"] = True
+        d["bestFitMax"] = size
+    if align != "center":
+        d["align"] = align
+    return d
+
+
+def button(name, pos, size, handlers, label=None, tag=None, color=PRIMARY, font=56, order=10, children=None,
+           shape="rounded", text_color=WHITE):
+    e = {"name": name, "position": [pos[0], pos[1], 0], "size": list(size), "order": order,
+         "body": {"shape": shape, "color": color},
+         "button": {"onClick": handlers}}
+    if tag:
+        e["tag"] = tag
+    if label is not None:
+        e["text"] = text(label, font, text_color, bold=True)
+    if children:
+        e["children"] = children
+    return e
+
+
+def label(name, pos, size, t, font, tag=None, color=WHITE, bold=True, align="center", order=5):
+    e = {"name": name, "position": [pos[0], pos[1], 0], "size": list(size), "order": order,
+         "text": text(t, font, color, bold=bold, align=align)}
+    if tag:
+        e["tag"] = tag
+    return e
+
+
+def guard(name, pos, size, order, dim=False):
+    """A touch area that takes taps so that nothing under it receives them."""
+    e = {"name": name, "position": [pos[0], pos[1], 0], "size": list(size), "order": order,
+         "button": {"onClick": []}}
+    if dim:
+        e["body"] = {"shape": "rect", "color": DIM}
+    return e
+
+
+def base(screen, with_back=True, back_handler="back", back_tagged=True):
+    els = [
+        {"name": "Background", "size": [720, 1600], "order": -10, "body": {"shape": "rect", "color": BG}},
+        {"name": "SceneLoader", "behaviours": ["SceneLoader", "Escape"]},
+    ]
+    if with_back:
+        els.append(button("BackButton", (-205, 690), (270, 100), [back_handler], "BACK" if back_tagged else "<",
+                          tag="backtranslate" if back_tagged else None, color=SECONDARY, font=52, order=40))
+    return {"screen": screen, "elements": els}
+
+
+def write(name, doc):
+    with open(os.path.join(SCREENS, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def title(tag, t, y=560, size=(640, 130)):
+    return label("Title", (0, y), size, t, 96, tag=tag, color=GOLD)
+
+
+# ---------------------------------------------------------------- home
+def accueil():
+    d = base("Accueil", with_back=False)
+    d["elements"] += [
+        label("Logo", (0, 470), (660, 180), "VULMEK", 150, color=GOLD),
+        button("PlayButton", (0, 150), (480, 150), ["GoToMode"], "PLAY", tag="playtranslate", font=76),
+        button("OptionsButton", (0, -30), (480, 116), ["GoToOptions"], "PReSeTS", tag="presettranslate",
+               color=SECONDARY, font=56),
+        {"name": "ScoreButton", "tag": "score", "position": [0, -250, 0], "size": [300, 150], "order": 10,
+         "body": {"shape": "outline", "color": GOLD, "outline": 6},
+         "text": text("0", 96, GOLD, bold=True),
+         "button": {"onClick": []},
+         "behaviours": [{"class": "ScorePanelScript", "fields": {"colorDisapear": "FFFFFF00"}}]},
+        {"name": "ScoreImage", "tag": "scoreImage", "position": [0, -520, 0], "size": [680, 300], "order": 4,
+         "body": {"shape": "outline", "color": "FFFFFF00", "outline": 4}},
+        {"name": "ScoreText", "tag": "scoretext", "position": [0, -520, 0], "size": [640, 270], "order": 5,
+         "text": text("Success a level without hints: +2 points \n Success a level with hints: +1 point \n "
+                      "Unlock a level: +0 point", 34, "FFFFFF00", bold=False)},
+    ]
+    write("Accueil", d)
+
+
+# ---------------------------------------------------------------- options
+def options():
+    d = base("Options")
+    d["elements"] += [
+        title("presettranslate", "PReSeTS"),
+        label("ColorBlindLabel", (-90, 400), (460, 90), "COLORBLIND MODe", 50, tag="colorblindtranslate",
+              align="left"),
+        {"name": "ColorBlindToggle", "position": [250, 400, 0], "size": [130, 66], "order": 10,
+         "toggle": {"isOn": False, "onChange": "colorBlindMode"}},
+        button("LanguageButton", (0, 250), (480, 110), ["GoToColorBlindMode"], "LANGUAGeS", tag="languagetranslate",
+               color=SECONDARY, font=54),
+        label("MusicLabel", (0, 110), (480, 70), "MUSIC", 46, tag="musictranslate"),
+        {"name": "volumeSlider", "position": [0, 35, 0], "size": [520, 50], "order": 10,
+         "slider": {"value": 0.3, "min": 0, "max": 1}},
+        label("SoundLabel", (0, -60), (480, 70), "SOUNDS", 46, tag="soundtranslate"),
+        {"name": "soundSlider", "position": [0, -135, 0], "size": [520, 50], "order": 10,
+         "slider": {"value": 0.3, "min": 0, "max": 1}},
+        {"name": "SliderAudio", "behaviours": ["SliderAudio"]},
+        button("ResetButton", (0, -320), (480, 110), ["resetFunction"], "↺ 0", color=DANGER, font=64),
+        button("CreditsButton", (0, -520), (200, 90), ["gotocredits"], "©", color=SECONDARY, font=56),
+        {"name": "ResetPanel", "tag": "resetpanel", "position": [0, -60, 0], "size": [660, 640], "order": 60,
+         "body": {"shape": "rounded", "color": PANEL, "radius": 0.08},
+         "children": [
+             guard("ResetGuard", (0, 60), (1600, 3200), 59, dim=True),
+             {"name": "ResetQuestion", "tag": "levelmorepaneltext", "position": [0, 90, 0], "size": [600, 380],
+              "order": 61, "text": text("Do you want to reset the game? It will erase your score and your "
+                                        "progression. Try to get a better score!", 40, WHITE)},
+             button("ResetYes", (-155, -220), (260, 110), ["reset"], "YeS", tag="yestranslate", color=DANGER,
+                    font=52, order=62),
+             button("ResetNo", (155, -220), (260, 110), ["noReset"], "NO", tag="notranslate", color=SECONDARY,
+                    font=52, order=62),
+         ]},
+    ]
+    write("Options", d)
+
+
+# ---------------------------------------------------------------- parts and difficulties
+def mode():
+    d = base("Mode")
+    d["elements"] += [
+        title("modetranslate", "PARTS"),
+        button("Part1Button", (0, 200), (480, 150), ["GoToDifficulty"], "PART 1", tag="partie1translate", font=72),
+        button("Part2Button", (0, -20), (480, 150), ["GoTo2ndPart"], "PART 2", tag="partie2translate", font=72),
+    ]
+    write("Mode", d)
+
+
+def grid_icon(cols, rows, cell):
+    step = cell + 4
+    return {"name": "GridIcon", "position": [-150, 0, 0], "size": [cols * step, rows * step],
+            "children": [{"name": "dot{i}", "position": [-(cols - 1) * step / 2, (rows - 1) * step / 2, 0],
+                          "size": [cell, cell], "order": 12,
+                          "body": {"shape": "rounded", "color": "FFFFFFCC", "radius": 0.25},
+                          "repeat": {"count": cols * rows, "columns": cols, "step": [step, -step]}}]}
+
+
+def difficulty(name, part_tag, part_text, easy_handler, hard_handler):
+    d = base(name)
+    d["elements"] += [
+        title(part_tag, part_text),
+        button("EasyButton", (0, 220), (520, 280), [easy_handler], color=PRIMARY, children=[
+            label("EasyLabel", (110, 0), (240, 120), "6 × 6", 72, order=12), grid_icon(6, 6, 26)]),
+        button("HardButton", (0, -150), (520, 280), [hard_handler], color=DANGER, children=[
+            label("HardLabel", (110, 0), (240, 120), "7 × 9", 72, order=12), grid_icon(7, 9, 20)]),
+    ]
+    write(name, d)
+
+
+# ---------------------------------------------------------------- level selection
+def level_screen(name, set_no, catalogue, part_tag, part_text, play_handler, board_text):
+    d = base(name)
+    rows, cols, pitch_x, pitch_y = 20, 5, 128, 120
+    top_y = 520
+    view_h = 1060
+    view_y = top_y - view_h / 2
+    content_h = rows * pitch_y + 40
+    levels = {"name": "level{i}", "tag": "levelcase", "position": [-2 * pitch_x, top_y - 20 - pitch_y / 2, 0],
+              "size": [112, 100], "order": 2,
+              "body": {"shape": "outline", "color": LOCKED, "outline": 5},
+              "text": text("{i}", 46, LOCKED, bold=True),
+              "button": {"onClick": ["Level{i}", play_handler], "pressable": False},
+              "repeat": {"count": 100, "columns": cols, "step": [pitch_x, -pitch_y]}}
+    # "{i}" counts from 0; the generator writes the level numbers 1 … 100 itself.
+    buttons = []
+    for i in range(100):
+        n = i + 1
+        b = json.loads(json.dumps(levels).replace("{i}", str(n)))
+        del b["repeat"]
+        b["text"]["text"] = str(n)
+        b["position"][0] += (i % cols) * pitch_x
+        b["position"][1] += (i // cols) * -pitch_y
+        buttons.append(b)
+    d["elements"] += [
+        {"name": catalogue, "tag": "levelbuild", "behaviours": [catalogue]},
+        {"name": "LevelMore", "behaviours": [{"class": "LevelMore", "fields": {"set": set_no}}]},
+        {"name": "UnlockLevel", "behaviours": [{"class": "UnlockLevel", "fields": {"colorUnlock": BONUS}},
+                                               "levelbutton"]},
+        label("Title", (150, 690), (360, 100), part_text, 72, tag=part_tag, color=GOLD),
+        label("BoardSize", (150, 610), (360, 60), board_text, 44, color="C8CCDAFF", bold=False),
+        guard("TouchGuardTop", (0, 660), (720, 280), 20),
+        guard("TouchGuardBottom", (0, -670), (720, 260), 20),
+        {"name": "LevelScroll", "position": [0, view_y, 0], "size": [700, view_h], "order": 1,
+         "scroll": {"enabled": True, "contentHeight": content_h},
+         "behaviours": ["LevelScroll"],
+         "children": [{"name": "LevelGrid", "position": [0, -view_y, 0], "children": buttons}]},
+        button("LevelMoreButton", (0, -670), (170, 170), ["levelMore"], "8", tag="levelmore", color=BONUS,
+               font=80, order=40, shape="disc", text_color="1E2230FF"),
+        {"name": "LevelMorePanel", "tag": "levelmorepanel", "position": [0, -40, 0], "size": [660, 720],
+         "order": 60, "body": {"shape": "rounded", "color": PANEL, "radius": 0.08},
+         "children": [
+             guard("LevelMoreGuard", (0, 40), (1600, 3200), 59, dim=True),
+             {"name": "LevelMoreText", "tag": "levelmorepaneltext", "position": [0, 100, 0], "size": [600, 440],
+              "order": 61, "text": text("", 40, WHITE)},
+             {"name": "LevelMoreYes", "tag": "morebutton1", "position": [-155, -250, 0], "size": [260, 110],
+              "order": 62, "body": {"shape": "rounded", "color": BONUS},
+              "button": {"onClick": [{"handler": "yeslevelMore", "target": "LevelMore"}]},
+              "children": [label("LevelMoreYesText", (0, 0), (240, 100), "YeS", 52, tag="yestranslate",
+                                 color="1E2230FF", order=63)]},
+             {"name": "LevelMoreNo", "tag": "morebutton2", "position": [155, -250, 0], "size": [260, 110],
+              "order": 62, "body": {"shape": "rounded", "color": SECONDARY},
+              "button": {"onClick": [{"handler": "nolevelMore", "target": "LevelMore"}]},
+              "children": [label("LevelMoreNoText", (0, 0), (240, 100), "NO", 52, tag="notranslate", order=63)]},
+             {"name": "LevelMoreOk", "tag": "morebutton3", "position": [0, -250, 0], "size": [260, 110],
+              "order": 62, "body": {"shape": "rounded", "color": SECONDARY},
+              "button": {"onClick": [{"handler": "nolevelMore", "target": "LevelMore"}]},
+              "children": [label("LevelMoreOkText", (0, 0), (240, 100), "OK", 52, order=63)]},
+         ]},
+    ]
+    write(name, d)
+
+
+# ---------------------------------------------------------------- language, credits
+def language():
+    d = base("colorblind mode", back_handler="GoToOptions", back_tagged=False)
+    toggles = []
+    for i, (n, word, h) in enumerate([("En", "English", "Langueen"), ("Fr", "Français", "LangueFr"),
+                                      ("De", "Deutsch", "LangueDe"), ("Es", "Español", "LangueSp")]):
+        y = 220 - i * 150
+        toggles.append({"name": "Toggle" + n, "position": [200, y, 0], "size": [130, 66], "order": 10,
+                        "toggle": {"isOn": i == 0, "onChange": h, "group": "languages"}})
+        toggles.append(label("Label" + n, (-110, y), (380, 90), word, 56, bold=False, align="left"))
+    d["elements"] += [
+        title("languagetranslate", "LANGUAGeS"),
+        label("Subtitle", (0, 420), (640, 90), "CHOOSe A LANGUAGe:", 48, tag="languagetranslate1",
+              color=WHITE),
+        {"name": "LanguageToggles", "children": toggles},
+    ]
+    write("colorblind mode", d)
+
+
+def credits():
+    d = base("Credits", back_handler="GoToOptions")
+    body = ("Version 0.1.0\n\n"
+            "Fonts\n"
+            "League Spartan: SIL Open Font License 1.1\n"
+            "DejaVu Sans: Bitstream Vera licence\n\n"
+            "Libraries\n"
+            "SDL2: zlib licence\n"
+            "SDL2_mixer: zlib licence\n"
+            "stb: public domain or MIT licence\n"
+            "nlohmann/json: MIT licence")
+    d["elements"] += [
+        label("Logo", (0, 520), (640, 150), "VULMEK", 120, color=GOLD),
+        {"name": "CreditsText", "position": [0, -60, 0], "size": [640, 860], "order": 5,
+         "text": text(body, 38, WHITE)},
+    ]
+    write("Credits", d)
+
+
+if __name__ == "__main__":
+    accueil()
+    options()
+    mode()
+    difficulty("Difficulty", "partie1translate", "PART 1", "GoToEasy", "GoToNotEasy")
+    difficulty("Difficulty 1", "partie2translate", "PART 2", "GoToEasy2nd", "GoToNotEasy2nd")
+    level_screen("Easy", 1, "LevelBuild", "partie1translate", "PART 1", "GoToEasyGrid", "6 × 6")
+    level_screen("NotEasy", 2, "LevelBuildHard", "partie1translate", "PART 1", "GoToNotEasyGrid", "7 × 9")
+    level_screen("Easy 1", 3, "LevelBuild2nd", "partie2translate", "PART 2", "GoToEasyGrid2nd", "6 × 6")
+    level_screen("NotEasy 1", 4, "LevelBuildHard2nd", "partie2translate", "PART 2", "GoToNotEasyGrid2nd", "7 × 9")
+    language()
+    credits()
