@@ -14,7 +14,7 @@ namespace eng {
 namespace {
 
 // Kinds of quad, shared with the shape shader.
-constexpr float kTextured = 0, kRounded = 1, kDisc = 2, kRing = 3, kOutline = 4, kGlyph = 5, kSpark = 6;
+constexpr float kTextured = 0, kRounded = 1, kDisc = 2, kRing = 3, kOutline = 4, kGlyph = 5, kSpark = 6, kRect = 7;
 constexpr size_t kMaxQuads = 8192;  // 4 vertices each, 16-bit indices
 
 const char* kShapeVs = R"(#version 100
@@ -86,6 +86,9 @@ void main() {
         a = 1.0 - smoothstep(-aa, aa, abs(sdBox(v_local, v_half - vec2(w), v_params.y - w)) - w);
     } else if (kind < 5.5) {
         a = smoothstep(EDGE - v_params.y, EDGE + v_params.y, tex.a);
+    } else if (kind > 6.5) {
+        a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, 0.0));
+        col *= tex;
     } else {
         float r = length(v_local) / max(v_half.x, 0.001);
         a = exp(-r * r * 6.0) * 0.8 + (1.0 - smoothstep(0.08, 0.22, r)) * 0.5;
@@ -243,8 +246,26 @@ Renderer::~Renderer() {
     if (tvProgram_) gl::DeleteProgram(tvProgram_);
 }
 
+namespace {
+// Desktop GL 2.1 speaks GLSL 1.20, which has no precision statements.
+std::string forContext(const char* src) {
+    std::string s = src;
+    const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
+    if (version && std::string(version).find("OpenGL ES") != std::string::npos) return s;
+    auto replace = [&](const std::string& from, const std::string& to) {
+        for (size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, from.size(), to);
+    };
+    replace("#version 100", "#version 120");
+    replace("precision highp float;", "");
+    replace("precision mediump float;", "");
+    return s;
+}
+}  // namespace
+
 unsigned Renderer::compile(const char* vs, const char* fs, const char* what) {
-    auto stage = [&](GLenum type, const char* src) -> unsigned {
+    auto stage = [&](GLenum type, const char* text) -> unsigned {
+        const std::string source = forContext(text);
+        const char* src = source.c_str();
         unsigned s = gl::CreateShader(type);
         gl::ShaderSource(s, 1, &src, nullptr);
         gl::CompileShader(s);
@@ -519,7 +540,7 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
     }
     useTexture(pic ? pic->id : white_);
     switch (b.shape) {
-        case Shape::Rect: quad(c, half, half, col, kRounded, 0, 0, 0); break;
+        case Shape::Rect: quad(c, half, half, col, kRect, 0, 0, 0); break;
         case Shape::RoundedRect: quad(c, half, half, col, kRounded, radius, 0, 0); break;
         case Shape::Disc: quad(c, half, half, col, kDisc, 0, 0, 0); break;
         case Shape::Ring: quad(c, half, half, col, kRing, 0, outline, 0); break;
@@ -702,6 +723,65 @@ void Renderer::filterPass(Engine& engine) {
 }
 
 void Renderer::present(Engine& engine) { draw(engine, engine.deltaTime()); }
+
+uint64_t Renderer::sceneSignature(Engine& engine) {
+    // FNV-1a over what the frame would show.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    auto mixf = [&](float v) { mix(&v, sizeof v); };
+    const Camera& cam = engine.camera();
+    mixf(cam.position.x + cam.offset.x);
+    mixf(cam.position.y + cam.offset.y);
+    const IVec2 s = engine.platform().screenSize();
+    mix(&s, sizeof s);
+    mix(&outputSize_, sizeof outputSize_);
+    const TvFilter& f = tvFilter();
+    const float fv[] = {f.staticOn ? 1.f : 0.f, f.scanLinesOn ? 1.f : 0.f, f.scanLineCount, f.fringeOn ? 1.f : 0.f,
+                        f.fringeStrength, f.reflectionOn ? 1.f : 0.f, f.reflectionStrength, f.enabled ? 1.f : 0.f,
+                        f.curvature, f.vignette, f.glow, f.noise};
+    mix(fv, sizeof fv);
+    mix(f.reflectionPicture.data(), f.reflectionPicture.size());
+    for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
+        root->visit(
+            [&](Element& e) {
+                const Vec3 p = e.worldPosition(), sc = e.worldScale();
+                const float v[] = {p.x, p.y, sc.x, sc.y, e.size.x, e.size.y, static_cast<float>(e.drawOrder)};
+                mix(v, sizeof v);
+                if (e.body) {
+                    mix(&e.body->color, sizeof(Color));
+                    mix(e.body->picture.data(), e.body->picture.size());
+                    mixf(static_cast<float>(e.body->shape) + (e.body->visible ? 10.f : 0.f));
+                }
+                if (e.text) {
+                    mix(e.text->text.data(), e.text->text.size());
+                    mix(&e.text->color, sizeof(Color));
+                    mixf(e.text->fontSize + (e.text->visible ? 1000.f : 0.f) + (e.text->bold ? 5000.f : 0.f));
+                }
+                if (e.button) mixf((e.button->pressed ? 1.f : 0.f) + (e.button->pressable ? 2.f : 0.f));
+                if (e.toggle) mixf(e.toggle->isOn ? 1.f : 0.f);
+                if (e.slider) mixf(e.slider->value);
+                if (e.scroll) mixf(e.scroll->offset);
+                if (e.particles) mixf(static_cast<float>(e.particles->particles.size()) + (e.particles->playing ? 0.5f : 0.f));
+            },
+            false);
+    return h;
+}
+
+bool Renderer::animating(Engine& engine) {
+    const TvFilter& f = tvFilter();
+    if (f.staticOn || (f.reflectionOn && f.reflectionCamera)) return true;
+    bool live = false;
+    for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
+        root->visit(
+            [&](Element& e) {
+                if (e.particles && (e.particles->playing || !e.particles->particles.empty())) live = true;
+            },
+            false);
+    return live;
+}
 
 void Renderer::draw(Engine& engine, float dt) {
     if (!ok_) return;

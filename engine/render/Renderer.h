@@ -59,6 +59,13 @@ public:
     // Draws without advancing time (screenshots); particles seen for the first time are warmed up.
     void draw(Engine& engine, float dt);
 
+    // A hash of everything the next frame would show (elements, camera,
+    // filter settings): equal signatures mean an identical picture, except
+    // for what animates by itself (see animating()).
+    uint64_t sceneSignature(Engine& engine);
+    // True when the picture changes on its own: static, a live camera, particles.
+    bool animating(Engine& engine);
+
     // The last output frame's pixels, rows top to bottom.
     bool readOutput(ImageRgba& out);
 

@@ -1,0 +1,261 @@
+// The renderer and the retro-TV filter, seen in pictures drawn off screen:
+// shapes, draw order, presence by scale, text, the letterbox, and each layer
+// of the filter. Skipped when this machine has no GL context to offer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/render/Image.h"
+#include "engine/render/Offscreen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "tests/render/RenderTestSupport.h"
+
+namespace {
+
+#define REQUIRE_GL()                                                          \
+    do {                                                                      \
+        std::string glError;                                                  \
+        if (!eng::offscreenContext(glError)) GTEST_SKIP() << glError;         \
+    } while (0)
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb at(const eng::ImageRgba& img, int x, int yFromBottom) {
+    const int y = img.height - 1 - yFromBottom;
+    const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = eng::tvFilter();
+        eng::TvFilter clean;
+        clean.curvature = clean.vignette = clean.glow = clean.noise = clean.presetFringe = 0;
+        clean.reflectionOn = false;
+        clean.background = {0, 0, 0, 1};
+        eng::tvFilter() = clean;
+    }
+    void TearDown() override { eng::tvFilter() = saved_; }
+
+    // Draws the scene's current frame into an output of `out` pixels (default: the screen size).
+    eng::ImageRgba shoot(rendertest::Scene& s, eng::IVec2 out = {0, 0}) {
+        if (out.x == 0) out = s.platform.screenSize();
+        std::string error;
+        eng::Renderer* r = eng::offscreenRenderer(*s.engine, out, error);
+        EXPECT_NE(r, nullptr) << error;
+        eng::ImageRgba img;
+        if (!r) return img;
+        r->draw(*s.engine, 0);
+        EXPECT_TRUE(r->readOutput(img));
+        return img;
+    }
+
+    eng::TvFilter saved_;
+};
+
+// A 360 x 800 screen shows the 720 x 1600 layout at half a pixel per unit.
+const eng::IVec2 kScreen{360, 800};
+const char* kWhite = R"({"elements": [{"name": "w", "size": [720, 1600], "body": {"shape": "rect", "color": "FFFFFF"}}]})";
+
+TEST_F(RendererTest, ShapesDrawOrderAndPresenceByScale) {
+    REQUIRE_GL();
+    rendertest::Scene s(R"({"elements": [
+        {"name": "disc", "size": [200, 200], "order": 1, "body": {"shape": "disc", "color": "E55E5E"}},
+        {"name": "square", "size": [100, 100], "order": 2, "body": {"shape": "rect", "color": "6CBDCF"}},
+        {"name": "gone", "size": [700, 700], "order": 5, "scale": [0, 0], "body": {"shape": "rect", "color": "8FE250"}},
+        {"name": "first", "position": [0, 500], "size": [100, 100], "order": 3, "body": {"shape": "rect", "color": "FFFFFF"}},
+        {"name": "second", "position": [0, 500], "size": [100, 100], "order": 3, "body": {"shape": "rect", "color": "000000"}},
+        {"name": "under", "position": [0, -500], "size": [100, 100], "order": 9, "body": {"shape": "rect", "color": "FFFFFF"}},
+        {"name": "over", "position": [0, -500], "size": [100, 100], "order": 4, "body": {"shape": "rect", "color": "9986C1"}}
+    ]})", kScreen);
+    const auto img = shoot(s);
+    ASSERT_EQ(img.width, kScreen.x);
+    // World (x, y) to pixels: x / 2 + 180, y / 2 + 400.
+    auto world = [&](float x, float y) { return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400)); };
+    struct Case {
+        const char* what;
+        float x, y;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"higher draw order on top", 0, 0, {0x6C, 0xBD, 0xCF}},
+        {"disc outside the square", 70, 0, {0xE5, 0x5E, 0x5E}},
+        {"outside the disc's round edge", 88, 88, {0, 0, 0}},
+        {"equal order: later in the tree on top", 0, 500, {0, 0, 0}},
+        {"order beats tree order", 0, -500, {255, 255, 255}},
+        {"scale 0 draws nothing", -300, 300, {0, 0, 0}},
+    };
+    for (auto& c : cases) {
+        const Rgb p = world(c.x, c.y);
+        // Filled shapes carry a gentle top light: allow a few percent.
+        EXPECT_NEAR(p.r, c.expected.r, 14) << c.what;
+        EXPECT_NEAR(p.g, c.expected.g, 14) << c.what;
+        EXPECT_NEAR(p.b, c.expected.b, 14) << c.what;
+    }
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsColourAndHiddenWhenInvisible) {
+    REQUIRE_GL();
+    for (bool visible : {true, false}) {
+        rendertest::Scene s(std::string(R"({"elements": [
+            {"name": "bg", "size": [720, 1600], "body": {"shape": "rect", "color": "FFFFFF"}},
+            {"name": "label", "size": [400, 400], "order": 1,
+             "text": {"text": "8", "fontSize": 300, "bold": true, "color": "E55E5E", "visible": )") +
+                                (visible ? "true" : "false") + "}}]}",
+                            kScreen);
+        const auto img = shoot(s);
+        int red = 0;
+        for (int y = 300; y < 500; ++y)
+            for (int x = 80; x < 280; ++x) {
+                const Rgb p = at(img, x, y);
+                if (p.r > 200 && p.g < 130 && p.b < 130) ++red;
+            }
+        if (visible)
+            EXPECT_GT(red, 1500) << "the digit's strokes";
+        else
+            EXPECT_EQ(red, 0);
+    }
+}
+
+TEST_F(RendererTest, ScanLinesDarkenAlternateRows) {
+    REQUIRE_GL();
+    rendertest::Scene s(kWhite, kScreen);
+    const auto plain = shoot(s);
+    eng::tvFilter().scanLinesOn = true;
+    eng::tvFilter().scanLineCount = static_cast<float>(kScreen.y) / 2;  // one line every other row
+    const auto lined = shoot(s);
+    for (int y = 300; y < 500; ++y) {
+        EXPECT_EQ(at(plain, 180, y).g, 255) << "row " << y;
+        const int here = at(lined, 180, y).g, next = at(lined, 180, y + 1).g;
+        EXPECT_GT(std::abs(here - next), 50) << "rows " << y << " and " << y + 1;
+    }
+    // Fewer lines: dark bands several rows wide, still covering the picture.
+    eng::tvFilter().scanLineCount = 50;
+    const auto few = shoot(s);
+    int dark = 0;
+    for (int y = 0; y < kScreen.y; ++y) dark += at(few, 180, y).g < 200;
+    EXPECT_GT(dark, kScreen.y / 5);
+    EXPECT_LT(dark, kScreen.y * 4 / 5);
+}
+
+TEST_F(RendererTest, ColourFringeSeparatesTheChannelsAtAWhiteEdge) {
+    REQUIRE_GL();
+    rendertest::Scene s(R"({"elements": [
+        {"name": "left", "position": [-180, 0], "size": [360, 1600], "body": {"shape": "rect", "color": "FFFFFF"}}]})",
+                        kScreen);
+    auto split = [&](const eng::ImageRgba& img) {
+        int worst = 0;
+        for (int x = 160; x < 200; ++x) {
+            const Rgb p = at(img, x, 400);
+            worst = std::max(worst, std::abs(p.r - p.b));
+        }
+        return worst;
+    };
+    EXPECT_LT(split(shoot(s)), 8) << "no fringe: grey edge";
+    eng::tvFilter().fringeOn = true;
+    eng::tvFilter().fringeStrength = 1.0f;
+    EXPECT_GT(split(shoot(s)), 100) << "red pulled one way, blue the other";
+    // Switched off, the strength no longer matters.
+    eng::tvFilter().fringeOn = false;
+    EXPECT_LT(split(shoot(s)), 8);
+}
+
+TEST_F(RendererTest, StaticChangesFromFrameToFrame) {
+    REQUIRE_GL();
+    rendertest::Scene s(kWhite, kScreen);
+    auto differing = [](const eng::ImageRgba& a, const eng::ImageRgba& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.pixels.size(); i += 4) n += std::abs(a.pixels[i] - b.pixels[i]) > 20;
+        return static_cast<double>(n) / static_cast<double>(a.pixels.size() / 4);
+    };
+    const auto still1 = shoot(s);
+    s.frames(1);
+    const auto still2 = shoot(s);
+    EXPECT_EQ(differing(still1, still2), 0.0) << "without static (and no grain) a still screen stays still";
+
+    eng::tvFilter().staticOn = true;
+    const auto noisy1 = shoot(s);
+    s.frames(1);
+    const auto noisy2 = shoot(s);
+    EXPECT_GT(differing(noisy1, noisy2), 0.3);
+    EXPECT_GT(differing(still2, noisy2), 0.3) << "static covers the picture";
+}
+
+TEST_F(RendererTest, LetterboxBarsBesideThePictureInALandscapeWindow) {
+    REQUIRE_GL();
+    rendertest::Scene s(kWhite, kScreen);
+    const eng::IVec2 window{800, 400};
+    const auto img = shoot(s, window);
+    const eng::PixelRect r = eng::letterboxRect(window, 720.0f / 1600.0f);
+    EXPECT_EQ(r.h, 400);
+    EXPECT_EQ(r.w, 180);
+    EXPECT_EQ(r.x, 310);
+    const eng::Color bezel = eng::tvFilter().bezel;
+    for (int x : {0, 100, 300}) {
+        const Rgb p = at(img, x, 200);
+        EXPECT_NEAR(p.r, bezel.r * 255, 2) << "bar at x " << x;
+        const Rgb q = at(img, window.x - 1 - x, 200);
+        EXPECT_NEAR(q.g, bezel.g * 255, 2) << "bar at x " << window.x - 1 - x;
+    }
+    EXPECT_EQ(at(img, 400, 200).g, 255) << "the picture in the middle";
+
+    // A press in the window lands where the picture shows it.
+    std::string error;
+    eng::Renderer* rr = eng::offscreenRenderer(*s.engine, window, error);
+    ASSERT_NE(rr, nullptr) << error;
+    const eng::Vec2 centre = rr->outputToScreen(*s.engine, {400, 200});
+    EXPECT_NEAR(centre.x, 180, 0.01);
+    EXPECT_NEAR(centre.y, 400, 0.01);
+    const eng::Vec2 corner = rr->outputToScreen(*s.engine, {310, 0});
+    EXPECT_NEAR(corner.x, 0, 0.01);
+    EXPECT_NEAR(corner.y, 0, 0.01);
+}
+
+TEST_F(RendererTest, TheTubeReflectsItsPictureAndThePresetLooksLikeATube) {
+    REQUIRE_GL();
+    rendertest::Scene s(R"({"elements": [{"name": "k", "size": [720, 1600], "body": {"shape": "rect", "color": "000000"}}]})",
+                        kScreen);
+    const auto dark = shoot(s);
+    eng::tvFilter().reflectionOn = true;
+    eng::tvFilter().reflectionPicture = "room";
+    eng::tvFilter().reflectionStrength = 0.5f;
+    const auto reflected = shoot(s);
+    int lit = 0;
+    for (int y = 0; y < kScreen.y; y += 4)
+        for (int x = 0; x < kScreen.x; x += 4) lit += at(reflected, x, y).g > at(dark, x, y).g + 8;
+    EXPECT_GT(lit, 500) << "the room shows on black glass";
+
+    // The preset: curved corners go to the bezel, the vignette darkens towards the edges.
+    rendertest::Scene w(R"({"elements": [{"name": "g", "size": [720, 1600], "body": {"shape": "rect", "color": "808080"}}]})",
+                        kScreen);
+    eng::TvFilter preset;
+    preset.reflectionOn = false;
+    preset.noise = 0;
+    eng::tvFilter() = preset;
+    const auto tube = shoot(w);
+    EXPECT_LT(at(tube, 0, 0).g, 20) << "rounded corner";
+    EXPECT_GT(at(tube, 180, 400).g, 120) << "the middle keeps its brightness";
+    EXPECT_LT(at(tube, 20, 400).g, at(tube, 180, 400).g) << "vignette";
+}
+
+TEST_F(RendererTest, ScreenshotWritesAPngOfTheScreenSize) {
+    REQUIRE_GL();
+    rendertest::Scene s(kWhite, kScreen);
+    const std::string path = ::testing::TempDir() + "vulmek_shot_test.png";
+    std::string error;
+    ASSERT_TRUE(eng::saveScreenshot(*s.engine, path, error)) << error;
+    eng::ImageRgba img;
+    ASSERT_TRUE(eng::readPng(path, img, error)) << error;
+    EXPECT_EQ(img.width, kScreen.x);
+    EXPECT_EQ(img.height, kScreen.y);
+    EXPECT_FALSE(eng::saveScreenshot(*s.engine, "/nonexistent-folder/x.png", error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// vulmek: the desktop program. A portrait window showing the game through
+// its retro television; mouse or touch play, Escape is the back key.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/desktop/DesktopPlatform.h"
+#include "engine/render/FilterControl.h"
+#include "engine/render/Renderer.h"
+#include "shell/Game.h"
+
+namespace {
+
+void usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: vulmek [options]\n"
+                 "  --fullscreen     start full screen (F11 or Alt+Enter toggles it)\n"
+                 "  --store PATH     the settings file (default %s)\n"
+                 "  --levels DIR     read the level catalogues from DIR instead of leveldata/\n"
+                 "  --data DIR       the game's data folder (screens/, leveldata/, assets/)\n"
+                 "  --no-camera      no camera picture on the tube (also VULMEK_NO_CAMERA=1)\n"
+                 "  --no-sound       play silent\n"
+                 "  --version        print the version\n"
+                 "  --help           this text\n"
+                 "Play with the mouse or a touch screen; Escape is the back key.\n",
+                 eng::FileStoreBackend::defaultPath().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::DesktopOptions options;
+    options.argv0 = argc > 0 ? argv[0] : nullptr;
+    if (const char* v = std::getenv("VULMEK_NO_CAMERA"); v && std::strcmp(v, "1") == 0) options.camera = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vulmek: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            out = argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("vulmek %s\n", VULMEK_VERSION);
+            return 0;
+        } else if (a == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (a == "--no-camera") {
+            options.camera = false;
+        } else if (a == "--no-sound") {
+            options.audio = false;
+        } else if (a == "--store") {
+            value(options.storePath);
+        } else if (a == "--levels") {
+            value(options.levelsDir);
+        } else if (a == "--data") {
+            value(options.dataRoot);
+        } else {
+            std::fprintf(stderr, "vulmek: unknown option \"%s\"\n", a.c_str());
+            usage(stderr);
+            return 2;
+        }
+    }
+
+    eng::DesktopPlatform platform(options);
+    std::string error;
+    if (!platform.open(error)) {
+        std::fprintf(stderr,
+                     "vulmek: %s.\n"
+                     "The game needs a graphical display. Without one, play it through the headless runner:\n"
+                     "  ./run sim SCRIPT      (see README: the runner's script language)\n",
+                     error.c_str());
+        return 1;
+    }
+
+    eng::BehaviourRegistry registry;
+    eng::registerEngineBehaviours(registry);
+    vulmek::registerBehaviours(registry);
+    int status = 0;
+    {
+        eng::Engine engine(platform, registry, vulmek::screenTable());
+        engine.setScreenBuilder(vulmek::screenBuilder(registry));
+        eng::Renderer& renderer = platform.renderer();
+
+        // Draws only when the picture would change: a still screen costs
+        // almost nothing, and the loop slows down until input arrives.
+        struct IdlePresenter : eng::Presenter {
+            eng::Renderer& r;
+            eng::DesktopPlatform& p;
+            uint64_t last = 0;
+            int stillFrames = 0;
+            bool drew = false;
+            IdlePresenter(eng::Renderer& renderer, eng::DesktopPlatform& platform) : r(renderer), p(platform) {}
+            void present(eng::Engine& e) override {
+                const uint64_t sig = r.sceneSignature(e);
+                const bool moving = r.animating(e);
+                drew = moving || sig != last || stillFrames < 2;
+                stillFrames = (sig == last && !moving) ? stillFrames + 1 : 0;
+                last = sig;
+                if (drew) {
+                    r.present(e);
+                    p.swap();
+                }
+            }
+        } presenter(renderer, platform);
+        engine.setPresenter(&presenter);
+        engine.boot(0);
+
+        while (!platform.quitRequested()) {
+            const uint64_t start = SDL_GetTicks64();
+            bool input = platform.pumpEvents(engine);
+            if (platform.quitRequested()) break;
+            // Idle: nothing moved for a second and no input: tick slowly until something happens.
+            if (!input && presenter.stillFrames > 30) {
+                platform.waitEvents(engine, 100);
+                if (platform.quitRequested()) break;
+            }
+            engine.frame();
+            const int fps = platform.targetFrameRate() > 0 ? platform.targetFrameRate() : 30;
+            const uint64_t spent = SDL_GetTicks64() - start;
+            const uint64_t budget = 1000 / static_cast<uint64_t>(fps);
+            // With vsync the swap already waited; only sleep what is left of the frame.
+            if (spent < budget) SDL_Delay(static_cast<Uint32>(budget - spent));
+        }
+        // The engine's destructor flushes the settings.
+    }
+    return status;
+}
