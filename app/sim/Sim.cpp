@@ -317,8 +317,23 @@ bool Sim::runLine(const std::string& rawLine, std::string& error, int& code) {
     }
     if (cmd == "click") {
         if (!need(2, "click NAME")) return false;
-        eng::Element* e = engine_->find(w[1]);
-        if (!e) e = engine_->findWithTag(w[1]);
+        eng::Element* e = nullptr;
+        if (w[1].rfind("level:", 0) == 0) {
+            // A level button: the active button whose text (its own or its first labelled child's) is N.
+            const std::string number = w[1].substr(6);
+            engine_->screenRoot().visit(
+                [&](eng::Element& el) {
+                    if (e || !el.button || !el.activeInHierarchy()) return;
+                    const eng::Element* label = el.text ? &el : nullptr;
+                    for (auto& c : el.children())
+                        if (!label && c->text) label = c.get();
+                    if (label && label->text->text == number) e = &el;
+                },
+                false);
+        } else {
+            e = engine_->find(w[1]);
+            if (!e) e = engine_->findWithTag(w[1]);
+        }
         if (!e) {
             error = "click: no active element named or tagged \"" + w[1] + "\"";
             code = 1;

@@ -8,6 +8,7 @@
 //   dump                    print the game state as one JSON line
 //   down X Y / up X Y / move X Y   raw pointer, screen pixels, origin bottom-left
 //   click NAME              tap the centre of the first active element with that name or tag
+//                           (level:N = the level button whose text is N)
 //   call HANDLER            call a handler of the current screen by name
 //   key back                press the device back key
 //   shot FILE.png           screenshot of the current frame
