@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
+#include "engine/render/TvFilter.h"
 
 namespace vulmek {
 
@@ -14,8 +15,19 @@ FilterState& filterState() {
 }
 
 void applyFilter() {
-    // The renderer's filter settings are not reachable from game code yet;
-    // once they are, this is the one place that copies FilterState into them.
+    // Only the layers the game drives; the rest is the filter's own preset.
+    const FilterState& s = filterState();
+    eng::TvFilter& tv = eng::tvFilter();
+    tv.staticOn = s.staticOn;
+    tv.scanLinesOn = s.scanLinesOn;
+    tv.scanLineCount = static_cast<float>(s.scanLineCount);
+    tv.fringeOn = s.fringeOn;
+    tv.fringeStrength = s.fringeStrength;
+    // Without a camera the glass keeps whatever the preset reflects.
+    if (s.reflectionCamera) {
+        tv.reflectionCamera = s.reflectionCamera;
+        tv.reflectionOn = true;
+    }
 }
 
 void setStatic(bool on) {

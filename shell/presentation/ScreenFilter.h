@@ -5,7 +5,7 @@
 // (faded out at the start of a play screen) and the reflection on the tube's
 // glass (the live picture of a camera). FilterState holds those settings; each
 // change goes through the functions below, which hand it to the renderer's
-// filter in one place (applyFilter).
+// filter (eng::tvFilter()) in one place, applyFilter.
 #pragma once
 
 #include <string>

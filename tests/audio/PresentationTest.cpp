@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AvHarness.h"
+#include "engine/render/TvFilter.h"
 #include "shell/presentation/CameraReflex.h"
 #include "shell/presentation/Rotate.h"
 #include "shell/presentation/ScreenFilter.h"
@@ -26,6 +27,7 @@ struct FilterHarness : Harness {
     FilterHarness() {
         registry.add<StartEffects>("StartEffects");
         filterState() = {};
+        eng::tvFilter() = {};
         for (const char* s : {"Accueil", "Options", "EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"})
             layouts[s] = R"([{ "name": "Scene", "behaviours": ["StartEffects"] }])";
     }
@@ -83,6 +85,24 @@ TEST(ScreenEffects, ScanLinesSweepUpThenSwitchOff) {
     ASSERT_GT(offAt, 0) << "the scan-line layer never went off";
     EXPECT_EQ(filterState().scanLineCount, 600);
     EXPECT_NEAR(offAt - startedAt, 1.0 / 1.5, 0.1);
+}
+
+TEST(ScreenEffects, TheRendererSeesEveryChange) {
+    FilterHarness h;
+    h.boot();
+    h.go("NotEasyGrid");
+    for (int i = 0; i < 50; ++i) {
+        const auto& tv = eng::tvFilter();
+        const auto& game = filterState();
+        ASSERT_EQ(tv.staticOn, game.staticOn) << "frame " << i;
+        ASSERT_EQ(tv.scanLinesOn, game.scanLinesOn) << "frame " << i;
+        ASSERT_EQ(tv.scanLineCount, static_cast<float>(game.scanLineCount)) << "frame " << i;
+        ASSERT_EQ(tv.fringeOn, game.fringeOn) << "frame " << i;
+        ASSERT_EQ(tv.fringeStrength, game.fringeStrength) << "frame " << i;
+        h.frames(1);
+    }
+    vulmek::staticOn();
+    EXPECT_TRUE(eng::tvFilter().staticOn);
 }
 
 TEST(ScreenEffects, OtherScreensLeaveTheFringeAlone) {
@@ -197,6 +217,8 @@ TEST_P(Reflection, PicksFrontCameraElseFirst) {
     EXPECT_EQ(camera.opened[0], c.expected);
     EXPECT_EQ(filterState().reflectionCamera, &camera);
     EXPECT_EQ(filterState().reflectionDevice, c.expected);
+    EXPECT_EQ(eng::tvFilter().reflectionCamera, &camera);
+    EXPECT_TRUE(eng::tvFilter().reflectionOn);
     ASSERT_EQ(h.platform.logLines.size(), 1u);
     EXPECT_EQ(h.platform.logLines[0], "Using " + c.expected + " as webcam");
 }
