@@ -1,7 +1,5 @@
 // vulmek: the desktop program. A portrait window showing the game through
 // its retro television; mouse or touch play, Escape is the back key.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +22,7 @@ void usage(FILE* out) {
                  "  --data DIR       the game's data folder (screens/, leveldata/, assets/)\n"
                  "  --no-camera      no camera picture on the tube (also VULMEK_NO_CAMERA=1)\n"
                  "  --no-sound       play silent\n"
+                 "  --frames N       quit after N frames (timing the start-up)\n"
                  "  --version        print the version\n"
                  "  --help           this text\n"
                  "Play with the mouse or a touch screen; Escape is the back key.\n",
@@ -34,6 +33,7 @@ void usage(FILE* out) {
 
 int main(int argc, char** argv) {
     eng::DesktopOptions options;
+    long maxFrames = -1;
     options.argv0 = argc > 0 ? argv[0] : nullptr;
     if (const char* v = std::getenv("VULMEK_NO_CAMERA"); v && std::strcmp(v, "1") == 0) options.camera = false;
     for (int i = 1; i < argc; ++i) {
@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
             value(options.levelsDir);
         } else if (a == "--data") {
             value(options.dataRoot);
+        } else if (a == "--frames") {
+            std::string n;
+            value(n);
+            maxFrames = std::strtol(n.c_str(), nullptr, 10);
         } else {
             std::fprintf(stderr, "vulmek: unknown option \"%s\"\n", a.c_str());
             usage(stderr);
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
         engine.boot(0);
 
         while (!platform.quitRequested()) {
-            const uint64_t start = SDL_GetTicks64();
+            const uint64_t start = platform.millis();
             bool input = platform.pumpEvents(engine);
             if (platform.quitRequested()) break;
             // Idle: nothing moved for a second and no input: tick slowly until something happens.
@@ -124,11 +128,12 @@ int main(int argc, char** argv) {
                 if (platform.quitRequested()) break;
             }
             engine.frame();
+            if (maxFrames > 0 && static_cast<long>(engine.frameCount()) >= maxFrames) break;
             const int fps = platform.targetFrameRate() > 0 ? platform.targetFrameRate() : 30;
-            const uint64_t spent = SDL_GetTicks64() - start;
+            const uint64_t spent = platform.millis() - start;
             const uint64_t budget = 1000 / static_cast<uint64_t>(fps);
             // With vsync the swap already waited; only sleep what is left of the frame.
-            if (spent < budget) SDL_Delay(static_cast<Uint32>(budget - spent));
+            if (spent < budget) platform.sleep(static_cast<int>(budget - spent));
         }
         // The engine's destructor flushes the settings.
     }

@@ -227,6 +227,12 @@ void DesktopPlatform::waitEvents(Engine& engine, int ms) {
 
 void DesktopPlatform::swap() { SDL_GL_SwapWindow(window_); }
 
+uint64_t DesktopPlatform::millis() const { return SDL_GetTicks64(); }
+
+void DesktopPlatform::sleep(int ms) const {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
 double DesktopPlatform::beginFrame() {
     next_.held = held_;
     frame_ = next_;

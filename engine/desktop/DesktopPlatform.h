@@ -53,6 +53,9 @@ public:
     void waitEvents(Engine& engine, int ms);
     // Shows the frame drawn by the renderer.
     void swap();
+    // Milliseconds since the window opened; sleeping between frames.
+    uint64_t millis() const;
+    void sleep(int ms) const;
 
     // ---- Platform
     double beginFrame() override;
