@@ -1,0 +1,32 @@
+// Web Audio output: the synthesised sounds are handed to the browser once as
+// AudioBuffers; effects are one-shot buffer sources, the music one looping
+// source, each through its own gain. Browsers start an AudioContext
+// suspended until the player touches the page, so the context is resumed on
+// the first touch, click or key; it is suspended while the page is hidden.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioOut.h"
+
+namespace eng {
+
+class WebAudio : public AudioOut {
+public:
+    // Renders the sounds and creates the context; without Web Audio every call does nothing.
+    WebAudio();
+    bool available() const { return available_; }
+
+    void playEffect(std::string_view name, float volume) override;
+    void playMusic(std::string_view name, float volume) override;
+    void setMusicVolume(float volume) override;
+    void stopMusic() override;
+    bool musicPlaying() const override { return !music_.empty(); }
+
+private:
+    bool available_ = false;
+    std::string music_;
+};
+
+}  // namespace eng

@@ -1,0 +1,375 @@
+// The browser backend. Event handlers only record what happened; the game
+// sees it at the start of the next frame, as on every other backend.
+#include <GLES2/gl2.h>  // with prototypes: the renderer's entry points are these functions
+
+#include "engine/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+#include "engine/web/WebAudio.h"
+#include "engine/web/WebCamera.h"
+#include "engine/web/WebStore.h"
+
+namespace eng {
+
+namespace {
+
+WebPlatform* g_platform = nullptr;
+
+// WebGL's functions are linked in, not looked up: a table from the names the
+// renderer asks for to the functions themselves.
+void* glLookup(const char* name) {
+    struct Entry {
+        const char* name;
+        void* fn;
+    };
+#define VULMEK_GL_ENTRY(type, fname) {"gl" #fname, reinterpret_cast<void*>(&gl##fname)},
+    static const Entry table[] = {VULMEK_GL_FUNCTIONS(VULMEK_GL_ENTRY)};
+#undef VULMEK_GL_ENTRY
+    for (const Entry& e : table)
+        if (std::strcmp(e.name, name) == 0) return e.fn;
+    return nullptr;
+}
+
+EM_JS(char*, vulmek_web_language, (), {
+    var l = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    var n = lengthBytesUTF8(l) + 1;
+    var p = _malloc(n);
+    stringToUTF8(l, p, n);
+    return p;
+});
+
+EM_JS(void, vulmek_web_console, (const char* line), { console.log("vulmek: " + UTF8ToString(line)); });
+
+EM_JS(void, vulmek_web_install, (), {
+    // Ask the browser to keep our saved progress when it clears storage under pressure.
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then(function(granted) {
+            console.info("vulmek: persistent storage " + (granted ? "granted" : "not granted"));
+        }).catch(function() {});
+    }
+    // The browser's back button or gesture: one history entry of our own that
+    // every back pops; we report it as the back key and put the entry back.
+    try {
+        history.replaceState({ vulmek: "root" }, "");
+        history.pushState({ vulmek: "game" }, "");
+    } catch (e) {}
+    Module.vulmekPopstate = function() {
+        Module._vulmek_web_back();
+        try { history.pushState({ vulmek: "game" }, ""); } catch (e) {}
+    };
+    window.addEventListener("popstate", Module.vulmekPopstate);
+    window.addEventListener("pagehide", function() { Module._vulmek_web_hidden(); });
+    // No long-press menu, no text selection on the game.
+    document.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+});
+
+EM_JS(void, vulmek_web_quit, (), {
+    window.removeEventListener("popstate", Module.vulmekPopstate);
+    if (Module.onQuit) Module.onQuit();
+});
+
+EM_JS(void, vulmek_web_first_frame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+EM_JS(double, vulmek_web_canvas_left, (const char* sel), {
+    var c = document.querySelector(UTF8ToString(sel));
+    return c ? c.getBoundingClientRect().left : 0;
+});
+
+EM_JS(double, vulmek_web_canvas_top, (const char* sel), {
+    var c = document.querySelector(UTF8ToString(sel));
+    return c ? c.getBoundingClientRect().top : 0;
+});
+
+std::string twoLetters(const std::string& tag) {
+    std::string s;
+    for (char c : tag) {
+        if (c == '-' || c == '_') break;
+        s += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return s.size() >= 2 ? s.substr(0, 2) : std::string();
+}
+
+EM_BOOL onTouchEvent(int type, const EmscriptenTouchEvent* ev, void* user) {
+    static_cast<WebPlatform*>(user)->onTouch(type, *ev);
+    return EM_TRUE;  // no emulated mouse events, no scrolling, no zoom
+}
+
+EM_BOOL onMouseEvent(int type, const EmscriptenMouseEvent* ev, void* user) {
+    static_cast<WebPlatform*>(user)->onMouse(type, *ev);
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL onKeyEvent(int, const EmscriptenKeyboardEvent* ev, void* user) {
+    if (std::strcmp(ev->key, "Escape") == 0 || std::strcmp(ev->key, "GoBack") == 0 ||
+        std::strcmp(ev->key, "BrowserBack") == 0) {
+        if (!ev->repeat) static_cast<WebPlatform*>(user)->onBack();
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* ev, void* user) {
+    if (ev->hidden) static_cast<WebPlatform*>(user)->onHidden();
+    return EM_FALSE;
+}
+
+EM_BOOL onLost(int, const void*, void* user) {
+    static_cast<WebPlatform*>(user)->onContextLost();
+    return EM_TRUE;  // preventDefault: we want it restored
+}
+
+EM_BOOL onRestored(int, const void*, void* user) {
+    static_cast<WebPlatform*>(user)->onContextRestored();
+    return EM_TRUE;
+}
+
+void mainLoop(void* user) { static_cast<WebPlatform*>(user)->tick(emscripten_get_now()); }
+
+}  // namespace
+
+WebPlatform::WebPlatform(WebOptions options) : options_(std::move(options)) {
+    g_platform = this;
+    store_ = std::make_unique<WebStoreBackend>(options_.storePrefix);
+    resources_.setRoot(options_.dataRoot);
+    if (char* l = vulmek_web_language()) {
+        language_ = twoLetters(l);
+        std::free(l);
+    }
+}
+
+WebPlatform::~WebPlatform() {
+    renderer_.reset();
+    if (context_) emscripten_webgl_destroy_context(context_);
+    if (g_platform == this) g_platform = nullptr;
+}
+
+bool WebPlatform::open(std::string& error) {
+    const char* canvas = options_.canvas.c_str();
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_TRUE;
+    attrs.preserveDrawingBuffer = EM_FALSE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    context_ = emscripten_webgl_create_context(canvas, &attrs);
+    if (context_ <= 0) {
+        error = "this browser offers no WebGL";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    updateCanvasSize();
+    screen_ = native_;
+    if (!createRenderer(error)) return false;
+
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, onTouchEvent);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, onTouchEvent);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, onTouchEvent);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, onTouchEvent);
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouseEvent);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouseEvent);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouseEvent);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyEvent);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, onLost);
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_TRUE, onRestored);
+    vulmek_web_install();
+    return true;
+}
+
+bool WebPlatform::createRenderer(std::string& error) {
+    renderer_.reset();
+    auto reader = [this](std::string_view path) { return resources_.read(path); };
+    renderer_ = std::make_unique<Renderer>(&glLookup, reader);
+    if (!renderer_->ok()) {
+        error = "the renderer did not start: " + renderer_->error();
+        renderer_.reset();
+        return false;
+    }
+    renderer_->setOutput(0, output_);
+    if (engine_) engine_->setPresenter(renderer_.get());
+    return true;
+}
+
+void WebPlatform::run(Engine& engine) {
+    engine_ = &engine;
+    if (renderer_) engine.setPresenter(renderer_.get());
+    // The page's animation frames; tick() keeps to the game's frame rate.
+    emscripten_set_main_loop_arg(mainLoop, this, 0, 0);
+}
+
+void WebPlatform::tick(double nowMs) {
+    if (!engine_ || quit_) return;
+    const int fps = fps_ > 0 ? fps_ : 30;
+    // A little slack so a 60 Hz display shows every second frame, not a jittery mix.
+    if (lastFrameMs_ >= 0 && nowMs - lastFrameMs_ < 1000.0 / fps - 4.0) return;
+    lastTickMs_ = nowMs;
+    updateCanvasSize();
+    const bool first = engine_->frameCount() == 0;
+    engine_->frame();
+    if (first) vulmek_web_first_frame();
+    if (quit_) {
+        engine_->store().flush();
+        emscripten_cancel_main_loop();
+        vulmek_web_quit();
+    }
+}
+
+double WebPlatform::beginFrame() {
+    const double now = lastTickMs_ >= 0 ? lastTickMs_ : emscripten_get_now();
+    const int fps = fps_ > 0 ? fps_ : 30;
+    double dt = lastFrameMs_ < 0 ? 1.0 / fps : (now - lastFrameMs_) / 1000.0;
+    // After the tab was hidden the clock jumps; the game takes one long frame at most.
+    dt = std::clamp(dt, 0.0, 0.25);
+    lastFrameMs_ = now;
+
+    frame_ = next_;
+    frame_.held = held_;
+    next_ = {};
+    next_.position = frame_.position;
+    back_ = backNext_;
+    backNext_ = false;
+    return dt;
+}
+
+void WebPlatform::updateCanvasSize() {
+    double w = 0, h = 0;
+    const char* canvas = options_.canvas.c_str();
+    if (emscripten_get_element_css_size(canvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 || h <= 0) return;
+    const double ratio = std::min<double>(emscripten_get_device_pixel_ratio(), options_.maxPixelRatio);
+    const IVec2 size{std::max(1, static_cast<int>(std::lround(w * ratio))),
+                     std::max(1, static_cast<int>(std::lround(h * ratio)))};
+    cssW_ = w;
+    cssH_ = h;
+    if (size == output_) return;
+    output_ = size;
+    native_ = size;
+    emscripten_set_canvas_element_size(canvas, size.x, size.y);
+    if (renderer_) renderer_->setOutput(0, size);
+}
+
+void WebPlatform::setResolution(int w, int h, bool fullscreen) {
+    screen_ = {std::max(1, w), std::max(1, h)};
+    fullscreen_ = fullscreen;
+}
+
+Vec2 WebPlatform::canvasToScreen(double cssX, double cssY) const {
+    if (cssW_ <= 0 || cssH_ <= 0 || output_.x <= 0 || output_.y <= 0) return {};
+    const Vec2 out{static_cast<float>(cssX * output_.x / cssW_),
+                   static_cast<float>(output_.y - cssY * output_.y / cssH_)};
+    if (renderer_ && engine_) return renderer_->outputToScreen(*engine_, out);
+    return {out.x * screen_.x / output_.x, out.y * screen_.y / output_.y};
+}
+
+void WebPlatform::press(Vec2 p) {
+    next_.down = true;
+    next_.position = p;
+    held_ = true;
+}
+
+void WebPlatform::move(Vec2 p) { next_.position = p; }
+
+void WebPlatform::release(Vec2 p) {
+    next_.up = true;
+    next_.position = p;
+    held_ = false;
+}
+
+void WebPlatform::onTouch(int type, const EmscriptenTouchEvent& ev) {
+    for (int i = 0; i < ev.numTouches; ++i) {
+        const EmscriptenTouchPoint& t = ev.touches[i];
+        const Vec2 p = canvasToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            // The first finger down is the pointer until it lifts; others are ignored.
+            if (touchId_ < 0 && t.isChanged && !mouseDown_) {
+                touchId_ = t.identifier;
+                press(p);
+            }
+        } else if (t.identifier == touchId_) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                move(p);
+            } else if (t.isChanged) {  // touchend, touchcancel
+                release(p);
+                touchId_ = -1;
+            }
+        }
+    }
+}
+
+void WebPlatform::onMouse(int type, const EmscriptenMouseEvent& ev) {
+    if (touchId_ >= 0) return;
+    const double x = ev.clientX - vulmek_web_canvas_left(options_.canvas.c_str());
+    const double y = ev.clientY - vulmek_web_canvas_top(options_.canvas.c_str());
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (ev.button != 0 || mouseDown_) return;
+        mouseDown_ = true;
+        press(canvasToScreen(x, y));
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (mouseDown_) move(canvasToScreen(x, y));
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        if (ev.button != 0 || !mouseDown_) return;
+        mouseDown_ = false;
+        release(canvasToScreen(x, y));
+    }
+}
+
+void WebPlatform::onHidden() {
+    if (engine_) engine_->store().flush();
+}
+
+void WebPlatform::onContextLost() {
+    contextLost_ = true;
+    if (engine_) engine_->setPresenter(nullptr);
+    log("the WebGL context was lost; drawing stops until the browser restores it");
+}
+
+void WebPlatform::onContextRestored() {
+    contextLost_ = false;
+    emscripten_webgl_make_context_current(context_);
+    // Every texture, buffer and program died with the old context: a new
+    // renderer makes them again (fonts, pictures, the scene target).
+    std::string error;
+    if (createRenderer(error))
+        log("the WebGL context is back");
+    else
+        log(error);
+}
+
+void WebPlatform::quit() { quit_ = true; }
+
+void WebPlatform::log(std::string_view line) { vulmek_web_console(std::string(line).c_str()); }
+
+AudioOut* WebPlatform::audio() {
+    if (!audio_) audio_ = std::make_unique<WebAudio>();
+    return audio_->available() ? audio_.get() : nullptr;
+}
+
+CameraSource* WebPlatform::camera() {
+    if (!camera_) camera_ = std::make_unique<WebCamera>();
+    return camera_.get();
+}
+
+}  // namespace eng
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vulmek_web_back() {
+    if (eng::g_platform) eng::g_platform->onBack();
+}
+EMSCRIPTEN_KEEPALIVE void vulmek_web_hidden() {
+    if (eng::g_platform) eng::g_platform->onHidden();
+}
+}
