@@ -1,0 +1,151 @@
+// The desktop backend on SDL's off-screen video driver: the window's shape,
+// the pointer mapped through the letterbox to the game's pixels, touch-emulated
+// mouse events ignored, the back key, full screen, and the system language.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/desktop/DesktopPlatform.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+TEST(DesktopLanguage, LocaleValuesGiveTwoLetterCodes) {
+    struct Case {
+        const char* value;
+        const char* code;
+    };
+    const Case cases[] = {{"fr_FR.UTF-8", "fr"}, {"de_DE", "de"}, {"es_ES@euro", "es"}, {"en", "en"},
+                          {"C", ""},             {"POSIX", ""},   {"C.UTF-8", ""},      {"", ""}};
+    for (auto& c : cases) EXPECT_EQ(eng::languageFromLocale(c.value), c.code) << c.value;
+}
+
+TEST(DesktopLanguage, FirstSetOfLcAllLcMessagesLang) {
+    struct Case {
+        const char *all, *messages, *lang, *code;
+    };
+    const Case cases[] = {{"fr_FR.UTF-8", "de_DE", "es_ES", "fr"},
+                          {nullptr, "de_DE.UTF-8", "es_ES", "de"},
+                          {"", "", "es_ES.UTF-8", "es"},
+                          {nullptr, nullptr, nullptr, ""}};
+    for (auto& c : cases) {
+        auto set = [](const char* var, const char* v) {
+            if (v)
+                setenv(var, v, 1);
+            else
+                unsetenv(var);
+        };
+        set("LC_ALL", c.all);
+        set("LC_MESSAGES", c.messages);
+        set("LANG", c.lang);
+        EXPECT_EQ(eng::systemLanguageFromEnvironment(), c.code);
+    }
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        eng::DesktopOptions o;
+        o.storePath = ::testing::TempDir() + "vulmek_desktop_test.json";
+        o.camera = false;
+        o.audio = false;
+        o.dataRoot = VULMEK_SOURCE_DIR;
+        platform = std::make_unique<eng::DesktopPlatform>(o);
+        std::string error;
+        if (!platform->open(error)) GTEST_SKIP() << "no off-screen SDL window here: " << error;
+        engine = std::make_unique<eng::Engine>(*platform, registry, std::vector<eng::ScreenInfo>{{0, "T", ""}});
+        engine->setScreenBuilder([](eng::Engine&, const eng::ScreenInfo&) { return std::make_unique<eng::Element>("T"); });
+        engine->boot(0);
+        platform->setResolution(720, 1600, true);
+    }
+    void TearDown() override {
+        engine.reset();
+        platform.reset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void push(SDL_Event ev) { SDL_PushEvent(&ev); }
+    SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.which = which;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = x;
+        ev.button.y = y;
+        return ev;
+    }
+    eng::PointerFrame step() {
+        platform->pumpEvents(*engine);
+        platform->beginFrame();
+        return platform->pointer();
+    }
+
+    eng::BehaviourRegistry registry;
+    std::unique_ptr<eng::DesktopPlatform> platform;
+    std::unique_ptr<eng::Engine> engine;
+};
+
+TEST_F(DesktopWindow, PortraitWindowAndTheGamesFullScreenRequestLeavesItAlone) {
+    const eng::IVec2 out = platform->renderer().outputSize();
+    EXPECT_NEAR(static_cast<double>(out.y) / out.x, 19.5 / 9, 0.02);
+    EXPECT_TRUE(platform->fullscreen()) << "the game asked for it";
+    EXPECT_FALSE(platform->windowFullscreen()) << "the player decides on a desktop";
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.scancode = SDL_SCANCODE_F11;
+    push(f11);
+    step();
+    EXPECT_TRUE(platform->windowFullscreen());
+}
+
+TEST_F(DesktopWindow, MouseMapsThroughTheLetterboxAndEmulatedTouchIsIgnored) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &ww, &wh);
+    const eng::PixelRect r = platform->renderer().pictureRect(*engine);
+    ASSERT_GT(r.w, 0);
+    // The middle of the window is the middle of the game's screen; its top-left corner of the picture is (0, 1600).
+    push(mouse(SDL_MOUSEBUTTONDOWN, ww / 2, wh / 2));
+    auto p = step();
+    EXPECT_TRUE(p.down);
+    EXPECT_TRUE(p.held);
+    EXPECT_NEAR(p.position.x, 360, 720.0 / r.w + 0.5);
+    EXPECT_NEAR(p.position.y, 800, 1600.0 / r.h + 0.5);
+    push(mouse(SDL_MOUSEBUTTONUP, r.x, wh - r.y - r.h));
+    p = step();
+    EXPECT_TRUE(p.up);
+    EXPECT_FALSE(p.held);
+    EXPECT_NEAR(p.position.x, 0, 1.0);
+    EXPECT_NEAR(p.position.y, 1600, 1.0);
+    // A touch arrives twice (finger and emulated mouse): only the finger counts.
+    push(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
+    p = step();
+    EXPECT_FALSE(p.down);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    push(finger);
+    p = step();
+    EXPECT_TRUE(p.down);
+    EXPECT_NEAR(p.position.x, 360, 2.0);
+    EXPECT_FALSE(step().down) << "down lasts one frame";
+}
+
+TEST_F(DesktopWindow, EscapeAndAcBackAreTheBackKeyForOneFrame) {
+    for (SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.scancode = code;
+        push(k);
+        step();
+        EXPECT_TRUE(platform->backKey()) << code;
+        step();
+        EXPECT_FALSE(platform->backKey());
+    }
+}
+
+}  // namespace
