@@ -85,7 +85,9 @@ Picture universal() {
             a = std::fmod(a / (2 * pi) + 2.0f, 1.0f) * 5;
             const int i = static_cast<int>(a);
             Rgb c = mix(ring[i], ring[i + 1], smooth(0, 1, a - static_cast<float>(i)));
-            c = mix({1, 1, 1}, c, smooth(0.08f, 0.75f, r));
+            // A small bright heart, so the white "#" label still reads on top.
+            c = mix({0.92f, 0.9f, 0.95f}, c, smooth(0.0f, 0.45f, r));
+            c = mix(c, {c.r * 0.78f, c.g * 0.78f, c.b * 0.82f}, 0.5f);
             const float rim = smooth(-0.02f, -0.2f, box(u, v, 1, 1, 0.36f));
             c = mix(mix(c, {0.25f, 0.25f, 0.35f}, 0.25f), c, rim);
             p.set(x, y, c);

@@ -129,6 +129,7 @@ uniform vec2 u_static;   // on, amount
 uniform vec3 u_scan;     // on, lines, depth
 uniform vec2 u_fringe;   // radial and horizontal pull, output pixels
 uniform vec2 u_reflOn;   // on, strength
+uniform vec4 u_reflRect; // the part of the reflected picture that covers the glass
 uniform vec4 u_preset;   // curvature, vignette, glow, grain
 uniform vec4 u_bezel;
 uniform float u_enabled;
@@ -179,7 +180,7 @@ void main() {
     }
 
     if (u_reflOn.x > 0.5) {
-        vec2 ruv = vec2(1.0 - uv.x, 1.0 - uv.y);
+        vec2 ruv = u_reflRect.xy + vec2(1.0 - uv.x, 1.0 - uv.y) * u_reflRect.zw;
         vec2 rb = vec2(0.004, 0.002);
         vec3 r = 0.25 * (texture2D(u_refl, ruv + rb).rgb + texture2D(u_refl, ruv - rb).rgb +
                          texture2D(u_refl, ruv + vec2(rb.x, -rb.y)).rgb + texture2D(u_refl, ruv + vec2(-rb.x, rb.y)).rgb);
@@ -330,6 +331,7 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     uTvScan_ = gl::GetUniformLocation(tvProgram_, "u_scan");
     uTvFringe_ = gl::GetUniformLocation(tvProgram_, "u_fringe");
     uTvReflOn_ = gl::GetUniformLocation(tvProgram_, "u_reflOn");
+    uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
     uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
     uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
     uTvEnabled_ = gl::GetUniformLocation(tvProgram_, "u_enabled");
@@ -575,6 +577,21 @@ void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
     Color col = t.color;
     if (e.button && !e.button->pressable) col.a *= 0.6f;
     useTexture(atlas_);
+    // Light labels on light tiles (white on orange) get a soft dark shadow, so
+    // they still read through the television's glow.
+    const float lum = 0.299f * col.r + 0.587f * col.g + 0.114f * col.b;
+    if (lum > 0.7f && fontPx > 9) {
+        const float dy = std::max(1.0f, fontPx * 0.035f);
+        const Color shade{0.05f, 0.06f, 0.1f, 0.3f * col.a};
+        const float soft = std::min(0.35f, smooth * 3.0f);
+        for (const PlacedGlyph& g : l.glyphs) {
+            const Vec2 a{c.x + g.x0 * sx, c.y + g.y0 * sy - dy}, b{c.x + g.x1 * sx, c.y + g.y1 * sy - dy};
+            const Vec2 half{std::fabs(b.x - a.x) * 0.5f, std::fabs(b.y - a.y) * 0.5f};
+            const float u0 = sx >= 0 ? g.u0 : g.u1, u1 = sx >= 0 ? g.u1 : g.u0;
+            const float v0 = sy >= 0 ? g.v0 : g.v1, v1 = sy >= 0 ? g.v1 : g.v0;
+            quad({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}, half, half, shade, kGlyph, soft, 0, 0, u0, v0, u1, v1);
+        }
+    }
     for (const PlacedGlyph& g : l.glyphs) {
         const Vec2 a{c.x + g.x0 * sx, c.y + g.y0 * sy}, b{c.x + g.x1 * sx, c.y + g.y1 * sy};
         const Vec2 mid{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
@@ -678,7 +695,9 @@ void Renderer::filterPass(Engine& engine) {
     updateReflection();
     const Texture* still = nullptr;
     if (f.reflectionOn && !f.reflectionCamera && !f.reflectionPicture.empty()) still = picture(f.reflectionPicture);
-    const unsigned reflTex = f.reflectionCamera && reflectionFromCamera_ ? reflection_.id : (still ? still->id : 0);
+    const bool live = f.reflectionCamera && reflectionFromCamera_;
+    const unsigned reflTex = live ? reflection_.id : (still ? still->id : 0);
+    const int reflW = live ? reflection_.w : (still ? still->w : 1), reflH = live ? reflection_.h : (still ? still->h : 1);
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     gl::Disable(GL_SCISSOR_TEST);
@@ -713,6 +732,18 @@ void Renderer::filterPass(Engine& engine) {
     const float fringe = (f.fringeOn ? std::max(0.0f, f.fringeStrength) : 0.0f) + f.presetFringe;
     gl::Uniform2f(uTvFringe_, fringe * 0.006f * outH, fringe * 0.003f * outH);
     gl::Uniform2f(uTvReflOn_, f.reflectionOn && reflTex ? 1.0f : 0.0f, f.reflectionStrength);
+    {
+        // The reflection covers the glass without being stretched: a landscape
+        // camera picture shows its middle part on a portrait tube.
+        const float pa = static_cast<float>(std::max(1, reflW)) / static_cast<float>(std::max(1, reflH));
+        const float ga = static_cast<float>(r.w) / static_cast<float>(r.h);
+        float cw = 1, ch = 1;
+        if (pa > ga)
+            cw = ga / pa;
+        else
+            ch = pa / ga;
+        gl::Uniform4f(uTvReflRect_, (1 - cw) * 0.5f, (1 - ch) * 0.5f, cw, ch);
+    }
     gl::Uniform4f(uTvBezel_, f.bezel.r, f.bezel.g, f.bezel.b, 1);
     gl::Uniform1f(uTvEnabled_, f.enabled ? 1.0f : 0.0f);
     gl::BindBuffer(GL_ARRAY_BUFFER, fullVbo_);

@@ -164,7 +164,7 @@ private:
     int uShapeTarget_ = -1, uShapeTex_ = -1;
     int uTvScene_ = -1, uTvRefl_ = -1, uTvRect_ = -1, uTvOut_ = -1, uTvTime_ = -1, uTvStatic_ = -1,
         uTvScan_ = -1, uTvFringe_ = -1, uTvReflOn_ = -1, uTvPreset_ = -1, uTvTexel_ = -1, uTvBezel_ = -1,
-        uTvEnabled_ = -1;
+        uTvEnabled_ = -1, uTvReflRect_ = -1;
 };
 
 }  // namespace eng
