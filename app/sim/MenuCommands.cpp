@@ -1,8 +1,82 @@
 // The runner's commands that belong to the menu layer.
+//
+//   label TAG "TEXT"   the first active text with that tag (or name) shows TEXT exactly;
+//                      "\n" in TEXT stands for a line break
+//   drag X Y DY        press at a screen point, move DY pixels up over a few frames, release
+#include <cstdlib>
+#include <string>
+
 #include "app/sim/Sim.h"
 
 namespace vulmek {
 
-void registerMenuCommands() {}
+namespace {
+
+std::string unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string shown(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+}
+
+}  // namespace
+
+void registerMenuCommands() {
+    Sim::addCommand("label", [](Sim& sim, const std::vector<std::string>& args, std::string& error) {
+        if (args.size() < 2) {
+            error = "usage: label TAG \"TEXT\"";
+            return false;
+        }
+        std::string want;
+        for (size_t i = 1; i < args.size(); ++i) want += (i > 1 ? " " : "") + args[i];
+        want = unescape(want);
+        eng::Element* found = nullptr;
+        sim.engine().screenRoot().visit(
+            [&](eng::Element& e) {
+                if (!found && e.text && (e.tag == args[0] || e.name == args[0])) found = &e;
+            },
+            false);
+        if (!found) {
+            error = "label: no active text tagged or named \"" + args[0] + "\"";
+            return false;
+        }
+        if (found->text->text != want) {
+            error = "label: " + args[0] + " shows " + shown(found->text->text) + ", expected " + shown(want);
+            return false;
+        }
+        return true;
+    });
+    Sim::addCommand("drag", [](Sim& sim, const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 3) {
+            error = "usage: drag X Y DY";
+            return false;
+        }
+        const float x = std::strtof(args[0].c_str(), nullptr), y = std::strtof(args[1].c_str(), nullptr),
+                    dy = std::strtof(args[2].c_str(), nullptr);
+        auto& p = sim.platform();
+        p.pointerDown({x, y});
+        sim.frames(1);
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            p.pointerMove({x, y + dy * static_cast<float>(i) / steps});
+            sim.frames(1);
+        }
+        p.pointerUp({x, y + dy});
+        sim.frames(1);
+        return true;
+    });
+}
 
 }  // namespace vulmek

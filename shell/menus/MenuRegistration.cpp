@@ -83,6 +83,8 @@ void inspectMenus(eng::Engine& engine, ordered_json& out) {
                               {"scale", round3(b->localScale.x)}});
         }
         out["levels"] = std::move(levels);
+        if (auto* ls = engine.findBehaviour<LevelScroll>())
+            if (ls->element().scroll) out["scrollOffset"] = round3(ls->element().scroll->offset);
     }
     if (auto* lm = engine.findBehaviour<LevelMore>()) {
         const eng::Text* msg = labelOf(lm->levelmorepaneltext);

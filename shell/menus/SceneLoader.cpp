@@ -197,6 +197,13 @@ void SceneLoader::noReset() {
 }
 
 void SceneLoader::reset() {
+    // The game is closing: nothing may run after the reset in this frame, or
+    // the volume sliders, which save both volumes every frame, would write
+    // them back into the emptied store.
+    engine().forEachBehaviour([](eng::Behaviour& b) {
+        b.enabled = false;
+        b.stopAllTasks();
+    });
     auto& store = engine().store();
     store.deleteAll();
     store.flush();

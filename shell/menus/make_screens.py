@@ -72,7 +72,7 @@ def base(screen, with_back=True, back_handler="back", back_tagged=True):
     ]
     if with_back:
         els.append(button("BackButton", (-205, 690), (270, 100), [back_handler], "BACK" if back_tagged else "<",
-                          tag="backtranslate" if back_tagged else None, color=SECONDARY, font=52, order=40))
+                          tag="backtranslate" if back_tagged else None, color=SECONDARY, font=46, order=40))
     return {"screen": screen, "elements": els}
 
 
