@@ -1,10 +1,76 @@
-// Registration of the play layer's classes.
+// Registration of the play layer's classes and its part of the runner's dump.
 #include "play/PlayRegistration.h"
+
+#include "board/GridMaker.h"
+#include "play/Cancel.h"
+#include "play/CaseScript.h"
+#include "play/CircleScript.h"
+#include "play/PlayCommon.h"
+#include "play/PlayController.h"
+#include "play/PositionScript.h"
 
 namespace vulmek {
 
-void registerPlayBehaviours(eng::BehaviourRegistry& /*registry*/) {}
+void registerPlayBehaviours(eng::BehaviourRegistry& registry) {
+    registry.add<CaseScript>("CaseScript");
+    registry.add<CircleScript>("CircleScript");
+    registry.add<PositionScript>("PositionScript");
+    registry.add<GameManager>("GameManager");
+    registry.add<GameManagerHard>("GameManagerHard");
+    registry.add<Cancel>("Cancel");
+}
 
-void inspectPlay(eng::Engine& /*engine*/, nlohmann::ordered_json& /*out*/) {}
+void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
+    PlayController* gm = PlayController::current();
+    if (!gm || !gm->started()) return;
+    out["numberCircle"] = gm->numberCircle;
+    out["levelIsend"] = gm->levelIsend;
+    out["teleportationIsWorking"] = gm->teleportationIsWorking;
+    out["triggerOn"] = gm->triggerOn;
+    out["reload"] = gm->reload;
+    out["shake"] = engine.camera().getBool("Shake");
+    auto cells = nlohmann::ordered_json::array();
+    for (eng::Element* e : gm->AllGrilleList)
+        if (PositionScript* c = cellOf(e); c && c->caseOnGrille) cells.push_back(c->numberPosition);
+    out["cells"] = std::move(cells);
+    nlohmann::ordered_json message;
+    message["text"] = gm->messageText ? labelOf(*gm->messageText) : std::string();
+    message["visible"] = gm->messageVisible();
+    message["shown"] = gm->messagesShown();
+    out["message"] = std::move(message);
+    // The picked tile, by the cell it stands on (-1 = none, -2 = a circle or a cell).
+    int32_t picked = -1;
+    if (gm->pickedTile) {
+        CaseScript* t = tileOf(gm->pickedTile);
+        picked = t ? t->numberPosition : -2;
+    }
+    out["picked"] = picked;
+    if (Cancel* c = Cancel::Instance) {
+        nlohmann::ordered_json undo;
+        undo["moves"] = c->mooveTile.size();
+        undo["indexDestroy"] = c->indexDestroy;
+        undo["indexArray"] = c->indexArray;
+        undo["numTile"] = c->numTile;
+        undo["fontColor"] = c->fontColor;
+        undo["cancelIncreasing"] = c->cancelIncreasing;
+        undo["cancelEqual"] = c->cancelEqual;
+        undo["cancelLerp"] = c->cancelLerp;
+        auto colours = nlohmann::ordered_json::array();
+        for (auto& col : c->colorTile) colours.push_back(col.hex8());
+        undo["colorTile"] = std::move(colours);
+        auto touched = nlohmann::ordered_json::array();
+        for (size_t i = 0; i < c->destroyTile.size(); ++i) {
+            eng::Element* e = c->destroyTile[i];
+            nlohmann::ordered_json t;
+            t["tag"] = e->tag;
+            t["pos"] = numberPositionOf(*e);
+            t["colour"] = c->colorDestroy[i].hex8();
+            touched.push_back(std::move(t));
+        }
+        undo["contacts"] = std::move(touched);
+        undo["colorLerpList"] = c->colorLerpList.size();
+        out["undo"] = std::move(undo);
+    }
+}
 
 }  // namespace vulmek

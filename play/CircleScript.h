@@ -1,0 +1,47 @@
+// The behaviour of every circle (tag "rond"): the erasure when the mover
+// reaches it (burst, growth, fade, then absent), the calcul circle's burst,
+// the sparkle's colour every frame and the colour-blind glyph at start-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "board/ElementState.h"
+#include "engine/Behaviour.h"
+#include "engine/Element.h"
+#include "engine/Parts.h"
+
+namespace vulmek {
+
+class PositionScript;
+
+class CircleScript : public eng::Behaviour, public CircleState {
+public:
+    eng::Color colorDisapear{1, 1, 1, 0};
+    eng::Color colorBlanc{1, 1, 1, 1};
+    eng::Color colorBlue, colorGreen, colorOrange, colorPurple, colorRed;
+    std::string color1;
+    eng::Element* colorBlindObject = nullptr;
+    eng::ParticleEffect* particleSystem = nullptr;   // erase burst
+    eng::ParticleEffect* particleSystem1 = nullptr;  // sparkle
+    PositionScript* positionScript = nullptr;
+    std::string sceneName;
+
+    std::vector<eng::Element*> AllGrilleArray, AllGrilleList;
+
+    // Timed tasks of the erasure.
+    eng::Task ScaleUpAnimation(float time);
+    eng::Task ColorAnimation(float time);
+    eng::Task ColorAnimation1(float time);
+    eng::Task StopParticle();
+    eng::Task bugSolution();
+
+    void configure(const nlohmann::json& fields) override;
+    void start() override;
+    void update() override;
+    void onContactBegin(eng::Element& other) override;
+};
+
+}  // namespace vulmek

@@ -1,0 +1,93 @@
+// Small helpers the play components share: reading and writing number labels
+// in the game's two formats, vanishing, element lookups, colour tests, and the
+// hint controller's gates as the input and message code read them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/BoardModel.h"
+#include "board/ElementState.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+
+namespace vulmek {
+
+class CaseScript;
+class CircleScript;
+class PositionScript;
+class PlayController;
+
+// ---- labels
+
+// A label read as a whole decimal number the way the game reads it: optional
+// surrounding spaces, an optional "+" or "-", then digits only. Nothing for
+// anything else ("", "=", "x2", "#", "-", out of range).
+std::optional<int32_t> parseLabel(std::string_view text);
+// A basic tile's number: plain decimal ("4", "0", "-2").
+std::string basicLabel(int32_t n);
+// A black tile's number: always signed ("+4", "+0", "-2").
+std::string blackLabel(int32_t n);
+// The label of a tile of the given body colour: the black format on black bodies.
+std::string numberLabel(const eng::Color& body, int32_t n);
+
+const std::string& labelOf(const eng::Element& e);
+void setLabel(eng::Element& e, const std::string& text);
+eng::Color labelColour(const eng::Element& e);
+void setLabelColour(eng::Element& e, const eng::Color& c);
+eng::Color bodyColour(const eng::Element& e);
+void setBodyColour(eng::Element& e, const eng::Color& c);
+
+bool isBlackColour(const eng::Color& c);
+bool isWhiteColour(const eng::Color& c);
+
+// ---- presence
+
+// Used up by a merge: scale 0 and contact area off, never destroyed (undo brings it back).
+void vanish(eng::Element& e);
+void setContact(eng::Element& e, bool on);
+
+// ---- lookups
+
+CaseScript* tileOf(eng::Element* e);
+CircleScript* circleOf(eng::Element* e);
+PositionScript* cellOf(eng::Element* e);
+// The n-th entry of a list, or nullptr outside it.
+eng::Element* at(const std::vector<eng::Element*>& list, int32_t n);
+
+// Gathers the three element lists (by tag, ordered by numberPosition).
+void gatherLists(eng::Engine& engine, std::vector<eng::Element*>& grilleArray, std::vector<eng::Element*>& grille,
+                 std::vector<eng::Element*>& caseArray, std::vector<eng::Element*>& cases,
+                 std::vector<eng::Element*>& circleArray, std::vector<eng::Element*>& circles);
+
+// The first direct child with a particle effect (skipping the named ones), or nullptr.
+eng::ParticleEffect* firstChildParticles(eng::Element& e, std::initializer_list<std::string_view> skip = {});
+
+// ---- layout fields
+
+// Reads a 3-float field ("mooveLeft": [-92, 0, 0]) when the layout gives it.
+void readVec3(const nlohmann::json& fields, const char* name, eng::Vec3& out);
+// Reads a colour field ("RRGGBB", "RRGGBBAA" or [r, g, b, a] floats) when the layout gives it.
+void readColour(const nlohmann::json& fields, const char* name, eng::Color& out);
+
+// ---- the hint controller's gates
+
+// The hint controller binds its flags here when it starts and unbinds them when it
+// goes away; until then hint mode is off and no hint display is running. The
+// runner can also set the fallback values to show how input behaves in hint mode.
+struct HintFlags {
+    bool clueOn = false;      // hint mode is on
+    bool clueFinish = true;   // no hint display is running
+    int32_t clueIndex = -1;   // "cluesItem" index of this level, -1 = not known (derived from the level)
+};
+void bindHintFlags(HintFlags* flags);
+void unbindHintFlags(const HintFlags* flags);
+HintFlags& hintFlags();
+HintFlags& fallbackHintFlags();
+
+}  // namespace vulmek

@@ -1,0 +1,617 @@
+// The machinery both play controllers share: the frame step, swipe input, the
+// slide and its undo entry, trail, number changes, multiplication, calcul
+// circles, teleports, camera shake, the move-impossible message, the win check,
+// saving and the tap that leaves a finished level.
+#include "play/PlayController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "board/GridMaker.h"
+#include "board/LevelCatalogue.h"
+#include "board/Settings.h"
+#include "board/Sound.h"
+#include "engine/Engine.h"
+#include "engine/render/TvFilter.h"
+#include "play/Cancel.h"
+#include "play/CaseScript.h"
+#include "play/CircleScript.h"
+#include "play/PlayCommon.h"
+#include "play/PositionScript.h"
+
+namespace vulmek {
+
+namespace {
+
+// What each play screen saves and where its tap leads.
+struct ScreenKeys {
+    const char* screen;
+    const char* progressKey;
+    int set;
+    int listScreen;
+    int playScreen;
+};
+constexpr ScreenKeys kScreenKeys[] = {
+    {"EasyGrid", "Score1", 1, 5, 6},
+    {"NotEasyGrid", "Score2", 2, 7, 8},
+    {"EasyGrid2nd", "Score3", 3, 10, 12},
+    {"NotEasyGrid2nd", "Score4", 4, 11, 13},
+};
+
+const ScreenKeys* keysOf(std::string_view screen) {
+    for (auto& k : kScreenKeys)
+        if (screen == k.screen) return &k;
+    return nullptr;
+}
+
+// The colour of a message part: its text when it has one, else its picture.
+eng::Color partColour(const eng::Element& e) { return e.text ? e.text->color : bodyColour(e); }
+void setPartColour(eng::Element& e, const eng::Color& c) {
+    if (e.text) e.text->color = c;
+    if (e.body) e.body->color = c;
+}
+
+const char* successText(int32_t language) {
+    switch (language) {
+        case 0: return "IT'S A SUCCeSS!";
+        case 1: return "C'eST UNe ReUSSITe!";
+        case 2: return "es ist ein erfolg!";
+        case 3: return "eS UN eXITO!";
+        default: return nullptr;
+    }
+}
+
+const char* messageTranslation(int32_t language) {
+    switch (language) {
+        case 0: return "Move impossible, see the Help section";
+        case 1: return "Impossible, voir la section 'aide'";
+        case 2: return "unmoglich, siehe Hilfebereich'";
+        case 3: return "imposible, ver la seccin de 'Ayuda'";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+GameManager* GameManager::Instance = nullptr;
+GameManagerHard* GameManagerHard::Instance = nullptr;
+
+GameManager::~GameManager() {
+    if (Instance == this) Instance = nullptr;
+}
+void GameManager::setInstance(bool on) {
+    if (on)
+        Instance = this;
+    else if (Instance == this)
+        Instance = nullptr;
+}
+GameManagerHard::~GameManagerHard() {
+    if (Instance == this) Instance = nullptr;
+}
+void GameManagerHard::setInstance(bool on) {
+    if (on)
+        Instance = this;
+    else if (Instance == this)
+        Instance = nullptr;
+}
+
+PlayController* PlayController::current() {
+    if (GameManager::Instance) return GameManager::Instance;
+    return GameManagerHard::Instance;
+}
+
+PlayController::PlayController(BoardSize board) : board_(board) {
+    const EdgeLists e = edgeLists(board);
+    interditHaut = e.interditHaut;
+    interditBas = e.interditBas;
+    interditGauche = e.interditGauche;
+    interditDroite = e.interditDroite;
+}
+
+void PlayController::configure(const nlohmann::json& fields) {
+    readVec3(fields, "mooveUp", mooveUp);
+    readVec3(fields, "mooveDown", mooveDown);
+    readVec3(fields, "mooveLeft", mooveLeft);
+    readVec3(fields, "mooveRight", mooveRight);
+    if (fields.contains("colorGris")) {
+        readColour(fields, "colorGris", colorGris);
+        colorGrisGiven = true;
+    }
+    readColour(fields, "colorBlanc", colorBlanc);
+    readColour(fields, "colorWin1", colorWin1);
+    readColour(fields, "colorWin2", colorWin2);
+    if (fields.contains("colorDisapear")) {
+        readColour(fields, "colorDisapear", colorDisapear);
+        colorDisapearGiven = true;
+    }
+}
+
+void PlayController::awake() {
+    // Registered before any tile, circle or cell starts: they find the controller in their start.
+    setInstance(true);
+}
+
+void PlayController::onDestroy() { setInstance(false); }
+
+void PlayController::findScreenObjects() {
+    eng::Engine& eng = engine();
+    messageText = eng.findWithTag("message", true);
+    messageImage = eng.findWithTag("message1", true);
+    helpexclamation = eng.findWithTag("exclamation", true);
+    if (messageText && !colorDisapearGiven) colorDisapear = partColour(*messageText);
+    if (messageText && messageText->text)
+        if (const char* t = messageTranslation(currentLanguage(eng))) messageText->text->text = t;
+    WinPanel = eng.findWithTag("winpanel", true);
+    myendText = eng.findWithTag("wintext", true);
+    myendText1 = eng.findWithTag("wintext1", true);
+    myendText2 = eng.findWithTag("wintext2", true);
+}
+
+void PlayController::deriveLevelNumbers() {
+    const BoardBuilder* builder = currentBoardBuilder();
+    const int32_t n = builder ? parseLabel(builder->myText5).value_or(0) : 0;
+    indexthislevel1 = n - 1;
+    indexthislevel = n + 1;
+}
+
+void PlayController::start() {
+    setInstance(true);
+    sceneName = engine().screenName();
+    cancel = Cancel::Instance;
+    helpOn = false;
+    transitionOn = false;
+    reloadOn = false;
+    eng::tvFilter().staticOn = false;
+    engine().camera().setBool("Shake", false);
+    engine().camera().setBool("Color", true);
+    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
+    findScreenObjects();
+    // The cells' resting colour, as laid out, unless the layout names it.
+    if (!colorGrisGiven)
+        if (eng::Element* c = at(AllGrilleList, 0); c && c->body) colorGris = c->body->color;
+
+    // Level end.
+    victorysound = 1;
+    levelIsend = false;
+    if (WinPanel) {
+        if (WinPanel->particles) WinPanel->particles->stop();
+        for (auto& c : WinPanel->children())
+            if (c->particles) c->particles->stop();
+        WinPanel->setActive(false);
+    }
+    AllCircleOn.clear();
+    if (const BoardBuilder* builder = currentBoardBuilder())
+        for (eng::Element* e : builder->activeElementsCopy)
+            if (e->tag == "rond")
+                if (CircleScript* c = circleOf(e); c && !c->isModification) AllCircleOn.push_back(e);
+    numberCircle = numberCircleStatic = static_cast<int32_t>(AllCircleOn.size());
+    deriveLevelNumbers();
+}
+
+void PlayController::update() {
+    animateCamera();
+    // 1. input, only once nothing of the board is still appearing
+    const BoardBuilder* builder = currentBoardBuilder();
+    if (!builder || builder->activeElements.empty()) movementByMouse();
+    // 2. the win check
+    gameover();
+    // 3. the tap that leaves a finished level
+    if (engine().pointer().down && levelIsend) leaveLevel();
+}
+
+// ------------------------------------------------------------------ input
+
+void PlayController::movementByMouse() {
+    cancelOn = Cancel::Instance ? Cancel::Instance->cancelOn : false;
+    const eng::PointerFrame& p = engine().pointer();
+    if (p.down) press();
+    if (p.up) release();
+}
+
+void PlayController::press() {
+    if (teleportationIsWorking || reloadOn || cancelOn || !hintFlags().clueFinish) return;
+    triggerOn = false;
+    pickedTile = nullptr;
+    const eng::Vec2 pos = engine().pointer().position;
+    x1 = pos.x;
+    y1 = pos.y;
+    hits = engine().raycast(engine().screenToWorld(pos), {1, 0}, 10);
+    if (hits.empty()) return;
+    auto H = [&](size_t i) { return hits[i].element; };
+    pickedTile = H(0);
+
+    // Cell-first correction.
+    if (hits.size() >= 2 && H(0)->tag == "grille" && H(1)->tag == "case") {
+        caseScript4 = tileOf(H(1));
+        positionScript3 = cellOf(H(0));
+        if (caseScript4 && positionScript3) {
+            if (caseScript4->numberPosition == positionScript3->numberPosition) pickedTile = H(1);
+            if (caseScript4->isFontColor && hits.size() >= 3 && H(2)->tag == "case") {
+                caseScript6 = tileOf(H(2));
+                if (caseScript6 && caseScript6->numberPosition == positionScript3->numberPosition) {
+                    pickedTile = H(2);
+                } else {
+                    pickedTile = nullptr;
+                    return;
+                }
+            }
+        }
+    }
+
+    if (pickedTile->tag == "case") {
+        // Stacked-tile correction: the movable tile on a colour-calcul or teleportation tile.
+        CaseScript* t = tileOf(pickedTile);
+        if (t && (t->isFontColor || t->isTeleportation) && hits.size() >= 2) {
+            CaseScript* h1 = H(1)->tag == "case" ? tileOf(H(1)) : nullptr;
+            if (h1 && h1->numberPosition == t->numberPosition) {
+                pickedTile = H(1);
+            } else if (H(1)->tag == "grille" && hits.size() >= 3 && H(2)->tag == "case") {
+                PositionScript* c1 = cellOf(H(1));
+                CaseScript* h2 = tileOf(H(2));
+                if (c1 && h2 && h2->numberPosition == c1->numberPosition) pickedTile = H(2);
+            }
+        }
+        eng::Element* tileElement = pickedTile;
+        // 7 x 9: only a tile at rest, at full size, can be picked.
+        if (hard() && pickedTile->localScale.x != 1.f) pickedTile = nullptr;
+        CaseScript* s = tileOf(tileElement);
+        if (!s) {
+            pickedTile = nullptr;
+            return;
+        }
+        auto refuse = [&](float time) {
+            pickedTile = nullptr;
+            showMessage(time);
+        };
+        const bool white = isWhiteColour(bodyColour(*tileElement));
+        if (!hard()) {
+            if (white) refuse(0.7f);
+            if (s->isTeleportation) refuse(0.7f);
+            if (s->isColor) refuse(0.7f);
+            if (s->isFontColor) refuse(0.7f);
+            if (s->isLerp) refuse(0.7f);
+        } else {
+            if (pickedTile && !s->isInvincible && white) refuse(0.7f);
+            if (s->isTeleportation) refuse(0.7f);
+            if (s->isFontColor) refuse(0.7f);
+            if (s->isColor) refuse(0.7f);
+            if (s->isLerp) refuse(0.7f);
+        }
+        if (hintFlags().clueOn) refuse(0.3f);
+        if (const BoardBuilder* b = currentBoardBuilder(); b && b->tutoOn) pickedTile = nullptr;
+    } else if (pickedTile->tag == "rond") {
+        showMessage(0.7f);
+    }
+}
+
+void PlayController::release() {
+    if (teleportationIsWorking || !pickedTile || pickedTile->tag != "case") return;
+    caseScript = tileOf(pickedTile);
+    if (!caseScript) return;
+    myText = pickedTile;
+    // A black tile with a symbol label carries no number: its moves leave the label alone.
+    const auto number = parseLabel(labelOf(*pickedTile));
+    moverNumberKnown_ = number.has_value();
+    numCase1 = numCase = number.value_or(0);
+    numPosition = caseScript->numberPosition;
+    const eng::Vec2 pos = engine().pointer().position;
+    x2 = pos.x;
+    y2 = pos.y;
+    deltaX = std::fabs(x1 - x2);
+    deltaY = std::fabs(y1 - y2);
+    startPosition = pickedTile->localPosition;
+
+    Direction d;
+    if (deltaX > deltaY) {
+        if (deltaX <= 20) return;
+        if (x1 > x2)
+            d = Direction::Left;
+        else if (x1 < x2)
+            d = Direction::Right;
+        else
+            return;
+    } else if (deltaY > deltaX) {
+        if (deltaY <= 20) return;
+        if (y1 > y2)
+            d = Direction::Down;
+        else if (y1 < y2)
+            d = Direction::Up;
+        else
+            return;
+    } else {
+        return;
+    }
+    switch (d) {
+        case Direction::Left: MoveMethod(interditGauche, -1, mooveLeft); break;
+        case Direction::Right: MoveMethod(interditDroite, +1, mooveRight); break;
+        case Direction::Down: MoveMethod(interditBas, hard() ? +7 : +6, mooveDown); break;
+        case Direction::Up: MoveMethod(interditHaut, hard() ? -7 : -6, mooveUp); break;
+    }
+}
+
+// ------------------------------------------------------------------ shared move machinery
+
+PositionScript* PlayController::cell(int32_t n) const { return cellOf(at(AllGrilleList, n)); }
+
+bool PlayController::moverIsBlack() const { return pickedTile && isBlackColour(bodyColour(*pickedTile)); }
+eng::Color PlayController::moverColour() const { return pickedTile ? bodyColour(*pickedTile) : eng::Color{}; }
+bool PlayController::moverInvincible() const { return caseScript && caseScript->isInvincible; }
+
+void PlayController::freeStartCell() {
+    if (PositionScript* c = cell(numPosition)) c->caseOnGrille = false;
+}
+
+void PlayController::showMessage(float time) {
+    startTask(messageHelp(messageText, messageImage, helpexclamation, time));
+}
+
+void PlayController::slide(eng::Vec3 MoveVector) {
+    if (!pickedTile) return;
+    endPosition = startPosition + MoveVector;
+    if (PositionScript* c = cell(numPosition)) setBodyColour(c->element(), moverColour());
+    startTask(MoveToPos(startPosition, endPosition, numPosition, pickedTile));
+}
+
+void PlayController::appendUndoEntry() {
+    Cancel* c = Cancel::Instance;
+    const bool font = otherIsFont;
+    otherIsFont = false;
+    colorCancel = moverColour();
+    if (!c || !caseScript) return;
+    c->appendMove(pickedTile, numPosition, numCase1, triggerOn, startPosition, caseScript->onIncreasing,
+                  caseScript->onEqual, colorCancel, hard() ? caseScript->isInvincible : caseScript->isLerp, font);
+}
+
+eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos) {
+    playSound(engine(), "slide");
+    appendUndoEntry();
+    if (PositionScript* c = cell(numPos)) startTask(ColorAnimation(&c->element(), 0.7f));
+    double t = 0;
+    while (true) {
+        objectToPos->localPosition = startPos + (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t));
+        if (t >= 0.2) break;
+        co_await eng::nextFrame();
+        t += engine().deltaTime();
+    }
+    co_await eng::wait(0.2);
+}
+
+eng::Task PlayController::ColorAnimation(eng::Element* c, float time) {
+    co_await eng::wait(0.1);
+    float i = 0;
+    while (i < 0.4f) {
+        i += engine().deltaTime() * (0.1f / time);
+        setBodyColour(*c, eng::lerp(bodyColour(*c), colorGris, eng::clamp01(i)));
+        co_await eng::nextFrame();
+    }
+}
+
+eng::Task PlayController::ChangeText(eng::Element* mover, std::string text, int32_t n) {
+    co_await eng::wait(0.1);
+    if (isBlackColour(bodyColour(*mover)) && n >= 0) text = "+" + text;
+    setLabel(*mover, text);
+}
+
+void PlayController::plainNumberChange(bool delayed) {
+    if (!caseScript || !pickedTile || caseScript->onEqual || !moverNumberKnown_) return;
+    if (!caseScript->onIncreasing) numCase -= 2;
+    if (delayed)
+        startTask(ChangeText(pickedTile, basicLabel(numCase), numCase));
+    else
+        setLabel(*pickedTile, numberLabel(moverColour(), numCase));
+}
+
+void PlayController::applyMultiplication(CaseScript& multiplier) {
+    const eng::Color mover = moverColour();
+    for (eng::Element* e : AllCaseList) {
+        CaseScript* t = tileOf(e);
+        if (!t) continue;
+        const eng::Color body = bodyColour(*e);
+        if (isWhiteColour(body) || !(body == mover) || !present(*e) || t->isColor || t->isTeleportation) continue;
+        std::string label = labelOf(*e);
+        const bool black = isBlackColour(body);
+        if (black) {
+            if (!label.empty() && label[0] == '+') label.erase(0, 1);
+            playSound(engine(), "fusion");
+        }
+        const auto n = parseLabel(label);
+        if (!n) continue;  // a symbol label has no number to multiply
+        numCaseMultiple = *n;
+        numCaseMultiple1 = multiplier.numToAdd;
+        numCaseMultipleResultat =
+            static_cast<int32_t>(static_cast<int64_t>(numCaseMultiple) * static_cast<int64_t>(numCaseMultiple1));
+        setLabel(*e, numberLabel(body, numCaseMultipleResultat));
+        startTask(WhiteFont(e, 0.04f));
+    }
+}
+
+void PlayController::applyCalculCircle(CircleScript& calcul) {
+    const eng::Color mover = moverColour();
+    for (eng::Element* e : AllCircleList) {
+        CircleScript* c = circleOf(e);
+        if (!c || !(bodyColour(*e) == mover)) continue;
+        // The 7 x 9 builder keeps every circle's number in numToAdd; the 6 x 6 builder
+        // does not, so there the circle's label is its number.
+        int32_t base = c->numToAdd;
+        if (!hard()) base = parseLabel(labelOf(*e)).value_or(c->numToAdd);
+        const int32_t v = calcul.numToAdd + base;
+        c->numToAdd = v;
+        setLabel(*e, basicLabel(v));
+        startTask(WhiteFont(e, 0.04f));
+    }
+}
+
+void PlayController::teleport(CaseScript& target, eng::Element* targetElement, bool extraEntry) {
+    for (eng::Element* e : AllCaseList) {
+        CaseScript* t = tileOf(e);
+        if (!t || !t->isTeleportation || e == targetElement || t->numToAdd != target.numToAdd) continue;
+        teleportationIsWorking = true;
+        startTask(ScaleDownAnimation(pickedTile, e, 0.4f));
+        startTask(ScaleUpAnimation(pickedTile, 0.4f));
+        playSound(engine(), "fusion");
+        if (extraEntry) {
+            triggerOn = true;
+            appendUndoEntry();
+        }
+    }
+}
+
+eng::Task PlayController::ScaleDownAnimation(eng::Element* mover, eng::Element* partner, float time) {
+    co_await eng::wait(0.2);
+    const eng::Vec3 from = mover->localScale;
+    float i = 0;
+    while (true) {
+        i += engine().deltaTime() / time;
+        mover->localScale = eng::lerp(from, eng::Vec3{0, 0, 0}, std::min(1.f, i));
+        if (i >= 1) {
+            mover->setWorldPosition(partner->worldPosition());
+            break;
+        }
+        co_await eng::nextFrame();
+    }
+}
+
+eng::Task PlayController::ScaleUpAnimation(eng::Element* mover, float time) {
+    co_await eng::wait(0.6);
+    const eng::Vec3 from = mover->localScale;
+    float i = 0;
+    while (true) {
+        i += engine().deltaTime() / time;
+        mover->localScale = eng::lerp(from, eng::Vec3{1, 1, 0}, std::min(1.f, i));
+        if (i >= 1) break;
+        co_await eng::nextFrame();
+    }
+    teleportationIsWorking = false;
+    if (!hard()) setContact(*mover, true);
+}
+
+eng::Task PlayController::cameraShake() {
+    engine().camera().setBool("Shake", true);
+    if (!hard()) {
+        reload = true;
+        co_await eng::wait(0.31);
+    } else {
+        co_await eng::wait(0.3);
+        reload = true;
+    }
+    engine().camera().setBool("Shake", false);
+}
+
+void PlayController::animateCamera() {
+    // The screen's shake: a short jitter of the camera while "Shake" is on.
+    eng::Camera& cam = engine().camera();
+    if (cam.getBool("Shake")) {
+        shakePhase_ += engine().deltaTime();
+        const float a = 7.f * std::max(0.f, 1.f - shakePhase_ / 0.4f);
+        cam.offset = {a * std::sin(shakePhase_ * 157.f), a * std::cos(shakePhase_ * 119.f)};
+        shaking_ = true;
+    } else if (shaking_) {
+        cam.offset = {0, 0};
+        shakePhase_ = 0;
+        shaking_ = false;
+    }
+}
+
+// ------------------------------------------------------------------ the message
+
+bool PlayController::messageVisible() const { return messageText && !(partColour(*messageText) == colorDisapear); }
+
+eng::Task PlayController::messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation,
+                                      float time) {
+    if (!helpText || !(partColour(*helpText) == colorDisapear) || hintFlags().clueOn) co_return;
+    ++messagesShown_;
+    eng::Element* parts[] = {helpText, helpImage, exclamation};
+    const float rate = 1.f / time;
+    for (const eng::Color target : {colorBlanc, colorDisapear}) {
+        float i = 0;
+        while (i < 1) {
+            i += engine().deltaTime() * rate;
+            for (eng::Element* p : parts)
+                if (p) setPartColour(*p, eng::lerp(partColour(*p), target, eng::clamp01(i)));
+            co_await eng::nextFrame();
+        }
+        if (target == colorBlanc) co_await eng::wait(0.05);
+    }
+}
+
+// ------------------------------------------------------------------ level end
+
+void PlayController::gameover() {
+    if (numberCircle != 0) return;
+    if (hard() && victorysound == 1) {
+        victorysound = 0;
+        playSound(engine(), "victoire");
+    }
+    if (const char* t = successText(currentLanguage(engine())))
+        for (eng::Element* l : {myendText, myendText1, myendText2})
+            if (l) setLabel(*l, t);
+    startTask(Partyend(0.5f));
+    unlocklevel();
+    if (victorysound == 1) {
+        victorysound = 0;
+        playSound(engine(), "victoire");
+    }
+}
+
+eng::Task PlayController::Partyend(float time) {
+    co_await eng::wait(0.4);
+    if (WinPanel) {
+        WinPanel->setActive(true);
+        if (WinPanel->particles) WinPanel->particles->play();
+        for (auto& c : WinPanel->children())
+            if (c->particles) c->particles->play();
+    }
+    float i = 0;
+    const float rate = 0.8f / time;
+    while (true) {
+        i += engine().deltaTime() * rate;
+        const float k = eng::clamp01(i);
+        if (myendText) setLabelColour(*myendText, eng::lerp(labelColour(*myendText), colorBlanc, k));
+        if (myendText1) setLabelColour(*myendText1, eng::lerp(labelColour(*myendText1), colorWin1, k));
+        if (myendText2) setLabelColour(*myendText2, eng::lerp(labelColour(*myendText2), colorWin2, k));
+        co_await eng::nextFrame();
+        if (i >= 0.5f) break;
+    }
+    levelIsend = true;
+}
+
+void PlayController::unlocklevel() {
+    const ScreenKeys* k = keysOf(sceneName);
+    if (!k) return;
+    eng::SettingsStore& store = engine().store();
+    referencelevelunlock = store.getInt(k->progressKey, 0);
+    levelunlock = indexthislevel;
+    playerScore = store.getInt("PlayerScore", 0);
+    const int32_t clueIndex =
+        hintFlags().clueIndex >= 0 ? hintFlags().clueIndex : (k->set - 1) * 100 + indexthislevel1 + 1;
+    clueint = store.getInt("cluesItem" + std::to_string(clueIndex), 0);
+    store.setInt("levelMoreArray" + std::to_string(k->set) + std::to_string(indexthislevel1), 0);
+    if (referencelevelunlock >= levelunlock) return;
+    int32_t points;
+    if (clueint == 0)
+        points = 2;
+    else if (clueint == 1)
+        points = 1;
+    else
+        return;
+    store.setInt(k->progressKey, levelunlock);
+    playerScore += points;
+    store.setInt("PlayerScore", playerScore);
+}
+
+void PlayController::leaveLevel() {
+    const ScreenKeys* k = keysOf(sceneName);
+    if (!k) return;
+    if (indexthislevel > 100) {
+        engine().loadScreen(k->listScreen);
+        return;
+    }
+    level = "Level" + std::to_string(indexthislevel);
+    eng::tvFilter().staticOn = true;
+    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(sceneName)) engine().sendMessage(cat->element(), level);
+    engine().loadScreen(k->playScreen);
+}
+
+}  // namespace vulmek

@@ -1,0 +1,179 @@
+// The play controller of a board screen: GameManager on the 6 x 6 screens
+// ("EasyGrid", "EasyGrid2nd"), GameManagerHard on the 7 x 9 screens
+// ("NotEasyGrid", "NotEasyGrid2nd"), on the element tagged "easygrid".
+//
+// Every frame, in this order: the input step (only once no element of the board
+// is still appearing), the win check, and the tap that leaves a finished level.
+// The input step turns one press, drag and release into at most one call of
+// MoveMethod, whose rules are each board's own; the machinery they share (the
+// slide with its undo entry, the trail, number changes, circle erasing, calcul
+// circles, multiplication, teleports, camera shake, the move-impossible
+// message) lives here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "board/BoardModel.h"
+#include "engine/Behaviour.h"
+#include "engine/Contacts.h"
+#include "engine/Element.h"
+
+namespace vulmek {
+
+class CaseScript;
+class CircleScript;
+class PositionScript;
+class Cancel;
+
+class PlayController : public eng::Behaviour {
+public:
+    // The controller of the current play screen, whichever board it has.
+    static PlayController* current();
+
+    // ---- input (swipe)
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, deltaX = 0, deltaY = 0;
+    std::vector<eng::RayHit> hits;
+    eng::Element* pickedTile = nullptr;
+    CaseScript *caseScript4 = nullptr, *caseScript6 = nullptr;
+    PositionScript* positionScript3 = nullptr;
+    CaseScript* caseScript = nullptr;
+    int32_t numPosition = 0, numPositionAfter = 0;
+    int32_t numCase = 0, numCase1 = 0;
+    eng::Element* myText = nullptr;  // the mover's number label (the tile's own text part)
+    eng::Vec3 startPosition, endPosition;
+    bool triggerOn = false;
+    bool otherIsFont = false;
+    bool teleportationIsWorking = false;
+    bool reloadOn = false;  // the reload/back confirmation panel is open
+    bool cancelOn = false;  // copy of the undo controller's
+    bool helpOn = false, transitionOn = false;
+    std::vector<int32_t> interditHaut, interditBas, interditGauche, interditDroite;
+    eng::Vec3 mooveUp{0, 0, 0}, mooveDown{0, 0, 0}, mooveLeft{-46, 0, 0}, mooveRight{0, 0, 0};
+
+    // ---- moves
+    int32_t numberCircle = 0, numberCircleStatic = 0;
+    bool reload = false;  // a circle has been erased in this attempt
+    int32_t numCircle = 0, numCaseBeforeCircle = 0;
+    int32_t numCaseMultiple = 0, numCaseMultiple1 = 0, numCaseMultipleResultat = 0;
+    eng::Color colorCancel;
+    eng::Color colorBlanc{1, 1, 1, 1};
+    eng::Color colorGris{0.5f, 0.5f, 0.5f, 1};
+    eng::Element *messageText = nullptr, *messageImage = nullptr, *helpexclamation = nullptr;
+    eng::Color colorDisapear{1, 1, 1, 0};  // resting colour of the message's three parts
+    bool colorDisapearGiven = false;
+    bool colorGrisGiven = false;
+
+    // ---- level end
+    std::vector<eng::Element*> AllCircleOn;
+    bool levelIsend = false;
+    int32_t victorysound = 1;
+    int32_t indexthislevel = 0, indexthislevel1 = 0;
+    int32_t levelunlock = 0, referencelevelunlock = 0, playerScore = 0, clueint = 0;
+    std::string level;
+    eng::Element* WinPanel = nullptr;
+    eng::Element *myendText = nullptr, *myendText1 = nullptr, *myendText2 = nullptr;
+    eng::Color colorWin1{1, 0.85f, 0.3f, 1}, colorWin2{0.55f, 0.9f, 1, 1};
+
+    std::string sceneName;
+    Cancel* cancel = nullptr;
+    std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
+    std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
+
+    // ---- operations
+    void movementByMouse();
+    virtual void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
+                            eng::Vec3 MoveVector) = 0;
+    void gameover();
+    void unlocklevel();
+
+    // ---- timed tasks
+    eng::Task MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos);
+    eng::Task ColorAnimation(eng::Element* cell, float time);
+    eng::Task ChangeText(eng::Element* mover, std::string text, int32_t n);
+    eng::Task ScaleDownAnimation(eng::Element* mover, eng::Element* partner, float time);
+    eng::Task ScaleUpAnimation(eng::Element* mover, float time);
+    eng::Task cameraShake();
+    eng::Task messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation, float time);
+    eng::Task Partyend(float time);
+
+    BoardSize boardSize() const { return board_; }
+    // The message is showing: its text is not in its resting colour.
+    bool messageVisible() const;
+    // Number of message tasks that actually showed the message (for the runner).
+    int messagesShown() const { return messagesShown_; }
+
+    void configure(const nlohmann::json& fields) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+protected:
+    explicit PlayController(BoardSize board);
+    virtual void setInstance(bool on) = 0;
+
+    // ---- the shared machinery the rules call
+    void slide(eng::Vec3 MoveVector);
+    void showMessage(float time = 0.7f);
+    // Plain move onto an empty cell: the per-move number change, at once or 0.1 s later.
+    void plainNumberChange(bool delayed);
+    bool moverIsBlack() const;
+    eng::Color moverColour() const;
+    bool moverInvincible() const;
+    void freeStartCell();
+    void applyMultiplication(CaseScript& multiplier);
+    void applyCalculCircle(CircleScript& calcul);
+    void teleport(CaseScript& target, eng::Element* targetElement, bool extraEntry);
+    void appendUndoEntry();
+    PositionScript* cell(int32_t n) const;
+
+    bool hard() const { return board_ == BoardSize::Large7x9; }
+
+    bool moverNumberKnown_ = true;  // the mover's label reads as a number
+
+private:
+    void press();
+    void release();
+    void leaveLevel();
+    void animateCamera();
+    void findScreenObjects();
+    void deriveLevelNumbers();
+
+    BoardSize board_;
+    int messagesShown_ = 0;
+    float shakePhase_ = 0;
+    bool shaking_ = false;
+};
+
+// The 6 x 6 controller.
+class GameManager : public PlayController {
+public:
+    static GameManager* Instance;
+    GameManager() : PlayController(BoardSize::Small6x6) {}
+    ~GameManager() override;
+    void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
+
+protected:
+    void setInstance(bool on) override;
+};
+
+// The 7 x 9 controller.
+class GameManagerHard : public PlayController {
+public:
+    static GameManagerHard* Instance;
+    eng::Element* caseafter = nullptr;      // the present tile standing on the target cell
+    CaseScript* caseScript8 = nullptr;      // its behaviour
+    CaseScript* caseScript5 = nullptr;      // the tile laid out on the target cell
+    GameManagerHard() : PlayController(BoardSize::Large7x9) {}
+    ~GameManagerHard() override;
+    void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
+
+protected:
+    void setInstance(bool on) override;
+};
+
+}  // namespace vulmek
