@@ -1,4 +1,5 @@
-// The JavaScript side keeps its state on Module.vulmekAudio.
+// The JavaScript side keeps its state on Module.vulmekAudio; the browser
+// tests read it (effectsStarted, ctx.state) to check that sound starts.
 #include "engine/web/WebAudio.h"
 
 #include <emscripten.h>
@@ -17,46 +18,82 @@ EM_JS(int, vulmek_audio_init, (), {
         console.info("vulmek: no Web Audio in this browser; the game is silent");
         return 0;
     }
-    var a = { ctx: new AC({ latencyHint: "interactive" }), buffers: {}, music: null, musicGain: null,
-              unlocked: false, hidden: document.hidden };
+    // Browsers refuse to start sound before the player touches the page, so
+    // the context is made at the first gesture; until then only the samples
+    // are kept, and the music asked for is started then.
+    var a = { ctx: null, pcm: {}, buffers: {}, music: null, musicGain: null, pendingMusic: null,
+              hidden: document.hidden, effectsStarted: 0 };
     Module.vulmekAudio = a;
-    var resume = function() {
-        if (!a.hidden && a.ctx.state !== "running") a.ctx.resume().catch(function(e) {
+    a.resume = function() {
+        if (a.ctx && !a.hidden && a.ctx.state !== "running") a.ctx.resume().catch(function(e) {
             console.info("vulmek: audio not resumed yet: " + e);
         });
     };
-    var unlock = function() {
-        a.unlocked = true;
-        resume();
+    a.unlock = function() {
+        if (!a.ctx) {
+            try {
+                a.ctx = new AC({ latencyHint: "interactive" });
+            } catch (e) {
+                console.info("vulmek: no audio output (" + e + ")");
+                return;
+            }
+            for (var name in a.pcm) {
+                var p = a.pcm[name];
+                var buf = a.ctx.createBuffer(2, p.l.length, p.rate);
+                buf.getChannelData(0).set(p.l);
+                buf.getChannelData(1).set(p.r);
+                a.buffers[name] = buf;
+            }
+            a.pcm = {};
+            if (a.pendingMusic) a.startMusic(a.pendingMusic.name, a.pendingMusic.volume);
+        }
+        a.resume();
     };
-    // The first gesture starts the sound; later ones resume it if the browser suspended it.
+    a.startMusic = function(name, volume) {
+        if (a.music) { try { a.music.stop(); } catch (e) {} }
+        a.music = null;
+        a.musicGain = null;
+        a.pendingMusic = { name: name, volume: volume };
+        var buf = a.ctx && a.buffers[name];
+        if (!buf) return;
+        var src = a.ctx.createBufferSource();
+        src.buffer = buf;
+        src.loop = true;
+        var g = a.ctx.createGain();
+        g.gain.value = Math.max(0, volume);
+        src.connect(g);
+        g.connect(a.ctx.destination);
+        src.start();
+        a.music = src;
+        a.musicGain = g;
+    };
     ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(t) {
-        window.addEventListener(t, unlock, { capture: true, passive: true });
+        window.addEventListener(t, a.unlock, { capture: true, passive: true });
     });
     document.addEventListener("visibilitychange", function() {
         a.hidden = document.hidden;
+        if (!a.ctx) return;
         if (a.hidden) a.ctx.suspend().catch(function() {});
-        else if (a.unlocked) resume();
+        else a.resume();
     });
     return 1;
 });
 
 EM_JS(void, vulmek_audio_add, (const char* name, const short* pcm, int frames, int rate), {
-    var a = Module.vulmekAudio;
-    var buf = a.ctx.createBuffer(2, Math.max(1, frames), rate);
-    var l = buf.getChannelData(0), r = buf.getChannelData(1);
+    var n = Math.max(1, frames);
+    var l = new Float32Array(n), r = new Float32Array(n);
     var base = pcm >> 1;
     for (var i = 0; i < frames; i++) {
         l[i] = HEAP16[base + 2 * i] / 32768;
         r[i] = HEAP16[base + 2 * i + 1] / 32768;
     }
-    a.buffers[UTF8ToString(name)] = buf;
+    Module.vulmekAudio.pcm[UTF8ToString(name)] = { l: l, r: r, rate: rate };
 });
 
 EM_JS(void, vulmek_audio_effect, (const char* name, float volume), {
     var a = Module.vulmekAudio;
-    var buf = a && a.buffers[UTF8ToString(name)];
-    if (!buf) return;
+    var buf = a && a.ctx && a.buffers[UTF8ToString(name)];
+    if (!buf || a.ctx.state !== "running") return;
     var src = a.ctx.createBufferSource();
     src.buffer = buf;
     var g = a.ctx.createGain();
@@ -69,29 +106,20 @@ EM_JS(void, vulmek_audio_effect, (const char* name, float volume), {
 
 EM_JS(void, vulmek_audio_music, (const char* name, float volume), {
     var a = Module.vulmekAudio;
-    var buf = a && a.buffers[UTF8ToString(name)];
-    if (!buf) return;
-    if (a.music) { try { a.music.stop(); } catch (e) {} }
-    var src = a.ctx.createBufferSource();
-    src.buffer = buf;
-    src.loop = true;
-    var g = a.ctx.createGain();
-    g.gain.value = Math.max(0, volume);
-    src.connect(g);
-    g.connect(a.ctx.destination);
-    src.start();
-    a.music = src;
-    a.musicGain = g;
+    if (a) a.startMusic(UTF8ToString(name), volume);
 });
 
 EM_JS(void, vulmek_audio_music_volume, (float volume), {
     var a = Module.vulmekAudio;
+    if (a && a.pendingMusic) a.pendingMusic.volume = volume;
     if (a && a.musicGain) a.musicGain.gain.value = Math.max(0, volume);
 });
 
 EM_JS(void, vulmek_audio_stop_music, (), {
     var a = Module.vulmekAudio;
-    if (a && a.music) {
+    if (!a) return;
+    a.pendingMusic = null;
+    if (a.music) {
         try { a.music.stop(); } catch (e) {}
         a.music = null;
         a.musicGain = null;

@@ -275,6 +275,22 @@ Vec2 WebPlatform::canvasToScreen(double cssX, double cssY) const {
     return {out.x * screen_.x / output_.x, out.y * screen_.y / output_.y};
 }
 
+Vec2 WebPlatform::screenToCss(Vec2 screenPx) const {
+    if (cssW_ <= 0 || cssH_ <= 0 || output_.x <= 0 || output_.y <= 0) return {};
+    Vec2 out{screenPx.x * output_.x / std::max(1, screen_.x), screenPx.y * output_.y / std::max(1, screen_.y)};
+    if (renderer_ && engine_) {
+        // outputToScreen is a scale and an offset per axis: invert it from two points.
+        const float span = 1000;
+        const Vec2 a = renderer_->outputToScreen(*engine_, {0, 0});
+        const Vec2 b = renderer_->outputToScreen(*engine_, {span, span});
+        const float sx = (b.x - a.x) / span, sy = (b.y - a.y) / span;
+        if (sx != 0 && sy != 0) out = {(screenPx.x - a.x) / sx, (screenPx.y - a.y) / sy};
+    }
+    return {static_cast<float>(out.x * cssW_ / output_.x), static_cast<float>((output_.y - out.y) * cssH_ / output_.y)};
+}
+
+WebPlatform* WebPlatform::instance() { return g_platform; }
+
 void WebPlatform::press(Vec2 p) {
     next_.down = true;
     next_.position = p;

@@ -43,6 +43,11 @@ public:
     // Starts the browser-driven main loop over the engine; returns at once.
     void run(Engine& engine);
     Renderer* renderer() { return renderer_.get(); }
+    Engine* engine() { return engine_; }
+    // Screen pixels of the render resolution (origin bottom-left) to CSS
+    // pixels of the page (origin top-left): where a player would touch.
+    Vec2 screenToCss(Vec2 screenPx) const;
+    static WebPlatform* instance();
 
     // ---- Platform
     double beginFrame() override;
