@@ -1,0 +1,578 @@
+// Building boards from level records, through the real game running headless:
+// every sample level on both builders, the decoding of every cell code, the
+// reload path, the appearance, tutorials, broken level files and missing levels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/Sim.h"
+#include "board/ElementState.h"
+#include "board/GridMaker.h"
+#include "board/LevelCatalogue.h"
+#include "board/Settings.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+struct GameRun {
+    std::ostringstream out;
+    vulmek::Sim sim;
+    explicit GameRun(std::string levelsDir = {}, std::string lang = "en")
+        : sim(
+              [&] {
+                  vulmek::SimOptions o;
+                  o.dataRoot = VULMEK_SOURCE_DIR;
+                  o.levelsDir =
+                      levelsDir.empty() ? std::string() : std::string(VULMEK_SOURCE_DIR) + "/" + levelsDir;
+                  o.language = lang;
+                  o.echoLog = false;
+                  return o;
+              }(),
+              out) {
+        sim.start();
+    }
+    void run(const std::string& line) {
+        std::string error;
+        int code = 0;
+        ASSERT_TRUE(sim.runLine(line, error, code)) << line << ": " << error;
+    }
+    vulmek::BoardBuilder& builder() {
+        auto* b = vulmek::currentBoardBuilder();
+        EXPECT_NE(b, nullptr);
+        return *b;
+    }
+    bool logged(const std::string& part) const {
+        for (auto& l : const_cast<vulmek::Sim&>(sim).platform().logLines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+struct Tile {
+    int pos;
+    std::string label, body, text, kind;
+};
+struct Circle {
+    int pos;
+    std::string label, body;
+    bool modification = false;
+};
+struct Sample {
+    const char* name;
+    int set;
+    const char* level;
+    const char* levelsDir;  // "" = the shipped level files
+    bool tuto;
+    std::vector<Tile> tiles;
+    std::vector<Circle> circles;
+};
+
+const std::string B = "6CBDCFFF", G = "8FE250FF", R = "E55E5EFF", P = "9986C1FF", O = "FAD15BFF",
+                  W = "FFFFFFFF", K = "000000FF";
+
+Tile basic(int pos, const std::string& body, const std::string& label = "0") {
+    return {pos, label, body, K, "basic"};
+}
+
+const std::vector<Sample>& samples() {
+    static const std::vector<Sample> s = {
+        {"part 1 easy, level 1", 1, "1", "", true, {basic(13, B)}, {{16, "2", B}}},
+        {"part 1 easy, level 2",
+         1,
+         "2",
+         "",
+         false,
+         {basic(7, G), basic(10, G)},
+         {{20, "2", G}, {33, "6", G}}},
+        {"part 1 easy, level 11",
+         1,
+         "11",
+         "",
+         true,
+         {basic(13, B), {21, "-2", W, K, "calcul"}},
+         {{16, "1", B}}},
+        {"part 1 hard, level 1",
+         2,
+         "1",
+         "",
+         true,
+         {basic(16, R), basic(18, G), basic(23, P), basic(31, O), basic(32, B)},
+         {{17, "3", O}, {24, "1", G}, {25, "3", P}, {30, "1", B}, {39, "4", R}}},
+        {"part 1 hard, level 3",
+         2,
+         "3",
+         "",
+         false,
+         {basic(8, O), basic(9, B), basic(14, R), basic(17, R), basic(25, R), basic(30, B), basic(33, O),
+          basic(39, O)},
+         {{16, "4", O},
+          {22, "4", O},
+          {23, "3", R},
+          {24, "2", B},
+          {29, "2", B},
+          {31, "4", O},
+          {32, "5", R},
+          {37, "3", R}}},
+        {"part 2 easy, level 1",
+         3,
+         "1",
+         "",
+         true,
+         {basic(0, G),
+          basic(2, O),
+          {3, "-4", W, K, "calcul"},
+          basic(5, B),
+          basic(6, R),
+          basic(7, P),
+          {8, "-3", W, K, "calcul"},
+          {10, "-2", W, K, "calcul"},
+          {13, "=", W, K, "equal"},
+          {15, "-2", W, K, "calcul"},
+          {22, "-1", W, K, "calcul"},
+          {23, "≠", W, K, "different"},
+          {31, "-2", W, K, "calcul"}},
+         {{11, "3", R}, {20, "3", B}, {25, "1", G}, {28, "-3", P}, {32, "5", O}}},
+        {"part 2 easy, level 16",
+         3,
+         "16",
+         "",
+         true,
+         {basic(0, R), {8, "", K, K, "teleportation"}, {27, "", K, K, "teleportation"}},
+         {{35, "4", R}}},
+        {"part 2 hard, level 1",
+         4,
+         "1",
+         "",
+         true,
+         {basic(10, P),
+          basic(16, P),
+          basic(17, P),
+          basic(18, P),
+          {23, "≠", W, K, "different"},
+          {24, "≠", W, K, "different"},
+          {25, "≠", W, K, "different"},
+          {29, "=", W, K, "equal"},
+          {31, "≠", W, K, "different"},
+          {33, "=", W, K, "equal"},
+          {37, "=", W, K, "equal"},
+          {39, "=", W, K, "equal"}},
+         {{30, "1", P}, {32, "1", P}, {38, "2", P}, {45, "15", P}}},
+        {"part 2 hard, level 26",
+         4,
+         "26",
+         "",
+         true,
+         {basic(10, O), basic(30, P), {31, "", W, K, "whiteColour"}},
+         {{32, "0", O}}},
+        {"part 2 hard, level 51",
+         4,
+         "51",
+         "",
+         true,
+         {basic(2, P), basic(31, P)},
+         {{4, "", W, true}, {32, "1", P}}},
+        {"part 2 hard, level 76",
+         4,
+         "76",
+         "",
+         true,
+         {basic(3, B), {31, "#", W, W, "universal"}},
+         {{59, "6", G}}},
+        // Every label format of the 6 x 6 builder (tests/board/levels/decode).
+        {"6 x 6 decoding",
+         3,
+         "2",
+         "tests/board/levels/decode",
+         false,
+         {{0, "0", W, K, "calcul"},
+          {1, "+0", K, W, "black"},
+          {2, "≠", W, R, "colourCalcul"},
+          {3, "", B, K, "colour"},
+          {4, "=5", W, K, "equalCalcul"},
+          {5, "=-2", W, G, "colourCalcul"},
+          {6, "x2", W, K, "multiplication"},
+          {7, "x-3", W, K, "multiplication"},
+          {8, "+3", W, K, "calcul"},
+          {9, "+", K, W, "black"},
+          {10, "-4", K, W, "black"},
+          {11, "-", W, K, "minus"},
+          {12, "+", W, K, "plus"},
+          {14, "-1", G, K, "basic"},
+          {15, "≠", K, W, "black"},
+          {20, "", K, K, "teleportation"},
+          {21, "", K, K, "teleportation"}},
+         {{13, "7", W}}},
+        // And of the 7 x 9 builder.
+        {"7 x 9 decoding",
+         4,
+         "2",
+         "tests/board/levels/decode",
+         false,
+         {{0, "", W, K, "whiteColour"},
+          {1, "=", W, K, "equal"},
+          {2, "+0", K, W, "black"},
+          {5, "#", W, W, "universal"},
+          {6, "=4", W, K, "equalCalcul"},
+          {7, "-5", W, O, "colourCalcul"},
+          {9, "2", R, K, "basic"},
+          {10, "", K, K, "teleportation"},
+          {11, "", K, K, "teleportation"}},
+         {{3, "", W, true}, {4, "", W, true}, {8, "3", W}}},
+    };
+    return s;
+}
+
+TEST(BoardBuild, EverySampleLevelBuildsExactly) {
+    for (const Sample& s : samples()) {
+        SCOPED_TRACE(s.name);
+        GameRun r(s.levelsDir);
+        r.run("play " + std::to_string(s.set) + " " + s.level);
+        const ordered_json d = r.sim.dump();
+        ASSERT_TRUE(d.contains("tiles")) << d.dump();
+        EXPECT_EQ(d["titre"], s.level);
+        EXPECT_EQ(d["flags"]["tutoOn"], s.tuto);
+        EXPECT_EQ(d["flags"]["generationend"], true);
+        EXPECT_EQ(d["flags"]["appearing"], 0);
+
+        ASSERT_EQ(d["tiles"].size(), s.tiles.size()) << d["tiles"].dump();
+        for (size_t i = 0; i < s.tiles.size(); ++i) {
+            const Tile& t = s.tiles[i];
+            const ordered_json& got = d["tiles"][i];
+            SCOPED_TRACE("tile at " + std::to_string(t.pos));
+            EXPECT_EQ(got["pos"], t.pos);
+            EXPECT_EQ(got["layout"], t.pos);
+            EXPECT_EQ(got["present"], true);
+            EXPECT_EQ(got["label"], t.label);
+            EXPECT_EQ(got["body"], t.body);
+            EXPECT_EQ(got["text"], t.text);
+            EXPECT_EQ(got["kind"], t.kind);
+            EXPECT_EQ(got["onIncreasing"], true);
+            EXPECT_EQ(got["onEqual"], false);
+            EXPECT_EQ(got["isInvincible"], false);
+        }
+        ASSERT_EQ(d["circles"].size(), s.circles.size()) << d["circles"].dump();
+        for (size_t i = 0; i < s.circles.size(); ++i) {
+            const Circle& c = s.circles[i];
+            const ordered_json& got = d["circles"][i];
+            SCOPED_TRACE("circle at " + std::to_string(c.pos));
+            EXPECT_EQ(got["pos"], c.pos);
+            EXPECT_EQ(got["present"], true);
+            EXPECT_EQ(got["label"], c.label);
+            EXPECT_EQ(got["body"], c.body);
+            EXPECT_EQ(got["modification"], c.modification);
+        }
+
+        // Everything the level does not use is at scale (0, 0, 0).
+        auto& b = r.builder();
+        std::vector<eng::Element*> used = b.activeElementsCopy;
+        for (auto* list : {&b.AllCaseList, &b.AllCircleList})
+            for (eng::Element* e : *list) {
+                if (std::find(used.begin(), used.end(), e) == used.end()) {
+                    EXPECT_EQ(e->localScale, (eng::Vec3{0, 0, 0})) << e->name;
+                }
+            }
+        EXPECT_EQ(b.AllCaseList.size(), b.hard() ? 63u : 36u);
+        EXPECT_EQ(b.AllGrilleList.size(), b.AllCaseList.size());
+    }
+}
+
+// The details that the dump does not show: font sizes, bold, draw order, markers,
+// pictures, operands and the cells of teleportation tiles.
+TEST(BoardBuild, DecodingSetsFontsMarkersOperandsAndCells) {
+    {
+        SCOPED_TRACE("6 x 6");
+        GameRun r("tests/board/levels/decode");
+        r.run("play 3 2");
+        auto& b = r.builder();
+        auto tile = [&](int n) -> eng::Element& { return *b.AllCaseList[static_cast<size_t>(n)]; };
+        auto state = [&](int n) { return tile(n).get<vulmek::TileState>(); };
+        ASSERT_NE(state(0), nullptr) << "the tiles carry no tile state";
+        EXPECT_TRUE(state(0)->nothing);
+        EXPECT_EQ(tile(2).text->fontSize, 15.f);  // "≠" of a white tile
+        EXPECT_TRUE(tile(2).text->bold);
+        EXPECT_EQ(tile(2).drawOrder, 2);
+        EXPECT_TRUE(state(2)->isFontColor);
+        EXPECT_TRUE(state(2)->isDifferent);
+        EXPECT_FALSE(state(2)->nothing);
+        EXPECT_TRUE(state(3)->isColor);
+        EXPECT_EQ(state(4)->numToAdd, 5);
+        EXPECT_TRUE(state(5)->isFontColor);
+        EXPECT_EQ(state(6)->numToAdd, 2);
+        EXPECT_TRUE(state(6)->isMultiple);
+        EXPECT_EQ(tile(9).text->fontSize, 17.f);  // "+" of a black tile
+        EXPECT_FALSE(tile(9).text->bestFit);
+        EXPECT_TRUE(state(9)->isIncreasing);
+        EXPECT_EQ(tile(11).text->fontSize, 20.f);  // "-" of a white tile
+        EXPECT_TRUE(state(11)->isDecreasing);
+        EXPECT_EQ(tile(12).text->fontSize, 20.f);
+        const float laidOut = tile(14).text->fontSize;
+        EXPECT_EQ(tile(15).text->fontSize, laidOut) << "the black tile's \"≠\" keeps its size";
+        EXPECT_TRUE(state(15)->isDifferent);
+        // Teleportation tiles: raised, marker with the pair number, cell marked.
+        for (int n : {20, 21}) {
+            EXPECT_TRUE(state(n)->isTeleportation);
+            EXPECT_EQ(state(n)->numToAdd, 3);
+            EXPECT_EQ(tile(n).drawOrder, 2);
+            eng::Element* m = tile(n).child("circleTeleportation");
+            ASSERT_NE(m, nullptr);
+            EXPECT_TRUE(m->activeSelf());
+            EXPECT_EQ(m->text->text, "3");
+            auto* cell = b.AllGrilleList[static_cast<size_t>(n)]->get<vulmek::CellState>();
+            ASSERT_NE(cell, nullptr);
+            EXPECT_TRUE(cell->isTeleportation);
+        }
+        EXPECT_FALSE(b.AllGrilleList[14]->get<vulmek::CellState>()->isTeleportation);
+        // Every other shown tile hides its marker; the circle its modification label.
+        EXPECT_FALSE(tile(0).child("circleTeleportation")->activeSelf());
+        EXPECT_FALSE(tile(14).child("circleTeleportation")->activeSelf());
+        EXPECT_FALSE(b.AllCircleList[13]->child("minusPlusCircle")->activeSelf());
+        // Empty positions of the 6 x 6 board have their contact areas off.
+        EXPECT_FALSE(tile(30).contact->enabled);
+        EXPECT_FALSE(b.AllCircleList[30]->contact->enabled);
+        EXPECT_TRUE(tile(0).contact->enabled);
+    }
+    {
+        SCOPED_TRACE("7 x 9");
+        GameRun r("tests/board/levels/decode");
+        r.run("play 4 2");
+        auto& b = r.builder();
+        auto tile = [&](int n) -> eng::Element& { return *b.AllCaseList[static_cast<size_t>(n)]; };
+        auto state = [&](int n) { return tile(n).get<vulmek::TileState>(); };
+        ASSERT_NE(state(0), nullptr) << "the tiles carry no tile state";
+        EXPECT_TRUE(state(0)->isWhite);
+        EXPECT_TRUE(state(0)->nothing);
+        EXPECT_EQ(tile(1).text->fontSize, 17.f);
+        EXPECT_TRUE(state(5)->isLerp);
+        EXPECT_EQ(tile(5).body->picture, "lerp");
+        EXPECT_EQ(tile(0).body->picture, "") << "only the universal tile shows the picture";
+        EXPECT_TRUE(tile(7).text->bold);
+        EXPECT_EQ(tile(7).drawOrder, 2);
+        EXPECT_EQ(state(7)->numToAdd, -5);
+        auto circle = [&](int n) -> eng::Element& { return *b.AllCircleList[static_cast<size_t>(n)]; };
+        auto* c3 = circle(3).get<vulmek::CircleState>();
+        ASSERT_NE(c3, nullptr);
+        EXPECT_TRUE(c3->isModification);
+        EXPECT_EQ(c3->numToAdd, 2);
+        EXPECT_EQ(circle(3).child("minusPlusCircle")->text->text, "+2");
+        EXPECT_EQ(circle(3).child("minusPlusCircle")->text->color.hex8(), W);
+        EXPECT_TRUE(circle(3).child("minusPlusCircle")->activeSelf());
+        EXPECT_FALSE(circle(3).child("contourCercle")->activeSelf());
+        EXPECT_EQ(circle(4).child("minusPlusCircle")->text->text, "0");
+        EXPECT_EQ(circle(8).get<vulmek::CircleState>()->numToAdd, 3) << "ordinary circles keep their number";
+        EXPECT_FALSE(circle(8).child("minusPlusCircle")->activeSelf());
+        EXPECT_TRUE(circle(8).child("contourCercle")->activeSelf());
+        EXPECT_EQ(tile(10).child("circleTeleportation")->text->text, "4");
+        EXPECT_FALSE(tile(9).child("circleTeleportation")->activeSelf());
+        EXPECT_TRUE(tile(30).contact->enabled) << "the 7 x 9 board leaves empty positions' contacts on";
+    }
+}
+
+TEST(BoardBuild, ElementsAppearOneByOneThenTheTutorialOpens) {
+    GameRun r;
+    r.run("play 2 3");  // 16 elements, no tutorial
+    EXPECT_FALSE(r.builder().builtFromReload());
+    // Once more, watching the appearance from the first frame.
+    r.sim.engine().loadScreen("NotEasyGrid");
+    r.sim.frames(2);  // the load, then the screen's start
+    auto& b = r.builder();
+    const size_t n = b.activeElementsCopy.size();
+    ASSERT_EQ(n, 16u);
+    EXPECT_FALSE(b.generationend);
+    EXPECT_EQ(b.activeElements.size(), n - 1) << "the first element is picked in the first frame";
+    int frames = 0;
+    while (!b.activeElements.empty() && frames < 200) {
+        r.sim.frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 30.0, (n - 1) * 0.1, 0.05);
+    EXPECT_FALSE(b.generationend) << "the list empties 0.1 s before the end";
+    r.sim.waitSeconds(0.2);
+    EXPECT_TRUE(b.generationend);
+    r.sim.waitSeconds(0.5);
+    for (eng::Element* e : b.activeElementsCopy) EXPECT_EQ(e->localScale, (eng::Vec3{1, 1, 0})) << e->name;
+
+    // A tutorial level of the 6 x 6 board opens its panel once everything has appeared.
+    r.run("play 1 11");
+    auto& t = r.builder();
+    ASSERT_NE(t.tutoPanel, nullptr);
+    EXPECT_TRUE(t.tutoPanel->activeSelf());
+    EXPECT_EQ(t.tutoPanel->localScale.x, 1.f);
+    EXPECT_EQ(t.tutoText->text->text,
+              "Merge Basic tile with Calcul tile to modificates numbers and destroy all the circles!");
+    EXPECT_TRUE(t.schema[3]->activeSelf());
+    EXPECT_FALSE(t.schema[2]->activeSelf());
+    EXPECT_EQ(t.tutoText->localPosition, (eng::Vec3{0, -50, 0}));
+    // One page: OK closes it in the same frame.
+    r.run("call Oktuto");
+    EXPECT_FALSE(t.tutoPanel->activeSelf());
+    EXPECT_FALSE(t.tutoOn);
+}
+
+TEST(BoardBuild, LevelOneTutorialHasTwoPages) {
+    for (int set : {1, 2, 3, 4}) {
+        SCOPED_TRACE("set " + std::to_string(set));
+        GameRun r;
+        r.run("play " + std::to_string(set) + " 1");
+        auto& b = r.builder();
+        ASSERT_TRUE(b.tutoOn);
+        EXPECT_TRUE(b.tutoPanel->activeSelf());
+        EXPECT_TRUE(b.schema[2]->activeSelf());
+        EXPECT_EQ(b.tutoText->text->text,
+                  "Oh hi! Swipe a square tile on an empty grid tile to increase the number.");
+        r.run("call Oktuto");
+        EXPECT_EQ(
+            b.tutoText->text->text,
+            "To win, merge squares and circles with correct number and color to erase all the circles.");
+        EXPECT_FALSE(b.schema[2]->activeSelf());
+        EXPECT_TRUE(b.schema[1]->activeSelf());
+        EXPECT_TRUE(b.tutoOn);
+        r.run("call Oktuto");
+        EXPECT_FALSE(b.tutoOn);
+        EXPECT_TRUE(b.tutoPanel->activeSelf()) << "the second page shrinks away";
+        r.sim.waitSeconds(0.5);
+        EXPECT_FALSE(b.tutoPanel->activeSelf());
+    }
+}
+
+TEST(BoardBuild, TutorialTextIsTheLanguageOfTheMomentOfFilling) {
+    GameRun r({}, "de");
+    r.run("play 4 51");
+    auto& b = r.builder();
+    EXPECT_EQ(
+        b.tutoText->text->text.rfind("Fuhren Sie eine grundlegende Fliese mit der Modifikationsziegel", 0),
+        0u)
+        << b.tutoText->text->text;
+    EXPECT_EQ(vulmek::currentLanguage(r.sim.engine()), 2);
+    // Help panels and the hint button follow the language too.
+    EXPECT_EQ(b.clueTranslate->text->text, "INDIZeS");
+    ASSERT_NE(b.panels[15], nullptr);
+    EXPECT_EQ(b.panels[15]->child("panel15Text")->text->text.rfind("Universalfliese \n \n", 0), 0u);
+    EXPECT_EQ(b.tutoText->localPosition, (eng::Vec3{0, -53, 0}));
+    EXPECT_TRUE(b.schema[16]->activeSelf());
+    r.run("call Oktuto");
+    EXPECT_FALSE(b.schema[16]->activeSelf());
+    EXPECT_TRUE(b.schema[17]->activeSelf());
+    EXPECT_TRUE(b.tutoOn);
+}
+
+TEST(BoardBuild, AReloadShowsTheBoardAtOnceAndReopensTheTutorial) {
+    for (int set : {1, 4}) {
+        SCOPED_TRACE("set " + std::to_string(set));
+        GameRun r;
+        r.run("play " + std::to_string(set) + " 1");
+        r.run("call Oktuto");
+        r.run("call Oktuto");
+        vulmek::reloadRequest() = true;
+        const int screen = r.sim.engine().screenNumber();
+        r.sim.engine().loadScreen(screen);
+        r.sim.frames(2);
+        auto& b = r.builder();
+        EXPECT_TRUE(b.builtFromReload());
+        EXPECT_TRUE(b.generationend);
+        EXPECT_TRUE(b.activeElements.empty());
+        EXPECT_FALSE(vulmek::reloadRequest()) << "the request is used up";
+        ASSERT_FALSE(b.activeElementsCopy.empty());
+        for (eng::Element* e : b.activeElementsCopy)
+            EXPECT_EQ(e->localScale, (eng::Vec3{1, 1, 1})) << e->name;
+        EXPECT_TRUE(b.tutoOn);
+        EXPECT_TRUE(b.tutoPanel->activeSelf());
+        EXPECT_EQ(b.int1, 0);
+        // The next load is an ordinary one again.
+        r.sim.engine().loadScreen(screen);
+        r.sim.frames(2);
+        EXPECT_FALSE(r.builder().generationend);
+    }
+}
+
+TEST(BoardBuild, SelectingALevelTheFileDoesNotHoldChangesNothing) {
+    GameRun r;
+    r.run("play 1 2");
+    auto* cat = vulmek::LevelBuild::Instance;
+    ASSERT_NE(cat, nullptr);
+    const auto before = cat->LevelChosen;
+    EXPECT_TRUE(r.sim.engine().sendMessage(cat->element(), "Level50"));
+    EXPECT_EQ(cat->chosenName, "Level2");
+    EXPECT_EQ(cat->LevelChosen, before);
+    EXPECT_EQ(cat->index, 2);
+    EXPECT_TRUE(
+        r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; the selected level stays Level2"));
+    // The play screen loaded again still shows level 2.
+    r.sim.engine().loadScreen("EasyGrid");
+    r.sim.frames(30);
+    EXPECT_EQ(r.builder().myText5, "2");
+    EXPECT_EQ(r.builder().activeElementsCopy.size(), 4u);
+    // A name that is no operation of the catalogue at all is refused by the message.
+    EXPECT_FALSE(r.sim.engine().sendMessage(cat->element(), "Level101"));
+}
+
+TEST(BoardBuild, FillingFollowsTheRecordRules) {
+    GameRun r;
+    r.run("play 2 3");
+    auto* hard = vulmek::LevelBuildHard::Instance;
+    ASSERT_NE(hard, nullptr);
+    EXPECT_EQ(hard->ClueChosen.size(), 56u) << "level 3 keeps its short hint list";
+    EXPECT_EQ(hard->LevelChosen.size(), 63u);
+    r.run("play 1 1");
+    auto* easy = vulmek::LevelBuild::Instance;
+    ASSERT_NE(easy, nullptr);
+    EXPECT_FALSE(easy->tutotext1.empty());
+    r.run("call Level11");
+    EXPECT_EQ(easy->tutotext1,
+              "To win, merge squares and circles with correct number and color to erase all the circles.")
+        << "level 11 leaves the second page as level 1 set it";
+    r.run("call Level2");
+    EXPECT_EQ(easy->tutotext, "") << "a level without tutorial empties the text";
+    EXPECT_FALSE(easy->tuto);
+}
+
+TEST(BoardBuild, ThePlayScreenWithoutASelectedLevelIsEmpty) {
+    GameRun r;
+    r.sim.engine().loadScreen("NotEasyGrid2nd");
+    r.sim.frames(3);
+    auto& b = r.builder();
+    EXPECT_TRUE(b.activeElementsCopy.empty());
+    EXPECT_TRUE(b.generationend);
+    EXPECT_TRUE(r.logged("GridMakerHard: no level is selected on \"NotEasyGrid2nd\""));
+}
+
+TEST(BoardBuild, BrokenLevelFilesAreReportedWithFileLevelAndField) {
+    struct Case {
+        const char* dir;
+        int set;
+        const char* level;
+        std::vector<std::string> lines;
+        size_t tiles;  // tiles of the level once selected (0 = not playable)
+    };
+    const std::vector<Case> cases = {
+        {"tests/board/levels/syntax", 1, "1", {"leveldata/LevelBuild.json:4:", "JSON syntax error"}, 0},
+        {"tests/board/levels/field",
+         2,
+         "2",
+         {"leveldata/LevelBuildHard.json: level \"Level2\": field \"LevelChosen\": expected 63 entries, "
+          "found 62",
+          "1 level(s) kept"},
+         0},
+        {"tests/board/levels/field", 2, "3", {"field \"LevelChosen\""}, 8},
+        {"tests/board/levels/syntax",
+         3,
+         "1",
+         {"LevelBuild2nd: the level file leveldata/LevelBuild2nd.json is missing; the catalogue holds no "
+          "level"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dir) + " set " + std::to_string(c.set) + " level " + c.level);
+        GameRun r(c.dir);
+        r.run("play " + std::to_string(c.set) + " " + c.level);
+        for (auto& l : c.lines) EXPECT_TRUE(r.logged(l)) << l;
+        const ordered_json d = r.sim.dump();
+        EXPECT_EQ(d["tiles"].size(), c.tiles);
+    }
+}
+
+}  // namespace
