@@ -72,7 +72,8 @@ def base(screen, with_back=True, back_handler="back", back_tagged=True):
     ]
     if with_back:
         els.append(button("BackButton", (-205, 690), (270, 100), [back_handler], "BACK" if back_tagged else "<",
-                          tag="backtranslate" if back_tagged else None, color=SECONDARY, font=46, order=40))
+                          tag="backtranslate" if back_tagged else None, color=SECONDARY,
+                          font=46 if back_tagged else 84, order=40))
     return {"screen": screen, "elements": els}
 
 
@@ -99,9 +100,9 @@ def accueil():
          "text": text("0", 96, GOLD, bold=True),
          "button": {"onClick": []},
          "behaviours": [{"class": "ScorePanelScript", "fields": {"colorDisapear": "FFFFFF00"}}]},
-        {"name": "ScoreImage", "tag": "scoreImage", "position": [0, -520, 0], "size": [680, 300], "order": 4,
+        {"name": "ScoreImage", "tag": "scoreImage", "position": [0, -520, 0], "size": [680, 240], "order": 4,
          "body": {"shape": "outline", "color": "FFFFFF00", "outline": 4}},
-        {"name": "ScoreText", "tag": "scoretext", "position": [0, -520, 0], "size": [640, 270], "order": 5,
+        {"name": "ScoreText", "tag": "scoretext", "position": [0, -520, 0], "size": [640, 220], "order": 5,
          "text": text("Success a level without hints: +2 points \n Success a level with hints: +1 point \n "
                       "Unlock a level: +0 point", 34, "FFFFFF00", bold=False)},
     ]
@@ -262,7 +263,7 @@ def credits():
     d = base("Credits", back_handler="GoToOptions")
     body = ("Version 0.1.0\n\n"
             "Fonts\n"
-            "League Spartan: SIL Open Font License 1.1\n"
+            "League Spartan: SIL OFL 1.1\n"
             "DejaVu Sans: Bitstream Vera licence\n\n"
             "Libraries\n"
             "SDL2: zlib licence\n"
