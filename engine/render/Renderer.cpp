@@ -725,8 +725,9 @@ void Renderer::filterPass(Engine& engine) {
     gl::Uniform2f(uTvTexel_, 1.0f / std::max(1.0f, d.x), 1.0f / std::max(1.0f, d.y));
     gl::Uniform1f(uTvTime_, static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f);
     gl::Uniform2f(uTvStatic_, f.staticOn ? 1.0f : 0.0f, std::clamp(f.staticAmount, 0.0f, 1.0f));
-    gl::Uniform3f(uTvScan_, f.scanLinesOn ? 1.0f : 0.0f, std::max(0.0f, f.scanLineCount),
-                  std::clamp(f.scanLineDepth, 0.0f, 1.0f));
+    // Few, wide lines look like blinds at full depth: they are drawn lighter.
+    const float lineDepth = std::clamp(f.scanLineDepth, 0.0f, 1.0f) * std::clamp(f.scanLineCount / 300.0f, 0.5f, 1.0f);
+    gl::Uniform3f(uTvScan_, f.scanLinesOn ? 1.0f : 0.0f, std::max(0.0f, f.scanLineCount), lineDepth);
     gl::Uniform4f(uTvPreset_, f.curvature, f.vignette, f.glow, f.noise);
     const float outH = static_cast<float>(r.h);
     const float fringe = (f.fringeOn ? std::max(0.0f, f.fringeStrength) : 0.0f) + f.presetFringe;

@@ -134,11 +134,11 @@ TEST_F(RendererTest, ScanLinesDarkenAlternateRows) {
         const int here = at(lined, 180, y).g, next = at(lined, 180, y + 1).g;
         EXPECT_GT(std::abs(here - next), 50) << "rows " << y << " and " << y + 1;
     }
-    // Fewer lines: dark bands several rows wide, still covering the picture.
+    // Fewer lines: dark bands several rows wide (drawn lighter), still covering the picture.
     eng::tvFilter().scanLineCount = 50;
     const auto few = shoot(s);
     int dark = 0;
-    for (int y = 0; y < kScreen.y; ++y) dark += at(few, 180, y).g < 200;
+    for (int y = 0; y < kScreen.y; ++y) dark += at(few, 180, y).g < 235;
     EXPECT_GT(dark, kScreen.y / 5);
     EXPECT_LT(dark, kScreen.y * 4 / 5);
 }
