@@ -120,6 +120,18 @@ Heuristic::Heuristic(const MoveRules& rules)
             relaxedTile_ = i;
             break;
         }
+    for (int i = 0; i < static_cast<int>(level_.specials().size()); ++i)
+        if (level_.specials()[i].consumable()) consumables_ |= std::uint64_t{1} << i;
+}
+
+void Heuristic::trimCache() {
+    // Keep the cache within a memory budget; tables are cheap to build again. Only
+    // called where no table reference is held.
+    if (tableBytes_ > (std::size_t{160} << 20)) {
+        tables_.clear();
+        groups_.clear();
+        tableBytes_ = 0;
+    }
 }
 
 int Heuristic::relaxedIndex(const TileState& t) const {
@@ -178,6 +190,8 @@ void Heuristic::buildGraph() {
                         }
                     }
                 }
+    for (std::size_t e = 0; e < succ_.size(); ++e)
+        if (succ_[e] <= -2) exits_.push_back(static_cast<std::int64_t>(e));
     predStart_.assign(states + 1, 0);
     for (std::int32_t y : succ_)
         if (y >= 0) ++predStart_[y + 1];
@@ -196,11 +210,6 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
     const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value)};
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second;
-    // Keep the cache within a memory budget; tables are cheap to build again.
-    if (tableBytes_ > (std::size_t{160} << 20)) {
-        tables_.clear();
-        tableBytes_ = 0;
-    }
     auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
     if (!graphBuilt_) buildGraph();
     const int states = cells_ * numbers_ * kModes * kColours;
@@ -217,27 +226,25 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
                 buckets[v].push_back(x);
             }
         };
-        for (int x = 0; x < states; ++x) {
-            const int cell = stateCell(x);
-            if (cell == c.cell) continue;
-            const int colour = x % kColours;
-            const int mode = x / kColours % kModes;
-            const int number = lo_ + x / (kColours * kModes) % numbers_;
-            (void)mode;
-            // Entering the circle's cell erases it when number and colour allow.
-            bool adjacent = false;
-            for (Direction dir : kDirections) adjacent |= neighbour(level_.size(), cell, dir) == c.cell;
-            const bool colourOk = c.colour == White || colour == c.colour - Blue || (large && colour == 5);
-            if (adjacent && colourOk && number == value) seed(x, 1);
-            // Leaving the number range: charged the distance bound.
-            for (int e = 0; e < 8; ++e) {
-                const std::int32_t y = succ_[static_cast<std::size_t>(x) * 8 + e];
-                if (y <= -2 && usable(need_[static_cast<std::size_t>(x) * 8 + e])) {
-                    const int exitCell = (-y - 2) % 64;
-                    if (-y - 2 >= 64 && !canDecrease_) continue;  // such a number never comes back
-                    if (exitCell != c.cell && d[exitCell] < kInfinite) seed(x, 1 + d[exitCell]);
-                }
+        // Entering the circle's cell erases it when number and colour allow.
+        if (value >= lo_ && value <= hi_)
+            for (Direction dir : kDirections) {
+                const int cell = neighbour(level_.size(), c.cell, dir);
+                if (cell < 0) continue;
+                for (int mode = 0; mode < kModes; ++mode)
+                    for (int colour = 0; colour < kColours; ++colour)
+                        if (c.colour == White || colour == c.colour - Blue || (large && colour == 5))
+                            seed(((cell * numbers_ + (value - lo_)) * kModes + mode) * kColours + colour, 1);
             }
+        // Leaving the number range: charged the distance bound.
+        for (const std::int64_t xe : exits_) {
+            const std::size_t e = static_cast<std::size_t>(xe);
+            const int x = static_cast<int>(e / 8);
+            if (stateCell(x) == c.cell || !usable(need_[e])) continue;
+            const std::int32_t y = succ_[e];
+            const int exitCell = (-y - 2) % 64;
+            if (-y - 2 >= 64 && !canDecrease_) continue;  // such a number never comes back
+            if (exitCell != c.cell && d[exitCell] < kInfinite) seed(x, 1 + d[exitCell]);
         }
         for (int b = 0; b < kNoCost; ++b)
             for (std::size_t q = 0; q < buckets[b].size(); ++q) {
@@ -272,44 +279,180 @@ bool Heuristic::strong(const BoardState& s) const {
     return true;
 }
 
-int Heuristic::tileCost(const BoardState& s, int tile, int circle) {
+int Heuristic::tileCost(const BoardState& s, int tile, int circle) { return tileCost(s, tile, circle, strong(s)); }
+
+int Heuristic::tileCost(const BoardState& s, int tile, int circle, bool strongBoard) {
     const TileState& t = s.tiles[tile];
     const CircleInfo& c = level_.circles()[circle];
     const int d = dist_[c.cell][t.cell];
-    if (!strong(s)) return d;
+    if (!strongBoard) return d;
     const int value = s.circleValue(level_, circle);
     if (value < lo_ || value > hi_) return d;
     const int x = relaxedIndex(t);
     if (x < 0) return d;
-    std::uint64_t consumables = 0;
-    for (int i = 0; i < static_cast<int>(level_.specials().size()); ++i)
-        if (level_.specials()[i].consumable()) consumables |= std::uint64_t{1} << i;
-    const std::uint8_t v = table(s.specialsUsed & consumables, circle, value)[x];
+    const std::uint8_t v = table(s.specialsUsed & consumables_, circle, value)[x];
     return v == kNoCost ? kInfinite : std::max<int>(v, d);
+}
+
+int Heuristic::sharedSpecialsBound(const BoardState& s) {
+    if (s.won(level_) || !strong(s)) return 0;
+    trimCache();
+    int tiles[Level::kMaxMovers], nt = 0;
+    int circles[Level::kMaxCircles], nc = 0;
+    collect(s, tiles, nt, circles, nc);
+    return sharedSpecialsBound(s, tiles, nt, circles, nc);
+}
+
+void Heuristic::collect(const BoardState& s, int* tiles, int& nt, int* circles, int& nc) const {
+    nt = nc = 0;
+    for (int i = 0; i < s.tileCount; ++i)
+        if (s.tiles[i].present() && !s.tiles[i].colourTile() && !level_.movers()[i].black) tiles[nt++] = i;
+    for (int c = 0; c < static_cast<int>(level_.circles().size()); ++c)
+        if (!level_.circles()[c].calcul && s.circlePresent(c)) circles[nc++] = c;
+}
+
+int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc) {
+    if (nc == 0 || nc > nt) return 0;
+    const std::uint64_t used = s.specialsUsed & consumables_;
+    std::uint64_t shared = 0;
+    int k = 0;
+    for (std::uint64_t rest = consumables_ & ~used; rest && k < kSharedSpecials; rest &= rest - 1, ++k)
+        shared |= rest & (~rest + 1);
+    if (k == 0) return 0;
+    const int subsets = 1 << k;
+    // Expands a subset index of the shared specials into special bits.
+    auto expand = [shared](int sub) {
+        std::uint64_t bits = 0;
+        int j = 0;
+        for (std::uint64_t rest = shared; rest; rest &= rest - 1, ++j)
+            if (sub >> j & 1) bits |= rest & (~rest + 1);
+        return bits;
+    };
+    const int big = 1 << 20;
+    Group* groups[Level::kMaxCircles];
+    int values[Level::kMaxCircles];
+    for (int a = 0; a < nc; ++a) {
+        const int circle = circles[a];
+        values[a] = s.circleValue(level_, circle);
+        groups[a] = nullptr;
+        if (values[a] < lo_ || values[a] > hi_ || relaxedTile_ < 0) continue;
+        const TableKey key{used, std::int64_t(circle) << 32 | std::uint32_t(values[a])};
+        auto it = groups_.find(key);
+        if (it == groups_.end() || it->second.shared != shared) {
+            Group g;
+            g.shared = shared;
+            g.tables.assign(subsets, nullptr);  // built on first use
+            it = groups_.insert_or_assign(key, std::move(g)).first;
+        }
+        groups[a] = &it->second;
+    }
+    // Per tile, the circles it can still erase with every special left (more specials
+    // used up never makes a circle cheaper, so the others stay out of reach).
+    int xs[Level::kMaxMovers];
+    int candidates[Level::kMaxMovers][Level::kMaxCircles];
+    int candidateCount[Level::kMaxMovers];
+    auto pairCost = [&](int b, int a, int U) {
+        const int d = dist_[level_.circles()[circles[a]].cell][s.tiles[tiles[b]].cell];
+        if (d >= kInfinite) return big;
+        if (!groups[a] || xs[b] < 0) return d;
+        const std::vector<std::uint8_t>*& tab = groups[a]->tables[U];
+        if (!tab) tab = &table(used | expand(U), circles[a], values[a]);
+        const std::uint8_t r = (*tab)[xs[b]];
+        return r == kNoCost ? big : std::max<int>(r, d);
+    };
+    // Tile b's cheapest circle with the shared subset U marked used.
+    auto costOf = [&](int b, int U) {
+        int best = big;
+        for (int q = 0; q < candidateCount[b]; ++q) best = std::min(best, pairCost(b, candidates[b][q], U));
+        return best;
+    };
+    int alone[Level::kMaxMovers];
+    for (int b = 0; b < nt; ++b) {
+        xs[b] = relaxedIndex(s.tiles[tiles[b]]);
+        candidateCount[b] = 0;
+        alone[b] = big;
+        for (int a = 0; a < nc; ++a) {
+            const int v = pairCost(b, a, 0);
+            if (v >= big) continue;
+            candidates[b][candidateCount[b]++] = a;
+            alone[b] = std::min(alone[b], v);
+        }
+    }
+    // Only the specials that two tiles or more would each pay for losing are
+    // contested; the others are left to every tile (a lower bound all the same).
+    int contested = 0, kc = 0;
+    for (int j = 0; j < k; ++j) {
+        int caring = 0;
+        for (int b = 0; b < nt && caring < 2; ++b) caring += alone[b] < big && costOf(b, 1 << j) > alone[b];
+        if (caring >= 2) contested |= 1 << j, ++kc;
+    }
+    if (kc == 0) return 0;
+    const int cs = 1 << kc;
+    int spread[1 << kSharedSpecials] = {};  // contested subset index -> shared subset index
+    for (int A = 0; A < cs; ++A)
+        for (int bit = 0, j = 0; bit < k; ++bit)
+            if (contested >> bit & 1) {
+                if (A >> j & 1) spread[A] |= 1 << bit;
+                ++j;
+            }
+    // own_[b * cs + A]: tile b's cost when it owns the contested subset A (the rest
+    // of the contested specials marked used).
+    own_.assign(std::size_t(nt) * cs, big);
+    for (int b = 0; b < nt; ++b)
+        for (int A = 0; A < cs; ++A)
+            own_[std::size_t(b) * cs + A] = alone[b] >= big ? big : costOf(b, contested & ~spread[A]);
+    // Split the contested specials over the tiles; nt - nc tiles may erase nothing.
+    const int idleMax = nt - nc, layers = idleMax + 1;
+    const int full = cs - 1;
+    dp_.assign(std::size_t(cs) * layers, big);
+    dp_[0] = 0;
+    for (int b = 0; b < nt; ++b) {
+        next_.assign(dp_.size(), big);
+        const int* row = &own_[std::size_t(b) * cs];
+        for (int M = 0; M < cs; ++M)
+            for (int idle = 0; idle < layers; ++idle) {
+                const int base = dp_[std::size_t(M) * layers + idle];
+                if (base >= big) continue;
+                if (idle < idleMax) {
+                    int& slot = next_[std::size_t(M) * layers + idle + 1];
+                    slot = std::min(slot, base);
+                }
+                const int free = full & ~M;
+                for (int B = free;; B = (B - 1) & free) {
+                    int& slot = next_[std::size_t(M | B) * layers + idle];
+                    slot = std::min(slot, base + row[B]);
+                    if (B == 0) break;
+                }
+            }
+        dp_.swap(next_);
+    }
+    int best = big;
+    for (int v : dp_) best = std::min(best, v);
+    return best >= big ? kInfinite : best;
 }
 
 int Heuristic::estimate(const BoardState& s) {
     if (s.won(level_)) return 0;
+    trimCache();
     int tiles[Level::kMaxMovers], nt = 0;
-    for (int i = 0; i < s.tileCount; ++i)
-        if (s.tiles[i].present() && !s.tiles[i].colourTile() && !level_.movers()[i].black) tiles[nt++] = i;
     int circles[Level::kMaxCircles], nc = 0;
-    for (int c = 0; c < static_cast<int>(level_.circles().size()); ++c)
-        if (!level_.circles()[c].calcul && s.circlePresent(c)) circles[nc++] = c;
+    collect(s, tiles, nt, circles, nc);
     if (nc > nt) return kInfinite;
+    const bool strongBoard = strong(s);
     const int big = 1 << 20;
     costs_.assign(std::size_t(nc) * nt, 0);
     for (int a = 0; a < nc; ++a) {
         bool any = false;
         for (int b = 0; b < nt; ++b) {
-            const int v = tileCost(s, tiles[b], circles[a]);
+            const int v = tileCost(s, tiles[b], circles[a], strongBoard);
             costs_[std::size_t(a) * nt + b] = v >= kInfinite ? big : v;
             any |= v < kInfinite;
         }
         if (!any) return kInfinite;
     }
     const int total = assignment(costs_, nc, nt);
-    return total >= big ? kInfinite : total;
+    if (total >= big) return kInfinite;
+    return strongBoard ? std::max(total, sharedSpecialsBound(s, tiles, nt, circles, nc)) : total;
 }
 
 }  // namespace vulmek::solver

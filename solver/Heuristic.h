@@ -23,6 +23,18 @@
 // an exit is not charged at all and overshooting tiles are proven dead.
 // The real search space is bounded by the search's length cap (see Solver.h).
 //
+// Shared specials. A consumable special tile is used up by the first tile that merges
+// with it, yet each tile's relaxation may use every special left. In any solution each
+// remaining special is used up by at most one tile, and every other tile sees its cell
+// as empty (the relaxation with that special marked used). So the moves left are at
+// least the cheapest split of the remaining specials between the tiles, each tile
+// paying its relaxed cost with the specials it does not own marked used. The split is
+// a min-plus subset convolution over the tiles (3^k for k specials, so at most
+// kSharedSpecials of them take part; the others stay available to every tile, which
+// only lowers the bound), and of those only the ones that at least two tiles would
+// each pay for losing. Circles may be shared in this bound, so it is combined with
+// the assignment bound by taking the larger.
+//
 // Black tiles (their numbers change as they move and a merge adds them), unused
 // multiplication tiles (another tile's move changes this tile's number), unused
 // calcul circles (circle numbers change) and white colour tiles or the colour tiles
@@ -59,8 +71,17 @@ public:
     // Moves a tile needs to enter `circleCell` from `cell` on an empty board.
     int cellDistance(int circleCell, int cell) const { return dist_[circleCell][cell]; }
 
+    // The shared-specials bound alone (0 when it does not apply).
+    int sharedSpecialsBound(const BoardState& s);
+
+    static constexpr int kSharedSpecials = 8;
+
 private:
     void buildGraph();
+    void trimCache();
+    void collect(const BoardState& s, int* tiles, int& nt, int* circles, int& nc) const;
+    int tileCost(const BoardState& s, int tile, int circle, bool strongBoard);
+    int sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc);
     const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value);
     int relaxedIndex(const TileState& t) const;
 
@@ -78,6 +99,7 @@ private:
     std::vector<std::int8_t> need_;  // per edge: the consumable special a merge needs, or -1
     std::vector<std::int32_t> predStart_, pred_;  // reverse edges (CSR)
     std::vector<std::int8_t> predNeed_;
+    std::vector<std::int64_t> exits_;  // edges that leave the number range
     struct TableKey {
         std::uint64_t used;
         std::int64_t circleAndValue;
@@ -90,6 +112,15 @@ private:
     };
     std::unordered_map<TableKey, std::vector<std::uint8_t>, TableKeyHash> tables_;
     std::size_t tableBytes_ = 0;
+    std::uint64_t consumables_ = 0;
+    // Per (used specials, circle, number): the tables of every subset of the shared
+    // specials marked used, indexed by that subset.
+    struct Group {
+        std::uint64_t shared = 0;
+        std::vector<const std::vector<std::uint8_t>*> tables;
+    };
+    std::unordered_map<TableKey, Group, TableKeyHash> groups_;
+    std::vector<int> own_, dp_, next_;  // scratch for the split
     std::vector<int> costs_;  // scratch for the assignment
 };
 
