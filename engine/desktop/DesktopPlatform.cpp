@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "engine/Engine.h"
@@ -65,6 +66,15 @@ bool DesktopPlatform::open(std::string& error) {
         return false;
     }
     sdlUp_ = true;
+    // Without a display SDL falls back to its off-screen driver: the game would
+    // run unseen. Only a driver asked for by name (tests, timing) may be off screen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        error = "no display to open a window on (no X11 or Wayland display is set)";
+        return false;
+    }
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
         error = std::string("the display cannot be queried (") + SDL_GetError() + ")";
