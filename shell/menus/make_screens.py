@@ -71,7 +71,7 @@ def base(screen, with_back=True, back_handler="back", back_tagged=True):
         {"name": "SceneLoader", "behaviours": ["SceneLoader", "Escape"]},
     ]
     if with_back:
-        els.append(button("BackButton", (-205, 690), (270, 100), [back_handler], "BACK" if back_tagged else "<",
+        els.append(button("BackButton", (-190, 690), (300, 100), [back_handler], "BACK" if back_tagged else "<",
                           tag="backtranslate" if back_tagged else None, color=SECONDARY,
                           font=46 if back_tagged else 84, order=40))
     return {"screen": screen, "elements": els}
