@@ -1,7 +1,8 @@
 // What the browser tests ask the running game, from the page:
 //   Module.ccall("vulmek_web_probe", "string", ["string", "string"], ["text", "PLAY"])
 // returns JSON: the current screen, the frame count, the render resolution,
-// and the visible elements whose name, tag or text equals the value, each
+// and the visible elements whose name, tag or text equals the value (or
+// whose button calls the handler of that name, kind "handler"), each
 // with its centre and size in CSS pixels (where a finger would touch it).
 // Read-only: it changes nothing in the game.
 #include <emscripten.h>
@@ -22,8 +23,10 @@ bool visible(const eng::Element& e) {
 
 void collect(eng::WebPlatform& p, eng::Engine& engine, const eng::Element& e, const std::string& kind,
              const std::string& value, nlohmann::json& out) {
-    const bool match = (kind == "name" && e.name == value) || (kind == "tag" && e.tag == value) ||
-                       (kind == "text" && e.text && e.text->text == value);
+    bool match = (kind == "name" && e.name == value) || (kind == "tag" && e.tag == value) ||
+                 (kind == "text" && e.text && e.text->text == value);
+    if (kind == "handler" && e.button)
+        for (const auto& ref : e.button->onClick) match = match || ref.handler == value;
     if (match && visible(e)) {
         const eng::Vec3 w = e.worldPosition();
         const eng::Vec3 s = e.worldScale();
