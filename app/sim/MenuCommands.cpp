@@ -2,7 +2,7 @@
 //
 //   label TAG "TEXT"   the first active text with that tag (or name) shows TEXT exactly;
 //                      "\n" in TEXT stands for a line break
-//   drag X Y DY        press at a screen point, move DY pixels up over a few frames, release
+//   scroll X Y DY      press at a screen point, move DY pixels up over a few frames, release
 #include <cstdlib>
 #include <string>
 
@@ -58,9 +58,9 @@ void registerMenuCommands() {
         }
         return true;
     });
-    Sim::addCommand("drag", [](Sim& sim, const std::vector<std::string>& args, std::string& error) {
+    Sim::addCommand("scroll", [](Sim& sim, const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 3) {
-            error = "usage: drag X Y DY";
+            error = "usage: scroll X Y DY";
             return false;
         }
         const float x = std::strtof(args[0].c_str(), nullptr), y = std::strtof(args[1].c_str(), nullptr),
