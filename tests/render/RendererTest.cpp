@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/render/Image.h"
 #include "engine/render/Offscreen.h"
@@ -241,6 +242,53 @@ TEST_F(RendererTest, TheTubeReflectsItsPictureAndThePresetLooksLikeATube) {
     EXPECT_LT(at(tube, 0, 0).g, 20) << "rounded corner";
     EXPECT_GT(at(tube, 180, 400).g, 120) << "the middle keeps its brightness";
     EXPECT_LT(at(tube, 20, 400).g, at(tube, 180, 400).g) << "vignette";
+}
+
+TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
+    REQUIRE_GL();
+    rendertest::Scene s(R"({"elements": [
+        {"name": "view", "size": [400, 400], "scroll": {"contentHeight": 1200}, "children": [
+            {"name": "content", "size": [600, 1200], "body": {"shape": "rect", "color": "8FE250"}}]}]})",
+                        kScreen);
+    const auto img = shoot(s);
+    auto world = [&](float x, float y) { return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400)); };
+    EXPECT_GT(world(0, 0).g, 200) << "inside the view";
+    EXPECT_GT(world(190, 190).g, 200) << "inside, near the corner";
+    EXPECT_LT(world(250, 0).g, 10) << "right of the view";
+    EXPECT_LT(world(0, 450).g, 10) << "above the view";
+}
+
+TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
+    REQUIRE_GL();
+    rendertest::Scene s(R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"},
+        "text": {"text": "3", "color": "FFFFFF"}}]})", kScreen);
+    std::string error;
+    eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+    ASSERT_NE(r, nullptr) << error;
+    const uint64_t still = r->sceneSignature(*s.engine);
+    s.frames(3);
+    EXPECT_EQ(r->sceneSignature(*s.engine), still) << "nothing moved";
+    EXPECT_FALSE(r->animating(*s.engine));
+    eng::Element& t = *s.engine->find("t");
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"label", [&] { t.text->text = "4"; }, [&] { t.text->text = "3"; }},
+        {"colour", [&] { t.body->color.r = 0.5f; }, [&] { t.body->color = {0x6C / 255.0f, 0xBD / 255.0f, 0xCF / 255.0f, 1}; }},
+        {"scale", [&] { t.localScale.x = 0.5f; }, [&] { t.localScale.x = 1; }},
+        {"camera shake", [&] { s.engine->camera().offset.x = 3; }, [&] { s.engine->camera().offset.x = 0; }},
+        {"filter layer", [&] { eng::tvFilter().scanLinesOn = true; }, [&] { eng::tvFilter().scanLinesOn = false; }},
+    };
+    for (auto& c : changes) {
+        c.apply();
+        EXPECT_NE(r->sceneSignature(*s.engine), still) << c.what;
+        c.undo();
+        EXPECT_EQ(r->sceneSignature(*s.engine), still) << c.what << " undone";
+    }
+    eng::tvFilter().staticOn = true;
+    EXPECT_TRUE(r->animating(*s.engine)) << "static moves by itself";
 }
 
 TEST_F(RendererTest, ScreenshotWritesAPngOfTheScreenSize) {
