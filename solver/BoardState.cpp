@@ -22,8 +22,18 @@ int BoardState::tileAt(int cell) const {
 }
 
 std::uint64_t hashBytes(const std::uint8_t* data, std::size_t n) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    // Eight bytes at a time, each word mixed in with a multiply and a rotation.
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h = h << 31 | h >> 33;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t j = 0; i + j < n; ++j) tail |= std::uint64_t{data[i + j]} << (8 * j);
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;

@@ -3,6 +3,7 @@
 #include "Heuristic.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vulmek::solver {
@@ -132,6 +133,10 @@ void Heuristic::trimCache() {
         groups_.clear();
         tableBytes_ = 0;
     }
+    if (rowArena_.size() > (std::size_t{64} << 20)) {
+        rows_.clear();
+        rowArena_.clear();
+    }
 }
 
 int Heuristic::relaxedIndex(const TileState& t) const {
@@ -198,10 +203,12 @@ void Heuristic::buildGraph() {
     for (int i = 0; i < states; ++i) predStart_[i + 1] += predStart_[i];
     pred_.assign(predStart_[states], 0);
     predNeed_.assign(predStart_[states], -1);
+    predCell_.assign(predStart_[states], 0);
     std::vector<std::int32_t> fill(predStart_.begin(), predStart_.end() - 1);
     for (std::size_t e = 0; e < succ_.size(); ++e)
         if (succ_[e] >= 0) {
             predNeed_[fill[succ_[e]]] = need_[e];
+            predCell_[fill[succ_[e]]] = static_cast<std::uint8_t>(e / 8 / (numbers_ * kModes * kColours));
             pred_[fill[succ_[e]]++] = static_cast<std::int32_t>(e / 8);
         }
 }
@@ -252,7 +259,7 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
                 if (cost[y] != b) continue;
                 for (std::int32_t p = predStart_[y]; p < predStart_[y + 1]; ++p) {
                     const std::int32_t x = pred_[p];
-                    if (stateCell(x) == c.cell || !usable(predNeed_[p])) continue;
+                    if (predCell_[p] == c.cell || !usable(predNeed_[p])) continue;
                     if (b + 1 < cost[x] && b + 1 < kNoCost) {
                         cost[x] = static_cast<std::uint8_t>(b + 1);
                         buckets[b + 1].push_back(x);
@@ -300,7 +307,7 @@ int Heuristic::sharedSpecialsBound(const BoardState& s) {
     int tiles[Level::kMaxMovers], nt = 0;
     int circles[Level::kMaxCircles], nc = 0;
     collect(s, tiles, nt, circles, nc);
-    return sharedSpecialsBound(s, tiles, nt, circles, nc);
+    return sharedSpecialsBound(s, tiles, nt, circles, nc, nullptr);
 }
 
 void Heuristic::collect(const BoardState& s, int* tiles, int& nt, int* circles, int& nc) const {
@@ -311,7 +318,8 @@ void Heuristic::collect(const BoardState& s, int* tiles, int& nt, int* circles, 
         if (!level_.circles()[c].calcul && s.circlePresent(c)) circles[nc++] = c;
 }
 
-int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc) {
+int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc,
+                                   int* pairs) {
     if (nc == 0 || nc > nt) return 0;
     const std::uint64_t used = s.specialsUsed & consumables_;
     std::uint64_t shared = 0;
@@ -361,23 +369,64 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
         return r == kNoCost ? big : std::max<int>(r, d);
     };
     // Tile b's cheapest circle with the shared subset U marked used.
-    auto costOf = [&](int b, int U) {
+    auto directCost = [&](int b, int U) {
         int best = big;
         for (int q = 0; q < candidateCount[b]; ++q) best = std::min(best, pairCost(b, candidates[b][q], U));
         return best;
     };
     int alone[Level::kMaxMovers];
+    const std::uint8_t* rows[Level::kMaxMovers];
+    // Without calcul circles a tile's costs depend only on its own relaxed state, the
+    // used specials and the circles left, so they are kept per tile state: a move
+    // changes one tile and the other rows come from the cache.
+    const bool memo = !level_.hasCalculCircle();
+    std::size_t rowAt[Level::kMaxMovers];
     for (int b = 0; b < nt; ++b) {
         xs[b] = relaxedIndex(s.tiles[tiles[b]]);
+        rows[b] = nullptr;
+        rowAt[b] = SIZE_MAX;
+        const RowKey key{used, s.circlesGone, xs[b]};
+        if (memo && xs[b] >= 0) {
+            auto it = rows_.find(key);
+            if (it != rows_.end()) {
+                rowAt[b] = it->second;
+                const std::uint8_t* row = rowArena_.data() + rowAt[b];
+                alone[b] = row[nc] == kNoCost ? big : row[nc];
+                if (pairs)
+                    for (int a = 0; a < nc; ++a) pairs[a * nt + b] = row[a] == kNoCost ? big : row[a];
+                continue;
+            }
+        }
         candidateCount[b] = 0;
         alone[b] = big;
+        int single[Level::kMaxCircles];
         for (int a = 0; a < nc; ++a) {
             const int v = pairCost(b, a, 0);
+            single[a] = v;
+            if (pairs) pairs[a * nt + b] = v;
             if (v >= big) continue;
             candidates[b][candidateCount[b]++] = a;
             alone[b] = std::min(alone[b], v);
         }
+        if (memo && xs[b] >= 0) {
+            // Row: the cost of each circle left with every special left, then the
+            // cheapest circle for each subset of the shared specials marked used.
+            auto clamp = [](int v) { return static_cast<std::uint8_t>(v >= kNoCost ? kNoCost : v); };
+            const std::size_t at = rowArena_.size();
+            rowArena_.resize(at + nc + subsets);
+            for (int a = 0; a < nc; ++a) rowArena_[at + a] = clamp(single[a]);
+            for (int U = 0; U < subsets; ++U)
+                rowArena_[at + nc + U] = clamp(alone[b] >= big ? big : U == 0 ? alone[b] : directCost(b, U));
+            rows_.emplace(key, at);
+            rowAt[b] = at;
+        }
     }
+    for (int b = 0; b < nt; ++b)
+        if (rowAt[b] != SIZE_MAX) rows[b] = rowArena_.data() + rowAt[b] + nc;
+    auto costOf = [&](int b, int U) {
+        if (rows[b]) return rows[b][U] == kNoCost ? big : int(rows[b][U]);
+        return directCost(b, U);
+    };
     // Only the specials that two tiles or more would each pay for losing are
     // contested; the others are left to every tile (a lower bound all the same).
     int contested = 0, kc = 0;
@@ -440,19 +489,22 @@ int Heuristic::estimate(const BoardState& s) {
     if (nc > nt) return kInfinite;
     const bool strongBoard = strong(s);
     const int big = 1 << 20;
-    costs_.assign(std::size_t(nc) * nt, 0);
+    costs_.assign(std::size_t(nc) * nt, -1);
+    // The shared-specials bound also gives every tile's cost for every circle.
+    const int shared = strongBoard ? sharedSpecialsBound(s, tiles, nt, circles, nc, costs_.data()) : 0;
+    const bool filled = nc == 0 || costs_[0] >= 0;
     for (int a = 0; a < nc; ++a) {
         bool any = false;
         for (int b = 0; b < nt; ++b) {
-            const int v = tileCost(s, tiles[b], circles[a], strongBoard);
-            costs_[std::size_t(a) * nt + b] = v >= kInfinite ? big : v;
-            any |= v < kInfinite;
+            int& v = costs_[std::size_t(a) * nt + b];
+            if (!filled) v = std::min(tileCost(s, tiles[b], circles[a], strongBoard), big);
+            any |= v < big;
         }
         if (!any) return kInfinite;
     }
     const int total = assignment(costs_, nc, nt);
     if (total >= big) return kInfinite;
-    return strongBoard ? std::max(total, sharedSpecialsBound(s, tiles, nt, circles, nc)) : total;
+    return std::max(total, shared);
 }
 
 }  // namespace vulmek::solver

@@ -81,7 +81,9 @@ private:
     void trimCache();
     void collect(const BoardState& s, int* tiles, int& nt, int* circles, int& nc) const;
     int tileCost(const BoardState& s, int tile, int circle, bool strongBoard);
-    int sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc);
+    // Also fills pairs[a * nt + b] with the cost of tile b for circle a when it gets
+    // that far (pairs[0] stays -1 otherwise).
+    int sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc, int* pairs);
     const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value);
     int relaxedIndex(const TileState& t) const;
 
@@ -99,6 +101,7 @@ private:
     std::vector<std::int8_t> need_;  // per edge: the consumable special a merge needs, or -1
     std::vector<std::int32_t> predStart_, pred_;  // reverse edges (CSR)
     std::vector<std::int8_t> predNeed_;
+    std::vector<std::uint8_t> predCell_;  // per reverse edge: the cell of its source
     std::vector<std::int64_t> exits_;  // edges that leave the number range
     struct TableKey {
         std::uint64_t used;
@@ -121,6 +124,21 @@ private:
     };
     std::unordered_map<TableKey, Group, TableKeyHash> groups_;
     std::vector<int> own_, dp_, next_;  // scratch for the split
+    struct RowKey {
+        std::uint64_t used, circlesGone;
+        int relaxed;
+        bool operator==(const RowKey&) const = default;
+    };
+    struct RowKeyHash {
+        std::size_t operator()(const RowKey& k) const {
+            std::uint64_t h = k.used * 0x9E3779B97F4A7C15ull ^ k.circlesGone * 0xC2B2AE3D27D4EB4Full;
+            h ^= std::uint64_t(std::uint32_t(k.relaxed)) * 0x165667B19E3779F9ull;
+            return std::size_t(h ^ h >> 29);
+        }
+    };
+    // Per tile state: its costs for every subset of the shared specials marked used.
+    std::unordered_map<RowKey, std::size_t, RowKeyHash> rows_;
+    std::vector<std::uint8_t> rowArena_;
     std::vector<int> costs_;  // scratch for the assignment
 };
 
