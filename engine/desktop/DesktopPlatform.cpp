@@ -81,8 +81,6 @@ bool DesktopPlatform::open(std::string& error) {
         return false;
     }
     native_ = {mode.w, mode.h};
-    // Until the game chooses, draw at the size it would choose: native / 1.4.
-    screen_ = {static_cast<int>(native_.x / 1.4), static_cast<int>(native_.y / 1.4)};
     SDL_Rect usable{0, 0, mode.w, mode.h};
     SDL_GetDisplayUsableBounds(0, &usable);
     // A phone held upright: 9 by 19.5, in 90 % of the desktop's height.
@@ -128,6 +126,8 @@ bool DesktopPlatform::open(std::string& error) {
         return false;
     }
     updateOutputSize();
+    // Until the game chooses, draw at the size it would choose: native / 1.4.
+    setResolution(static_cast<int>(native_.x / 1.4), static_cast<int>(native_.y / 1.4), false);
 
 #ifdef VULMEK_HAVE_SDL_AUDIO
     if (options_.audio) {
@@ -257,7 +257,16 @@ double DesktopPlatform::beginFrame() {
 }
 
 void DesktopPlatform::setResolution(int w, int h, bool fullscreen) {
-    if (w > 0 && h > 0) screen_ = {w, h};
+    if (w > 0 && h > 0) {
+        // The game asks for a share of the display's size; a desktop display
+        // lies on its side while the window stands upright like a phone, so
+        // the resolution is turned to the window's orientation (otherwise the
+        // layout would fill only a narrow middle strip of the picture).
+        int ww = 0, wh = 0;
+        if (window_) SDL_GL_GetDrawableSize(window_, &ww, &wh);
+        if (window_ && ww > 0 && wh > 0 && (w > h) != (ww > wh)) std::swap(w, h);
+        screen_ = {w, h};
+    }
     setFullscreen(fullscreen);
 }
 

@@ -101,6 +101,18 @@ TEST_F(DesktopWindow, PortraitWindowAndTheGamesFullScreenRequestLeavesItAlone) {
     EXPECT_TRUE(platform->windowFullscreen());
 }
 
+TEST_F(DesktopWindow, ALandscapeResolutionIsTurnedUprightForThePortraitWindow) {
+    platform->setResolution(1371, 771, true);
+    EXPECT_EQ(platform->screenSize(), (eng::IVec2{771, 1371}));
+    platform->setResolution(771, 1714, true);
+    EXPECT_EQ(platform->screenSize(), (eng::IVec2{771, 1714}));
+    // The display itself is reported as it is.
+    const eng::IVec2 native = platform->nativeDisplaySize();
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(0, &bounds);
+    EXPECT_EQ(native, (eng::IVec2{bounds.w, bounds.h}));
+}
+
 TEST_F(DesktopWindow, MouseMapsThroughTheLetterboxAndEmulatedTouchIsIgnored) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &ww, &wh);
