@@ -7,6 +7,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -80,18 +81,22 @@ bool create(Egl& e) {
         }
         EGLint major = 0, minor = 0;
         if (d == EGL_NO_DISPLAY || !initialize(d, &major, &minor)) continue;
-        bindApi(EGL_OPENGL_ES_API);
+        // VULMEK_GL=desktop tries the desktop GL 2.1 path the window falls back to.
+        const char* which = std::getenv("VULMEK_GL");
+        const bool desktopGl = which && std::string(which) == "desktop";
+        bindApi(desktopGl ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
         const EGLint surfaceType = attempt == 0 ? 0 : EGL_PBUFFER_BIT;
-        const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, surfaceType,
-                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+        const EGLint attrs[] = {EGL_RENDERABLE_TYPE, desktopGl ? EGL_OPENGL_BIT : EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
+                                surfaceType, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint n = 0;
         if (!chooseConfig(d, attrs, &config, 1, &n) || n < 1) {
             if (terminate) terminate(d);
             continue;
         }
-        const EGLint ctxAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        EGLContext ctx = createContext(d, config, EGL_NO_CONTEXT, ctxAttrs);
+        const EGLint esAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+        const EGLint glAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
+        EGLContext ctx = createContext(d, config, EGL_NO_CONTEXT, desktopGl ? glAttrs : esAttrs);
         if (ctx == EGL_NO_CONTEXT) {
             if (terminate) terminate(d);
             continue;
