@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Writes the small level files the play scenarios use, from the boards below.
+
+Run from anywhere: python3 tests/play/levels/make_fixtures.py
+Each board is drawn row by row; a token per cell:
+  .        empty                      B3 / G-1 ...  basic tile (B G R P O) with its number
+  B#       colour tile of that colour K+1 / K-2     black tile;  K=  K!=  K++  K--  black symbol tiles
+  +2 -4 0  calcul tile                =  !=  ++  -- equal, different, plus, minus tiles
+  E7       equal-calcul tile "=7"     x2            multiplication tile
+  c<C><t>  colour-calcul tile: label colour C, then a calcul or symbol token (cR+2, cB=)
+  cE<C>7   coloured equal-calcul tile (6 x 6 only)
+  T1       teleportation tile of pair 1   W  white colour tile (7 x 9)   U  universal tile (7 x 9)
+  oB4      circle of colour B (W = white) with its number;  o+3 / o-2  calcul circle
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+COLOURS = {"B": 1, "G": 2, "R": 3, "P": 4, "O": 5}
+CIRCLES = {"W": 10, "B": 11, "G": 12, "R": 13, "P": 14, "O": 15}
+SYMBOLS = {"=": 101, "!=": 102, "++": 103, "--": 104}
+
+
+def token(t):
+    """(code, value, text colour) of one cell token."""
+    if t == ".":
+        return 0, 0, 0
+    if t.startswith("o"):
+        rest = t[1:]
+        if rest[0] in "+-":
+            return 16, int(rest), 0
+        return CIRCLES[rest[0]], int(rest[1:]), 0
+    if t.startswith("cE"):
+        return 7, int(t[3:]), COLOURS[t[2]]
+    if t.startswith("c") and len(t) > 2 and t[1] in COLOURS:
+        code, value, _ = token(t[2:])
+        return code, value, COLOURS[t[1]]
+    if t.startswith("K"):
+        rest = t[1:]
+        if rest in SYMBOLS:
+            return 8, SYMBOLS[rest], 0
+        return 8, int(rest), 0
+    if t.startswith("T"):
+        return 20, int(t[1:]), 0
+    if t == "W":
+        return 6, 106, 0
+    if t == "U":
+        return 21, 0, 0
+    if t in SYMBOLS:
+        return 6, SYMBOLS[t], 0
+    if t.startswith("E"):
+        return 7, int(t[1:]), 0
+    if t.startswith("x"):
+        return 9, int(t[1:]), 0
+    if t[0] in COLOURS:
+        if t[1:] == "#":
+            return COLOURS[t[0]], 105, 0
+        return COLOURS[t[0]], int(t[1:]), 0
+    return 6, int(t), 0
+
+
+def level(number, rows, columns):
+    cells = [tok for row in rows for tok in row.split()]
+    assert all(len(row.split()) == columns for row in rows), (number, rows)
+    # A level without a circle to erase is won at once; a purple 99 nobody can reach
+    # keeps the rule boards in play. It goes to the empty cell farthest from the rest.
+    if not any(t.startswith("o") and t[1:2] in CIRCLES for t in cells):
+        used = [i for i, t in enumerate(cells) if t != "."]
+
+        def room(i):
+            return min(abs(i // columns - j // columns) + abs(i % columns - j % columns) for j in used)
+
+        free = [i for i, t in enumerate(cells) if t == "."]
+        cells[max(free, key=room)] = "oP99"
+    codes = [token(t) for t in cells]
+    return {
+        "name": "Level%d" % number, "index": number, "tuto": False, "titre": str(number),
+        "LevelChosen": [c[0] for c in codes], "ValueChosen": [c[1] for c in codes],
+        "ColorTextChosen": [c[2] for c in codes], "ClueChosen": [0] * len(codes),
+    }
+
+
+def write(folder, catalogue, levels, columns, rows_count):
+    os.makedirs(os.path.join(HERE, folder), exist_ok=True)
+    out = {"catalogue": catalogue, "levels": []}
+    for number, rows in levels:
+        assert len(rows) == rows_count, (folder, number)
+        out["levels"].append(level(number, rows, columns))
+    with open(os.path.join(HERE, folder, catalogue + ".json"), "w") as f:
+        json.dump(out, f, indent=1)
+        f.write("\n")
+
+
+E6 = ". . . . . ."
+E7 = ". . . . . . ."
+
+# ---- 6 x 6 rules (part 2 easy set: every tile kind of the small board)
+rules6 = [
+    # plain moves: counter modes and both label formats; the edges
+    (2, ["B3 . . . . .",
+         "K-1 . . . . .",
+         "G3 -- . . . .",
+         "R3 = . . . .",
+         "K+1 -- . . . .",
+         "P5 . . . . O5"]),
+    # merges swiped to the right (the mover is laid out before what it meets)
+    (3, ["B3 +2 . . . .",
+         "B1 -4 . . . .",
+         "K+1 -4 . . . .",
+         "K-1 +1 . . . .",
+         "G4 E7 . . . .",
+         "P2 R# . . . ."]),
+    # the same merges swiped to the left (the mover is laid out after what it meets)
+    (4, [". . . . +2 B3",
+         ". . . . -4 B1",
+         ". . . . -4 K+1",
+         ". . . . +1 K-1",
+         ". . . . E7 G4",
+         ". . . . R# P2"]),
+    # merges that keep or switch things: colour-calcul, black tile, modes, refusals
+    (5, ["B3 cB+2 . . . .",
+         "G2 K+3 . . . .",
+         "R4 != . . . .",
+         "P4 ++ . . . .",
+         "O1 cR+2 . . . .",
+         "K+2 B# . . . ."]),
+    # the same, to the left
+    (6, [". . . . cB+2 B3",
+         ". . . . K+3 G2",
+         ". . . . != R4",
+         ". . . . ++ P4",
+         ". . . . cR+2 O1",
+         ". . . . B# K+2"]),
+    # circles: erase, wrong number, wrong colour, white circle, black mover, calcul circle
+    (7, ["B5 oB5 . . . .",
+         "R5 oR6 . . . .",
+         "G2 oB2 . . . .",
+         "P3 oW3 . . . .",
+         "K+2 oO2 oO4 . . .",
+         "O1 . . . oO7 oO1"]),
+    # multiplication: every tile of the mover's colour, colour tiles and teleports left alone
+    (8, ["B3 x2 . . B-4 .",
+         "K+2 x3 . . . .",
+         ". . . . . .",
+         "B# . . . . .",
+         "G5 . . . . .",
+         ". . . . . ."]),
+    # teleports: free pair, occupied pair, black mover
+    (9, ["B1 T1 . . . .",
+         ". . . . . .",
+         ". . . . T1 .",
+         "K+0 T2 . . . .",
+         ". . . . . .",
+         ". . . . T2 ."]),
+    # pick rules: what a press on each kind of tile does
+    (10, ["+2 = B# cR+2 T1 oB9",
+          ". . . . . .",
+          "B1 . . . . .",
+          ". . . . . T1",
+          ". . . . . .",
+          ". . . . . G1"]),
+    # a colour-calcul tile under a mover, and the tile standing on it
+    (12, ["R1 cR+1 . . . .",
+          "G1 . . . . .",
+          ". . . . . .",
+          ". . . . . .",
+          ". . . . . .",
+          ". . . . . oR9"]),
+]
+write("rules6", "LevelBuild2nd", rules6, 6, 6)
+
+# ---- 7 x 9 rules (part 2 hard set: every tile kind of the large board)
+rules7 = [
+    (2, ["B3 . . . . . .",
+         "K-1 . . . . . .",
+         "G3 -- . . . . .",
+         "R3 = . . . . .",
+         "K+1 -- . . . . .",
+         "P5 . . . . . O5",
+         E7, E7, E7]),
+    (3, ["B3 +2 . . . . .",
+         "B1 -4 . . . . .",
+         "K+1 -4 . . . . .",
+         "K-1 +1 . . . . .",
+         "G4 E7 . . . . .",
+         "P2 R# . . . . .",
+         "O2 W . . . . .",
+         "R6 U . . . . .",
+         E7]),
+    (4, [". . . . . +2 B3",
+         ". . . . . -4 B1",
+         ". . . . . -4 K+1",
+         ". . . . . +1 K-1",
+         ". . . . . E7 G4",
+         ". . . . . R# P2",
+         ". . . . . W O2",
+         ". . . . . U R6",
+         E7]),
+    # refusals of the large board
+    (5, ["K+2 W . . . . .",
+         "K+2 G# . . . . .",
+         "K+2 U . . . . .",
+         "B3 cR+2 . . . . .",
+         "K+2 cR+2 . . . . .",
+         "K+5 oO5 . . . . .",
+         "G3 ++ . . . . .",
+         "P1 != . . . . .",
+         E7]),
+    # universal-merged movers
+    (6, ["R3 U . . . . .",
+         ". . oB4 oB5 o+2 x2 .",
+         ". . G# W cB+1 +1 .",
+         E7, E7, E7, E7, E7, E7]),
+    # circles and calcul circles on the large board
+    (7, ["B5 oB5 . . . . .",
+         "R5 oR6 . . . . .",
+         "G2 oB2 . . . . .",
+         "P3 oW3 . . . . .",
+         "K+2 oO2 . . . . .",
+         "O1 o+3 . . oO7 oO1 .",
+         "K+1 o+2 . . . . .",
+         E7, E7]),
+    # multiplication and teleports
+    (8, ["B3 x2 . . B-4 . .",
+         "K+2 x3 . . . . .",
+         "B# . . . . . .",
+         "G1 T1 . . . . .",
+         ". . . . . T1 .",
+         "K+0 T2 . . . . .",
+         ". . . . . T2 .",
+         "R1 . . . . . .",
+         E7]),
+]
+write("rules7", "LevelBuildHard2nd", rules7, 7, 9)
+
+# ---- level end on the part 1 sets (one move wins)
+win6 = [(12, ["B1 oB1 . . . .", E6, E6, E6, E6, E6]),
+        (99, ["B1 oB1 . . . .", E6, E6, E6, E6, E6]),
+        (100, ["B1 oB1 . . . .", E6, E6, E6, E6, E6])]
+write("win", "LevelBuild", win6, 6, 6)
+win7 = [(7, ["B1 oB1 . . . . .", E7, E7, E7, E7, E7, E7, E7, E7]),
+        (100, ["B1 oB1 . . . . .", E7, E7, E7, E7, E7, E7, E7, E7])]
+write("win", "LevelBuildHard", win7, 7, 9)
