@@ -29,7 +29,7 @@ struct Sample {
     const char* catalogue;
     const char* name;
     int length;
-    bool heavy;
+    bool heavy;  // the distinct shortest solutions are not counted (seconds more)
 };
 
 // Lengths measured by the prototype; all agree with this model.
@@ -46,7 +46,6 @@ class SampleLevels : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(SampleLevels, ShortestSolutionHasTheKnownLength) {
     const Sample& p = GetParam();
-    if (p.heavy && !testing::fullRun()) GTEST_SKIP() << "heavy solve, set VULMEK_FULL=1";
     const auto level = sampleLevel(p.catalogue, p.name);
     if (!level) GTEST_SKIP() << "level file not available";
     ASSERT_TRUE(level->valid());
