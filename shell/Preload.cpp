@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "board/LevelCatalogue.h"
+#include "board/Settings.h"
 #include "engine/Engine.h"
 
 namespace vulmek {
@@ -10,6 +12,7 @@ namespace vulmek {
 Preload* Preload::Instance = nullptr;
 
 Preload::~Preload() {
+    unbindSettings(&languageInt);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -21,6 +24,8 @@ int32_t Preload::languageIndex(std::string_view code) {
 }
 
 void Preload::awake() {
+    // The board and play layers read the language and the reload request through this seam.
+    bindSettings(&languageInt, &reloadOn);
     engine().keepAcrossScreens(element());
     target = 30;
     engine().platform().setTargetFrameRate(30);
@@ -41,6 +46,9 @@ void Preload::start() {
 
     // Takes effect after this start step, so the first-run writes below come first.
     engine().loadScreen("Accueil");
+
+    // A broken level file is reported now, naming the file and the place, not when a level is chosen.
+    reportLevelFiles(engine());
 
     auto& store = engine().store();
     playerscoreint = store.getInt("PlayerScore", -1);

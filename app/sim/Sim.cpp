@@ -164,9 +164,12 @@ const ordered_json* walk(const ordered_json& root, const std::string& path) {
     return cur;
 }
 
-bool sameValue(const ordered_json& a, const ordered_json& b) {
-    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-6;
-    return a == b;
+// got is the dump's value, want the script's. Labels are text, so a number in
+// the script also matches a text that spells exactly that number.
+bool sameValue(const ordered_json& got, const ordered_json& want) {
+    if (got.is_number() && want.is_number()) return std::fabs(got.get<double>() - want.get<double>()) < 1e-6;
+    if (got.is_string() && want.is_number_integer()) return got.get<std::string>() == want.dump();
+    return got == want;
 }
 
 ordered_json parseValue(const std::string& text) {
@@ -382,8 +385,11 @@ bool Sim::runLine(const std::string& rawLine, std::string& error, int& code) {
             error = "usage: expect PATH VALUE | expect store:KEY VALUE";
             return false;
         }
-        std::string valueText;
-        for (size_t i = 2; i < w.size(); ++i) valueText += (i > 2 ? " " : "") + w[i];
+        // The value is the rest of the line as written, so "5" (quoted) is the text 5 and 5 the number.
+        size_t at = line.find(w[1], line.find("expect") + 6);
+        std::string valueText = at == std::string::npos ? std::string() : line.substr(at + w[1].size());
+        valueText.erase(0, valueText.find_first_not_of(" \t"));
+        valueText.erase(valueText.find_last_not_of(" \t\r") + 1);
         const ordered_json want = parseValue(valueText);
         ordered_json got;
         if (w[1].rfind("store:", 0) == 0) {
