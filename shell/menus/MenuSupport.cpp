@@ -10,10 +10,7 @@
 #include "shell/presentation/ScreenFilter.h"
 #endif
 
-#if __has_include("play/ClueScript.h")
-#include "play/ClueScript.h"
-#define VULMEK_MENUS_HAVE_CLUES 1
-#endif
+#include "play/PlayCommon.h"
 
 namespace vulmek {
 
@@ -46,12 +43,9 @@ void menuScreenStartEffects([[maybe_unused]] eng::Behaviour& owner) {
 #endif
 }
 
-bool hintsShowing([[maybe_unused]] eng::Engine& engine) {
-#ifdef VULMEK_MENUS_HAVE_CLUES
-    return ClueScript::Instance && ClueScript::Instance->clueOn;
-#else
-    return false;
-#endif
+bool hintsShowing(eng::Engine& /*engine*/) {
+    // The hint controller's flags, as the play layer hands them out.
+    return hintFlags().clueOn;
 }
 
 eng::Text* labelOf(eng::Element* e) {
