@@ -2,7 +2,6 @@
 #include "shell/menus/LevelMore.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -85,7 +84,8 @@ void LevelMore::levelMore() {
                     t->fontSize = 11 * kFontUnit;
                     t->bestFitMax = 11 * kFontUnit;
                 }
-            const std::string before = (set == 2 && language == 1) ? kBonusOfferBeforeFrenchSet2 : kBonusOfferBefore[lang];
+            const std::string before =
+                (set == 2 && language == 1) ? kBonusOfferBeforeFrenchSet2 : kBonusOfferBefore[lang];
             setLabel(levelmorepaneltext, before + std::to_string(levelmorescore) + kBonusOfferAfter[lang]);
         }
     } else if (referencelevelunlock >= 100) {

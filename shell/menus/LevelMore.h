@@ -12,7 +12,7 @@
 namespace vulmek {
 
 class LevelMore : public eng::Behaviour {
-public:
+  public:
     int set = 0;  // 1 to 4; 0 = from the screen's name
     int32_t levelmorescore = 0;
     int32_t referencelevelunlock = 0;
@@ -33,7 +33,7 @@ public:
     float buttonWait() const { return set == 2 ? 0.6f : 0.2f; }
     float panelShrink() const { return set >= 3 ? 0.2f : 0.4f; }
 
-private:
+  private:
     eng::TaskId panelTask_ = 0;
     void setLabel(eng::Element* e, const std::string& text);
 };

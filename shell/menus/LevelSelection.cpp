@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -15,7 +14,8 @@ namespace vulmek {
 
 namespace {
 void readColor(const nlohmann::json& fields, const char* key, eng::Color& out) {
-    if (fields.contains(key) && fields[key].is_string()) eng::Color::fromHex(fields[key].get<std::string>(), out);
+    if (fields.contains(key) && fields[key].is_string())
+        eng::Color::fromHex(fields[key].get<std::string>(), out);
 }
 const eng::Color kWhite{1, 1, 1, 1};
 }  // namespace
@@ -30,7 +30,9 @@ int levelSetOfScreen(std::string_view name) {
 
 // ---------------------------------------------------------------- UnlockLevel
 
-void UnlockLevel::configure(const nlohmann::json& fields) { readColor(fields, "colorUnlock", colorUnlock); }
+void UnlockLevel::configure(const nlohmann::json& fields) {
+    readColor(fields, "colorUnlock", colorUnlock);
+}
 
 std::vector<eng::Element*> UnlockLevel::ordered(const std::vector<eng::Element*>& buttons) {
     std::vector<eng::Element*> out;
@@ -89,9 +91,13 @@ void levelbutton::start() {
 
 // ---------------------------------------------------------------- LevelScroll
 
-void LevelScroll::start() { apply(); }
+void LevelScroll::start() {
+    apply();
+}
 
-void LevelScroll::update() { apply(); }
+void LevelScroll::update() {
+    apply();
+}
 
 void LevelScroll::apply() {
     eng::Element& view = element();
@@ -123,7 +129,9 @@ void LevelScroll::reveal(eng::Element& inside) {
 
 // ---------------------------------------------------------------- ScorePanelScript
 
-void ScorePanelScript::configure(const nlohmann::json& fields) { readColor(fields, "colorDisapear", colorDisapear); }
+void ScorePanelScript::configure(const nlohmann::json& fields) {
+    readColor(fields, "colorDisapear", colorDisapear);
+}
 
 void ScorePanelScript::start() {
     scoreText = engine().findWithTag("scoretext", true);
@@ -145,7 +153,8 @@ void ScorePanelScript::update() {
 void ScorePanelScript::blend(const eng::Color& toward, float p) {
     const float k = std::min(p, 1.0f);
     if (eng::Text* t = labelOf(scoreText)) t->color = eng::lerp(t->color, toward, k);
-    if (scoreImage && scoreImage->body) scoreImage->body->color = eng::lerp(scoreImage->body->color, toward, k);
+    if (scoreImage && scoreImage->body)
+        scoreImage->body->color = eng::lerp(scoreImage->body->color, toward, k);
 }
 
 eng::Task ScorePanelScript::messageScore(float seconds) {

@@ -18,7 +18,7 @@ namespace vulmek {
 int levelSetOfScreen(std::string_view screenName);
 
 class UnlockLevel : public eng::Behaviour {
-public:
+  public:
     std::vector<eng::Element*> Level;      // every "levelcase", in any order
     std::vector<eng::Element*> LevelList;  // item i is level i + 1
     int32_t levelunlock = 1;
@@ -35,7 +35,7 @@ public:
 };
 
 class levelbutton : public eng::Behaviour {
-public:
+  public:
     std::vector<eng::Element*> AllLevelButton;
     eng::Vec3 localScale{0, 0, 0};
     void configure(const nlohmann::json& fields) override;
@@ -44,7 +44,7 @@ public:
 
 // A vertical scroll view's content follows the view's offset.
 class LevelScroll : public eng::Behaviour {
-public:
+  public:
     void start() override;
     void update() override;
     // Places the content by the view's current offset.
@@ -52,13 +52,13 @@ public:
     // Scrolls so that the element (inside the content) is wholly in view.
     void reveal(eng::Element& inside);
 
-private:
+  private:
     float baseY_ = 0;
     bool based_ = false;
 };
 
 class ScorePanelScript : public eng::Behaviour {
-public:
+  public:
     eng::Element* scoreText = nullptr;
     eng::Element* scoreImage = nullptr;
     eng::Color colorDisapear{1, 1, 1, 0};
@@ -73,7 +73,7 @@ public:
     eng::Task messageScore(float seconds);
     eng::Task messageScoreend(float seconds);
 
-private:
+  private:
     bool wasPressed_ = false;
     void blend(const eng::Color& toward, float p);
 };

@@ -28,9 +28,13 @@ void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
 
 namespace {
 
-double round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+double round3(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
 
-ordered_json scaleOf(const eng::Element& e) { return {round3(e.localScale.x), round3(e.localScale.y)}; }
+ordered_json scaleOf(const eng::Element& e) {
+    return {round3(e.localScale.x), round3(e.localScale.y)};
+}
 
 ordered_json panelView(eng::Element* e) {
     if (!e) return nullptr;
@@ -41,13 +45,15 @@ ordered_json panelView(eng::Element* e) {
 
 void inspectMenus(eng::Engine& engine, ordered_json& out) {
     eng::Element& root = engine.screenRoot();
-    ordered_json labels = ordered_json::array(), buttons = ordered_json::array(), toggles = ordered_json::object(),
-                 sliders = ordered_json::object();
+    ordered_json labels = ordered_json::array(), buttons = ordered_json::array(),
+                 toggles = ordered_json::object(), sliders = ordered_json::object();
     root.visit(
         [&](eng::Element& e) {
             if (e.text)
-                labels.push_back(
-                    {{"name", e.name}, {"tag", e.tag}, {"text", e.text->text}, {"fontSize", round3(e.text->fontSize)}});
+                labels.push_back({{"name", e.name},
+                                  {"tag", e.tag},
+                                  {"text", e.text->text},
+                                  {"fontSize", round3(e.text->fontSize)}});
             if (e.button) {
                 const eng::Text* t = labelOf(&e);
                 buttons.push_back({{"name", e.name},
@@ -89,23 +95,25 @@ void inspectMenus(eng::Engine& engine, ordered_json& out) {
     if (auto* lm = engine.findBehaviour<LevelMore>()) {
         const eng::Text* msg = labelOf(lm->levelmorepaneltext);
         auto on = [](eng::Element* e) { return e && e->activeInHierarchy(); };
-        out["bonus"] = {{"set", lm->set},
-                        {"levelmorescore", lm->levelmorescore},
-                        {"referencelevelunlock", lm->referencelevelunlock},
-                        {"button", lm->levelmorebutton ? scaleOf(*lm->levelmorebutton) : ordered_json(nullptr)},
-                        {"label", labelOf(lm->levelmorebuttontext) ? labelOf(lm->levelmorebuttontext)->text : ""},
-                        {"panel", panelView(lm->levelmorepanel)},
-                        {"message", msg ? msg->text : ""},
-                        {"yes", on(lm->levelmoreyes)},
-                        {"no", on(lm->levelmoreno)},
-                        {"ok", on(lm->levelmoreok)}};
+        out["bonus"] = {
+            {"set", lm->set},
+            {"levelmorescore", lm->levelmorescore},
+            {"referencelevelunlock", lm->referencelevelunlock},
+            {"button", lm->levelmorebutton ? scaleOf(*lm->levelmorebutton) : ordered_json(nullptr)},
+            {"label", labelOf(lm->levelmorebuttontext) ? labelOf(lm->levelmorebuttontext)->text : ""},
+            {"panel", panelView(lm->levelmorepanel)},
+            {"message", msg ? msg->text : ""},
+            {"yes", on(lm->levelmoreyes)},
+            {"no", on(lm->levelmoreno)},
+            {"ok", on(lm->levelmoreok)}};
     }
     if (auto* sp = engine.findBehaviour<ScorePanelScript>()) {
         const eng::Text* t = labelOf(sp->scoreText);
-        out["scorePanel"] = {{"clickOn", sp->clickOn},
-                             {"textColor", t ? t->color.hex8() : std::string()},
-                             {"imageColor", sp->scoreImage && sp->scoreImage->body ? sp->scoreImage->body->color.hex8()
-                                                                                   : std::string()}};
+        out["scorePanel"] = {
+            {"clickOn", sp->clickOn},
+            {"textColor", t ? t->color.hex8() : std::string()},
+            {"imageColor",
+             sp->scoreImage && sp->scoreImage->body ? sp->scoreImage->body->color.hex8() : std::string()}};
     }
 #ifdef VULMEK_HAVE_SHELL_AV
     const FilterState& f = filterState();

@@ -23,7 +23,9 @@ void menuClick(eng::Engine& engine) {
     playSound(engine, "click");
 }
 
-int menuClicks() { return clickCount; }
+int menuClicks() {
+    return clickCount;
+}
 
 void menuStaticOn() {
 #ifdef VULMEK_HAVE_SHELL_AV

@@ -16,12 +16,16 @@ const std::vector<ScreenText>& screenTexts() {
         {{1, 2}, "presettranslate", kPresets},
         {{1},
          "scoretext",
-         {"Success a level without hints: +2 points \n Success a level with hints: +1 point \n Unlock a level: +0 point",
-          "Reussir un niveau sans indices: +2 points \n Reussir un niveau avec indices: +1 point \n Deverrouiller un "
+         {"Success a level without hints: +2 points \n Success a level with hints: +1 point \n Unlock a "
+          "level: +0 point",
+          "Reussir un niveau sans indices: +2 points \n Reussir un niveau avec indices: +1 point \n "
+          "Deverrouiller un "
           "niveau: +0 point",
-          "erfolg ein Level ohne Hinweise: +2 Punkte \n erfolg ein Level mit Hinweisen: +1 Punkt \n entsperren Sie ein "
+          "erfolg ein Level ohne Hinweise: +2 Punkte \n erfolg ein Level mit Hinweisen: +1 Punkt \n "
+          "entsperren Sie ein "
           "Level: +0 Punkt",
-          "exito un nivel sin consejos: +2 puntos \n exito un nivel con consejos: +1 punto \n Desbloquear un nivel: +0 "
+          "exito un nivel sin consejos: +2 puntos \n exito un nivel con consejos: +1 punto \n Desbloquear un "
+          "nivel: +0 "
           "punto"}},
         {{3}, "modetranslate", {"PARTS", "PARTIES", "TEILS", "PARTES"}},
         {{3, 4, 5, 7}, "partie1translate", kPart1},
@@ -32,14 +36,19 @@ const std::vector<ScreenText>& screenTexts() {
          {"CHOOSe A LANGUAGe:", "CHOISISSeZ UNe LANGUe:", "WAHLeN SIe eINe SPRACHe:", "eLIGe UN IDIOMA:"}},
         {{2},
          "levelmorepaneltext",
-         {"Do you want to reset the game? It will erase your score and your progression. Try to get a better score!",
-          "Voulez-vous reinitialiser le jeu? Cela effacera votre score et votre progression.essayez d'obtenir un "
+         {"Do you want to reset the game? It will erase your score and your progression. Try to get a better "
+          "score!",
+          "Voulez-vous reinitialiser le jeu? Cela effacera votre score et votre progression.essayez "
+          "d'obtenir un "
           "meilleur score!",
-          "Mochten Sie das Spiel zurücksetzen? es wird Ihre Punktzahl und Ihren Fortschritt loschen. Versuchen Sie, "
+          "Mochten Sie das Spiel zurücksetzen? es wird Ihre Punktzahl und Ihren Fortschritt loschen. "
+          "Versuchen Sie, "
           "eine bessere Punktzahl zu erhalten!",
           "¿Quieres restablecer el juego? Borrara tu puntuacion y tu progresion. ¡Intenta obtener una mejor "
           "puntuacion!"}},
-        {{2}, "colorblindtranslate", {"COLORBLIND MODe", "MODe DALTONIeN", "FARBBLIND-MODUS", "MODO DALTONICO"}},
+        {{2},
+         "colorblindtranslate",
+         {"COLORBLIND MODe", "MODe DALTONIeN", "FARBBLIND-MODUS", "MODO DALTONICO"}},
         {{2}, "yestranslate", {"YeS", "OUI", "JAWOHL", "SI"}},
         {{2}, "notranslate", {"NO", "NON", "NeIN", "NO"}},
         {{2}, "musictranslate", {"MUSIC", "MUSIQUe", "MUSIK", "MUSICA"}},
@@ -51,17 +60,22 @@ const std::vector<ScreenText>& screenTexts() {
 const Texts4 kBackTexts{"BACK", "ReTOUR", "ZURUCK", "eSPALDA"};
 
 const Texts4 kScorePanelRules{
-    "Success a level without hints: +2 points \n Success a level with hints: +1 point \n Unlock a level: +0 point",
-    "Reussir un niveau sans indices: +2 points \n Reussir un niveau avec astuces: +1 point \n Deverrouiller un niveau: "
+    "Success a level without hints: +2 points \n Success a level with hints: +1 point \n Unlock a level: +0 "
+    "point",
+    "Reussir un niveau sans indices: +2 points \n Reussir un niveau avec astuces: +1 point \n Deverrouiller "
+    "un niveau: "
     "+0 point",
-    "erfolg ein Level ohne Hinweise: +2 \n Punkte erfolg ein Level mit Hinweisen: +1 Punkt \n entsperren Sie ein "
+    "erfolg ein Level ohne Hinweise: +2 \n Punkte erfolg ein Level mit Hinweisen: +1 Punkt \n entsperren Sie "
+    "ein "
     "Level: +0 Punkt",
-    "exito un nivel sin consejos: +2 puntos \n exito un nivel con consejos: +1 punto \n Desbloquear un nivel: +0 punto"};
+    "exito un nivel sin consejos: +2 puntos \n exito un nivel con consejos: +1 punto \n Desbloquear un "
+    "nivel: +0 punto"};
 
-const Texts4 kBonusAllUsed{"Sorry, you already used all yours level unlock bonus.",
-                           "Desole, vous avez deja utilise tous les bonus de deverrouillage de votre niveau.",
-                           "es tut uns leid, Sie haben bereits den gesamten Niveauentriegelungsbonus verwendet.",
-                           "Lo siento, ya usaste todo el bono de desbloqueo de nivel tuyo."};
+const Texts4 kBonusAllUsed{
+    "Sorry, you already used all yours level unlock bonus.",
+    "Desole, vous avez deja utilise tous les bonus de deverrouillage de votre niveau.",
+    "es tut uns leid, Sie haben bereits den gesamten Niveauentriegelungsbonus verwendet.",
+    "Lo siento, ya usaste todo el bono de desbloqueo de nivel tuyo."};
 
 const Texts4 kBonusNoLevelLeft{"Sorry, you have no more level to unlock.",
                                "Desole, vous n'avez plus de niveau a deverrouiller. ",
@@ -69,20 +83,26 @@ const Texts4 kBonusNoLevelLeft{"Sorry, you have no more level to unlock.",
                                "Lo siento, no tienes mas nivel para desbloquear."};
 
 const Texts4 kBonusOfferBefore{
-    "This level is too difficult? Choose yes to unlock the next level, you will win 0 point. You can use this bonus ",
-    "Ce niveau est trop difficile? Choisissez Oui pour deverrouiller le niveau suivant, vous gagnerez 0 point.Vous "
+    "This level is too difficult? Choose yes to unlock the next level, you will win 0 point. You can use "
+    "this bonus ",
+    "Ce niveau est trop difficile? Choisissez Oui pour deverrouiller le niveau suivant, vous gagnerez 0 "
+    "point.Vous "
     "pouvez utiliser ce bonus ",
-    "Dieses Niveau ist zu schwierig? Wählen Sie Ja, um die nächste ebene freizuschalten, Sie gewinnen 0 Punkt.Sie "
+    "Dieses Niveau ist zu schwierig? Wählen Sie Ja, um die nächste ebene freizuschalten, Sie gewinnen 0 "
+    "Punkt.Sie "
     "konnen diesen Bonus ",
-    "este nivel es demasiado dificil? elija Si para desbloquear el siguiente nivel, ganaras 0 puntos.Puedes usar este "
+    "este nivel es demasiado dificil? elija Si para desbloquear el siguiente nivel, ganaras 0 puntos.Puedes "
+    "usar este "
     "bono "};
 
-const Texts4 kBonusOfferAfter{" more times.", " fois de plus.", " weitere Male verwenden.", " mas veces mas."};
+const Texts4 kBonusOfferAfter{" more times.", " fois de plus.", " weitere Male verwenden.",
+                              " mas veces mas."};
 const Texts4 kBonusYes{"YeS", "OUI", "JAWOHL", "SI"};
 const Texts4 kBonusNo{"NO", "NON", "NeIN", "NO"};
 
 const char* const kBonusOfferBeforeFrenchSet2 =
-    "Ce niveau est trop difficile? Choisissez Oui pour deverrouiller le niveau suivant, vous gagnerez 0 point.Vous "
+    "Ce niveau est trop difficile? Choisissez Oui pour deverrouiller le niveau suivant, vous gagnerez 0 "
+    "point.Vous "
     "pouvez utiliser ce bonus  ";
 
 }  // namespace vulmek

@@ -15,22 +15,33 @@ SceneLoader* SceneLoader::Instance = nullptr;
 int backDestination(int from) {
     switch (from) {
         case 2:
-        case 3: return 1;
+        case 3:
+            return 1;
         case 4:
-        case 9: return 3;
+        case 9:
+            return 3;
         case 5:
-        case 7: return 4;
-        case 6: return 5;
-        case 8: return 7;
+        case 7:
+            return 4;
+        case 6:
+            return 5;
+        case 8:
+            return 7;
         case 10:
-        case 11: return 9;
-        case 12: return 10;
-        case 13: return 11;
-        default: return -1;  // 0, 1, 14, 15, 16: the back key does nothing there
+        case 11:
+            return 9;
+        case 12:
+            return 10;
+        case 13:
+            return 11;
+        default:
+            return -1;  // 0, 1, 14, 15, 16: the back key does nothing there
     }
 }
 
-bool isPlayScreenNumber(int screen) { return screen == 6 || screen == 8 || screen == 12 || screen == 13; }
+bool isPlayScreenNumber(int screen) {
+    return screen == 6 || screen == 8 || screen == 12 || screen == 13;
+}
 
 SceneLoader::SceneLoader() {
     struct Nav {
@@ -38,11 +49,12 @@ SceneLoader::SceneLoader() {
         int screen;
     };
     static const Nav nav[] = {
-        {"GoToAccueil", 1},        {"GoToOptions", 2},         {"GoToMode", 3},        {"GoToDifficulty", 4},
-        {"GoToEasy", 5},           {"GoToEasyGrid", 6},        {"GoToNotEasy", 7},     {"GoToNotEasyGrid", 8},
-        {"GoTo2ndPart", 9},        {"GoToEasy2nd", 10},        {"GoToNotEasy2nd", 11}, {"GoToEasyGrid2nd", 12},
-        {"GoToNotEasyGrid2nd", 13}, {"gotocredits", 14},       {"GoToColorBlindMode", 15},
-        {"GotoDemoLevel", 5},      {"BacktoDemo", 1},
+        {"GoToAccueil", 1},         {"GoToOptions", 2},     {"GoToMode", 3},
+        {"GoToDifficulty", 4},      {"GoToEasy", 5},        {"GoToEasyGrid", 6},
+        {"GoToNotEasy", 7},         {"GoToNotEasyGrid", 8}, {"GoTo2ndPart", 9},
+        {"GoToEasy2nd", 10},        {"GoToNotEasy2nd", 11}, {"GoToEasyGrid2nd", 12},
+        {"GoToNotEasyGrid2nd", 13}, {"gotocredits", 14},    {"GoToColorBlindMode", 15},
+        {"GotoDemoLevel", 5},       {"BacktoDemo", 1},
     };
     for (const Nav& n : nav) {
         const int screen = n.screen;
@@ -213,7 +225,9 @@ void SceneLoader::reset() {
 
 // ---------------------------------------------------------------- Escape
 
-void Escape::start() { sceneindex = engine().screenNumber(); }
+void Escape::start() {
+    sceneindex = engine().screenNumber();
+}
 
 void Escape::update() {
     eng::Engine& eng = engine();

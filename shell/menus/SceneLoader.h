@@ -19,7 +19,7 @@ int backDestination(int from);
 bool isPlayScreenNumber(int screen);
 
 class SceneLoader : public eng::Behaviour {
-public:
+  public:
     static SceneLoader* Instance;
 
     std::string sceneName;
@@ -48,7 +48,7 @@ public:
     void noReset();
     void reset();
 
-private:
+  private:
     void fillTexts(int32_t language);
     void showLanguageToggles(int32_t language);
     eng::TaskId panelTask_ = 0;
@@ -56,7 +56,7 @@ private:
 
 // Answers the device back key every frame by the back map.
 class Escape : public eng::Behaviour {
-public:
+  public:
     int32_t sceneindex = -1;
     int32_t sceneindexnext = -1;
     void start() override;
