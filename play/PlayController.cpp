@@ -126,11 +126,13 @@ void PlayController::configure(const nlohmann::json& fields) {
         readColour(fields, "colorDisapear", colorDisapear);
         colorDisapearGiven = true;
     }
+    configurePanels(fields);
 }
 
 void PlayController::awake() {
     // Registered before any tile, circle or cell starts: they find the controller in their start.
     setInstance(true);
+    registerPanelHandlers();
 }
 
 void PlayController::onDestroy() { setInstance(false); }
@@ -188,6 +190,7 @@ void PlayController::start() {
                 if (CircleScript* c = circleOf(e); c && !c->isModification) AllCircleOn.push_back(e);
     numberCircle = numberCircleStatic = static_cast<int32_t>(AllCircleOn.size());
     deriveLevelNumbers();
+    startPanels();
 }
 
 void PlayController::update() {

@@ -83,6 +83,33 @@ public:
     std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
     std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
 
+    // ---- in-level panels: help panel, reload/back confirmation, translated labels
+    // (defined in play/PlayPanels.cpp)
+    eng::Element *helpButton = nullptr, *textHelp = nullptr, *helpPanel = nullptr, *panelSlide = nullptr;
+    eng::Element* levelText = nullptr;
+    eng::Element *reloadpanel = nullptr, *reloadpaneltext = nullptr, *reloadtranslate = nullptr;
+    eng::Element *helptranslate = nullptr, *helptranslate1 = nullptr;
+    eng::Element *yestranslate = nullptr, *yestranslate1 = nullptr, *notranslate = nullptr, *notranslate1 = nullptr;
+    eng::Element* cancelObject = nullptr;
+    bool reloadbutton = false, backbutton = false;
+    eng::Vec3 mooveCase{1000, 0, 0}, mooveHelpPanel{0, 0, 0}, HelpPanelStart{450, 0, 0};
+    eng::Vec3 mooveHelpPanelSlide{0, 0, 0}, mooveHelpPanelSlide2nd{634.2f, 0, 0};
+    void exclamation();
+    void reloadbuttonfonction();
+    void backbuttonfonction();
+    void reloadpanelfonction();
+    void yesreloadpanel();
+    void noreloadpanel();
+    eng::Task MoveCaseToPos(eng::Element* object, eng::Vec3 end);
+    eng::Task Pause();
+    eng::Task ScaleUpAnimationPanel(eng::Element* panel, float time);
+    eng::Task ScaleDownAnimationPanel(eng::Element* panel, float time);
+    void configurePanels(const nlohmann::json& fields);  // from configure
+    void registerPanelHandlers();                        // from awake
+    void startPanels();                                  // from start
+    bool panelsConfigured_ = false;
+    // ---- end of the in-level panels
+
     // ---- operations
     void movementByMouse();
     virtual void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
