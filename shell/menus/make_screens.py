@@ -69,6 +69,8 @@ def base(screen, with_back=True, back_handler="back", back_tagged=True):
     els = [
         {"name": "Background", "size": [720, 1600], "order": -10, "body": {"shape": "rect", "color": BG}},
         {"name": "SceneLoader", "behaviours": ["SceneLoader", "Escape"]},
+        # the front camera's picture on the tube's glass
+        {"name": "MainCamera", "behaviours": ["CameraReflexNew"]},
     ]
     if with_back:
         els.append(button("BackButton", (-190, 690), (300, 100), [back_handler], "BACK" if back_tagged else "<",
