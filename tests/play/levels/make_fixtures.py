@@ -207,9 +207,9 @@ rules7 = [
          "P1 != . . . . .",
          E7]),
     # universal-merged movers
-    (6, ["R3 U . . . . .",
-         ". . oB4 oB5 o+2 x2 .",
-         ". . G# W cB+1 +1 .",
+    (6, ["R3 U . . . . oG9",
+         ". x2 G# W cB+1 +1 oB8",
+         ". . . . . o+2 .",
          E7, E7, E7, E7, E7, E7]),
     # circles and calcul circles on the large board
     (7, ["B5 oB5 . . . . .",
@@ -223,12 +223,12 @@ rules7 = [
     # multiplication and teleports
     (8, ["B3 x2 . . B-4 . .",
          "K+2 x3 . . . . .",
-         "B# . . . . . .",
+         "B# R1 . . . . .",
          "G1 T1 . . . . .",
          ". . . . . T1 .",
          "K+0 T2 . . . . .",
          ". . . . . T2 .",
-         "R1 . . . . . .",
+         E7,
          E7]),
 ]
 write("rules7", "LevelBuildHard2nd", rules7, 7, 9)
