@@ -5,6 +5,7 @@
 #include "play/Cancel.h"
 #include "play/CaseScript.h"
 #include "play/CircleScript.h"
+#include "play/ClueScript.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
 #include "play/PositionScript.h"
@@ -18,7 +19,48 @@ void registerPlayBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<GameManagerHard>("GameManagerHard");
     registry.add<Cancel>("Cancel");
+    registry.add<ClueScript>("ClueScript");
 }
+
+namespace {
+
+// The in-level panels and the hint display.
+void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
+    auto open = [](const eng::Element* e) { return e && e->activeInHierarchy(); };
+    auto questionOf = [](const eng::Element* panel) -> std::string {
+        if (!panel) return {};
+        for (auto& c : panel->children())
+            if (c->text) return c->text->text;
+        return {};
+    };
+    const ClueScript* clue = ClueScript::Instance;
+    const eng::Element* cluePanel = clue ? clue->cluePanel : nullptr;
+    const BoardBuilder* builder = currentBoardBuilder();
+    nlohmann::ordered_json panels;
+    panels["help"] = gm.helpOn;
+    panels["confirm"] = gm.reloadOn;
+    panels["clue"] = open(cluePanel);
+    panels["win"] = open(gm.WinPanel);
+    panels["tutorial"] = builder && builder->tutoOn;
+    std::string question;
+    if (gm.reloadOn && open(gm.reloadpanel))
+        question = questionOf(gm.reloadpanel);
+    else if (open(cluePanel))
+        question = questionOf(cluePanel);
+    panels["question"] = question;
+    out["panels"] = std::move(panels);
+
+    nlohmann::ordered_json hints;
+    hints["clueOn"] = hintFlags().clueOn;
+    hints["clueFinish"] = hintFlags().clueFinish;
+    auto showing = nlohmann::ordered_json::array();
+    if (clue)
+        for (int32_t n : clue->showing()) showing.push_back(n);
+    hints["showing"] = std::move(showing);
+    out["hints"] = std::move(hints);
+}
+
+}  // namespace
 
 void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
     PlayController* gm = PlayController::current();
@@ -69,8 +111,12 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
         }
         undo["contacts"] = std::move(touched);
         undo["colorLerpList"] = c->colorLerpList.size();
+        undo["records"] = c->mooveTile.size();
+        undo["cancelActive"] = c->cancelActive;
+        undo["cancelOn"] = c->cancelOn;
         out["undo"] = std::move(undo);
     }
+    inspectPanels(*gm, out);
 }
 
 }  // namespace vulmek

@@ -1,0 +1,87 @@
+// The hint controller of a play screen (on the hint button, tag "cluebutton"),
+// reachable as ClueScript::Instance. Asked through the hint panel, it shows
+// the first circles to erase one after another, each as a black disc carrying
+// its place in the order, taken from the level record's hint ranks. The first
+// use of a level's hints is paid with the saved mark "cluesItem" + clueIndex;
+// when a circle has already been erased, the level is reloaded first and the
+// reloaded screen shows the hints by itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Element.h"
+#include "play/PlayCommon.h"
+
+namespace vulmek {
+
+class ClueScript : public eng::Behaviour {
+public:
+    static ClueScript* Instance;
+    ClueScript();
+    ~ClueScript() override;
+
+    // The gates the input step, the message, undo and the menus read. They live
+    // in the play layer's hint flags, so the play code reads them without this
+    // class and the runner's hint mode sets the same flags.
+    HintFlags& flags;
+    bool& clueOn;      // the hint panel is open or hints are being shown
+    bool& clueFinish;  // the showing task is not running; moves are allowed
+    int32_t& clueIndex;
+
+    std::vector<eng::Element*> AllCircleArray, AllCircleList;
+    std::vector<int32_t> clueList;
+    std::vector<eng::Element*> ClueCircle;
+    int32_t levelIndex = 0;
+    int32_t clueVariable = 0;
+    int32_t nombreRond = 0, nombreClue = 0, iPlus = 0;
+    eng::Element* cluePanel = nullptr;
+    eng::Element *clueButton = nullptr, *textClue = nullptr;
+    bool clueend = false;
+    bool reloadYes = false;
+    bool sceneisreload = false;
+    bool tutoOn = false, helpOn = false, reloadOnBool = false;
+    std::string firstNumber;
+    eng::Color firstColor;
+
+    // Button handlers.
+    void GetClue();
+    void clueYes();
+    void clueNo();
+
+    // Hint steps shown for a level that starts with this many circles.
+    static int32_t stepsFor(int32_t circles);
+    // The question of the hint panel; nullptr when the situation has none.
+    static const char* question(bool reloadNeeded, int32_t paid, int32_t language);
+
+    // The cells of the circles the current display has shown, in the order first shown.
+    const std::vector<int32_t>& showing() const { return shown_; }
+
+    eng::Task ClueSwitchOn();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void startHints();
+    void reloadHint();
+    void setButtonLabel(const char* text);
+    void stopShowing();
+
+    eng::TaskId showTask_ = 0;
+    eng::Element* current_ = nullptr;  // the circle being shown right now
+    std::vector<int32_t> shown_;
+};
+
+// The settings holder's one-shot request "show hints once the reloaded board is
+// built" (Preload::clueVar). The holder binds its field here; until it does the
+// request lives in the play layer.
+void bindClueVar(bool* clueVar);
+void unbindClueVar(const bool* clueVar);
+bool& clueVarRequest();
+
+}  // namespace vulmek
