@@ -64,39 +64,40 @@ float sdEllipse(vec2 p, vec2 b) {
     return (length(p / max(b, vec2(0.001))) - 1.0) * m;
 }
 
+// Four variants of one shader (VARIANT), so no fragment runs the others' code:
+// 0 plain pictures and rectangles, 1 distance-field shapes, 2 glyphs, 3 sparks.
 void main() {
-    float kind = v_params.x;
-    vec4 tex = texture2D(u_tex, v_uv);
     vec4 col = v_color;
     float aa = 0.65 + v_params.w;
     float a = 1.0;
-    if (kind < 0.5) {
-        col *= tex;
-    } else if (kind < 1.5) {
+#if VARIANT == 0
+    col *= texture2D(u_tex, v_uv);
+    if (v_params.x > 6.5) a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, 0.0));
+#elif VARIANT == 1
+    float kind = v_params.x;
+    if (kind < 1.5) {
         a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, v_params.y));
-        col *= tex;
+        col *= texture2D(u_tex, v_uv);
     } else if (kind < 2.5) {
         a = 1.0 - smoothstep(-aa, aa, sdEllipse(v_local, v_half));
-        col *= tex;
+        col *= texture2D(u_tex, v_uv);
     } else if (kind < 3.5) {
         float w = v_params.z * 0.5;
         a = 1.0 - smoothstep(-aa, aa, abs(sdEllipse(v_local, v_half) + w) - w);
-    } else if (kind < 4.5) {
+    } else {
         float w = v_params.z * 0.5;
         a = 1.0 - smoothstep(-aa, aa, abs(sdBox(v_local, v_half - vec2(w), v_params.y - w)) - w);
-    } else if (kind < 5.5) {
-        a = smoothstep(EDGE - v_params.y, EDGE + v_params.y, tex.a);
-    } else if (kind > 6.5) {
-        a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, 0.0));
-        col *= tex;
-    } else {
-        float r = length(v_local) / max(v_half.x, 0.001);
-        a = exp(-r * r * 6.0) * 0.8 + (1.0 - smoothstep(0.08, 0.22, r)) * 0.5;
-        col.rgb = mix(col.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.25, r)) * 0.55);
     }
     // A soft top light on filled shapes, as on glossy game tiles.
-    if (kind > 0.5 && kind < 2.5 && v_params.w < 0.5)
+    if (kind < 2.5 && v_params.w < 0.5)
         col.rgb *= 1.0 + 0.07 * clamp(v_local.y / max(v_half.y, 1.0), -1.0, 1.0);
+#elif VARIANT == 2
+    a = smoothstep(EDGE - v_params.y, EDGE + v_params.y, texture2D(u_tex, v_uv).a);
+#else
+    float r = length(v_local) / max(v_half.x, 0.001);
+    a = exp(-r * r * 6.0) * 0.8 + (1.0 - smoothstep(0.08, 0.22, r)) * 0.5;
+    col.rgb = mix(col.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.25, r)) * 0.55);
+#endif
     a *= col.a;
     gl_FragColor = vec4(min(col.rgb, vec3(1.0)) * a, a);
 }
@@ -132,7 +133,6 @@ uniform vec2 u_reflOn;   // on, strength
 uniform vec4 u_reflRect; // the part of the reflected picture that covers the glass
 uniform vec4 u_preset;   // curvature, vignette, glow, grain
 uniform vec4 u_bezel;
-uniform float u_enabled;
 varying vec2 v_uv;
 
 float hash(vec2 p) {
@@ -145,10 +145,6 @@ vec3 scene(vec2 uv) {
 }
 
 void main() {
-    if (u_enabled < 0.5) {
-        gl_FragColor = vec4(scene(v_uv), 1.0);
-        return;
-    }
     vec2 cc = v_uv - 0.5;
     float k = u_preset.x * 4.0;
     vec2 uv = 0.5 + cc * (1.0 + k * dot(cc, cc)) / (1.0 + k * 0.25);
@@ -170,8 +166,10 @@ void main() {
     vec2 off = (cc * 2.0 * u_fringe.x + vec2(u_fringe.y, 0.0)) / u_out;
     vec3 col = vec3(scene(uv + off).r, scene(uv).g, scene(uv - off).b);
 
+    // Bloom from two taps across the pixel and the pixel itself: cheap enough
+    // for a software renderer, and the tube is soft anyway.
     vec2 g = u_texel * 2.5;
-    vec3 bl = 0.25 * (scene(uv + g) + scene(uv - g) + scene(uv + vec2(g.x, -g.y)) + scene(uv + vec2(-g.x, g.y)));
+    vec3 bl = 0.25 * (scene(uv + g) + scene(uv + vec2(-g.x, -g.y * 0.5))) + 0.5 * col;
     col += u_preset.z * bl * bl;
 
     if (u_scan.x > 0.5) {
@@ -181,9 +179,7 @@ void main() {
 
     if (u_reflOn.x > 0.5) {
         vec2 ruv = u_reflRect.xy + vec2(1.0 - uv.x, 1.0 - uv.y) * u_reflRect.zw;
-        vec2 rb = vec2(0.004, 0.002);
-        vec3 r = 0.25 * (texture2D(u_refl, ruv + rb).rgb + texture2D(u_refl, ruv - rb).rgb +
-                         texture2D(u_refl, ruv + vec2(rb.x, -rb.y)).rgb + texture2D(u_refl, ruv + vec2(-rb.x, rb.y)).rgb);
+        vec3 r = texture2D(u_refl, ruv).rgb;
         float lum = dot(r, vec3(0.299, 0.587, 0.114));
         r = mix(vec3(lum), r, 0.6);
         float glass = 0.6 + 0.4 * (1.0 - smoothstep(0.0, 0.75, length(cc - vec2(-0.15, 0.2))));
@@ -194,7 +190,8 @@ void main() {
     float hl = 1.0 - smoothstep(0.0, 0.42, length((cc - vec2(-0.2, 0.3)) * vec2(1.0, 1.7)));
     col += vec3(0.04, 0.045, 0.05) * hl * hl;
 
-    col *= 1.0 - u_preset.y * pow(clamp(dot(cc, cc) * 2.0, 0.0, 1.0), 1.4);
+    float vd = clamp(dot(cc, cc) * 2.0, 0.0, 1.0);
+    col *= 1.0 - u_preset.y * vd * (0.6 + 0.4 * vd);
 
     vec2 cell = floor(v_uv * u_out);
     col += (hash(cell + tnoise) - 0.5) * u_preset.w;
@@ -207,6 +204,21 @@ void main() {
 
     col = mix(u_bezel.rgb, col, mask);
     gl_FragColor = vec4(col, 1.0);
+}
+)";
+
+// The filter switched off: the layout's area of the scene, as drawn.
+const char* kCopyFs = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_scene;
+uniform vec4 u_rect;
+varying vec2 v_uv;
+void main() {
+    gl_FragColor = vec4(texture2D(u_scene, u_rect.xy + v_uv * u_rect.zw).rgb, 1.0);
 }
 )";
 
@@ -243,8 +255,10 @@ Renderer::~Renderer() {
     unsigned bufs[] = {vbo_, ibo_, fullVbo_};
     for (unsigned b : bufs)
         if (b) gl::DeleteBuffers(1, &b);
-    if (shapeProgram_) gl::DeleteProgram(shapeProgram_);
+    for (unsigned p : shapePrograms_)
+        if (p) gl::DeleteProgram(p);
     if (tvProgram_) gl::DeleteProgram(tvProgram_);
+    if (copyProgram_) gl::DeleteProgram(copyProgram_);
 }
 
 namespace {
@@ -263,9 +277,12 @@ std::string forContext(const char* src) {
 }
 }  // namespace
 
-unsigned Renderer::compile(const char* vs, const char* fs, const char* what) {
+unsigned Renderer::compile(const char* vs, const char* fs, const char* what, const char* defines) {
     auto stage = [&](GLenum type, const char* text) -> unsigned {
-        const std::string source = forContext(text);
+        std::string source = forContext(text);
+        // Definitions go just after the #version line.
+        const size_t eol = source.find('\n');
+        if (defines && *defines && eol != std::string::npos) source.insert(eol + 1, defines);
         const char* src = source.c_str();
         unsigned s = gl::CreateShader(type);
         gl::ShaderSource(s, 1, &src, nullptr);
@@ -315,12 +332,15 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
         return false;
     }
     if (!text_.load(read, error_)) return false;
-    shapeProgram_ = compile(kShapeVs, kShapeFs, "shape");
-    if (!shapeProgram_) return false;
+    for (int v = 0; v < kVariants; ++v) {
+        const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
+        shapePrograms_[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
+        if (!shapePrograms_[v]) return false;
+        uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
+        uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
+    }
     tvProgram_ = compile(kTvVs, kTvFs, "television");
     if (!tvProgram_) return false;
-    uShapeTarget_ = gl::GetUniformLocation(shapeProgram_, "u_target");
-    uShapeTex_ = gl::GetUniformLocation(shapeProgram_, "u_tex");
     uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
     uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
     uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
@@ -334,7 +354,10 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
     uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
     uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
-    uTvEnabled_ = gl::GetUniformLocation(tvProgram_, "u_enabled");
+    copyProgram_ = compile(kTvVs, kCopyFs, "copy");
+    if (!copyProgram_) return false;
+    uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
+    uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
 
     gl::GenBuffers(1, &vbo_);
     gl::GenBuffers(1, &ibo_);
@@ -427,6 +450,11 @@ void Renderer::setClip(const ClipRect& clip) {
 
 void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft, float u0,
                     float v0, float u1, float v1) {
+    const int variant = kind < 0.5f || kind > 6.5f ? 0 : kind < 4.5f ? 1 : kind < 5.5f ? 2 : 3;
+    if (variant != variant_) {
+        flush();
+        variant_ = variant;
+    }
     if (verts_.size() + 4 > kMaxQuads * 4) flush();
     const float su = (u1 - u0), sv = (v1 - v0);
     // The quad may be larger than the shape (soft edges); texture coordinates follow the shape.
@@ -454,6 +482,10 @@ void Renderer::flush() {
     } else {
         gl::Disable(GL_SCISSOR_TEST);
     }
+    const int v = variant_ < 0 ? 0 : variant_;
+    gl::UseProgram(shapePrograms_[v]);
+    gl::Uniform2f(uShapeTarget_[v], static_cast<float>(sceneSize_.x), static_cast<float>(sceneSize_.y));
+    gl::Uniform1i(uShapeTex_[v], 0);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, boundTex_ ? boundTex_ : white_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -708,6 +740,24 @@ void Renderer::filterPass(Engine& engine) {
     const PixelRect r = pictureRect(engine);
     if (r.w <= 0 || r.h <= 0) return;
     gl::Viewport(r.x, r.y, r.w, r.h);
+    // The layout's area inside the scene picture (the rest of a wider screen is cropped).
+    const Vec2 d = engine.camera().design * ppu_;
+    const float sw = static_cast<float>(sceneSize_.x), sh = static_cast<float>(sceneSize_.y);
+    const float rw = std::min(1.0f, d.x / sw), rh = std::min(1.0f, d.y / sh);
+    gl::BindBuffer(GL_ARRAY_BUFFER, fullVbo_);
+    for (unsigned i = 1; i < 6; ++i) gl::DisableVertexAttribArray(i);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    if (!f.enabled) {
+        gl::UseProgram(copyProgram_);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
+        boundTex_ = 0;
+        gl::Uniform1i(uCopyScene_, 0);
+        gl::Uniform4f(uCopyRect_, (1 - rw) * 0.5f, (1 - rh) * 0.5f, rw, rh);
+        gl::DrawArrays(GL_TRIANGLES, 0, 6);
+        return;
+    }
     gl::UseProgram(tvProgram_);
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, reflTex ? reflTex : white_);
@@ -716,10 +766,6 @@ void Renderer::filterPass(Engine& engine) {
     boundTex_ = 0;
     gl::Uniform1i(uTvScene_, 0);
     gl::Uniform1i(uTvRefl_, 1);
-    // The layout's area inside the scene picture (the rest of a wider screen is cropped).
-    const Vec2 d = engine.camera().design * ppu_;
-    const float sw = static_cast<float>(sceneSize_.x), sh = static_cast<float>(sceneSize_.y);
-    const float rw = std::min(1.0f, d.x / sw), rh = std::min(1.0f, d.y / sh);
     gl::Uniform4f(uTvRect_, (1 - rw) * 0.5f, (1 - rh) * 0.5f, rw, rh);
     gl::Uniform2f(uTvOut_, static_cast<float>(r.w), static_cast<float>(r.h));
     gl::Uniform2f(uTvTexel_, 1.0f / std::max(1.0f, d.x), 1.0f / std::max(1.0f, d.y));
@@ -746,11 +792,6 @@ void Renderer::filterPass(Engine& engine) {
         gl::Uniform4f(uTvReflRect_, (1 - cw) * 0.5f, (1 - ch) * 0.5f, cw, ch);
     }
     gl::Uniform4f(uTvBezel_, f.bezel.r, f.bezel.g, f.bezel.b, 1);
-    gl::Uniform1f(uTvEnabled_, f.enabled ? 1.0f : 0.0f);
-    gl::BindBuffer(GL_ARRAY_BUFFER, fullVbo_);
-    for (unsigned i = 1; i < 6; ++i) gl::DisableVertexAttribArray(i);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl::DrawArrays(GL_TRIANGLES, 0, 6);
 }
 
@@ -833,9 +874,7 @@ void Renderer::draw(Engine& engine, float dt) {
     gl::Clear(GL_COLOR_BUFFER_BIT);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::UseProgram(shapeProgram_);
-    gl::Uniform2f(uShapeTarget_, static_cast<float>(screen.x), static_cast<float>(screen.y));
-    gl::Uniform1i(uShapeTex_, 0);
+    variant_ = -1;
 
     ppu_ = engine.pixelsPerUnit();
     const Camera& cam = engine.camera();

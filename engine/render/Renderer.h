@@ -113,7 +113,7 @@ private:
     };
 
     bool init(gl::ProcLookup lookup, const TextSystem::Reader& read);
-    unsigned compile(const char* vs, const char* fs, const char* what);
+    unsigned compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
     void ensureSceneTarget(IVec2 size);
     void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq);
     void drawElement(Engine& engine, Element& e);
@@ -135,7 +135,9 @@ private:
     TextSystem::Reader read_;
     TextSystem text_;
 
-    unsigned shapeProgram_ = 0, tvProgram_ = 0;
+    static constexpr int kVariants = 4;  // plain, shapes, glyphs, sparks
+    unsigned shapePrograms_[kVariants] = {}, tvProgram_ = 0;
+    int variant_ = -1;                   // the variant of the batch being built
     unsigned vbo_ = 0, ibo_ = 0, fullVbo_ = 0;
     unsigned white_ = 0, atlas_ = 0;
     unsigned sceneFbo_ = 0, sceneTex_ = 0;
@@ -161,10 +163,12 @@ private:
     std::map<uint64_t, CachedText> textCache_;
 
     // Uniform locations.
-    int uShapeTarget_ = -1, uShapeTex_ = -1;
+    int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1};
     int uTvScene_ = -1, uTvRefl_ = -1, uTvRect_ = -1, uTvOut_ = -1, uTvTime_ = -1, uTvStatic_ = -1,
         uTvScan_ = -1, uTvFringe_ = -1, uTvReflOn_ = -1, uTvPreset_ = -1, uTvTexel_ = -1, uTvBezel_ = -1,
-        uTvEnabled_ = -1, uTvReflRect_ = -1;
+        uTvReflRect_ = -1;
+    unsigned copyProgram_ = 0;
+    int uCopyScene_ = -1, uCopyRect_ = -1;
 };
 
 }  // namespace eng
