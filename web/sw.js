@@ -2,11 +2,11 @@
 // cache name, so a new build is a new service worker: it caches the new
 // files, takes over and deletes every older copy.
 "use strict";
-const VERSION = "@VULMEK_BUILD_VERSION@";
+const VERSION = "__VULMEK_BUILD_VERSION__";
 const CACHE = "vulmek-" + VERSION;
 const FILES = [
   "./",
-@VULMEK_CACHED_FILES@];
+__VULMEK_CACHED_FILES__];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))

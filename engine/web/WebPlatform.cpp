@@ -188,6 +188,8 @@ bool WebPlatform::open(std::string& error) {
     emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, onLost);
     emscripten_set_webglcontextrestored_callback(canvas, this, EM_TRUE, onRestored);
     vulmek_web_install();
+    // Made now so the page knows of it; it asks for nothing until a screen opens it.
+    camera_ = std::make_unique<WebCamera>();
     return true;
 }
 

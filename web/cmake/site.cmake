@@ -2,6 +2,7 @@
 # the page, manifest and icons, and writes sw.js with the cache version set to
 # a hash of everything it caches, so every new build is a new offline copy.
 #   cmake -DSRC=<web folder> -DSITE=<site folder> -P site.cmake
+cmake_minimum_required(VERSION 3.25)
 set(files index.html manifest.webmanifest)
 foreach(f ${files})
   configure_file(${SRC}/${f} ${SITE}/${f} COPYONLY)
@@ -30,8 +31,8 @@ foreach(f ${hashed})
   string(APPEND list "  \"./${f}\",\n")
 endforeach()
 set(VULMEK_CACHED_FILES "${list}")
-string(REPLACE "@VULMEK_BUILD_VERSION@" "${VULMEK_BUILD_VERSION}" sw "${sw}")
-string(REPLACE "@VULMEK_CACHED_FILES@" "${VULMEK_CACHED_FILES}" sw "${sw}")
+string(REPLACE "__VULMEK_BUILD_VERSION__" "${VULMEK_BUILD_VERSION}" sw "${sw}")
+string(REPLACE "__VULMEK_CACHED_FILES__" "${VULMEK_CACHED_FILES}" sw "${sw}")
 set(out ${SITE}/sw.js)
 set(old "")
 if(EXISTS ${out})
