@@ -87,6 +87,15 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
         picked = t ? t->numberPosition : -2;
     }
     out["picked"] = picked;
+    // The mode icons of the present tiles, by the cell they stand on.
+    auto icons = nlohmann::ordered_json::object();
+    for (eng::Element* e : gm->AllCaseList) {
+        CaseScript* t = tileOf(e);
+        if (!t || !present(*e) || (!t->egalicon && !t->moinsicon)) continue;
+        icons[std::to_string(t->numberPosition)] = {{"egalicon", t->egalicon && t->egalicon->activeSelf()},
+                                                    {"moinsicon", t->moinsicon && t->moinsicon->activeSelf()}};
+    }
+    out["icons"] = std::move(icons);
     if (Cancel* c = Cancel::Instance) {
         nlohmann::ordered_json undo;
         undo["moves"] = c->mooveTile.size();
