@@ -2,12 +2,14 @@
 #include "shell/Game.h"
 
 #include "engine/Layout.h"
+#include "engine/render/FilterControl.h"
 #include "shell/Preload.h"
 #include "shell/Registration.h"
 
 namespace vulmek {
 
 void registerBehaviours(eng::BehaviourRegistry& registry) {
+    eng::registerEngineBehaviours(registry);
     registry.add<Preload>("Preload");
     registerLayers(registry);
 }

@@ -7,7 +7,6 @@
 
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopPlatform.h"
-#include "engine/render/FilterControl.h"
 #include "engine/render/Renderer.h"
 #include "shell/Game.h"
 
@@ -86,7 +85,6 @@ int main(int argc, char** argv) {
     }
 
     eng::BehaviourRegistry registry;
-    eng::registerEngineBehaviours(registry);
     vulmek::registerBehaviours(registry);
     int status = 0;
     {

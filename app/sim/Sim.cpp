@@ -12,6 +12,8 @@
 #include "engine/render/Screenshot.h"
 #include "shell/Game.h"
 #include "shell/Inspect.h"
+#include "shell/menus/MenuRegistration.h"
+#include "engine/render/Particles.h"
 
 namespace vulmek {
 
@@ -89,7 +91,13 @@ void Sim::start() {
 }
 
 void Sim::frames(int n) {
-    for (int i = 0; i < n && !platform_->quitRequested(); ++i) engine_->frame();
+    for (int i = 0; i < n && !platform_->quitRequested(); ++i) {
+        engine_->frame();
+        // With no window nothing draws between shots, so move the particles here
+        // to keep screenshots true to the time that has passed.
+        eng::advanceParticles(engine_->screenRoot(), engine_->deltaTime());
+        eng::advanceParticles(engine_->survivorRoot(), engine_->deltaTime());
+    }
 }
 
 void Sim::waitSeconds(double s) {
@@ -322,17 +330,13 @@ bool Sim::runLine(const std::string& rawLine, std::string& error, int& code) {
         if (!need(2, "click NAME")) return false;
         eng::Element* e = nullptr;
         if (w[1].rfind("level:", 0) == 0) {
-            // A level button: the active button whose text (its own or its first labelled child's) is N.
-            const std::string number = w[1].substr(6);
-            engine_->screenRoot().visit(
-                [&](eng::Element& el) {
-                    if (e || !el.button || !el.activeInHierarchy()) return;
-                    const eng::Element* label = el.text ? &el : nullptr;
-                    for (auto& c : el.children())
-                        if (!label && c->text) label = c.get();
-                    if (label && label->text->text == number) e = &el;
-                },
-                false);
+            // A level button: the one whose text is N, scrolled into view first.
+            long long n;
+            if (!parseInt(w[1].substr(6), n)) {
+                error = "click: \"" + w[1] + "\" is not level:NUMBER";
+                return false;
+            }
+            e = findLevelButton(*engine_, static_cast<int>(n));
         } else {
             e = engine_->find(w[1]);
             if (!e) e = engine_->findWithTag(w[1]);

@@ -511,7 +511,9 @@ const Renderer::Texture* Renderer::picture(const std::string& name) {
     if (missingPictures_.count(name)) return nullptr;
     ImageRgba img;
     std::string err;
+    // Pictures of the game's look live in assets/pictures, the tutorial's drawings in assets/tutorial.
     auto bytes = read_("assets/pictures/" + name + ".png");
+    if (!bytes) bytes = read_("assets/tutorial/" + name + ".png");
     if (!bytes || !decodeImage(*bytes, img, err)) {
         missingPictures_[name] = true;
         return nullptr;
