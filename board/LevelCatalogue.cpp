@@ -246,7 +246,9 @@ void LevelCatalogue::ownScreenStartUp() {
             if (!levelmorebuttontext && c.text) levelmorebuttontext = &c;
         });
     levelmorepanel = e.findWithTag("levelmorepanel", true);
-    if (levelmorepanel) {
+    // The panel's message label carries its own tag; without one, the panel's first plain label.
+    levelmorepaneltext = e.findWithTag("levelmorepaneltext", true);
+    if (levelmorepanel && !levelmorepaneltext) {
         levelmorepanel->visit([&](eng::Element& c) {
             if (!levelmorepaneltext && c.text && !c.button && c.tag.empty()) levelmorepaneltext = &c;
         });
