@@ -1,0 +1,268 @@
+// The rules model against the real game: every shipped level and random small boards
+// of every element kind are played in the headless game along the model's shortest
+// solution and along random swipes, and after every move the game's board must be
+// the model's. CI plays a bounded sample of random boards; VULMEK_FULL=1 plays the
+// whole sweep. Differences already traced to the game are listed in kKnownBoards and
+// kept as small level files under known/ (see known/README.md).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "LevelGenerator.h"
+#include "Replay.h"
+#include "Solver.h"
+
+namespace vulmek::differential {
+namespace {
+
+namespace fs = std::filesystem;
+namespace lv = vulmek::levels;
+using namespace solver;
+
+bool fullRun() {
+    const char* v = std::getenv("VULMEK_FULL");
+    return v && std::string(v) == "1";
+}
+
+const char* const kCatalogues[] = {"LevelBuild", "LevelBuildHard", "LevelBuild2nd", "LevelBuildHard2nd"};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+lv::LevelFile readLevelFile(const fs::path& path) {
+    std::vector<lv::LevelError> errors;
+    lv::LevelFile f = lv::parseLevelFile(readText(path), path.filename().string(), errors);
+    for (const auto& e : errors) ADD_FAILURE() << e.str();
+    return f;
+}
+
+std::vector<Move> shortestSolution(const std::string& catalogue, const lv::LevelRecord& record) {
+    const Level level = modelLevel(catalogue, record);
+    Solver solver(level);
+    SolveOptions options;
+    options.countSolutions = false;
+    const SolveReport r = solver.solve(options);
+    return r.solved() ? r.moves : std::vector<Move>{};
+}
+
+// One level through the game: its shortest solution and a few random swipe lists.
+// Returns the failure text, "" when the game and the model agree throughout.
+std::string playLevel(GameSession& game, const std::string& catalogue, const lv::LevelRecord& record,
+                      std::uint64_t seed, int randomLists, int randomLength) {
+    std::vector<std::vector<Move>> lists;
+    lists.push_back(shortestSolution(catalogue, record));
+    std::mt19937_64 random(seed);
+    const Level level = modelLevel(catalogue, record);
+    for (int i = 0; i < randomLists; ++i) lists.push_back(randomMoves(level, random, randomLength));
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        std::string error;
+        const auto d = replay(game, catalogue, record, lists[i], error);
+        if (!error.empty())
+            return "the game could not play it: " + error + "  level:\n" +
+                   lv::writeLevelFile(lv::LevelFile{catalogue, {record}});
+        if (d) {
+            const std::vector<Move> upTo(lists[i].begin(), lists[i].begin() + d->step);
+            return std::string(i == 0 ? "shortest solution" : "random swipes") + ", " + d->str() + "\n  level:\n" +
+                   lv::writeLevelFile(lv::LevelFile{catalogue, {record}}) + "  moves:\n" + moveList(upTo);
+        }
+    }
+    return "";
+}
+
+TEST(Differential, ShippedLevelsPlayAsTheModelSays) {
+    GameSession game("");
+    int levels = 0;
+    for (const char* catalogue : kCatalogues) {
+        const fs::path path = fs::path(VULMEK_SOURCE_DIR) / "leveldata" / (std::string(catalogue) + ".json");
+        if (!fs::exists(path)) continue;
+        const lv::LevelFile file = readLevelFile(path);
+        for (const lv::LevelRecord& record : file.levels) {
+            ++levels;
+            const std::string failure = playLevel(game, catalogue, record, 1000 + levels, 3, 40);
+            EXPECT_EQ(failure, "") << catalogue << "/" << record.name;
+        }
+    }
+    EXPECT_GT(levels, 0) << "no shipped level file found";
+}
+
+// ---------------------------------------------------------------- random boards
+
+// Boards of the sweep that hit a difference already recorded under known/: board id
+// -> the known case it repeats.
+const std::map<std::string, std::string> kKnownBoards = {};
+
+struct RandomBoard {
+    std::string id;  // size/kind/number, stable for a given seed
+    std::string catalogue;
+    lv::LevelRecord record;
+};
+
+std::vector<std::string> freeNames(const std::string& catalogue) {
+    std::vector<std::string> names;
+    for (int n = 2; n <= 100; ++n) {
+        const std::string name = "Level" + std::to_string(n);
+        if (lv::isTutorialLevel(catalogue, name)) continue;
+        if (catalogue == "LevelBuildHard" && (n == 3 || n == 26)) continue;  // their hint arrays are short
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<RandomBoard> randomBoards(int perKind) {
+    std::vector<RandomBoard> boards;
+    for (BoardSize size : {BoardSize::Small6x6, BoardSize::Large7x9}) {
+        const bool large = size == BoardSize::Large7x9;
+        std::vector<std::vector<ElementKind>> kindSets = {{}};
+        for (const std::string& name : elementKindNames()) {
+            const ElementKind k = *elementKindFromName(name);
+            if (!large && (k == ElementKind::WhiteColour || k == ElementKind::Universal)) continue;
+            kindSets.push_back({k});
+        }
+        for (std::size_t ks = 0; ks < kindSets.size(); ++ks) {
+            GeneratorOptions g;
+            g.size = size;
+            g.kinds = kindSets[ks];
+            g.minLength = 1;
+            g.maxLength = 8;
+            g.maxTiles = 3;
+            g.seed = 7919 * (ks + 1) + (large ? 1 : 0);
+            g.maxAttempts = 300;
+            g.solverStates = 20'000;
+            LevelGenerator generator(g);
+            const std::string kind = kindSets[ks].empty() ? "basic" : elementKindNames()[int(kindSets[ks][0])];
+            for (int i = 0; i < perKind; ++i) {
+                auto level = generator.next();
+                if (!level) break;
+                RandomBoard b;
+                b.id = std::string(large ? "7x9/" : "6x6/") + kind + "/" + std::to_string(i);
+                b.record.LevelChosen = level->cellCodes;
+                b.record.ValueChosen = level->values;
+                b.record.ColorTextChosen = level->textColours;
+                b.record.ClueChosen = level->clues;
+                // Both parts of each board size in turn, where the catalogue has the
+                // board's elements (each catalogue uses only some cell codes).
+                const std::string parts[2] = {large ? "LevelBuildHard" : "LevelBuild",
+                                              large ? "LevelBuildHard2nd" : "LevelBuild2nd"};
+                for (int p = 0; p < 2 && b.catalogue.empty(); ++p) {
+                    const std::string& catalogue = parts[(i + p) % 2];
+                    lv::LevelRecord probe = b.record;
+                    probe.name = "Level2";
+                    probe.index = 2;
+                    probe.titre = "2";
+                    std::vector<lv::LevelError> errors;
+                    lv::parseLevelFile(lv::writeLevelFile(lv::LevelFile{catalogue, {probe}}), "probe.json", errors);
+                    if (errors.empty()) b.catalogue = catalogue;
+                }
+                if (b.catalogue.empty()) continue;  // no catalogue has this mix of elements
+                boards.push_back(std::move(b));
+            }
+        }
+    }
+    return boards;
+}
+
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name)
+        : path_(fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
+    std::vector<RandomBoard> boards = randomBoards(fullRun() ? 12 : 2);
+    ASSERT_FALSE(boards.empty());
+    // The boards go into the four level files in batches, one game session per batch.
+    std::map<std::string, std::vector<std::string>> names;
+    for (const char* c : kCatalogues) names[c] = freeNames(c);
+    std::size_t next = 0;
+    int played = 0, known = 0;
+    for (int batch = 0; next < boards.size(); ++batch) {
+        TempFolder folder("vulmek_differential_" + std::to_string(batch));
+        std::map<std::string, lv::LevelFile> files;
+        for (const char* c : kCatalogues) files[c].catalogue = c;
+        std::vector<RandomBoard*> inBatch;
+        std::map<std::string, std::size_t> used;
+        for (; next < boards.size(); ++next) {
+            RandomBoard& b = boards[next];
+            std::size_t& u = used[b.catalogue];
+            if (u == names[b.catalogue].size()) break;
+            b.record.name = names[b.catalogue][u++];
+            b.record.index = std::stoi(b.record.name.substr(5));
+            b.record.titre = std::to_string(b.record.index);
+            files[b.catalogue].levels.push_back(b.record);
+            inBatch.push_back(&b);
+        }
+        for (auto& [catalogue, file] : files) std::ofstream(folder.path() / (catalogue + ".json")) << lv::writeLevelFile(file);
+        GameSession game(folder.path().string());
+        for (RandomBoard* b : inBatch) {
+            ++played;
+            const std::string failure = playLevel(game, b->catalogue, b->record, 31 * played, 2, 20);
+            if (kKnownBoards.count(b->id)) {
+                ++known;
+                EXPECT_NE(failure, "") << b->id << " repeats the known case " << kKnownBoards.at(b->id)
+                                       << ", but the game now agrees with the model: take it off the list";
+                continue;
+            }
+            EXPECT_EQ(failure, "") << b->id;
+        }
+    }
+    std::cout << "[ differential ] " << played << " random boards played, " << known << " known differences\n";
+}
+
+// ---------------------------------------------------------------- known differences
+
+// Every case under known/ (NAME.json, one level; NAME.moves, the swipes; NAME.md, the
+// rule it breaks) must still show the game differing from the model: once the game is
+// fixed, the case moves out of the list.
+TEST(Differential, KnownDifferencesStillShow) {
+    const fs::path dir = fs::path(VULMEK_SOURCE_DIR) / "tests" / "differential" / "known";
+    std::vector<fs::path> cases;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".json") cases.push_back(e.path());
+    if (cases.empty()) GTEST_SKIP() << "no known differences";
+    for (const fs::path& path : cases) {
+        const lv::LevelFile file = readLevelFile(path);
+        ASSERT_EQ(file.levels.size(), 1u) << path;
+        TempFolder folder("vulmek_known_" + path.stem().string());
+        for (const char* c : kCatalogues) {
+            lv::LevelFile f{c, {}};
+            if (file.catalogue == c) f = file;
+            std::ofstream(folder.path() / (std::string(c) + ".json")) << lv::writeLevelFile(f);
+        }
+        std::vector<Move> moves;
+        std::ifstream in(fs::path(path).replace_extension(".moves"));
+        for (std::string word, cell, way; in >> word >> cell >> way;) {
+            Move m{static_cast<std::uint8_t>(std::stoi(cell)), Direction::Left};
+            for (Direction d : kDirections)
+                if (directionName(d) == way) m.direction = d;
+            moves.push_back(m);
+        }
+        GameSession game(folder.path().string());
+        std::string error;
+        const auto d = replay(game, file.catalogue, file.levels[0], moves, error);
+        EXPECT_EQ(error, "") << path;
+        EXPECT_TRUE(d.has_value()) << path.stem() << ": the game now agrees with the model";
+        if (d) std::cout << "[ known ] " << path.stem().string() << ": " << d->str() << "\n";
+    }
+}
+
+}  // namespace
+}  // namespace vulmek::differential
