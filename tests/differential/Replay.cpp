@@ -25,17 +25,27 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
     const MoveRules rules(level);
     if (!game.play(catalogue, record.name, error)) return std::nullopt;
     BoardState s = level.initialState();
-    auto compare = [&](int step) -> std::optional<Disagreement> {
-        const auto diffs = differences(level, modelView(level, s), gameView(game.dump()));
+    int messages = 0;  // move-impossible messages the game has shown so far
+    auto compare = [&](int step, bool message) -> std::optional<Disagreement> {
+        const auto dump = game.dump();
+        auto diffs = differences(level, modelView(level, s), gameView(dump));
+        const int shown = dump.contains("message") ? dump["message"].value("shown", 0) : 0;
+        if (step > 0 && (shown > messages) != message)
+            diffs.push_back(std::string("move-impossible message: model ") + (message ? "shown" : "none") +
+                            ", game " + (shown > messages ? "shown" : "none"));
+        messages = shown;
         if (diffs.empty()) return std::nullopt;
         return Disagreement{step, diffs};
     };
-    if (auto d = compare(0)) return d;
+    if (auto d = compare(0, false)) return d;
     for (std::size_t k = 0; k < moves.size(); ++k) {
         const MoveResult r = rules.swipe(s, moves[k].cell, moves[k].direction);
-        if (!game.swipe(moves[k].cell, moves[k].direction, r.teleported ? 2.0 : 1.0, error)) return std::nullopt;
+        // A move settles in about 1 s, a teleport in 2; the message takes about 1.5 s to
+        // fade in and out, and no second one starts while it shows.
+        const double settle = r.teleported ? 2.0 : r.status == MoveStatus::RefusedWithMessage ? 2.0 : 1.0;
+        if (!game.swipe(moves[k].cell, moves[k].direction, settle, error)) return std::nullopt;
         if (r.moved()) s = r.next;
-        if (auto d = compare(static_cast<int>(k + 1))) return d;
+        if (auto d = compare(static_cast<int>(k + 1), r.status == MoveStatus::RefusedWithMessage)) return d;
         if (s.won(level)) break;
     }
     return std::nullopt;

@@ -21,9 +21,11 @@ struct Disagreement {
 solver::Level modelLevel(const std::string& catalogue, const levels::LevelRecord& record);
 
 // Plays the level in the game, compares the board as laid out and after every move
-// (each move is left 1 s to settle, 2 s when the model says it teleports). Stops at
+// (each move is left 1 s to settle, 2 s when the model says it teleports or shows
+// the message). Stops at
 // the first disagreement or once the level is won. A move the model refuses must
-// leave the game's board as it was.
+// leave the game's board as it was, and the game shows its move-impossible message
+// exactly after the moves the model refuses with it.
 std::optional<Disagreement> replay(GameSession& game, const std::string& catalogue,
                                    const levels::LevelRecord& record, const std::vector<solver::Move>& moves,
                                    std::string& error);
