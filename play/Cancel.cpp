@@ -104,6 +104,10 @@ void Cancel::appendMove(eng::Element* mover, int32_t startCell, int32_t number, 
 }
 
 void Cancel::appendContact(eng::Element* touched, eng::Color colour) {
+    // The tile being put back touches what stands on its way home (a colour-calcul
+    // or teleportation tile on its start cell): that is no move and leaves no record,
+    // or the next undo would bring back the wrong element.
+    if (puttingBack_) return;
     destroyTile.push_back(touched);
     colorDestroy.push_back(colour);
 }
@@ -247,6 +251,7 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     if (!tile || !ts) co_return;
     // 1. presses are refused while the tile moves back
     cancelOn = true;
+    puttingBack_ = true;
     // 2. out of a teleport the tile jumps back
     CaseScript* last = lastContact && lastContact->tag == "case" ? tileOf(lastContact) : nullptr;
     const bool jump = last && last->isTeleportation;
@@ -308,6 +313,12 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     tile->localScale = {1, 1, 0};
     setContact(*tile, true);
     cancelOn = false;
+    // A jump's contacts are reported in the contact step of the next frame, after
+    // the tasks: the put-back ends one frame later. The player's next move cannot
+    // touch anything before then (its press is read in the next frame at the earliest).
+    co_await eng::nextFrame();
+    co_await eng::nextFrame();
+    puttingBack_ = false;
     co_await eng::wait(0.2);
 }
 

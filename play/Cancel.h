@@ -115,6 +115,7 @@ private:
 
     int accepted_ = 0;
     eng::Element* undoButton_ = nullptr;  // held down, it repeats
+    bool puttingBack_ = false;            // MoveCancel is putting a tile back (its contacts are no move)
 };
 
 }  // namespace vulmek

@@ -1,0 +1,52 @@
+// The game running headless in-process for the undo, hint and panel tests, and a
+// snapshot of everything undo must give back: every tile and circle of the board.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/sim/Sim.h"
+
+namespace panels {
+
+struct GameRun {
+    std::ostringstream out;
+    vulmek::Sim sim;
+    // levelsDir relative to the repository ("" = the shipped leveldata/).
+    explicit GameRun(const std::string& levelsDir = {}, const std::string& lang = "en");
+    // Runs a runner line; a failure is a test failure (and returns false).
+    bool run(const std::string& line);
+    nlohmann::ordered_json dump() { return sim.dump(); }
+};
+
+struct TileShot {
+    int layout;
+    float x, y, sx;
+    std::string label, body, text, picture;
+    bool onIncreasing, onEqual, isInvincible, isColor, contact;
+    int numberPosition;
+};
+struct CircleShot {
+    int layout;
+    float x, y, sx;
+    std::string label, body, text;
+    bool contact;
+};
+struct BoardShot {
+    std::vector<TileShot> tiles;
+    std::vector<CircleShot> circles;
+    int numberCircle = 0;
+};
+
+// Every tile and circle of the current board, in list order.
+BoardShot snapshot();
+// Empty when equal; otherwise one line per difference.
+std::string differences(const BoardShot& want, const BoardShot& got);
+
+// Runner lines of a shortest solution (vulmek-levels solve), empty when none was found.
+std::vector<std::string> solution(const std::string& file, const std::string& level, unsigned maxStates);
+
+}  // namespace panels

@@ -1,0 +1,155 @@
+// Undo through the real game: after every move the whole board is kept, and
+// taking the moves back one press at a time must give back each board before
+// it, down to the level's start: every tile's place, label, colours, picture,
+// modes and contact area, every circle, and the count of circles to erase.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PanelsSupport.h"
+#include "board/GridMaker.h"
+#include "play/Cancel.h"
+#include "play/PlayController.h"
+
+namespace {
+
+using panels::BoardShot;
+using panels::GameRun;
+
+size_t records() { return vulmek::Cancel::Instance ? vulmek::Cancel::Instance->moveCount() : 0; }
+
+// Plays the moves (runner lines), keeping the board before every move that left
+// a record; then undoes one press at a time and compares with the kept boards.
+void playAndUndoAll(GameRun& g, const std::vector<std::string>& moves, const std::string& what, bool expectWin) {
+    std::vector<BoardShot> before;
+    const BoardShot start = panels::snapshot();
+    for (const std::string& m : moves) {
+        const size_t n = records();
+        const BoardShot shot = panels::snapshot();
+        if (!g.run(m)) return;
+        if (m.rfind("swipe", 0) == 0) {
+            g.run("wait 1.5");
+            if (records() > n) before.push_back(shot);
+        }
+    }
+    ASSERT_FALSE(before.empty()) << what << ": no move was made";
+    if (expectWin) {
+        ASSERT_TRUE(vulmek::PlayController::current());
+        EXPECT_EQ(vulmek::PlayController::current()->numberCircle, 0) << what << ": the solution did not win";
+    }
+    for (size_t k = before.size(); k-- > 0;) {
+        const size_t n = records();
+        g.run("call cancelFonction");
+        g.run("wait 1.5");
+        ASSERT_LT(records(), n) << what << ": the undo of move " << k + 1 << " was refused";
+        const std::string d = panels::differences(before[k], panels::snapshot());
+        ASSERT_TRUE(d.empty()) << what << ": after undoing move " << k + 1 << " of " << before.size() << ":\n" << d;
+    }
+    EXPECT_EQ(records(), 0u) << what;
+    EXPECT_TRUE(panels::differences(start, panels::snapshot()).empty()) << what;
+    // Nothing more to take back: a further press changes nothing.
+    g.run("call cancelFonction");
+    g.run("wait 1");
+    EXPECT_TRUE(panels::differences(start, panels::snapshot()).empty()) << what;
+}
+
+// ---- every kind of move on both boards (fixtures in levels/kinds6 and levels/kinds7)
+
+struct KindCase {
+    const char* name;
+    const char* levels;
+    int set;
+    int level;
+    std::vector<std::string> moves;
+};
+
+std::ostream& operator<<(std::ostream& o, const KindCase& c) { return o << c.name; }
+
+class UndoKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(UndoKinds, EveryMoveTakenBackGivesBackTheBoardBeforeIt) {
+    const KindCase& c = GetParam();
+    GameRun g(c.levels);
+    ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " " + std::to_string(c.level)));
+    playAndUndoAll(g, c.moves, c.name, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothBoards, UndoKinds,
+    ::testing::Values(
+        // calcul, equal-calcul, minus mode, colour, black tile as calcul, equal mode,
+        // erased circles, black tile taking plus mode, plain moves
+        KindCase{"small_merges", "tests/panels/levels/kinds6", 3, 2,
+                 {"swipe 0 right", "swipe 3 right", "swipe 6 right", "swipe 9 right", "swipe 12 right",
+                  "swipe 15 right", "swipe 18 right", "swipe 21 right", "swipe 24 right", "swipe 30 right",
+                  "swipe 31 right", "swipe 32 up", "swipe 1 down", "swipe 16 right"}},
+        // multiplication (black and basic), colour-calcul landing, teleport and the move after it
+        KindCase{"small_multiplication_teleport", "tests/panels/levels/kinds6", 3, 3,
+                 {"swipe 0 right", "swipe 6 right", "swipe 12 right", "swipe 13 right", "swipe 14 left",
+                  "swipe 18 right", "wait 1", "swipe 34 up", "swipe 28 left"}},
+        KindCase{"large_merges", "tests/panels/levels/kinds7", 4, 2,
+                 {"swipe 0 right", "swipe 3 right", "swipe 7 right", "swipe 10 right", "swipe 14 right",
+                  "swipe 17 right", "swipe 21 right", "swipe 24 right", "swipe 28 right", "swipe 35 right",
+                  "swipe 42 right", "swipe 43 right", "swipe 44 down", "swipe 49 right", "swipe 50 up"}},
+        KindCase{"large_multiplication_teleport", "tests/panels/levels/kinds7", 4, 3,
+                 {"swipe 0 right", "swipe 7 right", "swipe 14 right", "swipe 15 right", "swipe 16 left",
+                  "swipe 21 right", "wait 1", "swipe 33 up", "swipe 26 left"}}),
+    [](const ::testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
+
+// ---- the shipped levels: won by a shortest solution, then taken back move by move
+
+struct ShippedLevel {
+    const char* file;
+    int set;
+    const char* level;
+};
+
+std::ostream& operator<<(std::ostream& o, const ShippedLevel& c) { return o << c.file << " " << c.level; }
+
+std::vector<ShippedLevel> shippedLevels() {
+    std::vector<ShippedLevel> out;
+    static const std::pair<const char*, int> kFiles[] = {
+        {"LevelBuild", 1}, {"LevelBuildHard", 2}, {"LevelBuild2nd", 3}, {"LevelBuildHard2nd", 4}};
+    static std::vector<std::string> names;  // keeps the level names alive for the cases
+    names.reserve(1000);
+    for (auto [file, set] : kFiles) {
+        const std::string path = std::string(VULMEK_SOURCE_DIR) + "/leveldata/" + file + ".json";
+        std::ifstream in(path);
+        if (!in) continue;
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.contains("levels")) continue;
+        for (const auto& l : j["levels"]) {
+            names.push_back(l.value("name", std::string()));
+            out.push_back({file, set, names.back().c_str()});
+        }
+    }
+    return out;
+}
+
+class UndoShipped : public ::testing::TestWithParam<ShippedLevel> {};
+
+TEST_P(UndoShipped, WonLevelTakenBackToItsStart) {
+    const ShippedLevel& c = GetParam();
+    const std::string path = std::string(VULMEK_SOURCE_DIR) + "/leveldata/" + c.file + ".json";
+    // Levels whose shortest solution is out of the search's reach here are left to the long sweeps.
+    const std::vector<std::string> moves = panels::solution(path, c.level, 300000);
+    if (moves.empty()) GTEST_SKIP() << c.file << " " << c.level << ": no solution within the search limit";
+    GameRun g;
+    std::string number = std::string(c.level).substr(5);  // "Level13" -> "13"
+    ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " " + number));
+    // A tutorial level: its pages are closed first (the panel keeps the tiles still).
+    for (int page = 0; page < 3 && vulmek::currentBoardBuilder() && vulmek::currentBoardBuilder()->tutoOn; ++page) {
+        g.run("call Oktuto");
+        g.run("wait 1.5");
+    }
+    playAndUndoAll(g, moves, std::string(c.file) + " " + c.level, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelData, UndoShipped, ::testing::ValuesIn(shippedLevels()),
+                         [](const ::testing::TestParamInfo<ShippedLevel>& i) {
+                             return std::string(i.param.file) + "_" + i.param.level;
+                         });
+
+}  // namespace
