@@ -204,6 +204,7 @@ bool WebPlatform::createRenderer(std::string& error) {
     }
     renderer_->setOutput(0, output_);
     if (engine_) engine_->setPresenter(renderer_.get());
+    ++renderersMade_;
     return true;
 }
 
@@ -223,6 +224,8 @@ void WebPlatform::tick(double nowMs) {
     updateCanvasSize();
     const bool first = engine_->frameCount() == 0;
     engine_->frame();
+    if (frameTimes_.size() >= 120) frameTimes_.erase(frameTimes_.begin());
+    frameTimes_.push_back(emscripten_get_now() - nowMs);
     if (first) vulmek_web_first_frame();
     if (quit_) {
         engine_->store().flush();
@@ -352,12 +355,17 @@ void WebPlatform::onHidden() {
 void WebPlatform::onContextLost() {
     contextLost_ = true;
     if (engine_) engine_->setPresenter(nullptr);
+    // Its GL objects died with the context; deleting them now, while the
+    // context is lost, is a quiet no-op (after the restore it would be an error).
+    renderer_.reset();
     log("the WebGL context was lost; drawing stops until the browser restores it");
 }
 
 void WebPlatform::onContextRestored() {
     contextLost_ = false;
     emscripten_webgl_make_context_current(context_);
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     // Every texture, buffer and program died with the old context: a new
     // renderer makes them again (fonts, pictures, the scene target).
     std::string error;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -48,6 +49,11 @@ public:
     // pixels of the page (origin top-left): where a player would touch.
     Vec2 screenToCss(Vec2 screenPx) const;
     static WebPlatform* instance();
+    // CPU time of the last engine frames (milliseconds, oldest first), for
+    // the performance report; at most the last 120.
+    const std::vector<double>& frameTimes() const { return frameTimes_; }
+    bool contextLost() const { return contextLost_; }
+    int renderersMade() const { return renderersMade_; }
 
     // ---- Platform
     double beginFrame() override;
@@ -103,6 +109,8 @@ private:
     bool quit_ = false;
     bool contextLost_ = false;
     double lastFrameMs_ = -1, lastTickMs_ = -1;
+    std::vector<double> frameTimes_;
+    int renderersMade_ = 0;
 
     PointerFrame frame_, next_;
     bool held_ = false;

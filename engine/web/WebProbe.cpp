@@ -62,6 +62,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vulmek_web_probe(const char* kind, c
     j["frame"] = engine->frameCount();
     j["screenSize"] = {p->screenSize().x, p->screenSize().y};
     j["native"] = {p->nativeDisplaySize().x, p->nativeDisplaySize().y};
+    j["frameTimes"] = p->frameTimes();
+    j["contextLost"] = p->contextLost();
+    j["renderersMade"] = p->renderersMade();
     j["elements"] = nlohmann::json::array();
     const std::string k = kind ? kind : "", v = value ? value : "";
     if (!k.empty()) {
