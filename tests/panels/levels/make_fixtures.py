@@ -154,11 +154,14 @@ def hint_rows(n, columns, rows_count):
 hint_counts = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16]
 hints6 = [(80 + n, hint_rows(n, 6, 6)) for n in hint_counts]
 # two cells share step 1, step 2 is missing, and the circle next to the tile is erased in one move
-hints6.append((40, ["B1 oB2@3 . . . .",
+hints6.append((40, ["B2 oB2@3 . . . .",
                     ". oG5@1 . . oG6@1 .",
                     ". . . . . .",
                     ". . . . . oG7@4",
                     E6, E6]))
+# won in one move: with the hints taken (1 point) and without (2 points)
+hints6.append((50, ["B2 oB2@1 . . . .", E6, E6, E6, E6, E6]))
+hints6.append((51, ["B2 oB2@1 . . . .", E6, E6, E6, E6, E6]))
 write("hints6", "LevelBuild", hints6, 6, 6)
 hints7 = [(80 + n, hint_rows(n, 7, 9)) for n in hint_counts]
 write("hints7", "LevelBuildHard", hints7, 7, 9)
