@@ -2,6 +2,7 @@
 #include "LevelGenerator.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "Level.h"
 #include "MoveRules.h"
@@ -54,7 +55,8 @@ std::optional<GeneratedLevel> LevelGenerator::candidate() {
     };
     const bool large = size == BoardSize::Large7x9;
 
-    const int tiles = uniform(1, std::max(1, options_.maxTiles));
+    const int fewest = std::max(1, options_.minTiles);
+    const int tiles = uniform(fewest, std::max(fewest, options_.maxTiles));
     std::vector<int> colours;
     for (int i = 0; i < tiles; ++i) {
         const int c = freeCell();
@@ -135,6 +137,7 @@ std::optional<GeneratedLevel> LevelGenerator::candidate() {
 
     const Level level(size, g.cellCodes, g.values, g.textColours, g.clues);
     if (!level.valid() || level.goalCircles() == 0) return std::nullopt;
+    if (std::popcount(level.goalCircles()) < options_.minCircles) return std::nullopt;
     Solver solver(level);
     SolveOptions so;
     so.maxStates = options_.solverStates;

@@ -29,6 +29,8 @@ struct GeneratorOptions {
     std::vector<ElementKind> kinds;  // allowed besides basic tiles and coloured circles
     int minLength = 3, maxLength = 12;
     int maxTiles = 3;
+    int minTiles = 1;    // basic tiles: uniform in [minTiles, maxTiles]
+    int minCircles = 0;  // candidates with fewer circles are dropped
     std::uint64_t seed = 1;
     int maxAttempts = 2000;         // candidates tried per kept level
     std::size_t solverStates = 300'000;

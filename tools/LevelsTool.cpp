@@ -107,7 +107,8 @@ int LevelsTool::usage() {
             "       vulmek-levels show FILE LEVELNAME\n"
             "       vulmek-levels stats [--dead-cap N] FILES...\n"
             "       vulmek-levels generate --size 6x6|7x9 [--kinds a,b,...] [--min N] [--max N]\n"
-            "                              [--count N] [--seed S] [--tiles N] [--catalogue NAME] [--out FILE]\n"
+            "                              [--count N] [--seed S] [--tiles N] [--min-tiles N] [--min-circles N]\n"
+            "                              [--catalogue NAME] [--out FILE]\n"
             "       kinds: ";
     for (const std::string& k : elementKindNames()) err_ << k << ' ';
     err_ << '\n';
@@ -288,6 +289,8 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
     g.maxLength = std::stoi(o.get("max").value_or("10"));
     g.seed = std::stoull(o.get("seed").value_or("1"));
     g.maxTiles = std::stoi(o.get("tiles").value_or("3"));
+    g.minTiles = std::stoi(o.get("min-tiles").value_or("1"));
+    g.minCircles = std::stoi(o.get("min-circles").value_or("0"));
     const int count = std::stoi(o.get("count").value_or("5"));
     const std::string catalogue =
         o.get("catalogue").value_or(g.size == BoardSize::Small6x6 ? "LevelBuild2nd" : "LevelBuildHard2nd");

@@ -1,5 +1,5 @@
 // Timings of the rules model and the searches on the sample levels: one A* solve per
-// level (the heavy ones included), the move function alone, and the state store.
+// level (the heavy ones included), the move function alone, and the generator.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "LevelFormat.h"
+#include "LevelGenerator.h"
 #include "Solver.h"
 
 namespace {
@@ -78,6 +79,26 @@ void moveFunction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * s.tileCount * 4);
 }
 BENCHMARK(moveFunction);
+
+// Generator throughput: accepted 6 x 6 levels of four basic tiles and four circles
+// (calcul, equal, different, plus and minus tiles allowed), shortest 4 to 12 moves.
+void generateLevels(benchmark::State& state) {
+    GeneratorOptions g;
+    g.size = BoardSize::Small6x6;
+    g.kinds = {ElementKind::Calcul, ElementKind::Equal, ElementKind::Different, ElementKind::Plus,
+               ElementKind::Minus};
+    g.minTiles = g.maxTiles = 4;
+    g.minCircles = 4;
+    g.minLength = 4;
+    g.maxLength = 12;
+    LevelGenerator generator(g);
+    std::size_t accepted = 0;
+    for (auto _ : state) accepted += generator.next().has_value();
+    state.counters["accepted"] = double(accepted);
+    state.counters["candidates"] = double(generator.attempts());
+    state.counters["perMinute"] = benchmark::Counter(60.0 * double(accepted), benchmark::Counter::kIsRate);
+}
+BENCHMARK(generateLevels)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

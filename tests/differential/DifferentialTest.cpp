@@ -123,12 +123,16 @@ std::vector<RandomBoard> randomBoards(int perKind) {
     std::vector<RandomBoard> boards;
     for (BoardSize size : {BoardSize::Small6x6, BoardSize::Large7x9}) {
         const bool large = size == BoardSize::Large7x9;
+        // Basic tiles alone, each kind alone, then every kind of the board together.
         std::vector<std::vector<ElementKind>> kindSets = {{}};
+        std::vector<ElementKind> all;
         for (const std::string& name : elementKindNames()) {
             const ElementKind k = *elementKindFromName(name);
             if (!large && (k == ElementKind::WhiteColour || k == ElementKind::Universal)) continue;
             kindSets.push_back({k});
+            all.push_back(k);
         }
+        kindSets.push_back(all);
         for (std::size_t ks = 0; ks < kindSets.size(); ++ks) {
             GeneratorOptions g;
             g.size = size;
@@ -140,8 +144,12 @@ std::vector<RandomBoard> randomBoards(int perKind) {
             g.maxAttempts = 300;
             g.solverStates = 20'000;
             LevelGenerator generator(g);
-            const std::string kind = kindSets[ks].empty() ? "basic" : elementKindNames()[int(kindSets[ks][0])];
-            for (int i = 0; i < perKind; ++i) {
+            const std::string kind = kindSets[ks].empty()      ? "basic"
+                                     : kindSets[ks].size() > 1 ? "mixed"
+                                                               : elementKindNames()[int(kindSets[ks][0])];
+            if (kindSets[ks].size() > 1) g.maxTiles = 4;
+            const int boardsOfKind = kindSets[ks].size() > 1 ? 3 * perKind : perKind;
+            for (int i = 0; i < boardsOfKind; ++i) {
                 auto level = generator.next();
                 if (!level) break;
                 RandomBoard b;
@@ -187,7 +195,9 @@ private:
 };
 
 TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
-    std::vector<RandomBoard> boards = randomBoards(fullRun() ? 12 : 2);
+    // VULMEK_DIFF_BOARDS=N plays N boards of each kind (for a longer hunt by hand).
+    const char* count = std::getenv("VULMEK_DIFF_BOARDS");
+    std::vector<RandomBoard> boards = randomBoards(count ? std::atoi(count) : fullRun() ? 12 : 2);
     ASSERT_FALSE(boards.empty());
     // The boards go into the four level files in batches, one game session per batch.
     std::map<std::string, std::vector<std::string>> names;

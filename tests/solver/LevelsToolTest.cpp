@@ -133,5 +133,25 @@ TEST_F(LevelsToolTest, GenerateIsReproducibleAndVerifies) {
     EXPECT_NE(run({"generate", "--size", "5x5"}), 0);
 }
 
+TEST_F(LevelsToolTest, GenerateKeepsTheAskedTileAndCircleCounts) {
+    ASSERT_EQ(run({"generate", "--size", "6x6", "--kinds", "calcul,equal", "--tiles", "4", "--min-tiles", "4",
+                   "--min-circles", "4", "--min", "4", "--max", "12", "--count", "3", "--seed", "3"}),
+              0)
+        << err_.str();
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(out_.str(), "generated.json", errors);
+    ASSERT_EQ(file.levels.size(), 3u);
+    for (const lv::LevelRecord& r : file.levels) {
+        int tiles = 0, circles = 0;
+        for (std::size_t i = 0; i < r.LevelChosen.size(); ++i) {
+            const int code = r.LevelChosen[i];
+            tiles += code >= 1 && code <= 5 && r.ValueChosen[i] != 105;
+            circles += code >= 10 && code <= 15;
+        }
+        EXPECT_EQ(tiles, 4) << r.name;
+        EXPECT_GE(circles, 4) << r.name;
+    }
+}
+
 }  // namespace
 }  // namespace vulmek::tools
