@@ -218,8 +218,12 @@ void WebPlatform::run(Engine& engine) {
 void WebPlatform::tick(double nowMs) {
     if (!engine_ || quit_) return;
     const int fps = fps_ > 0 ? fps_ : 30;
-    // A little slack so a 60 Hz display shows every second frame, not a jittery mix.
-    if (lastFrameMs_ >= 0 && nowMs - lastFrameMs_ < 1000.0 / fps - 4.0) return;
+    const double period = 1000.0 / fps;
+    // Frames fall due every period; an animation frame up to half a 60 Hz
+    // frame early takes the due frame, so a 60 Hz display shows every second
+    // one and a 30 Hz display (or a slow GPU) every one, never a skipped mix.
+    if (nextDueMs_ >= 0 && nowMs < nextDueMs_ - 8.0) return;
+    nextDueMs_ = (nextDueMs_ < 0 || nowMs > nextDueMs_ + period) ? nowMs + period : nextDueMs_ + period;
     lastTickMs_ = nowMs;
     updateCanvasSize();
     const bool first = engine_->frameCount() == 0;

@@ -108,7 +108,7 @@ private:
     int fps_ = 30;
     bool quit_ = false;
     bool contextLost_ = false;
-    double lastFrameMs_ = -1, lastTickMs_ = -1;
+    double lastFrameMs_ = -1, lastTickMs_ = -1, nextDueMs_ = -1;
     std::vector<double> frameTimes_;
     int renderersMade_ = 0;
 
