@@ -27,7 +27,9 @@ constexpr float kStep = 1.0f / 30.0f;
 
 void spawn(ParticleEffect& fx, const Element& owner, bool sparkle) {
     // Particles follow the emitter's own scale only, not its parents': a tile
-    // that vanishes (scale 0) still plays its burst at full size.
+    // that vanishes (scale 0) still plays its burst at full size. A burst is
+    // emitted whole by play(), in the very frame its tile vanishes into a
+    // merge, so only looping emitters look at the world scale (see step).
     const Vec3 wp = owner.worldPosition();
     const Vec3 ws = owner.localScale;
     const float scale = std::max(std::fabs(ws.x), std::fabs(ws.y));
@@ -74,6 +76,14 @@ void step(ParticleEffect& fx, const Element& owner, float dt) {
                        fx.particles.end());
     if (!fx.playing) return;
     if (fx.loop) {
+        // A looping sparkle on something that is not there (its element or
+        // a parent scaled to 0, as hidden circles are) emits nothing: it
+        // would show as stray dots in empty cells. Those already out fade.
+        const Vec3 ws = owner.worldScale();
+        if (ws.x == 0 || ws.y == 0) {
+            fx.emitCarry = 0;
+            return;
+        }
         fx.emitCarry += static_cast<float>(std::max(0, fx.burstCount)) * dt;
     }
     int n = static_cast<int>(fx.emitCarry);

@@ -99,3 +99,77 @@ TEST(Particles, NeverDrawFromTheEnginesRandomGenerator) {
 }
 
 }  // namespace
+
+// Whether an effect emits, by its kind and the scales of its element and of
+// the element's parent: a looping sparkle under something scaled to 0 (a
+// hidden circle) emits nothing, while the burst of a tile that vanishes into
+// a merge in the very frame it is played still shows whole.
+struct EmitCase {
+    const char* label;
+    bool loop;
+    eng::Vec3 ownScale, parentScale;
+    bool emits;
+};
+
+class ParticlesByScale : public testing::TestWithParam<EmitCase> {};
+
+TEST_P(ParticlesByScale, OnlyWhatIsThereSparkles) {
+    const auto& c = GetParam();
+    auto root = std::make_unique<eng::Element>("circle");
+    root->localScale = c.parentScale;
+    auto* fx = root->addChild(emitter(c.loop, 30, 1.0f));
+    fx->localScale = c.ownScale;
+    fx->particles->play();
+    for (int i = 0; i < 10; ++i) eng::advanceParticles(*root, 1.0f / 30);
+    if (!c.emits) {
+        EXPECT_TRUE(fx->particles->particles.empty()) << fx->particles->particles.size() << " stray particles";
+        return;
+    }
+    // A burst is its whole count; a loop at 30 a second has made about 10 in a third of a second.
+    if (c.loop)
+        EXPECT_GE(fx->particles->particles.size(), 8u);
+    else
+        EXPECT_EQ(fx->particles->particles.size(), 30u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParticlesByScale,
+    testing::Values(EmitCase{"loopShown", true, {1, 1, 1}, {1, 1, 1}, true},
+                    EmitCase{"loopUnderHiddenParent", true, {1, 1, 1}, {0, 0, 0}, false},
+                    EmitCase{"loopHiddenItself", true, {0, 0, 0}, {1, 1, 1}, false},
+                    EmitCase{"loopFlattenedInX", true, {1, 1, 1}, {0, 1, 1}, false},
+                    EmitCase{"loopFlattenedInY", true, {1, 0, 1}, {1, 1, 1}, false},
+                    EmitCase{"loopHalfGrown", true, {1, 1, 1}, {0.5f, 0.5f, 1}, true},
+                    EmitCase{"burstOfAVanishedTile", false, {1, 1, 1}, {0, 0, 0}, true},
+                    EmitCase{"burstShown", false, {1, 1, 1}, {1, 1, 1}, true}),
+    [](const testing::TestParamInfo<EmitCase>& i) { return std::string(i.param.label); });
+
+TEST(Particles, AHiddenSparkleLetsItsLastParticlesFadeAndResumesWhenShown) {
+    auto root = std::make_unique<eng::Element>("circle");
+    auto* fx = root->addChild(emitter(true, 30, 1.0f));
+    fx->particles->play();
+    for (int i = 0; i < 15; ++i) eng::advanceParticles(*root, 1.0f / 30);
+    const size_t shown = fx->particles->particles.size();
+    ASSERT_GT(shown, 5u);
+    root->localScale = {0, 0, 0};  // the circle is erased
+    eng::advanceParticles(*root, 1.0f / 30);
+    EXPECT_GT(fx->particles->particles.size(), 0u) << "particles already out fade, they do not vanish at once";
+    EXPECT_LE(fx->particles->particles.size(), shown);
+    for (int i = 0; i < 45; ++i) eng::advanceParticles(*root, 1.0f / 30);
+    EXPECT_TRUE(fx->particles->particles.empty());
+    EXPECT_TRUE(fx->particles->playing);  // still playing: it only has nothing to sparkle on
+    root->localScale = {1, 1, 1};  // brought back by undo
+    for (int i = 0; i < 10; ++i) eng::advanceParticles(*root, 1.0f / 30);
+    EXPECT_GE(fx->particles->particles.size(), 8u);
+}
+
+// A sparkle first seen while its circle is hidden is warmed up to nothing.
+TEST(Particles, WarmUpOfAHiddenSparkleEmitsNothing) {
+    auto root = std::make_unique<eng::Element>("circle");
+    root->localScale = {0, 0, 0};
+    auto* fx = root->addChild(emitter(true, 50, 1.0f));
+    fx->particles->warmed = false;
+    fx->particles->play();
+    eng::advanceParticles(*root, 0);
+    EXPECT_TRUE(fx->particles->particles.empty());
+}
