@@ -48,6 +48,18 @@ test("sound starts at the first touch", async (t) => {
     assert.ok(a.effects > before, `effects started: ${before} then ${a.effects}`);
   });
 
+  await t.test("a hidden page is silent, and sound comes back when it shows again", async () => {
+    const setHidden = (hidden) => phone.page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await phone.page.waitForFunction(() => Module.vulmekAudio.ctx.state === "suspended", null, { timeout: 5000 });
+    await setHidden(false);
+    await phone.page.waitForFunction(() => Module.vulmekAudio.ctx.state === "running", null, { timeout: 5000 });
+  });
+
   await t.test("no errors", () => {
     assert.deepEqual(consoleErrors(phone.log), []);
   });
