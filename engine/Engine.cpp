@@ -397,6 +397,22 @@ void Engine::uiStep() {
         }
     }
 
+    // A key that is a button's shortcut presses that button, as a tap on it would.
+    if (!keys_.empty()) {
+        std::vector<Element*> pressed;
+        for (Element* root : {screenRoot_.get(), survivorRoot_.get()})
+            root->visit(
+                [&](Element& e) {
+                    if (e.button && e.button->pressable && !e.button->shortcut.empty() &&
+                        e.button->shortcut.find_first_of(keys_) != std::string::npos)
+                        pressed.push_back(&e);
+                },
+                false);
+        const uint64_t loadsBefore = loads_;
+        for (Element* e : pressed)
+            if (loads_ == loadsBefore) callHandlers(e->button->onClick);
+    }
+
     if (pointer_.up && uiPressed_) {
         Element* e = uiPressed_;
         uiPressed_ = nullptr;
@@ -432,6 +448,7 @@ void Engine::frame() {
     TaskClock::frame = frame_;
     pointer_ = platform_.pointer();
     back_ = platform_.backKey();
+    keys_ = platform_.keysPressed();
 
     // 1. UI input
     uiStep();

@@ -121,6 +121,7 @@ public:
     // ---- input of this frame
     const PointerFrame& pointer() const { return pointer_; }
     bool backKey() const { return back_; }
+    const std::string& keysPressed() const { return keys_; }
 
     // ---- contacts and camera
     std::vector<RayHit> raycast(Vec2 origin, Vec2 dir, float length);
@@ -177,6 +178,7 @@ private:
     uint64_t behaviourOrder_ = 0;
     PointerFrame pointer_;
     bool back_ = false;
+    std::string keys_;
 
     struct TaskEntry {
         TaskId id;

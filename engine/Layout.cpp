@@ -174,6 +174,7 @@ struct Reader {
             Button button;
             if (b.contains("onClick")) button.onClick = handlers(b["onClick"], where);
             button.pressable = flag(b, "pressable", true, where);
+            button.shortcut = str(b, "shortcut", where);
             e->button = button;
         }
         if (j.contains("toggle")) {

@@ -58,6 +58,7 @@ struct HandlerRef {
 struct Button {
     std::vector<HandlerRef> onClick;
     bool pressable = true;  // "interactable"
+    std::string shortcut;   // letter keys that press it on a keyboard ("z", "zr"...): exactly a tap
     bool pressed = false;   // held down right now (for the look and for hold-to-repeat)
     float heldFor = 0;      // seconds the current press has lasted
 };

@@ -38,6 +38,8 @@ public:
     virtual double beginFrame() = 0;
     virtual PointerFrame pointer() const = 0;
     virtual bool backKey() const = 0;  // the device back key went down this frame
+    // Letter keys ('a'..'z', lower case) that went down this frame, on a keyboard; "" without one.
+    virtual std::string keysPressed() const { return {}; }
 
     virtual IVec2 nativeDisplaySize() const = 0;
     virtual IVec2 screenSize() const = 0;  // the current rendering resolution

@@ -6,6 +6,7 @@
 #include "board/LevelCatalogue.h"
 #include "board/Settings.h"
 #include "engine/Engine.h"
+#include "play/ClueScript.h"
 
 namespace vulmek {
 
@@ -13,6 +14,7 @@ Preload* Preload::Instance = nullptr;
 
 Preload::~Preload() {
     unbindSettings(&languageInt);
+    unbindClueVar(&clueVar);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -26,6 +28,7 @@ int32_t Preload::languageIndex(std::string_view code) {
 void Preload::awake() {
     // The board and play layers read the language and the reload request through this seam.
     bindSettings(&languageInt, &reloadOn);
+    bindClueVar(&clueVar);
     engine().keepAcrossScreens(element());
     target = 30;
     engine().platform().setTargetFrameRate(30);

@@ -360,11 +360,15 @@ bool Sim::runLine(const std::string& rawLine, std::string& error, int& code) {
         return true;
     }
     if (cmd == "key") {
-        if (!need(2, "key back") || w[1] != "back") {
-            error = "usage: key back";
+        const bool letter = w.size() == 2 && w[1].size() == 1 && w[1][0] >= 'a' && w[1][0] <= 'z';
+        if (w.size() != 2 || (w[1] != "back" && !letter)) {
+            error = "usage: key back | key LETTER (a to z, a keyboard key)";
             return false;
         }
-        platform_->pressBack();
+        if (letter)
+            platform_->pressKey(w[1][0]);
+        else
+            platform_->pressBack();
         frames(1);
         return true;
     }

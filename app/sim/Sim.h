@@ -11,6 +11,7 @@
 //                           (level:N = the level button whose text is N)
 //   call HANDLER            call a handler of the current screen by name
 //   key back                press the device back key
+//   key LETTER              press a keyboard key (a to z)
 //   shot FILE.png           screenshot of the current frame
 //   expect PATH VALUE       check a field of the dump (PATH like tiles.3.label); exit 1 when it differs
 //   expect store:KEY VALUE  check a saved value (null = absent)

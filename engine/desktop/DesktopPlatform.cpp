@@ -175,6 +175,8 @@ void DesktopPlatform::handle(const SDL_Event& ev, Engine& engine) {
                      ((ev.key.keysym.scancode == SDL_SCANCODE_RETURN || ev.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
                       (ev.key.keysym.mod & KMOD_ALT)))
                 setWindowFullscreen(!fullscreen_);
+            else if (ev.key.keysym.sym >= SDLK_a && ev.key.keysym.sym <= SDLK_z && !(ev.key.keysym.mod & KMOD_ALT))
+                keysNext_ += static_cast<char>(ev.key.keysym.sym);  // Ctrl+Z is Z: the undo button
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as emulated mouse events: the finger events below handle them.
@@ -249,6 +251,8 @@ double DesktopPlatform::beginFrame() {
     next_.down = next_.up = false;
     back_ = backNext_;
     backNext_ = false;
+    keys_ = std::move(keysNext_);
+    keysNext_.clear();
     const uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastTicks_ = now;

@@ -61,6 +61,7 @@ public:
     double beginFrame() override;
     PointerFrame pointer() const override { return frame_; }
     bool backKey() const override { return back_; }
+    std::string keysPressed() const override { return keys_; }
     IVec2 nativeDisplaySize() const override { return native_; }
     IVec2 screenSize() const override { return screen_; }
     void setResolution(int w, int h, bool fullscreen) override;
@@ -106,6 +107,7 @@ private:
     PointerFrame frame_, next_;
     bool held_ = false;
     bool back_ = false, backNext_ = false;
+    std::string keys_, keysNext_;
     long long fingerId_ = -1;  // the finger that is the pointer, -1 = none
 };
 

@@ -29,6 +29,8 @@ double HeadlessPlatform::beginFrame() {
     next_.position = frame_.position;
     back_ = backNext_;
     backNext_ = false;
+    keys_ = std::move(keysNext_);
+    keysNext_.clear();
     return frameSeconds;
 }
 

@@ -21,6 +21,8 @@ public:
     void pointerUp(Vec2 p);
     void pointerMove(Vec2 p);
     void pressBack() { backNext_ = true; }
+    void pressKey(char letter) { keysNext_ += letter; }
+    std::string keysPressed() const override { return keys_; }
 
     double beginFrame() override;
     PointerFrame pointer() const override { return frame_; }
@@ -59,6 +61,7 @@ private:
     PointerFrame frame_, next_;
     bool held_ = false;
     bool back_ = false, backNext_ = false;
+    std::string keys_, keysNext_;
 };
 
 }  // namespace eng
