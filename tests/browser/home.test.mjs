@@ -2,7 +2,7 @@
 // phone's pixel density, and the page itself never scrolls or zooms.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openPhone, startGame, probe, element, screenshot, tap, swipe, consoleErrors } from "./harness.mjs";
+import { openPhone, startGame, probe, element, screenshot, tap, swipe, consoleErrors, waitForScreen } from "./harness.mjs";
 import { shareNear, meanColour } from "./png.mjs";
 
 test("the home screen on a phone", async (t) => {
@@ -67,7 +67,7 @@ test("the home screen on a phone", async (t) => {
   });
 });
 
-test("a landscape window letterboxes the portrait picture", async (t) => {
+test("a landscape desktop window letterboxes the portrait picture, and the mouse plays", async (t) => {
   const phone = await openPhone({ context: { viewport: { width: 900, height: 500 }, isMobile: false, deviceScaleFactor: 1 } });
   t.after(() => phone.close());
   await startGame(phone);
@@ -81,4 +81,7 @@ test("a landscape window letterboxes the portrait picture", async (t) => {
   // The play button is in the middle and narrower than the window by far.
   assert.ok(Math.abs(play.x - 450) < 5, `play button centre x ${play.x}`);
   assert.ok(play.w < 200, `play button width ${play.w}`);
+  // A desktop browser: the mouse is the pointer, through the same letterbox.
+  await phone.page.mouse.click(play.x, play.y);
+  await waitForScreen(phone, "Mode");
 });
