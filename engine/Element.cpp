@@ -64,6 +64,12 @@ Vec3 Element::worldScale() const {
     return s;
 }
 
+Vec3 Element::worldRotation() const {
+    Vec3 r = localRotation;
+    for (const Element* p = parent_; p; p = p->parent_) r = r + p->localRotation;
+    return r;
+}
+
 Vec3 Element::worldPosition() const {
     if (!parent_) return localPosition;
     return parent_->worldPosition() + localPosition.scaled(parent_->worldScale());

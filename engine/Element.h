@@ -33,6 +33,10 @@ public:
     std::string tag;
     Vec3 localPosition{0, 0, 0};
     Vec3 localScale{1, 1, 1};
+    // Degrees about x, y and z. The renderer turns what the element draws
+    // (body, picture, text) about z by its world rotation; it does not move
+    // the element's position or its children's positions.
+    Vec3 localRotation{0, 0, 0};
     Vec2 size{0, 0};  // the element's rectangle in local units (body, text box, touch area)
     int drawOrder = 0;
 
@@ -63,6 +67,8 @@ public:
     // World transform: positions are composed through parents' scale.
     Vec3 worldPosition() const;
     Vec3 worldScale() const;
+    // The sum of this element's and its ancestors' rotations, degrees.
+    Vec3 worldRotation() const;
     void setWorldPosition(Vec3 p);
 
     Behaviour* addBehaviour(std::unique_ptr<Behaviour> b);

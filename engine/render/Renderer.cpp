@@ -462,9 +462,18 @@ void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1,
     auto uvy = [&](float ly) { return v0 + (0.5f - ly / std::max(half.y, 1e-4f) * 0.5f) * sv; };
     const float lx[4] = {-qh.x, qh.x, qh.x, -qh.x};
     const float ly[4] = {-qh.y, -qh.y, qh.y, qh.y};
-    for (int i = 0; i < 4; ++i)
-        verts_.push_back({c.x + lx[i], c.y + ly[i], lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1,
-                          p2, soft, uvx(lx[i]), uvy(ly[i])});
+    for (int i = 0; i < 4; ++i) {
+        float x = c.x + lx[i], y = c.y + ly[i];
+        if (turn_.on) {
+            // Only the corners move: the local coordinates the shader shapes
+            // and textures by stay the same, so the whole quad turns.
+            const float dx = x - turn_.pivot.x, dy = y - turn_.pivot.y;
+            x = turn_.pivot.x + dx * turn_.cos - dy * turn_.sin;
+            y = turn_.pivot.y + dx * turn_.sin + dy * turn_.cos;
+        }
+        verts_.push_back({x, y, lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1, p2, soft,
+                          uvx(lx[i]), uvy(ly[i])});
+    }
     ++quads_;
 }
 
@@ -571,8 +580,13 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
         const float soft = m * 0.16f;
         useTexture(white_);
         const Vec2 sc{c.x, c.y - m * 0.07f};
+        // The light comes from above whatever the tile's turn: the shadow
+        // turns about its own centre and stays below the tile.
+        const Vec2 pivot = turn_.pivot;
+        turn_.pivot = sc;
         quad(sc, half, {half.x + soft * 2, half.y + soft * 2}, {0, 0, 0, 0.26f * col.a},
              b.shape == Shape::Disc ? kDisc : kRounded, radius, 0, soft);
+        turn_.pivot = pivot;
     }
     useTexture(pic ? pic->id : white_);
     switch (b.shape) {
@@ -660,6 +674,14 @@ void Renderer::drawElement(Engine& engine, Element& e) {
     const Vec2 c = toPixels({p.x, p.y});
     const bool present = s.x != 0 && s.y != 0;
     const Vec2 half{std::fabs(e.size.x * s.x) * 0.5f * ppu_, std::fabs(e.size.y * s.y) * 0.5f * ppu_};
+    // Body, picture and text turn about the element's centre by its world
+    // rotation about z; particles live in world space and do not.
+    const float degrees = std::fmod(e.worldRotation().z, 360.0f);
+    turn_ = {};
+    if (degrees != 0) {
+        const float rad = degrees * 3.14159265f / 180.0f;
+        turn_ = {true, std::cos(rad), std::sin(rad), c};
+    }
     if (present && half.x > 0 && half.y > 0) {
         if (e.toggle) {
             // A switch: a pill track, green when on, and a white knob.
@@ -693,6 +715,7 @@ void Renderer::drawElement(Engine& engine, Element& e) {
         }
     }
     if (present && e.text) drawTextPart(engine, e, c, s);
+    turn_ = {};
     if (e.particles) drawParticles(engine, e);
 }
 
@@ -823,7 +846,8 @@ uint64_t Renderer::sceneSignature(Engine& engine) {
         root->visit(
             [&](Element& e) {
                 const Vec3 p = e.worldPosition(), sc = e.worldScale();
-                const float v[] = {p.x, p.y, sc.x, sc.y, e.size.x, e.size.y, static_cast<float>(e.drawOrder)};
+                const float v[] = {p.x, p.y, sc.x, sc.y, e.size.x, e.size.y, static_cast<float>(e.drawOrder),
+                                   e.localRotation.z};
                 mix(v, sizeof v);
                 if (e.body) {
                     mix(&e.body->color, sizeof(Color));

@@ -156,6 +156,14 @@ private:
     unsigned boundTex_ = 0;
     ClipRect clip_;
     size_t quads_ = 0, lastQuads_ = 0;
+    // The turn of the element being drawn: quads are rotated about `pivot`
+    // (target pixels) by the angle, their shape and texture with them.
+    struct Turn {
+        bool on = false;
+        float cos = 1, sin = 0;
+        Vec2 pivot;
+    };
+    Turn turn_;
     float ppu_ = 1;
     Vec2 camOrigin_;  // world point at the scene's centre
     Vec2 sceneHalf_;

@@ -1,5 +1,5 @@
-// The spinning decoration. Elements carry no rotation of their own, so the
-// turn is kept here; wrapping each angle keeps it precise on long sessions.
+// The spinning decoration. Wrapping each angle of the element's rotation
+// keeps it precise on long sessions.
 #include "shell/presentation/Rotate.h"
 
 #include <cmath>
@@ -28,7 +28,8 @@ void Rotate::configure(const nlohmann::json& fields) {
 
 void Rotate::update() {
     const eng::Vec3 step = rotation * engine().deltaTime();
-    angles = {wrapDegrees(angles.x + step.x), wrapDegrees(angles.y + step.y), wrapDegrees(angles.z + step.z)};
+    eng::Vec3& r = element().localRotation;
+    r = {wrapDegrees(r.x + step.x), wrapDegrees(r.y + step.y), wrapDegrees(r.z + step.z)};
 }
 
 }  // namespace vulmek

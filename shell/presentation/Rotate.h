@@ -1,5 +1,6 @@
 // A spinning decoration: every frame its element turns by rotation × frame
-// time degrees about the three axes.
+// time degrees about the three axes (its localRotation, which the renderer
+// shows as a turn about z).
 #pragma once
 
 #include "engine/Behaviour.h"
@@ -10,8 +11,6 @@ namespace vulmek {
 class Rotate : public eng::Behaviour {
 public:
     eng::Vec3 rotation{10.0f, -15.0f, 7.5f};  // degrees per second about x, y, z
-    // The element's turn so far, degrees, each axis kept within [0, 360).
-    eng::Vec3 angles{0, 0, 0};
 
     void configure(const nlohmann::json& fields) override;
     void update() override;

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "AvHarness.h"
+#include "engine/render/Image.h"
+#include "engine/render/Offscreen.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TvFilter.h"
 #include "shell/presentation/CameraReflex.h"
 #include "shell/presentation/Rotate.h"
@@ -144,26 +147,94 @@ TEST(ScreenEffects, PlayScreenNames) {
     for (const char* s : {"Accueil", "Options", "Mode", "LevelEasy", "easygrid", ""}) EXPECT_FALSE(vulmek::isPlayScreen(s));
 }
 
-TEST(Rotate, TurnsByRotationTimesFrameTime) {
+TEST(PresentationRotate, TurnsItsElementByRotationTimesFrameTime) {
     Harness h;
     h.layouts["Accueil"] = R"([
         { "name": "Spinner", "behaviours": ["Rotate"] },
         { "name": "Fast", "behaviours": [{ "class": "Rotate", "fields": { "rotation": [90, 0, -45] } }] } ])";
     h.boot();
     h.go("Accueil");
-    auto* spin = h.engine->find("Spinner")->get<vulmek::Rotate>();
-    auto* fast = h.engine->find("Fast")->get<vulmek::Rotate>();
-    ASSERT_TRUE(spin && fast);
-    const auto a0 = spin->angles, f0 = fast->angles;
+    eng::Element* spin = h.engine->find("Spinner");
+    eng::Element* fast = h.engine->find("Fast");
+    ASSERT_TRUE(spin && fast && spin->get<vulmek::Rotate>() && fast->get<vulmek::Rotate>());
+    const eng::Vec3 a0 = spin->localRotation, f0 = fast->localRotation;
     h.frames(30);  // one second
-    EXPECT_NEAR(spin->angles.x - a0.x, 10.0f, 1e-3);
-    EXPECT_NEAR(std::fmod(spin->angles.y - a0.y + 360.0f, 360.0f), 345.0f, 1e-3);
-    EXPECT_NEAR(spin->angles.z - a0.z, 7.5f, 1e-3);
-    EXPECT_NEAR(fast->angles.x - f0.x, 90.0f, 1e-3);
-    EXPECT_NEAR(std::fmod(fast->angles.z - f0.z + 360.0f, 360.0f), 315.0f, 1e-3);
+    auto turned = [](float now, float before) { return std::fmod(now - before + 720.0f, 360.0f); };
+    EXPECT_NEAR(turned(spin->localRotation.x, a0.x), 10.0f, 1e-3);  // the default (10, -15, 7.5)
+    EXPECT_NEAR(turned(spin->localRotation.y, a0.y), 345.0f, 1e-3);
+    EXPECT_NEAR(turned(spin->localRotation.z, a0.z), 7.5f, 1e-3);
+    EXPECT_NEAR(turned(fast->localRotation.x, f0.x), 90.0f, 1e-3);
+    EXPECT_NEAR(turned(fast->localRotation.y, f0.y), 0.0f, 1e-3);
+    EXPECT_NEAR(turned(fast->localRotation.z, f0.z), 315.0f, 1e-3);
     h.frames(300);  // ten more seconds: angles stay within one turn
-    EXPECT_GE(fast->angles.x, 0.0f);
-    EXPECT_LT(fast->angles.x, 360.0f);
+    for (float a : {fast->localRotation.x, fast->localRotation.z, spin->localRotation.y}) {
+        EXPECT_GE(a, 0.0f);
+        EXPECT_LT(a, 360.0f);
+    }
+}
+
+TEST(PresentationRotate, BadRotationFieldsKeepTheDefault) {
+    Harness h;
+    h.layouts["Accueil"] = R"([
+        { "name": "a", "behaviours": [{ "class": "Rotate", "fields": { "rotation": [1, 2] } }] },
+        { "name": "b", "behaviours": [{ "class": "Rotate", "fields": { "rotation": [1, "x", 3] } }] } ])";
+    h.boot();
+    h.go("Accueil");
+    for (const char* name : {"a", "b"}) {
+        const eng::Vec3 r = h.engine->find(name)->get<vulmek::Rotate>()->rotation;
+        EXPECT_EQ(r.x, 10.0f) << name;
+        EXPECT_EQ(r.y, -15.0f) << name;
+        EXPECT_EQ(r.z, 7.5f) << name;
+    }
+}
+
+// The spin is seen: a bar turning a quarter a second lies flat after one second.
+TEST(PresentationRotate, TheTurnShowsOnScreen) {
+    std::string glError;
+    if (!eng::offscreenContext(glError)) GTEST_SKIP() << glError;
+    Harness h;
+    h.platform.resources.setRoot(VULMEK_SOURCE_DIR);  // the renderer's font
+    h.platform.setResolution(360, 800, true);
+    h.layouts["Accueil"] = R"([
+        { "name": "bar", "size": [60, 400], "body": { "shape": "rect", "color": "FFFFFF" },
+          "behaviours": [{ "class": "Rotate", "fields": { "rotation": [0, 0, 90] } }] } ])";
+    h.boot();
+    h.go("Accueil");
+    const eng::TvFilter saved = eng::tvFilter();
+    eng::TvFilter clean;
+    clean.enabled = false;  // the scene as drawn
+    clean.background = {0, 0, 0, 1};
+    eng::tvFilter() = clean;
+    auto shot = [&] {
+        std::string error;
+        eng::Renderer* r = eng::offscreenRenderer(*h.engine, {360, 800}, error);
+        eng::ImageRgba img;
+        if (!r) {
+            ADD_FAILURE() << error;
+            return img;
+        }
+        r->draw(*h.engine, 0);
+        EXPECT_TRUE(r->readOutput(img));
+        return img;
+    };
+    // World (x, y) to pixels of the 360 x 800 picture; rows from the top.
+    auto green = [](const eng::ImageRgba& img, float x, float y) {
+        const int px = static_cast<int>(x * img.width / 720.0f + img.width / 2.0f);
+        const int py = img.height - 1 - static_cast<int>(y * img.height / 1600.0f + img.height / 2.0f);
+        return img.pixels[(static_cast<size_t>(py) * img.width + px) * 4 + 1];
+    };
+    const auto upright = shot();
+    h.frames(30);
+    const auto lying = shot();
+    eng::tvFilter() = saved;
+    ASSERT_FALSE(upright.pixels.empty());
+    ASSERT_FALSE(lying.pixels.empty());
+    const float turned = std::fmod(h.engine->find("bar")->localRotation.z, 360.0f);
+    ASSERT_NEAR(turned, 90.0f, 6.0f);  // one second, give or take the frame it started in
+    EXPECT_GT(green(upright, 0, 150), 200);
+    EXPECT_LT(green(upright, 150, 0), 40);
+    EXPECT_GT(green(lying, 150, 0), 200);
+    EXPECT_LT(green(lying, 0, 150), 40);
 }
 
 TEST(ScreenResolutionReadout, WritesTheWidthIntoTheFirstCase) {

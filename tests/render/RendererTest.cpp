@@ -244,6 +244,86 @@ TEST_F(RendererTest, TheTubeReflectsItsPictureAndThePresetLooksLikeATube) {
     EXPECT_LT(at(tube, 20, 400).g, at(tube, 180, 400).g) << "vignette";
 }
 
+// An element's body, picture and text turn about its centre by its world
+// rotation about z (its own and its ancestors', summed), counter-clockwise
+// for positive degrees; positions do not move and particles do not turn.
+TEST_F(RendererTest, BodiesAndTextTurnByTheirWorldRotation) {
+    REQUIRE_GL();
+    // A tall white bar (60 x 400) with a red cap at its top; a parent turned
+    // by `parent` holds it, turned by `own` itself.
+    auto scene = [](float parent, float own) {
+        const std::string layout = R"({"elements": [{"name": "holder", "children": [
+            {"name": "bar", "size": [60, 400], "body": {"shape": "rect", "color": "FFFFFF"}, "children": [
+                {"name": "cap", "position": [0, 150], "size": [60, 100], "order": 1,
+                 "body": {"shape": "rect", "color": "E55E5E"}}]}]}]})";
+        auto s = std::make_unique<rendertest::Scene>(layout, kScreen);
+        s->engine->find("holder")->localRotation = {0, 0, parent};
+        s->engine->find("bar")->localRotation = {7, -3, own};  // x and y turns do not show in 2D
+        return s;
+    };
+    struct Case {
+        const char* what;
+        float parent, own;
+        // World points expected white, expected black, expected red.
+        eng::Vec2 white, black, red;
+    };
+    const Case cases[] = {
+        {"unturned: upright", 0, 0, {0, -150}, {150, 0}, {0, 160}},
+        {"a quarter turn lies along x", 0, 90, {150, 0}, {0, -150}, {0, 160}},
+        {"parent and own turns add up", 45, 45, {-150, 0}, {0, -150}, {0, 160}},
+        {"whole turns on top change nothing", 400, 50, {150, 0}, {0, -150}, {0, 160}},
+        {"negative turns", -30, -60, {-150, 0}, {0, -150}, {0, 160}},
+        {"a half turn is upright again", 90, 90, {0, -150}, {150, 0}, {0, 160}},
+    };
+    for (const auto& c : cases) {
+        auto s = scene(c.parent, c.own);
+        const auto img = shoot(*s);
+        auto world = [&](eng::Vec2 w) { return at(img, static_cast<int>(w.x / 2 + 180), static_cast<int>(w.y / 2 + 400)); };
+        EXPECT_GT(world(c.white).g, 200) << c.what << ": the bar";
+        EXPECT_LT(world(c.black).g, 40) << c.what << ": beside the bar";
+        // The cap is a child: its position does not move with the turns above
+        // it; its own body turns with the summed rotation.
+        const Rgb r = world(c.red);
+        EXPECT_GT(r.r, 180) << c.what << ": the cap stays where it is placed";
+        EXPECT_LT(r.g, 140) << c.what << ": the cap stays where it is placed";
+    }
+
+    // Text turns with its element, counter-clockwise for positive degrees: the
+    // ink of an "L" leans to its lower left; where it leans after a turn tells
+    // the direction.
+    rendertest::Scene t(R"({"elements": [{"name": "label", "size": [500, 500],
+        "text": {"text": "L", "fontSize": 300, "bold": true, "color": "FFFFFF"}}]})", kScreen);
+    struct Lean {
+        int x, y, w, h;  // sign of the ink's centroid from its box's centre; box size
+    };
+    auto lean = [&](const eng::ImageRgba& img) {
+        int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+        double sx = 0, sy = 0, n = 0;
+        for (int y = 200; y < 600; ++y)
+            for (int x = 0; x < kScreen.x; ++x)
+                if (at(img, x, y).g > 150) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    sx += x, sy += y, n += 1;
+                }
+        if (n == 0) return Lean{0, 0, 0, 0};
+        const double dx = sx / n - (minX + maxX) / 2.0, dy = sy / n - (minY + maxY) / 2.0;
+        return Lean{dx > 2 ? 1 : dx < -2 ? -1 : 0, dy > 2 ? 1 : dy < -2 ? -1 : 0, maxX - minX, maxY - minY};
+    };
+    struct TextCase {
+        float degrees;
+        int x, y;
+    };
+    const TextCase turns[] = {{0, -1, -1}, {90, 1, -1}, {-90, -1, 1}, {180, 1, 1}, {450, 1, -1}};
+    for (const auto& c : turns) {
+        t.engine->find("label")->localRotation.z = c.degrees;
+        const Lean l = lean(shoot(t));
+        ASSERT_GT(l.w, 20) << c.degrees << " degrees: the letter is drawn";
+        EXPECT_EQ(l.x, c.x) << c.degrees << " degrees";
+        EXPECT_EQ(l.y, c.y) << c.degrees << " degrees";
+    }
+}
+
 TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
     REQUIRE_GL();
     rendertest::Scene s(R"({"elements": [
@@ -278,6 +358,7 @@ TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
         {"label", [&] { t.text->text = "4"; }, [&] { t.text->text = "3"; }},
         {"colour", [&] { t.body->color.r = 0.5f; }, [&] { t.body->color = {0x6C / 255.0f, 0xBD / 255.0f, 0xCF / 255.0f, 1}; }},
         {"scale", [&] { t.localScale.x = 0.5f; }, [&] { t.localScale.x = 1; }},
+        {"turn", [&] { t.localRotation.z = 30; }, [&] { t.localRotation.z = 0; }},
         {"camera shake", [&] { s.engine->camera().offset.x = 3; }, [&] { s.engine->camera().offset.x = 0; }},
         {"filter layer", [&] { eng::tvFilter().scanLinesOn = true; }, [&] { eng::tvFilter().scanLinesOn = false; }},
     };
