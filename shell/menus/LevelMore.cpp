@@ -81,8 +81,8 @@ void LevelMore::levelMore() {
             setLabel(notranslate, kBonusNo[lang]);
             if (language == 2)
                 if (eng::Text* t = labelOf(yestranslate)) {
-                    t->fontSize = 11 * kFontUnit;
-                    t->bestFitMax = 11 * kFontUnit;
+                    t->fontSize = 11;
+                    t->bestFitMax = 11;
                 }
             const std::string before =
                 (set == 2 && language == 1) ? kBonusOfferBeforeFrenchSet2 : kBonusOfferBefore[lang];

@@ -53,7 +53,9 @@ void inspectMenus(eng::Engine& engine, ordered_json& out) {
                 labels.push_back({{"name", e.name},
                                   {"tag", e.tag},
                                   {"text", e.text->text},
-                                  {"fontSize", round3(e.text->fontSize)}});
+                                  {"fontSize", round3(e.text->fontSize)},
+                                  {"bestFit", e.text->bestFit},
+                                  {"bestFitMax", round3(e.text->bestFitMax)}});
             if (e.button) {
                 const eng::Text* t = labelOf(&e);
                 buttons.push_back({{"name", e.name},

@@ -10,7 +10,7 @@ namespace vulmek {
 
 void registerMenuBehaviours(eng::BehaviourRegistry& registry);
 // The runner's dump fields of the menus, on every screen:
-//   labels       every active text: {name, tag, text, fontSize}, in tree order
+//   labels       every active text: {name, tag, text, fontSize, bestFit, bestFitMax}, in tree order
 //   buttons      every active button: {name, tag, pressable, text} (its own text or its first child's)
 //   toggles      {name: isOn}, sliders {name: value}
 //   menuClicks   click sounds the menus have asked for in this run

@@ -13,10 +13,6 @@
 
 namespace vulmek {
 
-// Design font sizes of the menus are in the phone layout's units; the world
-// is 720 units wide, so one design unit is five world units.
-constexpr float kFontUnit = 5.0f;
-
 // Plays the click effect and counts the request (the runner shows the count).
 void menuClick(eng::Engine& engine);
 int menuClicks();

@@ -128,18 +128,20 @@ void SceneLoader::fillTexts(int32_t language) {
         eng::Element* e = setTaggedText(eng, st.tag, st.text[lang]);
         eng::Text* t = labelOf(e);
         if (!t) continue;
-        if (language == 2 && std::string_view(st.tag) == "scoretext") t->setFontSize(6 * kFontUnit);
+        // Font sizes are the design's own numbers; the layouts draw these
+        // labels in design units (shell/menus/make_screens.py, TEXT_SCALE).
+        if (language == 2 && std::string_view(st.tag) == "scoretext") t->setFontSize(6);
         if (language == 2 && std::string_view(st.tag) == "yestranslate") {
-            t->fontSize = 11 * kFontUnit;
-            t->bestFitMax = 11 * kFontUnit;
+            t->fontSize = 11;
+            t->bestFitMax = 11;
         }
     }
     if (sceneindex != 0 && sceneindex != 1 && sceneindex != 15) {
         if (eng::Text* t = labelOf(backtranslate)) {
             t->text = kBackTexts[lang];
             if (language != 0) {
-                t->fontSize = 13 * kFontUnit;
-                t->bestFitMax = 13 * kFontUnit;
+                t->fontSize = 13;
+                t->bestFitMax = 13;
             }
         }
     }
@@ -170,7 +172,7 @@ void SceneLoader::back() {
 void SceneLoader::Reload() {
     if (hintsShowing(engine())) return;
     if (Preload::Instance) Preload::Instance->reloadOn = true;
-    menuStaticOn();
+    // The same screen comes back at once: no static flash, only the click.
     engine().loadScreen(sceneindex);
     menuClick(engine());
 }

@@ -56,6 +56,24 @@ def label(name, pos, size, t, font, tag=None, color=WHITE, bold=True, align="cen
     return e
 
 
+# Texts whose font sizes the game sets by language (the back label, the yes
+# and no labels, the rules text) are laid out in design units: the element is
+# drawn five times larger, so a design size of 13 shows 65 world units high
+# while the text keeps the size the game writes.
+TEXT_SCALE = 5
+
+
+def dlabel(name, pos, size, t, font, tag=None, color=WHITE, bold=True, align="center", order=5):
+    """A label in design units; pos, size and font are given in world units."""
+    k = TEXT_SCALE
+    e = {"name": name, "position": [pos[0], pos[1], 0], "scale": [k, k, 1],
+         "size": [round(size[0] / k, 3), round(size[1] / k, 3)], "order": order,
+         "text": text(t, round(font / k, 3), color, bold=bold, align=align)}
+    if tag:
+        e["tag"] = tag
+    return e
+
+
 def guard(name, pos, size, order, dim=False):
     """A touch area that takes taps so that nothing under it receives them."""
     e = {"name": name, "position": [pos[0], pos[1], 0], "size": list(size), "order": order,
@@ -72,10 +90,14 @@ def base(screen, with_back=True, back_handler="back", back_tagged=True):
         # the front camera's picture on the tube's glass
         {"name": "MainCamera", "behaviours": ["CameraReflexNew"]},
     ]
-    if with_back:
-        els.append(button("BackButton", (-190, 690), (300, 100), [back_handler], "BACK" if back_tagged else "<",
-                          tag="backtranslate" if back_tagged else None, color=SECONDARY,
-                          font=46 if back_tagged else 84, order=40))
+    if with_back and back_tagged:
+        els.append(button("BackButton", (-190, 690), (300, 100), [back_handler], tag="backtranslate",
+                          color=SECONDARY, order=40,
+                          children=[dlabel("BackLabel", (0, 0), (280, 90), "BACK", 45, tag="backtranslate",
+                                           order=41)]))
+    elif with_back:
+        els.append(button("BackButton", (-190, 690), (300, 100), [back_handler], "<", color=SECONDARY, font=84,
+                          order=40))
     return {"screen": screen, "elements": els}
 
 
@@ -104,9 +126,9 @@ def accueil():
          "behaviours": [{"class": "ScorePanelScript", "fields": {"colorDisapear": "FFFFFF00"}}]},
         {"name": "ScoreImage", "tag": "scoreImage", "position": [0, -520, 0], "size": [680, 240], "order": 4,
          "body": {"shape": "outline", "color": "FFFFFF00", "outline": 4}},
-        {"name": "ScoreText", "tag": "scoretext", "position": [0, -520, 0], "size": [640, 220], "order": 5,
-         "text": text("Success a level without hints: +2 points \n Success a level with hints: +1 point \n "
-                      "Unlock a level: +0 point", 34, "FFFFFF00", bold=False)},
+        dlabel("ScoreText", (0, -520), (640, 220), "Success a level without hints: +2 points \n Success a level "
+               "with hints: +1 point \n Unlock a level: +0 point", 35, tag="scoretext", color="FFFFFF00",
+               bold=False),
     ]
     write("Accueil", d)
 
@@ -138,10 +160,10 @@ def options():
              {"name": "ResetQuestion", "tag": "levelmorepaneltext", "position": [0, 90, 0], "size": [600, 380],
               "order": 61, "text": text("Do you want to reset the game? It will erase your score and your "
                                         "progression. Try to get a better score!", 40, WHITE)},
-             button("ResetYes", (-155, -220), (260, 110), ["reset"], "YeS", tag="yestranslate", color=DANGER,
-                    font=52, order=62),
-             button("ResetNo", (155, -220), (260, 110), ["noReset"], "NO", tag="notranslate", color=SECONDARY,
-                    font=52, order=62),
+             button("ResetYes", (-155, -220), (260, 110), ["reset"], tag="yestranslate", color=DANGER, order=62,
+                    children=[dlabel("ResetYesText", (0, 0), (240, 100), "YeS", 50, tag="yestranslate", order=63)]),
+             button("ResetNo", (155, -220), (260, 110), ["noReset"], tag="notranslate", color=SECONDARY, order=62,
+                    children=[dlabel("ResetNoText", (0, 0), (240, 100), "NO", 50, tag="notranslate", order=63)]),
          ]},
     ]
     write("Options", d)
@@ -227,16 +249,16 @@ def level_screen(name, set_no, catalogue, part_tag, part_text, play_handler, boa
              {"name": "LevelMoreYes", "tag": "morebutton1", "position": [-155, -250, 0], "size": [260, 110],
               "order": 62, "body": {"shape": "rounded", "color": BONUS},
               "button": {"onClick": [{"handler": "yeslevelMore", "target": "LevelMore"}]},
-              "children": [label("LevelMoreYesText", (0, 0), (240, 100), "YeS", 52, tag="yestranslate",
-                                 color="1E2230FF", order=63)]},
+              "children": [dlabel("LevelMoreYesText", (0, 0), (240, 100), "YeS", 50, tag="yestranslate",
+                                  color="1E2230FF", order=63)]},
              {"name": "LevelMoreNo", "tag": "morebutton2", "position": [155, -250, 0], "size": [260, 110],
               "order": 62, "body": {"shape": "rounded", "color": SECONDARY},
               "button": {"onClick": [{"handler": "nolevelMore", "target": "LevelMore"}]},
-              "children": [label("LevelMoreNoText", (0, 0), (240, 100), "NO", 52, tag="notranslate", order=63)]},
+              "children": [dlabel("LevelMoreNoText", (0, 0), (240, 100), "NO", 50, tag="notranslate", order=63)]},
              {"name": "LevelMoreOk", "tag": "morebutton3", "position": [0, -250, 0], "size": [260, 110],
               "order": 62, "body": {"shape": "rounded", "color": SECONDARY},
               "button": {"onClick": [{"handler": "nolevelMore", "target": "LevelMore"}]},
-              "children": [label("LevelMoreOkText", (0, 0), (240, 100), "OK", 52, order=63)]},
+              "children": [dlabel("LevelMoreOkText", (0, 0), (240, 100), "OK", 50, order=63)]},
          ]},
     ]
     write(name, d)
