@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/camera/CameraSource.h"
+#include "engine/render/LivePicture.h"
 #include "engine/render/Particles.h"
 
 namespace eng {
@@ -248,7 +249,9 @@ Renderer::Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read) : read
 Renderer::~Renderer() {
     if (!gl::loaded()) return;
     for (auto& [name, t] : pictures_) gl::DeleteTextures(1, &t.id);
-    unsigned texs[] = {white_, atlas_, sceneTex_, reflection_.id};
+    for (auto& [camera, l] : live_)
+        if (l.texture.id) gl::DeleteTextures(1, &l.texture.id);
+    unsigned texs[] = {white_, atlas_, sceneTex_};
     for (unsigned t : texs)
         if (t) gl::DeleteTextures(1, &t);
     if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
@@ -574,7 +577,28 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
     const float m = std::min(half.x, half.y);
     const float radius = b.cornerRadius * 2 * m;
     const float outline = std::max(1.0f, b.outlineWidth * ppu_ * std::fabs(e.worldScale().y));
-    const Texture* pic = picture(b.picture);
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    const Texture* pic = nullptr;
+    if (CameraSource* camera = livePicture(b.picture)) {
+        // A live camera picture: nothing until the camera's first frame; then
+        // mirrored, as a reflection is, and cropped to cover the shape
+        // without being stretched.
+        pic = liveTexture(camera);
+        if (!pic) return;
+        const float pa = static_cast<float>(pic->w) / static_cast<float>(std::max(1, pic->h));
+        const float sa = half.x / std::max(half.y, 1e-4f);
+        float cw = 1, ch = 1;
+        if (pa > sa)
+            cw = sa / pa;
+        else
+            ch = pa / sa;
+        u0 = 0.5f + cw * 0.5f;
+        u1 = 0.5f - cw * 0.5f;
+        v0 = 0.5f - ch * 0.5f;
+        v1 = 0.5f + ch * 0.5f;
+    } else {
+        pic = picture(b.picture);
+    }
     // A soft shadow grounds filled tiles and discs.
     if ((b.shape == Shape::RoundedRect || b.shape == Shape::Disc) && col.a > 0.5f && m > 5 && !pic) {
         const float soft = m * 0.16f;
@@ -590,9 +614,9 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
     }
     useTexture(pic ? pic->id : white_);
     switch (b.shape) {
-        case Shape::Rect: quad(c, half, half, col, kRect, 0, 0, 0); break;
-        case Shape::RoundedRect: quad(c, half, half, col, kRounded, radius, 0, 0); break;
-        case Shape::Disc: quad(c, half, half, col, kDisc, 0, 0, 0); break;
+        case Shape::Rect: quad(c, half, half, col, kRect, 0, 0, 0, u0, v0, u1, v1); break;
+        case Shape::RoundedRect: quad(c, half, half, col, kRounded, radius, 0, 0, u0, v0, u1, v1); break;
+        case Shape::Disc: quad(c, half, half, col, kDisc, 0, 0, 0, u0, v0, u1, v1); break;
         case Shape::Ring: quad(c, half, half, col, kRing, 0, outline, 0); break;
         case Shape::RoundedOutline: quad(c, half, half, col, kOutline, radius, outline, 0); break;
     }
@@ -719,42 +743,45 @@ void Renderer::drawElement(Engine& engine, Element& e) {
     if (e.particles) drawParticles(engine, e);
 }
 
-void Renderer::updateReflection() {
-    TvFilter& f = tvFilter();
-    if (!f.reflectionOn) return;
-    if (f.reflectionCamera) {
+const Renderer::Texture* Renderer::liveTexture(CameraSource* camera) {
+    if (!camera) return nullptr;
+    LiveTexture& l = live_[camera];
+    // A camera hands out each new frame once: poll it once per frame and let
+    // every user of its picture share the texture.
+    if (l.polledFrame != frames_) {
+        l.polledFrame = frames_;
         int w = 0, h = 0;
-        if (f.reflectionCamera->latestFrame(cameraPixels_, w, h) && w > 0 && h > 0 &&
-            cameraPixels_.size() >= static_cast<size_t>(w) * h * 4) {
-            if (!reflection_.id) gl::GenTextures(1, &reflection_.id);
-            gl::BindTexture(GL_TEXTURE_2D, reflection_.id);
-            if (w != reflection_.w || h != reflection_.h) {
+        if (camera->latestFrame(cameraPixels_, w, h) && w > 0 && h > 0 &&
+            cameraPixels_.size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+            flush();
+            Texture& t = l.texture;
+            if (!t.id) gl::GenTextures(1, &t.id);
+            gl::BindTexture(GL_TEXTURE_2D, t.id);
+            if (w != t.w || h != t.h) {
                 gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
                 gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
                 gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
                 gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, cameraPixels_.data());
-                reflection_.w = w;
-                reflection_.h = h;
+                t.w = w;
+                t.h = h;
             } else {
                 gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, cameraPixels_.data());
             }
-            reflectionFromCamera_ = true;
-            reflectionName_.clear();
+            boundTex_ = 0;  // the binding changed under the batcher
+            l.hasFrame = true;
         }
-    } else if (reflectionFromCamera_) {
-        reflectionFromCamera_ = false;
     }
+    return l.hasFrame ? &l.texture : nullptr;
 }
 
 void Renderer::filterPass(Engine& engine) {
     TvFilter& f = tvFilter();
-    updateReflection();
-    const Texture* still = nullptr;
-    if (f.reflectionOn && !f.reflectionCamera && !f.reflectionPicture.empty()) still = picture(f.reflectionPicture);
-    const bool live = f.reflectionCamera && reflectionFromCamera_;
-    const unsigned reflTex = live ? reflection_.id : (still ? still->id : 0);
-    const int reflW = live ? reflection_.w : (still ? still->w : 1), reflH = live ? reflection_.h : (still ? still->h : 1);
+    // The glass reflects the live camera when there is one, else the preset's picture.
+    const Texture* refl = nullptr;
+    if (f.reflectionOn) refl = f.reflectionCamera ? liveTexture(f.reflectionCamera) : picture(f.reflectionPicture);
+    const unsigned reflTex = refl ? refl->id : 0;
+    const int reflW = refl ? refl->w : 1, reflH = refl ? refl->h : 1;
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     gl::Disable(GL_SCISSOR_TEST);
@@ -877,6 +904,7 @@ bool Renderer::animating(Engine& engine) {
         root->visit(
             [&](Element& e) {
                 if (e.particles && (e.particles->playing || !e.particles->particles.empty())) live = true;
+                if (e.body && e.body->visible && livePicture(e.body->picture)) live = true;
             },
             false);
     return live;

@@ -127,7 +127,8 @@ private:
     void flush();
     Vec2 toPixels(Vec2 world) const;
     const Texture* picture(const std::string& name);
-    void updateReflection();
+    // The camera's latest picture, nullptr until it has delivered one.
+    const Texture* liveTexture(CameraSource* camera);
     void filterPass(Engine& engine);
 
     bool ok_ = false;
@@ -146,10 +147,15 @@ private:
     IVec2 outputSize_{0, 0};
     std::map<std::string, Texture, std::less<>> pictures_;
     std::map<std::string, bool, std::less<>> missingPictures_;
-    Texture reflection_;
-    std::string reflectionName_;
+    // Live camera pictures (the tube's reflection, bodies showing a live
+    // picture): one texture per camera, polled once per frame.
+    struct LiveTexture {
+        Texture texture;
+        uint64_t polledFrame = 0;
+        bool hasFrame = false;
+    };
+    std::map<const CameraSource*, LiveTexture> live_;
     std::vector<uint8_t> cameraPixels_;
-    bool reflectionFromCamera_ = false;
 
     // Per-frame state.
     std::vector<Vertex> verts_;

@@ -1,7 +1,9 @@
 // The tube reflection from the device's camera.
 #include "shell/presentation/CameraReflex.h"
 
+#include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/render/LivePicture.h"
 #include "engine/camera/CameraSource.h"
 #include "shell/presentation/ScreenFilter.h"
 
@@ -35,6 +37,15 @@ void CameraReflexNew::start() {
     if (camera) setReflection(camera, webcam);
 }
 
-void CameraReflex::start() { webcam = startWebcam(*this, picture); }
+void CameraReflex::start() {
+    webcam = startWebcam(*this, picture);
+    if (!picture) return;  // no camera: the display stays as it is drawn
+    // The display's glass shows the live picture: its body's picture names it.
+    const std::string name = eng::livePictureName(webcam);
+    eng::setLivePicture(name, picture);
+    eng::Element& display = element();
+    if (!display.body) display.body.emplace();
+    display.body->picture = name;
+}
 
 }  // namespace vulmek

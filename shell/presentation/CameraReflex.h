@@ -1,8 +1,9 @@
 // The tube reflection: the live picture of the device's camera shown on the
 // glass. CameraReflexNew sets it on the retro-TV filter of the main camera;
-// CameraReflex sets it on a separate tube display (its own element). When its
-// screen starts each takes the first camera facing the user, or else the
-// first camera, logs "Using <name> as webcam", and starts its live picture.
+// CameraReflex sets it on a separate tube display (its own element, whose
+// body then shows the camera's live picture: engine/render/LivePicture.h).
+// When its screen starts each takes the first camera facing the user, or else
+// the first camera, logs "Using <name> as webcam", and starts its picture.
 // Without a camera nothing is set and the screen goes on without it.
 #pragma once
 

@@ -7,6 +7,7 @@
 
 #include "AvHarness.h"
 #include "engine/render/Image.h"
+#include "engine/render/LivePicture.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TvFilter.h"
@@ -310,6 +311,7 @@ TEST(Reflection, NoCameraServiceAtAll) {
     h.go("Accueil");
     EXPECT_EQ(filterState().reflectionCamera, nullptr);
     EXPECT_EQ(h.engine->find("Tube")->get<vulmek::CameraReflex>()->picture, nullptr);
+    EXPECT_FALSE(h.engine->find("Tube")->body.has_value()) << "no camera: the display is left as it is";
 }
 
 TEST(Reflection, CameraThatWillNotOpenSetsNothing) {
@@ -337,6 +339,12 @@ TEST(Reflection, SeparateTubeDisplayGetsThePicture) {
     auto* reflex = h.engine->find("Tube")->get<vulmek::CameraReflex>();
     EXPECT_EQ(reflex->picture, &camera);
     EXPECT_EQ(reflex->webcam, "Rear");
+    // The display's glass shows the live picture of that camera.
+    const eng::Element* tube = h.engine->find("Tube");
+    ASSERT_TRUE(tube->body.has_value());
+    EXPECT_EQ(tube->body->picture, eng::livePictureName("Rear"));
+    EXPECT_EQ(eng::livePicture(tube->body->picture), &camera);
+    eng::setLivePicture(tube->body->picture, nullptr);
     EXPECT_EQ(filterState().reflectionCamera, nullptr);  // the filter's own reflection is not touched
     EXPECT_EQ(h.platform.logLines, std::vector<std::string>{"Using Rear as webcam"});
 }

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/camera/CameraSource.h"
 #include "engine/render/Image.h"
+#include "engine/render/LivePicture.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -322,6 +324,91 @@ TEST_F(RendererTest, BodiesAndTextTurnByTheirWorldRotation) {
         EXPECT_EQ(l.x, c.x) << c.degrees << " degrees";
         EXPECT_EQ(l.y, c.y) << c.degrees << " degrees";
     }
+}
+
+// A camera at the platform seam: hands out its frame once per new frame, as
+// a real one does, and counts how often it is asked.
+class StillCamera : public eng::CameraSource {
+public:
+    int width = 0, height = 0;
+    std::vector<uint8_t> frame;
+    bool fresh = false;
+    int polls = 0;
+    std::vector<eng::CameraDevice> devices() override { return {{"Still", true}}; }
+    bool open(const std::string&) override { return true; }
+    void close() override {}
+    bool latestFrame(std::vector<uint8_t>& rgba, int& w, int& h) override {
+        ++polls;
+        if (!fresh) return false;
+        fresh = false;
+        rgba = frame;
+        w = width;
+        h = height;
+        return true;
+    }
+    // A 4 x 2 picture: the left half red, the right half green.
+    void deliver() {
+        width = 4;
+        height = 2;
+        frame.clear();
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const uint8_t px[4] = {static_cast<uint8_t>(x < 2 ? 255 : 0), static_cast<uint8_t>(x < 2 ? 0 : 255), 0,
+                                       255};
+                frame.insert(frame.end(), px, px + 4);
+            }
+        fresh = true;
+    }
+};
+
+// A body whose picture names a live camera shows the camera's latest frame,
+// mirrored as a reflection and cropped to cover the body; before the first
+// frame it shows nothing; a name without a camera is an ordinary picture name.
+TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
+    REQUIRE_GL();
+    StillCamera camera;
+    const std::string name = eng::livePictureName("Still");
+    eng::setLivePicture(name, &camera);
+    rendertest::Scene s(R"({"elements": [
+        {"name": "glass", "size": [400, 400], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}},
+        {"name": "twin", "position": [0, 500], "size": [200, 200], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}}]})",
+                        kScreen);
+    auto world = [](const eng::ImageRgba& img, float x, float y) {
+        return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400));
+    };
+    std::string error;
+    eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+    ASSERT_NE(r, nullptr) << error;
+    EXPECT_TRUE(r->animating(*s.engine)) << "a live picture changes by itself";
+
+    const auto before = shoot(s);
+    EXPECT_LT(world(before, 0, 0).g, 20) << "no frame yet: nothing shown, not a white square";
+
+    camera.deliver();
+    eng::tvFilter().reflectionOn = true;
+    eng::tvFilter().reflectionCamera = &camera;  // the glass reflects the same camera
+    camera.polls = 0;
+    const auto shown = shoot(s);
+    EXPECT_EQ(camera.polls, 1) << "one poll a frame, shared by the bodies and the tube";
+    const Rgb left = world(shown, -150, 0), right = world(shown, 150, 0);
+    EXPECT_GT(left.g, 150) << "mirrored: the camera's right half on the left";
+    EXPECT_LT(left.r, 100);
+    EXPECT_GT(right.r, 150) << "mirrored: the camera's left half on the right";
+    EXPECT_LT(right.g, 100);
+    EXPECT_GT(world(shown, -70, 500).g, 150) << "a second body shows the same frame";
+    EXPECT_GT(world(shown, 70, 500).r, 150);
+
+    // No new frame: the last one stays.
+    const auto still = shoot(s);
+    EXPECT_GT(world(still, -150, 0).g, 150);
+
+    // Forgotten, the name is an ordinary (missing) picture: the plain body.
+    eng::setLivePicture(name, nullptr);
+    eng::tvFilter().reflectionCamera = nullptr;
+    const auto plain = shoot(s);
+    EXPECT_GT(world(plain, -150, 0).r, 230);
+    EXPECT_GT(world(plain, -150, 0).g, 230);
+    EXPECT_EQ(eng::livePicture(name), nullptr);
 }
 
 TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
