@@ -51,9 +51,9 @@ struct EffectCase {
     const char* clip;
 };
 
-class Effects : public testing::TestWithParam<EffectCase> {};
+class AudioEffects : public testing::TestWithParam<EffectCase> {};
 
-TEST_P(Effects, PlayAtTheSquareOfTheSetting) {
+TEST_P(AudioEffects, PlayAtTheSquareOfTheSetting) {
     const auto& c = GetParam();
     Harness h(eng::StoreMap{{"volume", 0.3f}, {"volumesound", c.setting}});
     h.boot();
@@ -64,7 +64,7 @@ TEST_P(Effects, PlayAtTheSquareOfTheSetting) {
     EXPECT_NEAR(h.audio.effects()[0].volume, c.setting * c.setting, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEffects, Effects,
+INSTANTIATE_TEST_SUITE_P(AllEffects, AudioEffects,
                          testing::Values(EffectCase{0.3f, &SoundScript::slide, "slide"},
                                          EffectCase{0.3f, &SoundScript::fusion, "merge"},
                                          EffectCase{0.3f, &SoundScript::destroy, "destroy"},
@@ -148,7 +148,7 @@ TEST(AudioPlayers, ClickSequenceDependsOnTheSeed) {
     EXPECT_NE(sequence(7), sequence(8));
 }
 
-TEST(VolumeSliders, StartFromTheSavedValues) {
+TEST(AudioVolumeSliders, StartFromTheSavedValues) {
     Harness h(eng::StoreMap{{"volume", 0.25f}, {"volumesound", 0.6f}});
     h.layouts["Options"] = kOptions;
     h.boot();
@@ -162,7 +162,7 @@ TEST(VolumeSliders, StartFromTheSavedValues) {
     EXPECT_FLOAT_EQ(sa->musicSound, 0.6f);
 }
 
-TEST(VolumeSliders, EveryFrameDriveThePlayersAndTheSavedKeys) {
+TEST(AudioVolumeSliders, EveryFrameDriveThePlayersAndTheSavedKeys) {
     Harness h;
     h.layouts["Options"] = kOptions;
     h.boot();
@@ -183,7 +183,7 @@ TEST(VolumeSliders, EveryFrameDriveThePlayersAndTheSavedKeys) {
     EXPECT_FLOAT_EQ(h.engine->store().getFloat("volumesound", -1), 0.5f);
 }
 
-TEST(VolumeSliders, SilencedMusicStaysSilentAfterARestart) {
+TEST(AudioVolumeSliders, SilencedMusicStaysSilentAfterARestart) {
     eng::StoreMap saved;
     {
         Harness h;
@@ -200,7 +200,7 @@ TEST(VolumeSliders, SilencedMusicStaysSilentAfterARestart) {
     EXPECT_FLOAT_EQ(again.audio.musicVolume, 0.0f);
 }
 
-TEST(VolumeSliders, MusicResetDeletesTheKeyAndTurnsTheMusicUp) {
+TEST(AudioVolumeSliders, MusicResetDeletesTheKeyAndTurnsTheMusicUp) {
     Harness h(eng::StoreMap{{"volume", 0.2f}, {"volumesound", 0.3f}});
     h.layouts["Options"] = kOptions;
     h.boot();
@@ -214,7 +214,7 @@ TEST(VolumeSliders, MusicResetDeletesTheKeyAndTurnsTheMusicUp) {
     EXPECT_FLOAT_EQ(h.audio.musicVolume, 1.0f);
 }
 
-TEST(VolumeSliders, UpdateVolumeOnlyHoldsUntilTheNextFrame) {
+TEST(AudioVolumeSliders, UpdateVolumeOnlyHoldsUntilTheNextFrame) {
     Harness h;
     h.layouts["Options"] = kOptions;
     h.boot();
@@ -230,7 +230,7 @@ TEST(VolumeSliders, UpdateVolumeOnlyHoldsUntilTheNextFrame) {
     EXPECT_FLOAT_EQ(sa->musicVolume, 0.3f);  // the slider's value again
 }
 
-TEST(VolumeSliders, OtherScreensLeaveTheKeysAlone) {
+TEST(AudioVolumeSliders, OtherScreensLeaveTheKeysAlone) {
     Harness h;
     h.layouts["Options"] = kOptions;
     h.boot();

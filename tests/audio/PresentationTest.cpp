@@ -18,6 +18,8 @@
 
 using avtest::Harness;
 using vulmek::filterState;
+using vulmek::setFringeStrength;
+using vulmek::setScanLines;
 
 namespace {
 
@@ -39,21 +41,85 @@ struct FilterHarness : Harness {
 
 }  // namespace
 
-TEST(ScreenEffects, FirstStepHappensInTheStartingFrame) {
+// The sweeps follow their rule as written: every frame t grows by frame time
+// × 1.5 / time, then the value is the blend from start to end by t clamped to
+// 1. At 1/30 s frames the first values shown are therefore 0.39 and 77 lines,
+// in the very frame the screen starts (not the preset's 0.3 and 100).
+TEST(PresentationScreenEffects, FirstStepHappensInTheStartingFrame) {
     FilterHarness h;
     h.boot();
     h.go("EasyGrid");
-    const float step = h.engine->deltaTime() * 1.5f;  // t after one step: dt × 1.5 / time
+    ASSERT_FLOAT_EQ(h.engine->deltaTime(), 1.0f / 30);
     EXPECT_TRUE(filterState().fringeOn);
-    EXPECT_NEAR(filterState().fringeStrength, 0.4f - 0.4f * step / 2.0f, 1e-5);  // about 0.4, not the preset 0.3
+    EXPECT_NEAR(filterState().fringeStrength, 0.39f, 1e-6);  // 0.4 - 0.4 × (1/30 × 1.5 / 2)
     EXPECT_TRUE(filterState().scanLinesOn);
-    EXPECT_EQ(filterState().scanLineCount, static_cast<int>(50.0f + 550.0f * step));  // from 50, not the preset 100
+    EXPECT_EQ(filterState().scanLineCount, 77);  // 50 + 550 × (1/30 × 1.5 / 1) = 77.5, truncated
 }
 
-// On every play screen the fringe fades from 0.4 to 0 over about 1.33 s and stays on.
-class PlayScreens : public testing::TestWithParam<const char*> {};
+// Frame by frame against the rule, and how each sweep ends: on the first
+// frame that finds t at 1 or more. The fringe then stops writing (the layer
+// stays on); the scan lines switch off in that frame, after one frame at 600.
+struct SweepCase {
+    const char* label;
+    const char* screen;
+    bool fringe;  // the fringe fade, else the scan-line sweep
+    float start, end, time;
+};
 
-TEST_P(PlayScreens, FringeFadesOutAndStaysOn) {
+class PresentationSweeps : public testing::TestWithParam<SweepCase> {};
+
+TEST_P(PresentationSweeps, FollowTheRuleAndEndOnTheFrameThatFindsTheEnd) {
+    const auto& c = GetParam();
+    FilterHarness h;
+    h.boot();
+    h.go(c.screen);
+    auto value = [&] {
+        return c.fringe ? filterState().fringeStrength : static_cast<float>(filterState().scanLineCount);
+    };
+    auto expected = [&](float t) {
+        const float v = eng::lerp(c.start, c.end, std::min(t, 1.0f));
+        return c.fringe ? v : static_cast<float>(static_cast<int>(v));
+    };
+    float t = h.engine->deltaTime() * 1.5f / c.time;  // the first step, taken as the screen started
+    int steps = 1;
+    ASSERT_EQ(value(), expected(t));
+    while (t < 1) {
+        h.frames(1);
+        t += h.engine->deltaTime() * 1.5f / c.time;
+        ++steps;
+        ASSERT_EQ(value(), expected(t)) << "step " << steps;
+        ASSERT_TRUE(c.fringe ? filterState().fringeOn : filterState().scanLinesOn) << "step " << steps;
+    }
+    EXPECT_EQ(value(), c.end);
+    // About time / 1.5 seconds of 1/30 s frames.
+    EXPECT_NEAR(steps, c.time / 1.5f * 30, 1.01f);
+    if (c.fringe) {
+        setFringeStrength(0.25f);  // the task must not write again
+        h.frames(3);
+        EXPECT_FLOAT_EQ(filterState().fringeStrength, 0.25f);
+        EXPECT_TRUE(filterState().fringeOn);
+    } else {
+        h.frames(1);  // the frame that finds t at 1: off
+        EXPECT_FALSE(filterState().scanLinesOn);
+        EXPECT_EQ(filterState().scanLineCount, 600);
+        setScanLines(true);
+        h.frames(3);  // ended: it switches nothing off again
+        EXPECT_TRUE(filterState().scanLinesOn);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, PresentationSweeps,
+    testing::Values(SweepCase{"fringeOnEasyGrid", "EasyGrid", true, 0.4f, 0.0f, 2.0f},
+                    SweepCase{"fringeOnNotEasyGrid2nd", "NotEasyGrid2nd", true, 0.4f, 0.0f, 2.0f},
+                    SweepCase{"scanLinesOnOptions", "Options", false, 50.0f, 600.0f, 1.0f},
+                    SweepCase{"scanLinesOnAPlayScreen", "NotEasyGrid", false, 50.0f, 600.0f, 1.0f}),
+    [](const testing::TestParamInfo<SweepCase>& i) { return std::string(i.param.label); });
+
+// On every play screen the fringe fades from 0.4 to 0 over about 1.33 s and stays on.
+class PresentationPlayScreens : public testing::TestWithParam<const char*> {};
+
+TEST_P(PresentationPlayScreens, FringeFadesOutAndStaysOn) {
     FilterHarness h;
     h.boot();
     h.go(GetParam());
@@ -71,9 +137,9 @@ TEST_P(PlayScreens, FringeFadesOutAndStaysOn) {
     EXPECT_NEAR(reachedZeroAt - startedAt, 2.0 / 1.5, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, PlayScreens, testing::Values("EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"));
+INSTANTIATE_TEST_SUITE_P(All, PresentationPlayScreens, testing::Values("EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"));
 
-TEST(ScreenEffects, ScanLinesSweepUpThenSwitchOff) {
+TEST(PresentationScreenEffects, ScanLinesSweepUpThenSwitchOff) {
     FilterHarness h;
     h.boot();
     h.go("Options");
@@ -91,7 +157,7 @@ TEST(ScreenEffects, ScanLinesSweepUpThenSwitchOff) {
     EXPECT_NEAR(offAt - startedAt, 1.0 / 1.5, 0.1);
 }
 
-TEST(ScreenEffects, TheRendererSeesEveryChange) {
+TEST(PresentationScreenEffects, TheRendererSeesEveryChange) {
     FilterHarness h;
     h.boot();
     h.go("NotEasyGrid");
@@ -109,7 +175,7 @@ TEST(ScreenEffects, TheRendererSeesEveryChange) {
     EXPECT_TRUE(eng::tvFilter().staticOn);
 }
 
-TEST(ScreenEffects, OtherScreensLeaveTheFringeAlone) {
+TEST(PresentationScreenEffects, OtherScreensLeaveTheFringeAlone) {
     FilterHarness h;
     h.boot();
     h.go("Options");
@@ -118,7 +184,7 @@ TEST(ScreenEffects, OtherScreensLeaveTheFringeAlone) {
     EXPECT_FLOAT_EQ(filterState().fringeStrength, 0.3f);
 }
 
-TEST(ScreenEffects, StaticFlashesBetweenScreens) {
+TEST(PresentationScreenEffects, StaticFlashesBetweenScreens) {
     FilterHarness h;
     h.boot();
     h.go("Accueil");
@@ -130,7 +196,7 @@ TEST(ScreenEffects, StaticFlashesBetweenScreens) {
     EXPECT_FALSE(filterState().staticOn);  // the new screen turned it off as it started
 }
 
-TEST(ScreenEffects, SweepsDieWithTheirScreen) {
+TEST(PresentationScreenEffects, SweepsDieWithTheirScreen) {
     FilterHarness h;
     h.boot();
     h.go("EasyGrid");
@@ -143,7 +209,7 @@ TEST(ScreenEffects, SweepsDieWithTheirScreen) {
     EXPECT_TRUE(filterState().scanLinesOn);  // the sweep that would switch it off is gone
 }
 
-TEST(ScreenEffects, PlayScreenNames) {
+TEST(PresentationScreenEffects, PlayScreenNames) {
     for (const char* s : {"EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"}) EXPECT_TRUE(vulmek::isPlayScreen(s));
     for (const char* s : {"Accueil", "Options", "Mode", "LevelEasy", "easygrid", ""}) EXPECT_FALSE(vulmek::isPlayScreen(s));
 }
@@ -238,7 +304,7 @@ TEST(PresentationRotate, TheTurnShowsOnScreen) {
     EXPECT_LT(green(lying, 0, 150), 40);
 }
 
-TEST(ScreenResolutionReadout, WritesTheWidthIntoTheFirstCase) {
+TEST(PresentationScreenResolution, WritesTheWidthIntoTheFirstCase) {
     Harness h;
     h.platform.setResolution(771, 1714, true);
     h.layouts["Accueil"] = R"([
@@ -252,7 +318,7 @@ TEST(ScreenResolutionReadout, WritesTheWidthIntoTheFirstCase) {
     EXPECT_FLOAT_EQ(h.engine->find("readout")->get<vulmek::ScreenResolution>()->w, 771.0f);
 }
 
-TEST(ScreenResolutionReadout, NothingToWriteToIsFine) {
+TEST(PresentationScreenResolution, NothingToWriteToIsFine) {
     Harness h;
     h.layouts["Accueil"] = R"([{ "name": "readout", "behaviours": ["ScreenResolution"] }])";
     h.boot();
@@ -267,9 +333,9 @@ struct CameraCase {
     std::string expected;  // "" = none
 };
 
-class Reflection : public testing::TestWithParam<CameraCase> {};
+class PresentationReflection : public testing::TestWithParam<CameraCase> {};
 
-TEST_P(Reflection, PicksFrontCameraElseFirst) {
+TEST_P(PresentationReflection, PicksFrontCameraElseFirst) {
     const auto& c = GetParam();
     Harness h;
     avtest::FakeCamera camera;
@@ -296,14 +362,14 @@ TEST_P(Reflection, PicksFrontCameraElseFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Devices, Reflection,
+    Devices, PresentationReflection,
     testing::Values(CameraCase{"none", {}, ""}, CameraCase{"rearOnly", {{"Rear", false}}, "Rear"},
                     CameraCase{"frontSecond", {{"Rear", false}, {"Front", true}}, "Front"},
                     CameraCase{"twoFront", {{"Wide", false}, {"Selfie", true}, {"Selfie2", true}}, "Selfie"},
                     CameraCase{"noFrontFlags", {{"USB Cam", false}, {"Other", false}}, "USB Cam"}),
     [](const testing::TestParamInfo<CameraCase>& i) { return std::string(i.param.label); });
 
-TEST(Reflection, NoCameraServiceAtAll) {
+TEST(PresentationReflection, NoCameraServiceAtAll) {
     Harness h;
     filterState() = {};
     h.layouts["Accueil"] = R"([{ "name": "Tube", "behaviours": ["CameraReflex", "CameraReflexNew"] }])";
@@ -314,7 +380,7 @@ TEST(Reflection, NoCameraServiceAtAll) {
     EXPECT_FALSE(h.engine->find("Tube")->body.has_value()) << "no camera: the display is left as it is";
 }
 
-TEST(Reflection, CameraThatWillNotOpenSetsNothing) {
+TEST(PresentationReflection, CameraThatWillNotOpenSetsNothing) {
     Harness h;
     avtest::FakeCamera camera;
     camera.list = {{"Broken", true}};
@@ -327,7 +393,7 @@ TEST(Reflection, CameraThatWillNotOpenSetsNothing) {
     EXPECT_EQ(filterState().reflectionCamera, nullptr);
 }
 
-TEST(Reflection, SeparateTubeDisplayGetsThePicture) {
+TEST(PresentationReflection, SeparateTubeDisplayGetsThePicture) {
     Harness h;
     avtest::FakeCamera camera;
     camera.list = {{"Rear", false}};
@@ -349,7 +415,7 @@ TEST(Reflection, SeparateTubeDisplayGetsThePicture) {
     EXPECT_EQ(h.platform.logLines, std::vector<std::string>{"Using Rear as webcam"});
 }
 
-TEST(Reflection, NextScreenKeepsTheRunningCamera) {
+TEST(PresentationReflection, NextScreenKeepsTheRunningCamera) {
     Harness h;
     avtest::FakeCamera camera;
     camera.list = {{"Front", true}};
