@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { openPhone, startGame, tap, tapElement, waitForScreen, screenshot, consoleErrors } from "./harness.mjs";
-import { meanDifference } from "./png.mjs";
+import { blockDifference } from "./png.mjs";
 
 const FAKE_CAMERA = ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"];
 
@@ -59,8 +59,9 @@ test("the camera reflection", async (t) => {
       const a2 = await screenshot(none);
       const b = await screenshot(cam);
       const region = [a1.width * 0.05, a1.height * 0.55, a1.width * 0.9, a1.height * 0.4];
-      const noise = meanDifference(a1, a2, ...region);
-      const withCamera = meanDifference(a1, b, ...region);
+      // Block averages: the tube's grain and static differ from frame to frame, the reflection is a picture.
+      const noise = blockDifference(a1, a2, ...region);
+      const withCamera = blockDifference(a1, b, ...region);
       t.diagnostic(`difference: ${withCamera.toFixed(2)} with the camera, ${noise.toFixed(2)} between two frames without`);
       assert.ok(withCamera > 2 * noise + 1, `camera ${withCamera.toFixed(2)} vs noise ${noise.toFixed(2)}`);
       assert.deepEqual(consoleErrors(none.log), [], "no camera is no error");

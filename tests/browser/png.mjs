@@ -89,3 +89,16 @@ export function meanDifference(a, b, x0, y0, w, h) {
     }
   return n ? d / n : 0;
 }
+
+// Mean absolute difference of the two images' block averages (block x block
+// pixels) in a rectangle: fine grain and noise average out, pictures stay.
+export function blockDifference(a, b, x0, y0, w, h, block = 24) {
+  let d = 0, n = 0;
+  for (let by = Math.round(y0); by + block <= Math.round(y0 + h); by += block)
+    for (let bx = Math.round(x0); bx + block <= Math.round(x0 + w); bx += block) {
+      const ma = meanColour(a, bx, by, block, block), mb = meanColour(b, bx, by, block, block);
+      d += Math.abs(ma[0] - mb[0]) + Math.abs(ma[1] - mb[1]) + Math.abs(ma[2] - mb[2]);
+      n += 3;
+    }
+  return n ? d / n : 0;
+}
