@@ -89,13 +89,21 @@ MoveResult MoveRules::moveTile(const BoardState& s, int i, Direction d) const {
     const int t = neighbour(level_.size(), m.cell, d);
     if (t < 0) return refused(false);  // the edge lists refuse silently
 
-    // Rule 1: a present black tile standing on the target (laid out or moved there).
-    for (int j = 0; j < s.tileCount; ++j)
-        if (j != i && s.tiles[j].present() && s.tiles[j].cell == t && isBlack(j))
-            return mergeIntoBlack(s, i, j, t);
-
     const int sp = level_.specialAt(t);
     const bool spPresent = sp >= 0 && s.specialPresent(sp);
+
+    // Rule 1: a present black tile standing on the target (laid out or moved there).
+    for (int j = 0; j < s.tileCount; ++j)
+        if (j != i && s.tiles[j].present() && s.tiles[j].cell == t && isBlack(j)) {
+            MoveResult r = mergeIntoBlack(s, i, j, t);
+            // Decision 2: on 7 x 9 the later rules still run for that cell; a black tile
+            // standing on a teleportation tile leaves the pair occupied, so they show
+            // the message as well.
+            if (level_.size() == BoardSize::Large7x9 && spPresent)
+                r.message = occupiedLarge(s, i, t, sp).status == MoveStatus::RefusedWithMessage;
+            return r;
+        }
+
     if (spPresent || s.tileAt(t) >= 0)
         return level_.size() == BoardSize::Small6x6 ? occupiedSmall(s, i, t, spPresent ? sp : -1)
                                                     : occupiedLarge(s, i, t, spPresent ? sp : -1);
@@ -197,10 +205,10 @@ MoveResult MoveRules::occupiedSmall(const BoardState& s, int i, int t, int sp) c
             return mergeSpecial(s, i, t, sp);
         }
         if (S.labelColour != m.colour) return refused(true);
-        if (S.kind == SpecialKind::Different)
-            return m.onEqual() ? (standing ? refused(true) : mergeSpecial(s, i, t, sp)) : refused(false);
-        if (S.kind == SpecialKind::Plus)
-            return !m.onIncreasing() ? (standing ? refused(true) : mergeSpecial(s, i, t, sp)) : refused(false);
+        // Decision 3: only the numeric and "=" colour-calcul tiles check that no tile
+        // stands on them; "≠" and "+" take a second tile onto the same cell.
+        if (S.kind == SpecialKind::Different) return m.onEqual() ? mergeSpecial(s, i, t, sp) : refused(false);
+        if (S.kind == SpecialKind::Plus) return !m.onIncreasing() ? mergeSpecial(s, i, t, sp) : refused(false);
         return standing ? refused(true) : mergeSpecial(s, i, t, sp);
     }
     if (S.kind == SpecialKind::ColourTile) return black ? refused(true) : mergeSpecial(s, i, t, sp);
@@ -236,11 +244,9 @@ MoveResult MoveRules::occupiedLarge(const BoardState& s, int i, int t, int sp) c
                 if (S.kind == SpecialKind::Plus) (!m.onIncreasing() ? slide : message) = true;
             } else if (S.labelColour == m.colour && !inv) {
                 if (S.kind == SpecialKind::Different) {
-                    if (m.onEqual()) (standing ? message : slide) = true;
-                    else message = true;
+                    (m.onEqual() ? slide : message) = true;  // decision 3: not guarded
                 } else if (S.kind == SpecialKind::Plus) {
-                    if (!m.onIncreasing()) (standing ? message : slide) = true;
-                    else message = true;
+                    (!m.onIncreasing() ? slide : message) = true;
                 } else {
                     (standing ? message : slide) = true;
                 }

@@ -13,16 +13,17 @@
 //     is left empty. We keep that outcome (it is what the rules do, order-independent).
 //  2. A merge into a black tile standing on a teleportation tile (a black tile that was
 //     teleported there): the mover takes the sum and now stands on the teleportation
-//     tile; no teleport happens (the pair is occupied). On 7 x 9 the game may also show
-//     the message; the move still happens, so the outcome is "moved". A black tile can
-//     never stand on a colour-calcul tile (black movers are refused there on both boards).
+//     tile; no teleport happens (the pair is occupied). On 7 x 9 the later rules still
+//     run for the cell and find an occupied pair, so the move happens and the message
+//     shows too (MoveResult::message) when the teleportation tile is the occupant (its
+//     tile-list index is above the black tile's, decision 9). A black tile can never
+//     stand on a colour-calcul tile (black movers are refused there on both boards).
 //  3. Colour-calcul "=", "-" tiles and those with a number are refused with the message
 //     while a tile stands on them (the cell's FontColorActive). The "≠" and "+"
-//     colour-calcul tiles are not guarded by the game; a second tile would slide onto the
-//     cell where one already stands, which a board of one tile per cell cannot hold.
-//     We guard them the same way (message). A colour-calcul "≠" with the mover not in
-//     equal mode, or "+" with the mover not in decrement mode, does nothing and shows
-//     nothing, as the 6 x 6 rules read.
+//     colour-calcul tiles are not guarded: a second tile slides onto the cell where one
+//     already stands, and both then stand on that cell (the game does the same). A
+//     colour-calcul "≠" with the mover not in equal mode, or "+" with the mover not in
+//     decrement mode, does nothing and shows nothing on 6 x 6, as the rules read.
 //  4. FontColorActive and teleport occupancy are derived from the tiles' cells: a
 //     colour-calcul cell is "active" while a present tile stands on it, and a teleport
 //     pair is occupied while a present tile stands on either of its two tiles. The game's
@@ -71,6 +72,7 @@ struct MoveResult {
     BoardState next;            // the board at rest after the move (when Moved)
     std::uint64_t erased = 0;   // circles erased by this move (bits of level.circles())
     bool teleported = false;
+    bool message = false;       // moved, and the move-impossible message shows as well
     int tile = -1;              // the tile that moved
     bool moved() const { return status == MoveStatus::Moved; }
 };

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -235,6 +236,97 @@ TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
         }
     }
     std::cout << "[ differential ] " << played << " random boards played, " << known << " known differences\n";
+}
+
+// ---------------------------------------------------------------- corner cases
+
+// Small boards for the corners of the rules where the model had to settle the outcome
+// (the numbered decisions at the top of solver/MoveRules.h), each with its swipes.
+// No 6 x 6 catalogue uses calcul circles, so decision 5 has no 6 x 6 board here.
+struct CornerBoard {
+    const char* name;
+    bool large;
+    std::vector<std::array<int, 4>> elements;  // cell, cell code, value, text-colour code
+    std::vector<std::pair<int, Direction>> swipes;
+    const char* known = nullptr;  // the case under known/ this board shows, if any
+};
+
+const CornerBoard kCornerBoards[] = {
+    {"black onto black (6x6)", false, {{14, 8, 1, 0}, {15, 8, 2, 0}, {0, 1, 0, 0}, {35, 11, 5, 0}},
+     {{14, Direction::Right}}, "black-onto-black-6x6"},
+    {"black onto black (7x9)", true, {{15, 8, 1, 0}, {16, 8, 2, 0}, {0, 1, 0, 0}, {62, 11, 5, 0}},
+     {{15, Direction::Right}}, "black-onto-black-7x9"},
+    {"basic into black, then on", false, {{14, 1, 2, 0}, {15, 8, -3, 0}, {35, 11, 5, 0}},
+     {{14, Direction::Right}, {15, Direction::Right}, {16, Direction::Down}}},
+    {"black through a teleport, then a merge into it (7x9)", true,
+     {{8, 8, 1, 0}, {9, 20, 1, 0}, {40, 20, 1, 0}, {41, 1, 0, 0}, {62, 11, 5, 0}},
+     {{8, Direction::Right}, {41, Direction::Left}, {40, Direction::Up}}},
+    {"second tile onto an occupied colour-calcul plus (6x6)", false,
+     {{12, 1, 0, 0}, {13, 6, 104, 0}, {14, 6, 103, 1}, {32, 1, 0, 0}, {26, 6, 104, 0}, {35, 11, 5, 0}},
+     {{12, Direction::Right}, {13, Direction::Right}, {32, Direction::Up}, {26, Direction::Up}, {20, Direction::Up}}},
+    {"calcul circle adds to the circles (7x9)", true, {{14, 1, 0, 0}, {15, 16, 2, 0}, {50, 11, 5, 0}, {53, 11, 7, 0}},
+     {{14, Direction::Right}, {15, Direction::Right}}},
+    {"multiplication of every tile of the colour", false,
+     {{12, 1, 3, 0}, {13, 9, 2, 0}, {30, 1, -4, 0}, {35, 11, 5, 0}}, {{12, Direction::Right}, {30, Direction::Right}}},
+    {"black symbol tile taken by a basic tile", false, {{14, 1, 2, 0}, {15, 8, 101, 0}, {35, 11, 5, 0}},
+     {{14, Direction::Right}, {15, Direction::Right}}},
+    {"universal tile, then a tile merge (7x9)", true,
+     {{14, 1, 2, 0}, {15, 21, 0, 0}, {17, 2, 0, 0}, {16, 6, 1, 0}, {62, 11, 5, 0}},
+     {{14, Direction::Right}, {15, Direction::Right}, {17, Direction::Left}}},
+    {"white colour tile makes a colour tile, a tile takes its colour (7x9)", true,
+     {{14, 1, 2, 0}, {15, 6, 106, 0}, {17, 2, 0, 0}, {62, 11, 5, 0}},
+     {{14, Direction::Right}, {17, Direction::Left}, {16, Direction::Left}}},
+};
+
+TEST(Differential, CornerBoardsPlayAsTheModelSays) {
+    TempFolder folder("vulmek_differential_corners");
+    std::map<std::string, lv::LevelFile> files;
+    for (const char* c : kCatalogues) files[c].catalogue = c;
+    std::vector<std::pair<const CornerBoard*, RandomBoard>> boards;
+    std::map<std::string, std::size_t> used;
+    for (const CornerBoard& corner : kCornerBoards) {
+        const int cells = corner.large ? 63 : 36;
+        RandomBoard b;
+        b.id = corner.name;
+        b.record.LevelChosen.assign(cells, 0);
+        b.record.ValueChosen.assign(cells, 0);
+        b.record.ColorTextChosen.assign(cells, 0);
+        b.record.ClueChosen.assign(cells, 0);
+        for (const auto& [cell, code, value, text] : corner.elements) {
+            b.record.LevelChosen[cell] = code;
+            b.record.ValueChosen[cell] = value;
+            b.record.ColorTextChosen[cell] = text;
+        }
+        const std::string parts[2] = {corner.large ? "LevelBuildHard2nd" : "LevelBuild2nd",
+                                      corner.large ? "LevelBuildHard" : "LevelBuild"};
+        for (const std::string& catalogue : parts) {
+            if (!b.catalogue.empty()) break;
+            b.record.name = freeNames(catalogue)[used[catalogue]];
+            b.record.index = std::stoi(b.record.name.substr(5));
+            b.record.titre = std::to_string(b.record.index);
+            std::vector<lv::LevelError> errors;
+            lv::parseLevelFile(lv::writeLevelFile(lv::LevelFile{catalogue, {b.record}}), "probe.json", errors);
+            if (errors.empty()) b.catalogue = catalogue;
+        }
+        ASSERT_FALSE(b.catalogue.empty()) << corner.name << ": no catalogue takes this board";
+        ++used[b.catalogue];
+        files[b.catalogue].levels.push_back(b.record);
+        boards.push_back({&corner, b});
+    }
+    for (auto& [catalogue, file] : files) std::ofstream(folder.path() / (catalogue + ".json")) << lv::writeLevelFile(file);
+    GameSession game(folder.path().string());
+    for (const auto& [corner, b] : boards) {
+        std::vector<Move> moves;
+        for (const auto& [cell, d] : corner->swipes) moves.push_back(Move{static_cast<std::uint8_t>(cell), d});
+        std::string error;
+        const auto d = replay(game, b.catalogue, b.record, moves, error);
+        EXPECT_EQ(error, "") << corner->name;
+        if (corner->known)
+            EXPECT_TRUE(d.has_value()) << corner->name << " shows the known case " << corner->known
+                                       << ", but the game now agrees with the model: take it off the list";
+        else
+            EXPECT_FALSE(d.has_value()) << corner->name << " (" << b.catalogue << "), " << (d ? d->str() : "");
+    }
 }
 
 // ---------------------------------------------------------------- known differences

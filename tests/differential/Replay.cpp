@@ -42,10 +42,11 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
         const MoveResult r = rules.swipe(s, moves[k].cell, moves[k].direction);
         // A move settles in about 1 s, a teleport in 2; the message takes about 1.5 s to
         // fade in and out, and no second one starts while it shows.
-        const double settle = r.teleported ? 2.0 : r.status == MoveStatus::RefusedWithMessage ? 2.0 : 1.0;
+        const bool message = r.status == MoveStatus::RefusedWithMessage || r.message;
+        const double settle = r.teleported || message ? 2.0 : 1.0;
         if (!game.swipe(moves[k].cell, moves[k].direction, settle, error)) return std::nullopt;
         if (r.moved()) s = r.next;
-        if (auto d = compare(static_cast<int>(k + 1), r.status == MoveStatus::RefusedWithMessage)) return d;
+        if (auto d = compare(static_cast<int>(k + 1), message)) return d;
         if (s.won(level)) break;
     }
     return std::nullopt;

@@ -101,6 +101,12 @@ const Case kCases[] = {
      {MoveStatus::Moved, 14, 5, Blue}},
     {"second tile onto an occupied colour-calcul", S, {{13, 1, 0}, {14, 6, 2, 1}, {20, 1, 0}},
      {{13, Ri}, {20, Up}}, {MoveStatus::RefusedWithMessage, 20, 0}},
+    {"second tile onto an occupied colour-calcul plus slides onto it", S,
+     {{12, 1, 0}, {13, 6, 104}, {14, 6, 103, 1}, {32, 1, 0}, {26, 6, 104}},
+     {{12, Ri}, {13, Ri}, {32, Up}, {26, Up}, {20, Up}}, {MoveStatus::Moved, 14, -1, Blue, 'i'}},
+    {"7x9 second tile onto an occupied colour-calcul different slides onto it", L,
+     {{14, 1, 0}, {15, 6, 101}, {16, 6, 102, 1}, {30, 1, 0}, {23, 6, 101}},
+     {{14, Ri}, {15, Ri}, {30, Up}, {23, Up}}, {MoveStatus::Moved, 16, 0, Blue, 'i'}},
     {"7x9 black onto colour-calcul is silent", L, {{15, 8, 0}, {16, 6, 2, 3}}, {{15, Ri}},
      {MoveStatus::RefusedSilently, 15, 0}},
     {"6x6 colour-calcul equal-calcul stays", S, {{13, 2, 0}, {14, 7, 5, 2}}, {{13, Ri}, {14, Ri}, {15, Le}},
@@ -246,6 +252,27 @@ TEST(MoveRulesEffects, TeleportPairStaysOccupiedWhileTheTileStandsOnThePartner) 
     r = rules.swipe(r.next, 15, Le);
     ASSERT_TRUE(r.moved());
     EXPECT_EQ(r.next.tiles[r.tile].cell, 33);
+}
+
+TEST(MoveRulesEffects, MergeIntoABlackTileOnATeleportMovesAndShowsTheMessageOn7x9Only) {
+    for (const BoardSize size : {S, L}) {
+        const int w = columns(size);
+        // A black tile teleported from next to its start onto the far tile of the pair,
+        // then a basic tile merged into it there.
+        const Level level =
+            BoardFixture(size, {{8, 8, 1}, {9, 20, 1}, {9 + 4 * w, 20, 1}, {10 + 4 * w, 1, 0}}).level();
+        const MoveRules rules(level);
+        const MoveResult jump = rules.swipe(level.initialState(), 8, Ri);
+        ASSERT_TRUE(jump.moved());
+        ASSERT_TRUE(jump.teleported);
+        const MoveResult r = rules.swipe(jump.next, 10 + 4 * w, Le);
+        ASSERT_TRUE(r.moved());
+        EXPECT_EQ(r.message, size == L);
+        const int tile = r.next.tileAt(9 + 4 * w);
+        ASSERT_GE(tile, 0);
+        EXPECT_EQ(r.next.tiles[tile].number, 1);
+        EXPECT_FALSE(r.teleported);
+    }
 }
 
 TEST(MoveRulesEffects, ConsumedSpecialLeavesAnEmptyCell) {
