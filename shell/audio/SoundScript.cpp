@@ -31,6 +31,7 @@ void SoundScript::configure(const nlohmann::json& fields) {
 
 void SoundScript::start() {
     Instance = this;
+    rnd.reseed(engine().random().next());
     engine().keepAcrossScreens(element());
     Audio = element().get<AudioSource>();
     if (!Audio) Audio = static_cast<AudioSource*>(element().addBehaviour(std::make_unique<AudioSource>()));
@@ -53,7 +54,7 @@ void SoundScript::play(const std::string& clip) {
 }
 
 void SoundScript::click() {
-    const int pick = engine().random().range(0, 2);
+    const int pick = rnd.range(0, 2);  // 0 or 1, equal chance
     play(pick == 0 ? Click1 : Click2);
 }
 

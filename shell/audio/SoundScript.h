@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Random.h"
 #include "shell/audio/AudioSource.h"
 
 namespace vulmek {
@@ -18,6 +19,10 @@ public:
     // The six effects, by the names the audio output knows them.
     std::string Click1 = "Click1", Click2 = "Click2", Slide = "slide", Fusion = "merge", Victoire = "victory",
                 Destroy = "destroy";
+    // Chooses between the two clicks. The player's own generator, seeded as
+    // the player starts: clicks never draw from the game's generator, so how
+    // often the player clicked does not change how a board appears.
+    eng::Random rnd;
     // The player's volume, copied every frame; effects play at it on top of
     // the player's own volume, so at the square of the saved setting.
     float soundVolume = 0;

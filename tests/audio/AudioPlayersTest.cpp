@@ -117,11 +117,12 @@ TEST(AudioPlayers, WithoutAudioOutputEverythingIsQuiet) {
     EXPECT_TRUE(h.audio.calls.empty());
 }
 
-TEST(AudioPlayers, ClickFollowsTheSeededRandomAndUsesBothSounds) {
+TEST(AudioPlayers, ClickFollowsThePlayersOwnGeneratorAndUsesBothSounds) {
     const uint64_t seed = 1234;
     Harness h(Harness::firstRunVolumes(), seed);
     h.boot();
-    eng::Random expected(seed);
+    ASSERT_NE(SoundScript::Instance, nullptr);
+    eng::Random expected(SoundScript::Instance->rnd);  // draw for draw what the player will draw
     int ones = 0;
     for (int i = 0; i < 64; ++i) {
         const int pick = expected.range(0, 2);
@@ -131,6 +132,22 @@ TEST(AudioPlayers, ClickFollowsTheSeededRandomAndUsesBothSounds) {
     }
     EXPECT_GT(ones, 0);
     EXPECT_LT(ones, 64);
+}
+
+// Clicks draw from the effects player's own generator: however often the
+// player clicked, the game's generator (which orders a board's appearance)
+// gives the same numbers.
+TEST(AudioPlayers, ClicksLeaveTheGamesGeneratorAlone) {
+    auto gameDraws = [](int clicks) {
+        Harness h(Harness::firstRunVolumes(), 99);
+        h.boot();
+        for (int i = 0; i < clicks; ++i) SoundScript::Instance->click();
+        std::vector<uint64_t> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(h.engine->random().next());
+        return draws;
+    };
+    EXPECT_EQ(gameDraws(0), gameDraws(1));
+    EXPECT_EQ(gameDraws(0), gameDraws(17));
 }
 
 TEST(AudioPlayers, ClickSequenceDependsOnTheSeed) {
