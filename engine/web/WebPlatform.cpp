@@ -59,8 +59,11 @@ EM_JS(void, vulmek_web_install, (), {
     // The browser's back button or gesture: one history entry of our own that
     // every back pops; we report it as the back key and put the entry back.
     try {
-        history.replaceState({ vulmek: "root" }, "");
-        history.pushState({ vulmek: "game" }, "");
+        // A reload keeps the entry it was on: push ours only when it is not there yet.
+        if (!history.state || history.state.vulmek !== "game") {
+            history.replaceState({ vulmek: "root" }, "");
+            history.pushState({ vulmek: "game" }, "");
+        }
     } catch (e) {}
     Module.vulmekPopstate = function() {
         Module._vulmek_web_back();

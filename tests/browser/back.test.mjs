@@ -8,6 +8,7 @@ test("the back key", async (t) => {
   const phone = await openPhone();
   t.after(() => phone.close());
   await startGame(phone);
+  const url0 = phone.page.url();
 
   await t.test("a tap on play goes to the parts screen", async () => {
     await tapElement(phone, "handler", "GoToMode");
@@ -30,5 +31,18 @@ test("the back key", async (t) => {
     assert.equal(phone.page.url(), url);
     const p = await probe(phone);
     assert.ok(p.frame > 0);
+  });
+
+  await t.test("reloads do not pile up history entries, and back still works after one", async () => {
+    const length = await phone.page.evaluate(() => history.length);
+    await phone.page.reload();
+    await phone.page.waitForFunction(() => window.vulmekPage && window.vulmekPage.firstFrameAt, null, { timeout: 30000 });
+    await waitForScreen(phone, "Accueil");
+    assert.equal(await phone.page.evaluate(() => history.length), length);
+    await tapElement(phone, "handler", "GoToMode");
+    await waitForScreen(phone, "Mode");
+    await phone.page.evaluate(() => history.back());
+    await waitForScreen(phone, "Accueil");
+    assert.equal(phone.page.url(), url0);
   });
 });
