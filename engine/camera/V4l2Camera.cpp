@@ -112,6 +112,10 @@ public:
     }
 
     bool open(const std::string& name) override {
+        // Asked again for the camera already streaming (the next screen's
+        // reflection, or a tube display beside the filter's): keep it going
+        // rather than blank the picture while the device restarts.
+        if (fd_ >= 0 && name == openName_) return true;
         close();
         if (found_.empty()) found_ = listDevices();
         auto it = std::find_if(found_.begin(), found_.end(), [&](const Found& f) { return f.name == name; });
@@ -122,6 +126,7 @@ public:
             close();
             return false;
         }
+        openName_ = name;
         return true;
     }
 
@@ -139,6 +144,7 @@ public:
         xioctl(fd_, VIDIOC_REQBUFS, &req);
         ::close(fd_);
         fd_ = -1;
+        openName_.clear();
     }
 
     bool latestFrame(std::vector<uint8_t>& rgba, int& width, int& height) override {
@@ -232,6 +238,7 @@ private:
     }
 
     int fd_ = -1;
+    std::string openName_;  // the device streaming on fd_
     std::vector<Found> found_;
     std::vector<Buffer> buffers_;
     uint32_t pixelFormat_ = 0;
