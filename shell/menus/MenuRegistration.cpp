@@ -72,6 +72,7 @@ void inspectMenus(eng::Engine& engine, ordered_json& out) {
     out["toggles"] = std::move(toggles);
     out["sliders"] = std::move(sliders);
     out["menuClicks"] = menuClicks();
+    out["loadPending"] = engine.loadPending();
 
     if (SceneLoader* s = SceneLoader::Instance)
         out["sceneLoader"] = {{"sceneindex", s->sceneindex},

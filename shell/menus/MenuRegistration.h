@@ -14,6 +14,7 @@ void registerMenuBehaviours(eng::BehaviourRegistry& registry);
 //   buttons      every active button: {name, tag, pressable, text} (its own text or its first child's)
 //   toggles      {name: isOn}, sliders {name: value}
 //   menuClicks   click sounds the menus have asked for in this run
+//   loadPending  a screen has been requested and is not loaded yet
 //   sceneLoader  {sceneindex, sceneindexnext, colorblindVariable}
 //   filter       the retro-TV filter: {static, scanLines, scanLineCount, fringe, fringeStrength}
 // and where they exist: resetPanel {active, scale}; on level selection
