@@ -6,6 +6,8 @@
 #include "board/GridMaker.h"
 #include "board/LevelCatalogue.h"
 
+#include <cmath>
+
 namespace vulmek {
 
 void registerBoardBehaviours(eng::BehaviourRegistry& registry) {
@@ -47,12 +49,95 @@ const char* tileKind(const eng::Element& tile) {
     return "basic";
 }
 
+nlohmann::ordered_json vec3(const eng::Vec3& v) {
+    auto r = [](float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; };
+    return nlohmann::ordered_json::array({r(v.x), r(v.y), r(v.z)});
+}
+
+// The text of an element's label: its own text part, or the first one inside it.
+const eng::Text* labelText(eng::Element* e) {
+    if (!e) return nullptr;
+    const eng::Text* found = nullptr;
+    e->visit([&](eng::Element& c) {
+        if (!found && c.text) found = &*c.text;
+    });
+    return found;
+}
+
+// The selected-level record of a catalogue.
+nlohmann::ordered_json recordOf(const LevelCatalogue& c) {
+    nlohmann::ordered_json j;
+    j["class"] = c.catalogue();
+    j["set"] = c.set();
+    j["sceneName"] = c.sceneName;
+    j["selected"] = c.chosenName;
+    j["index"] = c.index;
+    j["tuto"] = c.tuto;
+    j["titre"] = c.titre;
+    j["tutotext"] = c.tutotext;
+    j["tutotext1"] = c.tutotext1;
+    j["lengths"] = {c.LevelChosen.size(), c.ValueChosen.size(), c.ColorTextChosen.size(), c.ClueChosen.size()};
+    j["LevelChosen"] = c.LevelChosen;
+    j["ValueChosen"] = c.ValueChosen;
+    j["ColorTextChosen"] = c.ColorTextChosen;
+    j["ClueChosen"] = c.ClueChosen;
+    j["levelmorescore"] = c.levelmorescore;
+    j["referencelevelunlock"] = c.referencelevelunlock;
+    j["survives"] = c.element().parent() == &c.engine().survivorRoot();
+    return j;
+}
+
+// Builder state beyond the board: texts it wrote, tutorial panel and pictures.
+nlohmann::ordered_json builderView(BoardBuilder& b) {
+    nlohmann::ordered_json j;
+    j["class"] = b.hard() ? "GridMakerHard" : "GridMaker";
+    j["int1"] = b.int1;
+    j["reloaded"] = b.builtFromReload();
+    j["elements"] = b.activeElementsCopy.size();
+    j["tutotext1"] = b.tutotext1;
+    const eng::Text* hint = labelText(b.clueTranslate);
+    j["hintLabel"] = hint ? hint->text : "";
+    auto titles = nlohmann::ordered_json::array();
+    for (eng::Element* t : {b.levelText, b.levelText2, b.levelText3}) {
+        const eng::Text* l = labelText(t);
+        titles.push_back(l ? l->text : "");
+    }
+    j["titles"] = std::move(titles);
+    nlohmann::ordered_json tuto;
+    tuto["active"] = b.tutoPanel ? b.tutoPanel->activeInHierarchy() : false;
+    tuto["scale"] = b.tutoPanel ? vec3(b.tutoPanel->localScale) : vec3({0, 0, 0});
+    tuto["text"] = b.tutoText && b.tutoText->text ? b.tutoText->text->text : "";
+    tuto["textPosition"] = b.tutoText ? vec3(b.tutoText->localPosition) : vec3({0, 0, 0});
+    tuto["fontSize"] = b.tutoText && b.tutoText->text ? b.tutoText->text->fontSize : 0.f;
+    tuto["bestFit"] = b.tutoText && b.tutoText->text ? b.tutoText->text->bestFit : false;
+    auto shown = nlohmann::ordered_json::array();
+    for (size_t k = 1; k < b.schema.size(); ++k)
+        if (b.schema[k] && b.schema[k]->activeSelf()) shown.push_back(k);
+    tuto["schemas"] = std::move(shown);
+    j["tutorial"] = std::move(tuto);
+    auto help = nlohmann::ordered_json::object();
+    for (size_t k = 1; k < b.panels.size(); ++k)
+        if (b.panels[k])
+            if (const eng::Text* l = labelText(b.panels[k])) help["panel" + std::to_string(k)] = l->text;
+    j["help"] = std::move(help);
+    return j;
+}
+
 }  // namespace
 
 void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
+    // The selected-level record of every catalogue that is running.
+    auto catalogues = nlohmann::ordered_json::object();
+    for (int set = 1; set <= 4; ++set)
+        if (const LevelCatalogue* c = LevelCatalogue::ofSet(set)) catalogues[c->catalogue()] = recordOf(*c);
+    if (!catalogues.empty()) out["catalogues"] = std::move(catalogues);
+
     BoardBuilder* b = currentBoardBuilder();
     BoardSize size;
     if (!b || !boardSizeOfScreen(engine.screenName(), size)) return;
+    if (const LevelCatalogue* c = LevelCatalogue::ofPlayScreen(engine.screenName()))
+        out["catalogue"] = recordOf(*c);
+    out["builder"] = builderView(*b);
     out["level"] = b->indexthislevel;
     out["titre"] = b->myText5;
     out["flags"] = {
@@ -80,6 +165,31 @@ void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
         j["onIncreasing"] = ts ? ts->onIncreasing : true;
         j["onEqual"] = ts ? ts->onEqual : false;
         j["isInvincible"] = ts ? ts->isInvincible : false;
+        j["numToAdd"] = ts ? ts->numToAdd : 0;
+        j["fontSize"] = t.text ? t.text->fontSize : 0.f;
+        j["bestFit"] = t.text ? t.text->bestFit : false;
+        j["bold"] = t.text ? t.text->bold : false;
+        j["order"] = t.drawOrder;
+        j["picture"] = t.body ? t.body->picture : "";
+        j["scale"] = vec3(t.localScale);
+        if (ts) {
+            j["flags"] = {{"nothing", ts->nothing},         {"isEqual", ts->isEqual},
+                          {"isDifferent", ts->isDifferent}, {"isIncreasing", ts->isIncreasing},
+                          {"isDecreasing", ts->isDecreasing}, {"isMultiple", ts->isMultiple},
+                          {"isColor", ts->isColor},         {"isWhite", ts->isWhite},
+                          {"isFontColor", ts->isFontColor}, {"isTeleportation", ts->isTeleportation},
+                          {"isLerp", ts->isLerp}};
+        }
+        if (eng::Element* m = t.child("circleTeleportation")) {
+            const eng::Text* ml = labelText(m);
+            j["marker"] = {{"visible", m->activeInHierarchy()},
+                           {"label", ml ? ml->text : ""},
+                           {"text", ml ? hexOf(ml->color) : ""}};
+        }
+        if (n < b->AllGrilleList.size())
+            if (const CellState* cell = b->AllGrilleList[n]->get<CellState>())
+                j["cellTeleportation"] = cell->isTeleportation;
+        j["contact"] = t.contact ? t.contact->enabled : false;
         tiles.push_back(std::move(j));
     }
     out["tiles"] = std::move(tiles);
@@ -95,6 +205,15 @@ void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
         j["label"] = c.text ? c.text->text : "";
         j["body"] = c.body ? hexOf(c.body->color) : "";
         j["modification"] = cs ? cs->isModification : false;
+        j["numToAdd"] = cs ? cs->numToAdd : 0;
+        j["scale"] = vec3(c.localScale);
+        if (eng::Element* m = c.child("minusPlusCircle")) {
+            const eng::Text* ml = labelText(m);
+            j["modLabel"] = {{"visible", m->activeInHierarchy()},
+                             {"label", ml ? ml->text : ""},
+                             {"text", ml ? hexOf(ml->color) : ""}};
+        }
+        if (eng::Element* o = c.child("contourCercle")) j["outline"] = o->activeInHierarchy();
         circles.push_back(std::move(j));
     }
     out["circles"] = std::move(circles);

@@ -92,6 +92,8 @@ LevelCatalogue* LevelCatalogue::ofPlayScreen(std::string_view screenName) {
 
 namespace {
 
+constexpr const char* kTutorialPath = "leveldata/tutorials.json";
+
 std::string levelPath(std::string_view catalogue) {
     return "leveldata/" + std::string(catalogue) + ".json";
 }
@@ -162,15 +164,45 @@ LevelCatalogue::LevelCatalogue(std::string catalogue, int set, std::string ownSc
 void LevelCatalogue::loadFile() {
     int faults = 0;
     file_ = readLevelFile(engine(), catalogue_, faults);
+    // The texts of the tutorial levels whose board is not designed yet.
+    tutorials_.clear();
+    if (auto text = engine().platform().readResource(kTutorialPath)) {
+        std::vector<levels::LevelError> errors;
+        for (auto& t : levels::parseTutorialFile(*text, kTutorialPath, errors))
+            if (t.catalogue == catalogue_) tutorials_.push_back(std::move(t));
+        for (auto& e : errors) toStderrOnce(std::string(kTutorialPath) + "#" + e.str(), "level file error: " + e.str());
+    }
 }
 
 bool LevelCatalogue::fill(std::string_view name) {
     const levels::LevelRecord* rec = file_.find(name);
+    levels::LevelRecord undesigned;
     if (!rec) {
-        engine().log(catalogue_ + ": " + std::string(name) + " is not in " + levelPath(catalogue_) + "; " +
-                     (hasSelection() ? "the selected level stays " + chosenName
-                                     : std::string("no level is selected")));
-        return false;
+        // A level of the set whose board is not in the file yet: it is filled like any
+        // other, with no stored contents (an empty board), its own number and title,
+        // and, for a tutorial level, the texts kept for it in tutorials.json. Showing
+        // the previous level under the new level's button would be plainly wrong.
+        const std::optional<int> index = levels::expectedIndex(catalogue_, name);
+        if (!index) {
+            engine().log(catalogue_ + ": " + std::string(name) + " is no level of the catalogue; " +
+                         (hasSelection() ? "the selected level stays " + chosenName
+                                         : std::string("no level is selected")));
+            return false;
+        }
+        engine().log(catalogue_ + ": " + std::string(name) + " is not in " + levelPath(catalogue_) +
+                     "; its board is empty");
+        undesigned.name = std::string(name);
+        undesigned.index = *index;
+        undesigned.titre = std::to_string(*index);
+        undesigned.tuto = levels::isTutorialLevel(catalogue_, name);
+        if (levels::allowsShortClueList(catalogue_, name))
+            undesigned.ClueChosen.assign(levels::kShortClueListLength, 0);
+        for (const levels::TutorialEntry& t : tutorials_)
+            if (t.name == name) {
+                undesigned.tutotext = t.tutotext;
+                undesigned.tutotext1 = t.tutotext1;
+            }
+        rec = &undesigned;
     }
     // Full-length arrays with every entry 0, then the stored contents.
     auto copy = [](const std::vector<int>& from, size_t length) {
@@ -179,10 +211,12 @@ bool LevelCatalogue::fill(std::string_view name) {
         return out;
     };
     const size_t cells = static_cast<size_t>(levels::boardCells(catalogue_));
+    const bool shortClues = levels::allowsShortClueList(catalogue_, rec->name) &&
+                            rec->ClueChosen.size() == static_cast<size_t>(levels::kShortClueListLength);
     LevelChosen = copy(rec->LevelChosen, cells);
     ValueChosen = copy(rec->ValueChosen, cells);
     ColorTextChosen = copy(rec->ColorTextChosen, cells);
-    ClueChosen = copy(rec->ClueChosen, rec->ClueChosen.size() < cells ? rec->ClueChosen.size() : cells);
+    ClueChosen = copy(rec->ClueChosen, shortClues ? rec->ClueChosen.size() : cells);
     index = rec->index;
     tuto = rec->tuto;
     titre = rec->titre;
@@ -190,12 +224,17 @@ bool LevelCatalogue::fill(std::string_view name) {
     if (!tuto) {
         tutotext.clear();
     } else {
-        // The text of the language of this moment; a later language change does not touch it.
+        // The text of the language of this moment; a later language change does not
+        // touch it, and a language index outside 0..3 keeps the previous texts.
         const int lang = currentLanguage(engine());
-        if (rec->tutotext)
-            if (const std::string* t = rec->tutotext->get(lang)) tutotext = *t;
-        if (rec->tutotext1)
-            if (const std::string* t = rec->tutotext1->get(lang)) tutotext1 = *t;
+        if (lang >= 0 && lang <= 3) {
+            const std::string* t = rec->tutotext ? rec->tutotext->get(lang) : nullptr;
+            tutotext = t ? *t : std::string();
+            if (rec->name == "Level1") {
+                const std::string* t1 = rec->tutotext1 ? rec->tutotext1->get(lang) : nullptr;
+                tutotext1 = t1 ? *t1 : std::string();
+            }
+        }
     }
     playSound(engine(), "click");
     return true;
@@ -206,7 +245,11 @@ void LevelCatalogue::awake() {
     sceneName = engine().screenName();
     if (set_ == 1 && sceneName == "Difficulty") {
         // The part 1 catalogue has no business on the difficulty screen: it goes at once.
+        // (It cannot free its own element while the screen wakes; switched off, untagged
+        // and never registered, it is gone for every other part of the game, and the
+        // screen change frees it. The catalogue carried over from an earlier screen stays.)
         enabled = false;
+        element().tag.clear();
         element().setActive(false);
         return;
     }

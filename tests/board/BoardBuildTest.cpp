@@ -13,7 +13,9 @@
 #include "board/ElementState.h"
 #include "board/GridMaker.h"
 #include "board/LevelCatalogue.h"
+#include "board/LevelFormat.h"
 #include "board/Settings.h"
+#include "shell/Preload.h"
 
 namespace {
 
@@ -489,25 +491,148 @@ TEST(BoardBuild, AReloadShowsTheBoardAtOnceAndReopensTheTutorial) {
     }
 }
 
-TEST(BoardBuild, SelectingALevelTheFileDoesNotHoldChangesNothing) {
+// Every filling operation fills the record, whether or not the level file holds
+// its board yet: a level not designed yet gets an empty board but its own number,
+// title and tutorial; a name that is no operation of the catalogue changes nothing.
+TEST(BoardBuild, EveryFillingOperationSetsItsNumberTitleAndTutorial) {
+    struct Case {
+        int set;
+        const char* operation;
+        int index;
+        bool tuto;
+        const char* textStart;  // English tutotext, "" = none
+        size_t clueLength;
+    };
+    const std::vector<Case> cases = {
+        {1, "Level2", 2, false, "", 36},
+        {1, "Level50", 50, false, "", 36},
+        {1, "Level36", 36, true, "Use equal tile to stop any number modification", 36},
+        {1, "Level46", 46, true, "Merge a Basic tile with the Different tile", 36},
+        {1, "Level66", 66, true, "The Plus tile enable the incrementation.", 36},
+        {1, "Level100", 100, false, "", 36},
+        {2, "Level3", 3, false, "", 56},
+        {2, "Level26", 26, false, "", 56},
+        {2, "Level27", 27, false, "", 63},
+        {2, "Level21", 21, true, "Merge a basic tile with a color tile to change his color", 63},
+        {2, "Level76", 76, true, "Merge a basic tile of the same color of this tile", 63},
+        {3, "Level46", 46, true, "Merge a multiplication tile to realize an operation", 36},
+        {3, "Level76", 76, true, "You can move the black tile", 36},
+        {3, "Level101", 101, false, "", 36},
+        {3, "Level102", 102, false, "", 36},
+        {3, "Level103", 103, false, "", 36},
+        {3, "Level104", 0, false, "", 36},
+        {3, "Level92old", 92, false, "", 36},
+        {3, "Level101old", 1, false, "", 36},
+        {3, "Level102old", 0, false, "", 36},
+        {3, "Level103old", 0, false, "", 36},
+        {3, "Level104old", 0, false, "", 36},
+        {4, "Level90old", 90, false, "", 63},
+        {4, "Level91old", 91, false, "", 63},
+        {4, "Level100", 100, true, "Thank you to played to Vulmek, i hope you enjoyed it!", 63},
+    };
     GameRun r;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.set) + " " + c.operation);
+        r.run("play " + std::to_string(c.set) + " 1");  // a tutorial level first
+        auto* cat = vulmek::LevelCatalogue::ofSet(c.set);
+        ASSERT_NE(cat, nullptr);
+        ASSERT_TRUE(r.sim.engine().sendMessage(cat->element(), c.operation));
+        EXPECT_EQ(cat->chosenName, c.operation);
+        EXPECT_EQ(cat->index, c.index);
+        EXPECT_EQ(cat->titre, std::to_string(c.index));
+        EXPECT_EQ(cat->tuto, c.tuto);
+        if (*c.textStart)
+            EXPECT_EQ(cat->tutotext.rfind(c.textStart, 0), 0u) << cat->tutotext;
+        else
+            EXPECT_EQ(cat->tutotext, "");
+        const size_t cells = c.set == 1 || c.set == 3 ? 36 : 63;
+        EXPECT_EQ(cat->LevelChosen.size(), cells);
+        EXPECT_EQ(cat->ValueChosen.size(), cells);
+        EXPECT_EQ(cat->ColorTextChosen.size(), cells);
+        EXPECT_EQ(cat->ClueChosen.size(), c.clueLength);
+        // The level is played on the set's screen with its own title.
+        r.sim.engine().loadScreen(std::string(vulmek::levels::playScreenName(cat->catalogue())));
+        r.sim.frames(2);
+        EXPECT_EQ(r.builder().myText5, std::to_string(c.index));
+        EXPECT_EQ(r.builder().indexthislevel, c.index);
+        EXPECT_EQ(r.builder().tutoOn, c.tuto);
+    }
+    // A name that is no operation of the catalogue at all is refused by the message.
     r.run("play 1 2");
     auto* cat = vulmek::LevelBuild::Instance;
     ASSERT_NE(cat, nullptr);
-    const auto before = cat->LevelChosen;
-    EXPECT_TRUE(r.sim.engine().sendMessage(cat->element(), "Level50"));
-    EXPECT_EQ(cat->chosenName, "Level2");
-    EXPECT_EQ(cat->LevelChosen, before);
-    EXPECT_EQ(cat->index, 2);
-    EXPECT_TRUE(
-        r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; the selected level stays Level2"));
-    // The play screen loaded again still shows level 2.
-    r.sim.engine().loadScreen("EasyGrid");
-    r.sim.frames(30);
-    EXPECT_EQ(r.builder().myText5, "2");
-    EXPECT_EQ(r.builder().activeElementsCopy.size(), 4u);
-    // A name that is no operation of the catalogue at all is refused by the message.
     EXPECT_FALSE(r.sim.engine().sendMessage(cat->element(), "Level101"));
+    EXPECT_FALSE(r.sim.engine().sendMessage(cat->element(), "Level0"));
+    EXPECT_EQ(cat->chosenName, "Level2");
+    EXPECT_EQ(cat->index, 2);
+    EXPECT_TRUE(r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; its board is empty"));
+}
+
+// tuto is true exactly on the tutorial levels of each catalogue, and every other
+// level empties the tutorial text.
+TEST(BoardBuild, TutorialLevelsAreExactlyTheListedOnes) {
+    const std::map<int, std::vector<int>> tutorials = {
+        {1, {1, 11, 36, 46, 56, 66}}, {2, {1, 21, 41, 76}}, {3, {1, 16, 46, 76}}, {4, {1, 26, 51, 76, 100}}};
+    GameRun r;
+    for (const auto& [set, listed] : tutorials) {
+        r.run("play " + std::to_string(set) + " 1");
+        auto* cat = vulmek::LevelCatalogue::ofSet(set);
+        ASSERT_NE(cat, nullptr);
+        for (int n = 1; n <= 100; ++n) {
+            SCOPED_TRACE("set " + std::to_string(set) + " level " + std::to_string(n));
+            ASSERT_TRUE(r.sim.engine().sendMessage(cat->element(), "Level" + std::to_string(n)));
+            const bool tuto = std::find(listed.begin(), listed.end(), n) != listed.end();
+            EXPECT_EQ(cat->tuto, tuto);
+            EXPECT_EQ(cat->tutotext.empty(), !tuto);
+            EXPECT_EQ(cat->index, n);
+        }
+    }
+}
+
+// The texts are those of the language of the moment of filling; a language index
+// outside 0..3 keeps the previous texts.
+TEST(BoardBuild, TutorialTextsFollowTheLanguageAtFilling) {
+    struct Case {
+        int language;
+        const char* operation;
+        const char* text;   // expected tutotext start
+        const char* text1;  // expected tutotext1 start
+    };
+    const std::vector<Case> cases = {
+        {0, "Level1", "Oh hi!", "To win, merge"},
+        {1, "Level1", "Oh salut!", "Fusionnez les carres"},
+        {2, "Level1", "Oh hallo!", "Zu gewinnen,"},
+        {3, "Level1", "¡Oh hola!", "Para ganar,"},
+        {1, "Level16", "Utilisez une tuile de teleportation", "Para ganar,"},  // second page stays
+        {7, "Level46", "Utilisez une tuile de teleportation", "Para ganar,"},  // unknown language
+        {-1, "Level1", "Utilisez une tuile de teleportation", "Para ganar,"},
+        {2, "Level2", "", "Para ganar,"},  // no tutorial: the text is emptied
+        {2, "Level76", "Sie konnen die schwarze Fliese bewegen", "Para ganar,"},
+    };
+    GameRun r;
+    r.run("play 3 2");
+    auto* cat = vulmek::LevelBuild2nd::Instance;
+    ASSERT_NE(cat, nullptr);
+    auto* preload = vulmek::Preload::Instance;
+    ASSERT_NE(preload, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + c.operation);
+        preload->languageInt = c.language;
+        ASSERT_TRUE(r.sim.engine().sendMessage(cat->element(), c.operation));
+        if (*c.text)
+            EXPECT_EQ(cat->tutotext.rfind(c.text, 0), 0u) << cat->tutotext;
+        else
+            EXPECT_EQ(cat->tutotext, "");
+        EXPECT_EQ(cat->tutotext1.rfind(c.text1, 0), 0u) << cat->tutotext1;
+    }
+    // Changing the language afterwards leaves the filled record as it is.
+    preload->languageInt = 2;
+    ASSERT_TRUE(r.sim.engine().sendMessage(cat->element(), "Level16"));
+    preload->languageInt = 1;
+    EXPECT_EQ(cat->tutotext, "Verwenden Sie eine Teleportations-Fliese, um eine grundlegende Fliese zu teleportieren");
+    r.sim.engine().loadScreen("EasyGrid2nd");
+    r.sim.frames(2);
+    EXPECT_EQ(r.builder().tutoText->text->text, cat->tutotext);
 }
 
 TEST(BoardBuild, FillingFollowsTheRecordRules) {
