@@ -39,11 +39,12 @@ eng::Task WhiteFont(eng::Element* element, float time) {
         co_return;
     }
     element->text->color = from;
+    // Every frame, the first in the frame the flash starts: i grows, then the blend.
     float i = 0;
     while (i < 1) {
-        co_await eng::nextFrame();
         i += engine->deltaTime() * (0.1f / time);
         element->text->color = eng::lerp(from, to, eng::clamp01(i));
+        co_await eng::nextFrame();
     }
 }
 
@@ -86,11 +87,21 @@ void CaseScript::start() {
     }
     // 6. the lists
     gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
-    // 7. icons and the teleport marker, found by name
-    egalicon = element().child("egalicon");
-    moinsicon = element().child("moinsicon");
-    circleTeleportation = element().child("circleTeleportation");
-    particleSystem1 = circleTeleportation && circleTeleportation->particles ? &*circleTeleportation->particles : nullptr;
+    // 7. icons and the teleport marker, by child number: on the part 2 screens child 2
+    // is the teleport marker, 3 the equal-mode icon and 4 the minus-mode icon; on the
+    // part 1 screens child 2 is the equal-mode icon and 3 the minus-mode icon.
+    {
+        auto child = [&](size_t n) -> eng::Element* {
+            const auto& c = element().children();
+            return n < c.size() ? c[n].get() : nullptr;
+        };
+        const bool part2 = sceneName == "EasyGrid2nd" || sceneName == "NotEasyGrid2nd";
+        circleTeleportation = part2 ? child(2) : nullptr;
+        egalicon = child(part2 ? 3 : 2);
+        moinsicon = child(part2 ? 4 : 3);
+        particleSystem1 =
+            circleTeleportation && circleTeleportation->particles ? &*circleTeleportation->particles : nullptr;
+    }
     // 8. the teleportation partner
     findTeleportationBrother();
 }
@@ -255,11 +266,8 @@ void CaseScript::mergeWithTile(eng::Element& other) {
     // 7.4 a black tile adds its number
     if (!isWhiteColour(otherBody) && !otherLabel.empty() && isBlackColour(otherBody)) {
         if (isWhiteColour(selfBody) || isTeleportation || o->isTeleportation) return;
-        const bool selfBlack = isBlackColour(selfBody);
-        // Two black tiles: only the standing one takes the other's number and the
-        // moved one vanishes, as a black mover merges into a basic tile; if both
-        // sides ran the rule, both tiles would vanish.
-        if (selfBlack && gamemanager && gamemanager->pickedTile == &self) return;
+        // Both tiles of a contact run this rule: when two black tiles meet, each makes
+        // the other vanish, so both leave the board whichever rule runs first.
         // A black tile with a symbol label has no number: it gives its mode, as a
         // white symbol tile does.
         if (o->isEqual || o->isDifferent || o->isIncreasing || o->isDecreasing) {
@@ -279,10 +287,6 @@ void CaseScript::mergeWithTile(eng::Element& other) {
             vanish(other);
             return;
         }
-        // The own number: read at this contact (a black tile's signed label reads as its number).
-        int32_t own = numCase3;
-        if (selfBlack)
-            if (auto n = parseLabel(labelOf(self))) own = *n;
         std::optional<int32_t> operand;
         if (startsWith(otherLabel, "+")) {
             const std::string rest = otherLabel.substr(1);
@@ -292,8 +296,10 @@ void CaseScript::mergeWithTile(eng::Element& other) {
         } else {
             operand = parseLabel(otherLabel);
         }
-        numCaseResultat = operand.value_or(0) + own;
-        setLabel(self, selfBlack ? blackLabel(numCaseResultat) : basicLabel(numCaseResultat));
+        // The own number is the one read at this contact (numCase3); the result is
+        // written in plain decimal.
+        numCaseResultat = operand.value_or(0) + numCase3;
+        setLabel(self, basicLabel(numCaseResultat));
         vanish(other);
         flash();
         return;
@@ -301,10 +307,8 @@ void CaseScript::mergeWithTile(eng::Element& other) {
     // 7.5 a white special tile (not a multiplication tile)
     if (isWhiteColour(otherBody) && !o->isMultiple) {
         if (startsWith(otherLabel, "=") && otherLabel.size() > 1) {
-            const std::string rest = otherLabel.substr(1);
-            // A black tile keeps its signed format.
-            auto n = parseLabel(rest);
-            setLabel(self, isBlackColour(selfBody) && n ? blackLabel(*n) : rest);
+            // The value as the tile shows it, on a black mover too ("=7" gives "7").
+            setLabel(self, otherLabel.substr(1));
         }
         if (o->isEqual) {
             flash();

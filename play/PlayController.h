@@ -1,3 +1,37 @@
+// Decisions on the corners of the play rules (kept or reverted after an audit of
+// the rules; the reason is given with each):
+//
+//  1. Two black tiles meeting: both contact rules run and each makes the other
+//     vanish, so both tiles leave the board, in either contact order. An earlier
+//     version let only the mover vanish; that was not needed (the outcome is odd
+//     but playable and order-independent), so the rule as written stands.
+//  2. A black tile with a symbol label ("=", "≠", "+", "-"; no shipped level has
+//     one) merging with a basic tile gives the basic tile that symbol's counter
+//     mode and vanishes, as the white symbol tile would. Kept: a symbol has no
+//     number to add, so the numeric rule has nothing to work with.
+//  3. A black mover reaching an equal-calcul tile "=n" shows "n" as the tile
+//     gives it (no "+"): the number is right and later moves write the signed
+//     format again. An earlier version wrote "+n"; reverted.
+//  4. Calcul circles on 6 x 6 add their amount to each circle's number as its
+//     label shows it. Kept: the 6 x 6 builder does not store a circle's number in
+//     numToAdd, so the sum of the two numToAdd values would replace a circle "5"
+//     by the bare amount, and undo (label minus amount) could never give the 5
+//     back. On 7 x 9 numToAdd holds the number and the two readings agree.
+//  5. A label that cannot be read as a number (only a black symbol tile has one)
+//     gives no number: such a mover keeps its label on plain moves, is refused
+//     with the message by a circle, and multiplication skips it. Kept: reading
+//     it as a number is impossible.
+//  6. colorLerp, the body of a universal-merged tile, is a near-white (0.96)
+//     of its own, not the palette white: a white body would make the tile read
+//     as a white special tile to every rule (it would add nothing on a calcul
+//     tile and vanish on every merge). Kept; the colour is ours to choose.
+//  7. The mode icons and the teleport marker are the tile's children by number
+//     (2/3 on part 1 screens, 2/3/4 on part 2 screens). An earlier version
+//     found them by name; not needed, reverted.
+//  8. The resting colours (the cells' grey colorGris, the message's
+//     colorDisapear) are read from the layout when it does not name them. Kept:
+//     they are screen settings.
+//
 // The play controller of a board screen: GameManager on the 6 x 6 screens
 // ("EasyGrid", "EasyGrid2nd"), GameManagerHard on the 7 x 9 screens
 // ("NotEasyGrid", "NotEasyGrid2nd"), on the element tagged "easygrid".
