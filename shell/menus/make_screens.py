@@ -4,10 +4,12 @@
 The menus share one look (background, back button, panels), and the four
 level-selection screens carry one hundred buttons each, so the layouts are
 generated here rather than written by hand. Run from anywhere:
-    python3 shell/menus/make_screens.py
+    python3 shell/menus/make_screens.py            # rewrites screens/*.json
+    python3 shell/menus/make_screens.py --out DIR  # writes them into DIR instead
 """
 import json
 import os
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCREENS = os.path.join(ROOT, "screens")
@@ -303,6 +305,9 @@ def credits():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        SCREENS = sys.argv[2]
+        os.makedirs(SCREENS, exist_ok=True)
     accueil()
     options()
     mode()
