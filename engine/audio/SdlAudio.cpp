@@ -77,10 +77,17 @@ public:
     void playEffect(std::string_view name, float volume) override {
         Mix_Chunk* chunk = find(name);
         if (!chunk || name == "music") return;
-        const int channel = Mix_PlayChannel(-1, chunk, 0);
-        // With every channel busy the new effect is dropped: over sixteen
-        // effects at once it would not be heard anyway.
-        if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
+        // The volume is set on a free channel before the effect starts on
+        // it: set after, the mixer could already have played its first
+        // samples at the level of the channel's previous effect. With every
+        // channel busy the new effect is dropped: over sixteen effects at
+        // once it would not be heard anyway.
+        for (int channel = kMusicChannel + 1; channel < kChannelCount; ++channel) {
+            if (Mix_Playing(channel)) continue;
+            Mix_Volume(channel, mixVolume(volume));
+            Mix_PlayChannel(channel, chunk, 0);
+            return;
+        }
     }
 
     void playMusic(std::string_view name, float volume) override {

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <SDL_mixer.h>
+
 #include "engine/audio/SdlAudio.h"
 #include "engine/camera/V4l2Camera.h"
 
@@ -35,6 +37,24 @@ TEST(SdlAudio, PlaysOnTheDummyDevice) {
     EXPECT_FALSE(audio->musicPlaying());
     audio->playMusic("no such track", 1.0f);
     EXPECT_FALSE(audio->musicPlaying());
+}
+
+// Every effect sounds at its own volume from its first sample: the channel it
+// plays on has that volume, whatever the channel played before.
+TEST(SdlAudio, EachEffectPlaysAtItsOwnVolume) {
+    DummyDriver dummy;
+    std::string error;
+    auto audio = eng::createSdlAudio(error);
+    ASSERT_NE(audio, nullptr) << error;
+    audio->playMusic("music", 0.3f);
+    const float volumes[] = {1.0f, 0.09f, 0.5f, 0.0f};
+    for (float v : volumes) audio->playEffect("victory", v);  // long enough to still play
+    std::vector<int> playing;
+    for (int ch = 1; ch < Mix_AllocateChannels(-1); ++ch)
+        if (Mix_Playing(ch)) playing.push_back(Mix_Volume(ch, -1));
+    ASSERT_EQ(playing.size(), 4u);
+    EXPECT_EQ(playing, (std::vector<int>{128, 12, 64, 0}));  // round(volume × 128), in the order played
+    EXPECT_EQ(Mix_Volume(0, -1), 38) << "the music's channel keeps the music's volume";
 }
 
 TEST(SdlAudio, OpensAgainAfterClosing) {
