@@ -37,17 +37,21 @@ EM_JS(int, vulmek_audio_init, (), {
                 console.info("vulmek: no audio output (" + e + ")");
                 return;
             }
-            for (var name in a.pcm) {
-                var p = a.pcm[name];
-                var buf = a.ctx.createBuffer(2, p.l.length, p.rate);
-                buf.getChannelData(0).set(p.l);
-                buf.getChannelData(1).set(p.r);
-                a.buffers[name] = buf;
-            }
-            a.pcm = {};
+            a.makeBuffers();
             if (a.pendingMusic) a.startMusic(a.pendingMusic.name, a.pendingMusic.volume);
         }
         a.resume();
+    };
+    // Each sound becomes an AudioBuffer once, as soon as there is a context.
+    a.makeBuffers = function() {
+        for (var name in a.pcm) {
+            var p = a.pcm[name];
+            var buf = a.ctx.createBuffer(2, p.l.length, p.rate);
+            buf.getChannelData(0).set(p.l);
+            buf.getChannelData(1).set(p.r);
+            a.buffers[name] = buf;
+        }
+        a.pcm = {};
     };
     a.startMusic = function(name, volume) {
         if (a.music) { try { a.music.stop(); } catch (e) {} }
@@ -87,7 +91,13 @@ EM_JS(void, vulmek_audio_add, (const char* name, const short* pcm, int frames, i
         l[i] = HEAP16[base + 2 * i] / 32768;
         r[i] = HEAP16[base + 2 * i + 1] / 32768;
     }
-    Module.vulmekAudio.pcm[UTF8ToString(name)] = { l: l, r: r, rate: rate };
+    var a = Module.vulmekAudio, key = UTF8ToString(name);
+    a.pcm[key] = { l: l, r: r, rate: rate };
+    a.soundsReady = (a.soundsReady || 0) + 1;
+    if (a.ctx) {
+        a.makeBuffers();
+        if (a.pendingMusic && a.pendingMusic.name === key && !a.music) a.startMusic(key, a.pendingMusic.volume);
+    }
 });
 
 EM_JS(void, vulmek_audio_effect, (const char* name, float volume), {
@@ -128,13 +138,14 @@ EM_JS(void, vulmek_audio_stop_music, (), {
 
 }  // namespace
 
-WebAudio::WebAudio() {
-    available_ = vulmek_audio_init() != 0;
-    if (!available_) return;
-    for (const auto& name : synth::soundNames()) {
-        const synth::Sound s = synth::render(name);
-        vulmek_audio_add(s.name.c_str(), s.pcm.data(), static_cast<int>(s.frames()), synth::kSampleRate);
-    }
+WebAudio::WebAudio() { available_ = vulmek_audio_init() != 0; }
+
+bool WebAudio::renderNext() {
+    const auto& names = synth::soundNames();
+    if (!available_ || rendered_ >= names.size()) return false;
+    const synth::Sound s = synth::render(names[rendered_++]);
+    vulmek_audio_add(s.name.c_str(), s.pcm.data(), static_cast<int>(s.frames()), synth::kSampleRate);
+    return rendered_ < names.size();
 }
 
 void WebAudio::playEffect(std::string_view name, float volume) {

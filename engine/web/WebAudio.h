@@ -14,9 +14,12 @@ namespace eng {
 
 class WebAudio : public AudioOut {
 public:
-    // Renders the sounds and creates the context; without Web Audio every call does nothing.
+    // Without Web Audio every call does nothing. The sounds are rendered by renderNext().
     WebAudio();
     bool available() const { return available_; }
+    // Renders one more of the synthesised sounds and hands it to the page;
+    // false once all are there.
+    bool renderNext();
 
     void playEffect(std::string_view name, float volume) override;
     void playMusic(std::string_view name, float volume) override;
@@ -26,6 +29,7 @@ public:
 
 private:
     bool available_ = false;
+    size_t rendered_ = 0;
     std::string music_;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Engine.h"
@@ -196,9 +197,29 @@ bool WebPlatform::open(std::string& error) {
     return true;
 }
 
+std::optional<std::string> WebPlatform::readResource(std::string_view path) const {
+    // The same folder and rules as ResourceDir, read in one piece: a stream
+    // copy of the fonts costs a second in WebAssembly, fread a few milliseconds.
+    if (path.find("..") != std::string_view::npos || (!path.empty() && path.front() == '/')) return std::nullopt;
+    const std::string file = resources_.resolve(path);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string data;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) {
+            data.resize(static_cast<size_t>(size));
+            std::rewind(f);
+            data.resize(std::fread(data.data(), 1, data.size(), f));
+        }
+    }
+    std::fclose(f);
+    return data;
+}
+
 bool WebPlatform::createRenderer(std::string& error) {
     renderer_.reset();
-    auto reader = [this](std::string_view path) { return resources_.read(path); };
+    auto reader = [this](std::string_view path) { return readResource(path); };
     renderer_ = std::make_unique<Renderer>(&glLookup, reader);
     if (!renderer_->ok()) {
         error = "the renderer did not start: " + renderer_->error();
@@ -234,6 +255,10 @@ void WebPlatform::tick(double nowMs) {
     if (frameTimes_.size() >= 120) frameTimes_.erase(frameTimes_.begin());
     frameTimes_.push_back(emscripten_get_now() - nowMs);
     if (first) vulmek_web_first_frame();
+    // The sounds are made after the first picture, one per frame: none can
+    // be heard before the player's first touch anyway.
+    else if (audio_)
+        audio_->renderNext();
     if (quit_) {
         engine_->store().flush();
         emscripten_cancel_main_loop();

@@ -68,7 +68,7 @@ public:
     int targetFrameRate() const override { return fps_; }
     std::string systemLanguage() const override { return language_; }
     StoreBackend& storeBackend() override { return *store_; }
-    std::optional<std::string> readResource(std::string_view path) const override { return resources_.read(path); }
+    std::optional<std::string> readResource(std::string_view path) const override;
     void quit() override;
     bool quitRequested() const override { return quit_; }
     void log(std::string_view line) override;

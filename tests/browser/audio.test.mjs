@@ -23,6 +23,9 @@ test("sound starts at the first touch", async (t) => {
   });
 
   await t.test("before any touch: the sounds are ready, no audio context yet", async () => {
+    // They are synthesised after the first picture, one per frame.
+    await phone.page.waitForFunction(() => Module.vulmekAudio && Module.vulmekAudio.soundsReady === 7, null,
+      { timeout: 15000 });
     const a = await audio();
     assert.ok(a, "no Web Audio output");
     assert.equal(a.context, null);
