@@ -112,6 +112,7 @@ void SceneLoader::start() {
         if (m_Toggle && m_Toggle->toggle) {
             if (colorblindVariable == 1) m_Toggle->toggle->isOn = true;
             if (colorblindVariable == 0) m_Toggle->toggle->isOn = false;
+            toggleShown_ = m_Toggle->toggle->isOn;
         }
         if (resetpanel) resetpanel->localScale = {0, 0, resetpanel->localScale.z};
     }
@@ -191,10 +192,16 @@ void SceneLoader::colorBlindMode() {
         colorblindVariable = on ? 1 : 0;
         engine().store().setInt("colorBlind", colorblindVariable);
     };
-    if (colorblindVariable == 1)
+    if (colorblindVariable == 1) {
         set(false);
-    else if (colorblindVariable == 0)
+    } else if (colorblindVariable == 0) {
         set(true);
+    } else if (m_Toggle && m_Toggle->toggle) {
+        // A saved value other than 0 or 1: the mode does not change, so the
+        // toggle, which flipped itself under the finger, shows what it showed.
+        m_Toggle->toggle->isOn = toggleShown_;
+    }
+    if (m_Toggle && m_Toggle->toggle) toggleShown_ = m_Toggle->toggle->isOn;
 }
 
 void SceneLoader::resetFunction() {

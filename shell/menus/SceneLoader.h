@@ -52,6 +52,7 @@ class SceneLoader : public eng::Behaviour {
     void fillTexts(int32_t language);
     void showLanguageToggles(int32_t language);
     eng::TaskId panelTask_ = 0;
+    bool toggleShown_ = false;  // the colour-blind toggle as the loader last set it
 };
 
 // Answers the device back key every frame by the back map.
