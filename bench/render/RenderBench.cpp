@@ -4,7 +4,8 @@
 //                engine frame and the picture signature, no drawing
 //   StillRedraw  a full redraw of a still play-sized screen, filter on (/1) or off (/0)
 //   BusyFrame    189 elements moving, scaling and recolouring every frame,
-//                labels changing, particles, the filter with all its layers
+//                labels changing, particles, the filter with all its layers;
+//                /1 also turns every element (bodies and labels drawn rotated)
 // Each drawn frame ends with glFinish, so the time includes the GPU's work.
 #include <benchmark/benchmark.h>
 
@@ -125,6 +126,7 @@ void BusyFrame(benchmark::State& state) {
             e.localPosition.x += std::sin(t + static_cast<float>(i)) * 0.5f;
             if (e.body) e.body->color.a = 0.9f + 0.1f * k;
             if (e.text && i % 4 == 0) e.text->text = std::to_string((frame + i) % 20);
+            if (state.range(0)) e.localRotation.z = t * 40 + static_cast<float>(i);
         }
         if (frame % 20 == 0) scene.engine->find("burst")->particles->play();
         scene.engine->frame();
@@ -134,7 +136,7 @@ void BusyFrame(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(all.size());
     state.counters["quads"] = static_cast<double>(r->lastQuadCount());
 }
-BENCHMARK(BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
