@@ -700,4 +700,146 @@ TEST(BoardBuild, BrokenLevelFilesAreReportedWithFileLevelAndField) {
     }
 }
 
+
+// Every tutorial level of the four catalogues: where its text goes, which picture
+// comes with the first page, and what each OK press does.
+TEST(BoardBuild, EveryTutorialLevelShowsItsPictureAndClosesAsListed) {
+    enum class Ok { Once, SecondPage, SwapPictures };
+    struct Case {
+        int set;
+        int level;
+        eng::Vec3 textAt;
+        std::vector<size_t> first;   // pictures shown with the first page
+        Ok ok;
+        std::vector<size_t> second;  // after the first OK press (two-page tutorials)
+        float fontSize;              // of the tutorial text, 0 = as laid out
+    };
+    const eng::Vec3 easy{0, -50, 0}, easy1{0, -65, 0}, easy2{0, -48, 0}, hard{0, -63, 0}, hard1{0, -53, 0},
+        laid{0, 0, 0};
+    const std::vector<Case> cases = {
+        {1, 1, easy, {2}, Ok::SecondPage, {1}, 0},
+        {1, 11, easy, {3}, Ok::Once, {}, 0},
+        {1, 36, easy, {4}, Ok::Once, {}, 0},
+        {1, 46, easy, {6}, Ok::Once, {}, 7},
+        {1, 56, easy, {5}, Ok::Once, {}, 0},
+        {1, 66, easy, {7}, Ok::Once, {}, 0},
+        {3, 1, easy1, {2}, Ok::SecondPage, {1}, 0},
+        {3, 16, easy1, {14}, Ok::Once, {}, 0},
+        {3, 46, easy1, {19}, Ok::SwapPictures, {20}, 0},
+        {3, 76, easy2, {12}, Ok::SwapPictures, {13}, 0},
+        {2, 1, hard, {2}, Ok::SecondPage, {1}, 0},
+        {2, 21, hard, {8}, Ok::Once, {}, 0},
+        {2, 41, hard, {10}, Ok::Once, {}, 0},
+        {2, 76, hard, {11}, Ok::Once, {}, 0},
+        {4, 1, hard1, {2}, Ok::SecondPage, {1}, 0},
+        {4, 26, hard1, {15}, Ok::Once, {}, 0},
+        {4, 51, hard1, {16}, Ok::SwapPictures, {17}, 0},
+        {4, 76, hard1, {18}, Ok::SwapPictures, {21}, 0},
+        {4, 100, laid, {}, Ok::Once, {}, 0},
+    };
+    auto shown = [](vulmek::BoardBuilder& b) {
+        std::vector<size_t> out;
+        for (size_t k = 1; k < b.schema.size(); ++k)
+            if (b.schema[k] && b.schema[k]->activeSelf()) out.push_back(k);
+        return out;
+    };
+    GameRun r;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("set " + std::to_string(c.set) + " level " + std::to_string(c.level));
+        r.run("play " + std::to_string(c.set) + " " + std::to_string(c.level));
+        auto& b = r.builder();
+        ASSERT_NE(b.tutoPanel, nullptr);
+        ASSERT_NE(b.tutoText, nullptr);
+        EXPECT_TRUE(b.tutoOn);
+        EXPECT_TRUE(b.tutoPanel->activeSelf());
+        EXPECT_FALSE(b.tutoText->text->text.empty());
+        EXPECT_EQ(b.tutoText->localPosition, c.textAt);
+        EXPECT_EQ(shown(b), c.first);
+        if (c.fontSize > 0) {
+            EXPECT_EQ(b.tutoText->text->fontSize, c.fontSize);
+            EXPECT_FALSE(b.tutoText->text->bestFit);
+        }
+        const std::string firstPage = b.tutoText->text->text;
+        r.run("call Oktuto");
+        if (c.ok == Ok::Once) {
+            EXPECT_FALSE(b.tutoOn);
+            EXPECT_FALSE(b.tutoPanel->activeSelf()) << "a one-page tutorial closes at once";
+            continue;
+        }
+        EXPECT_TRUE(b.tutoOn);
+        EXPECT_EQ(b.int1, 1);
+        EXPECT_TRUE(b.tutoPanel->activeSelf());
+        EXPECT_EQ(shown(b), c.second);
+        if (c.ok == Ok::SecondPage)
+            EXPECT_EQ(b.tutoText->text->text, b.tutotext1);
+        else
+            EXPECT_EQ(b.tutoText->text->text, firstPage) << "only the pictures change";
+        r.run("call Oktuto");
+        EXPECT_FALSE(b.tutoOn);
+        EXPECT_TRUE(b.tutoPanel->activeSelf()) << "the last page shrinks away over 0.4 s";
+        r.sim.waitSeconds(0.3);
+        EXPECT_TRUE(b.tutoPanel->activeSelf());
+        r.sim.waitSeconds(0.2);
+        EXPECT_FALSE(b.tutoPanel->activeSelf());
+    }
+}
+
+// The hint button and the help panels of each play screen, in the four languages;
+// panels the screen does not fill stay as laid out.
+TEST(BoardBuild, HintButtonAndHelpPanelsAreWrittenPerScreenAndLanguage) {
+    struct Lang {
+        const char* code;
+        const char* hint;
+        std::vector<const char*> titles;  // panel1 ... panel15, the words before " \n \n"
+    };
+    const std::vector<Lang> langs = {
+        {"en",
+         "HINTS",
+         {"Basic tile", "Circle tile", "Calcul tile", "Color Calcul tile", "equal tile and Different",
+          "Plus tile and Minus tile", "Color tile", "White circle tile", "equal calcul tile", "Teleportation tiles",
+          "Black tile", "Multiplication tile", "White Color tile", "Calcul circle tile", "Universal tile"}},
+        {"fr",
+         "INDICeS",
+         {"Tuile de base", "Cercle", "Tuile de calcul", "Tuile de calcul de couleur",
+          "Tuile egale et tuile differente", "Tuile Plus et Tuile Moins", "Tuile de couleur", "Cercle blanc",
+          "Tuile calcul egal", "Tuiles de teleportation", "Tuile noire", "Tuile de multiplication",
+          "Tuile de couleur blanche", "Cercle de calcul", "Tuile universelle"}},
+        {"de",
+         "INDIZeS",
+         {"Grundlegende Fliese", "Kreisfliese", "Kalkul Fliese", "Farbe Kalkul Fliese",
+          "Gleiche Fliese und verschiedene Fliesen", "Plus Fliesen- und Minusfliesen", "Farbfliese",
+          "Weiße Kreisfliese", "Gleiche Calcul-Fliese", "Teleportation Fliesen", "Schwarze Fliese",
+          "Multiplikationsfliese", "Weiße Farbfliese", "Kalkul Kreisfliese", "Universalfliese"}},
+        {"es",
+         "PISTAS",
+         {"Baldosa basica", "Circulo de baldosas", "Baldosa de calculo", "Color de calculo de color",
+          "Baldosas iguales y baldosas diferentes", "Plus azulejos y menos de azulejos", "Baldosa",
+          "Azulejo blanco circulo", "Baldosa igual de calculo", "Azulejos de teletransportacion", "Azulejo negro",
+          "Baldosas de multiplicar", "Azulejo de color blanco", "Calculo de circulo de baldosas",
+          "Azulejo universal"}},
+    };
+    const std::vector<std::pair<int, size_t>> screens = {{1, 6}, {3, 12}, {2, 9}, {4, 15}};
+    for (const Lang& l : langs) {
+        GameRun r({}, l.code);
+        for (auto [set, count] : screens) {
+            SCOPED_TRACE(std::string(l.code) + " set " + std::to_string(set));
+            r.run("play " + std::to_string(set) + " 2");
+            auto& b = r.builder();
+            ASSERT_NE(b.clueTranslate, nullptr);
+            EXPECT_EQ(b.clueTranslate->text->text, l.hint);
+            for (size_t k = 1; k <= 15; ++k) {
+                SCOPED_TRACE("panel" + std::to_string(k));
+                eng::Element* panel = b.panels[k];
+                if (k > count) {
+                    EXPECT_EQ(panel, nullptr) << "the screen has no such panel";
+                    continue;
+                }
+                ASSERT_NE(panel, nullptr);
+                const std::string text = panel->child("panel" + std::to_string(k) + "Text")->text->text;
+                EXPECT_EQ(text.rfind(std::string(l.titles[k - 1]) + " \n \n", 0), 0u) << text;
+            }
+        }
+    }
+}
+
 }  // namespace
