@@ -415,12 +415,10 @@ void PlayController::applyMultiplication(CaseScript& multiplier) {
         if (isWhiteColour(body) || !(body == mover) || !present(*e) || t->isColor || t->isTeleportation) continue;
         std::string label = labelOf(*e);
         const bool black = isBlackColour(body);
-        if (black) {
-            if (!label.empty() && label[0] == '+') label.erase(0, 1);
-            playSound(engine(), "fusion");
-        }
+        if (black && !label.empty() && label[0] == '+') label.erase(0, 1);
         const auto n = parseLabel(label);
         if (!n) continue;  // a symbol label has no number to multiply
+        if (black) playSound(engine(), "fusion");  // each black tile changed
         numCaseMultiple = *n;
         numCaseMultiple1 = multiplier.numToAdd;
         numCaseMultipleResultat =
@@ -435,11 +433,9 @@ void PlayController::applyCalculCircle(CircleScript& calcul) {
     for (eng::Element* e : AllCircleList) {
         CircleScript* c = circleOf(e);
         if (!c || !(bodyColour(*e) == mover)) continue;
-        // The 7 x 9 builder keeps every circle's number in numToAdd; the 6 x 6 builder
-        // does not, so there the circle's label is its number.
-        int32_t base = c->numToAdd;
-        if (!hard()) base = parseLabel(labelOf(*e)).value_or(c->numToAdd);
-        const int32_t v = calcul.numToAdd + base;
+        // The circle's own numToAdd: the 7 x 9 builder keeps every circle's number
+        // there (calcul circles only exist on that board).
+        const int32_t v = calcul.numToAdd + c->numToAdd;
         c->numToAdd = v;
         setLabel(*e, basicLabel(v));
         startTask(WhiteFont(e, 0.04f));

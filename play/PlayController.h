@@ -12,11 +12,12 @@
 //  3. A black mover reaching an equal-calcul tile "=n" shows "n" as the tile
 //     gives it (no "+"): the number is right and later moves write the signed
 //     format again. An earlier version wrote "+n"; reverted.
-//  4. Calcul circles on 6 x 6 add their amount to each circle's number as its
-//     label shows it. Kept: the 6 x 6 builder does not store a circle's number in
-//     numToAdd, so the sum of the two numToAdd values would replace a circle "5"
-//     by the bare amount, and undo (label minus amount) could never give the 5
-//     back. On 7 x 9 numToAdd holds the number and the two readings agree.
+//  4. A calcul circle sets each circle of the mover's colour to its amount plus
+//     that circle's numToAdd, on both boards. An earlier version added the amount
+//     to the 6 x 6 circles' labels instead (the 6 x 6 builder does not store a
+//     circle's number in numToAdd); reverted: calcul circles only exist in the
+//     part 2 hard set, so the 6 x 6 reading was never reached, and the rule as
+//     written is kept.
 //  5. A label that cannot be read as a number (only a black symbol tile has one)
 //     gives no number: such a mover keeps its label on plain moves, is refused
 //     with the message by a circle, and multiplication skips it. Kept: reading

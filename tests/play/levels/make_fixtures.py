@@ -166,6 +166,14 @@ rules6 = [
           ". . . . . .",
           ". . . . . .",
           ". . . . . oR9"]),
+    # corners: two black tiles meeting (both orders), black movers onto "=n",
+    # a black mover onto a basic tile
+    (13, ["K+1 K+2 . . . .",
+          ". . . . K+3 K-1",
+          "K+2 E7 . . . .",
+          ". . . . E-2 K+4",
+          "K-3 E0 . . . .",
+          "K+1 B2 . . . ."]),
 ]
 write("rules6", "LevelBuild2nd", rules6, 6, 6)
 
@@ -230,6 +238,14 @@ rules7 = [
          ". . . . . T2 .",
          E7,
          E7]),
+    # corners, as level 13 of the small board
+    (9, ["K+1 K+2 . . . . .",
+         ". . . . . K+3 K-1",
+         "K+2 E7 . . . . .",
+         ". . . . . E-2 K+4",
+         "K-3 E0 . . . . .",
+         "O2 o+3 . oO5 oO1 . .",
+         E7, E7, E7]),
 ]
 write("rules7", "LevelBuildHard2nd", rules7, 7, 9)
 
