@@ -48,4 +48,10 @@ void CameraReflex::start() {
     display.body->picture = name;
 }
 
+void CameraReflex::onDestroy() {
+    if (!picture) return;
+    const std::string name = eng::livePictureName(webcam);
+    if (eng::livePicture(name) == picture) eng::setLivePicture(name, nullptr);
+}
+
 }  // namespace vulmek

@@ -32,6 +32,8 @@ public:
     std::string webcam;                     // the device shown, "" = none
     eng::CameraSource* picture = nullptr;   // the display's reflection picture
     void start() override;
+    // The live picture's name goes with the display.
+    void onDestroy() override;
 };
 
 }  // namespace vulmek

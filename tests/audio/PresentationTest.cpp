@@ -410,7 +410,8 @@ TEST(PresentationReflection, SeparateTubeDisplayGetsThePicture) {
     ASSERT_TRUE(tube->body.has_value());
     EXPECT_EQ(tube->body->picture, eng::livePictureName("Rear"));
     EXPECT_EQ(eng::livePicture(tube->body->picture), &camera);
-    eng::setLivePicture(tube->body->picture, nullptr);
+    h.go("Options");  // the display goes with its screen, and its picture's name with it
+    EXPECT_EQ(eng::livePicture(eng::livePictureName("Rear")), nullptr);
     EXPECT_EQ(filterState().reflectionCamera, nullptr);  // the filter's own reflection is not touched
     EXPECT_EQ(h.platform.logLines, std::vector<std::string>{"Using Rear as webcam"});
 }
