@@ -1,12 +1,12 @@
 // Registration of the board layer's classes and its part of the runner's dump.
 #include "board/BoardRegistration.h"
 
+#include <cmath>
+
 #include "board/BoardModel.h"
 #include "board/ElementState.h"
 #include "board/GridMaker.h"
 #include "board/LevelCatalogue.h"
-
-#include <cmath>
 
 namespace vulmek {
 
@@ -76,7 +76,8 @@ nlohmann::ordered_json recordOf(const LevelCatalogue& c) {
     j["titre"] = c.titre;
     j["tutotext"] = c.tutotext;
     j["tutotext1"] = c.tutotext1;
-    j["lengths"] = {c.LevelChosen.size(), c.ValueChosen.size(), c.ColorTextChosen.size(), c.ClueChosen.size()};
+    j["lengths"] = {c.LevelChosen.size(), c.ValueChosen.size(), c.ColorTextChosen.size(),
+                    c.ClueChosen.size()};
     j["LevelChosen"] = c.LevelChosen;
     j["ValueChosen"] = c.ValueChosen;
     j["ColorTextChosen"] = c.ColorTextChosen;
@@ -173,11 +174,16 @@ void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
         j["picture"] = t.body ? t.body->picture : "";
         j["scale"] = vec3(t.localScale);
         if (ts) {
-            j["flags"] = {{"nothing", ts->nothing},         {"isEqual", ts->isEqual},
-                          {"isDifferent", ts->isDifferent}, {"isIncreasing", ts->isIncreasing},
-                          {"isDecreasing", ts->isDecreasing}, {"isMultiple", ts->isMultiple},
-                          {"isColor", ts->isColor},         {"isWhite", ts->isWhite},
-                          {"isFontColor", ts->isFontColor}, {"isTeleportation", ts->isTeleportation},
+            j["flags"] = {{"nothing", ts->nothing},
+                          {"isEqual", ts->isEqual},
+                          {"isDifferent", ts->isDifferent},
+                          {"isIncreasing", ts->isIncreasing},
+                          {"isDecreasing", ts->isDecreasing},
+                          {"isMultiple", ts->isMultiple},
+                          {"isColor", ts->isColor},
+                          {"isWhite", ts->isWhite},
+                          {"isFontColor", ts->isFontColor},
+                          {"isTeleportation", ts->isTeleportation},
                           {"isLerp", ts->isLerp}};
         }
         if (eng::Element* m = t.child("circleTeleportation")) {

@@ -170,7 +170,8 @@ void LevelCatalogue::loadFile() {
         std::vector<levels::LevelError> errors;
         for (auto& t : levels::parseTutorialFile(*text, kTutorialPath, errors))
             if (t.catalogue == catalogue_) tutorials_.push_back(std::move(t));
-        for (auto& e : errors) toStderrOnce(std::string(kTutorialPath) + "#" + e.str(), "level file error: " + e.str());
+        for (auto& e : errors)
+            toStderrOnce(std::string(kTutorialPath) + "#" + e.str(), "level file error: " + e.str());
     }
 }
 

@@ -629,7 +629,8 @@ TEST(BoardBuild, TutorialTextsFollowTheLanguageAtFilling) {
     preload->languageInt = 2;
     ASSERT_TRUE(r.sim.engine().sendMessage(cat->element(), "Level16"));
     preload->languageInt = 1;
-    EXPECT_EQ(cat->tutotext, "Verwenden Sie eine Teleportations-Fliese, um eine grundlegende Fliese zu teleportieren");
+    EXPECT_EQ(cat->tutotext,
+              "Verwenden Sie eine Teleportations-Fliese, um eine grundlegende Fliese zu teleportieren");
     r.sim.engine().loadScreen("EasyGrid2nd");
     r.sim.frames(2);
     EXPECT_EQ(r.builder().tutoText->text->text, cat->tutotext);
@@ -700,7 +701,6 @@ TEST(BoardBuild, BrokenLevelFilesAreReportedWithFileLevelAndField) {
     }
 }
 
-
 // Every tutorial level of the four catalogues: where its text goes, which picture
 // comes with the first page, and what each OK press does.
 TEST(BoardBuild, EveryTutorialLevelShowsItsPictureAndClosesAsListed) {
@@ -709,7 +709,7 @@ TEST(BoardBuild, EveryTutorialLevelShowsItsPictureAndClosesAsListed) {
         int set;
         int level;
         eng::Vec3 textAt;
-        std::vector<size_t> first;   // pictures shown with the first page
+        std::vector<size_t> first;  // pictures shown with the first page
         Ok ok;
         std::vector<size_t> second;  // after the first OK press (two-page tutorials)
         float fontSize;              // of the tutorial text, 0 = as laid out
@@ -796,8 +796,9 @@ TEST(BoardBuild, HintButtonAndHelpPanelsAreWrittenPerScreenAndLanguage) {
         {"en",
          "HINTS",
          {"Basic tile", "Circle tile", "Calcul tile", "Color Calcul tile", "equal tile and Different",
-          "Plus tile and Minus tile", "Color tile", "White circle tile", "equal calcul tile", "Teleportation tiles",
-          "Black tile", "Multiplication tile", "White Color tile", "Calcul circle tile", "Universal tile"}},
+          "Plus tile and Minus tile", "Color tile", "White circle tile", "equal calcul tile",
+          "Teleportation tiles", "Black tile", "Multiplication tile", "White Color tile",
+          "Calcul circle tile", "Universal tile"}},
         {"fr",
          "INDICeS",
          {"Tuile de base", "Cercle", "Tuile de calcul", "Tuile de calcul de couleur",
@@ -814,9 +815,9 @@ TEST(BoardBuild, HintButtonAndHelpPanelsAreWrittenPerScreenAndLanguage) {
          "PISTAS",
          {"Baldosa basica", "Circulo de baldosas", "Baldosa de calculo", "Color de calculo de color",
           "Baldosas iguales y baldosas diferentes", "Plus azulejos y menos de azulejos", "Baldosa",
-          "Azulejo blanco circulo", "Baldosa igual de calculo", "Azulejos de teletransportacion", "Azulejo negro",
-          "Baldosas de multiplicar", "Azulejo de color blanco", "Calculo de circulo de baldosas",
-          "Azulejo universal"}},
+          "Azulejo blanco circulo", "Baldosa igual de calculo", "Azulejos de teletransportacion",
+          "Azulejo negro", "Baldosas de multiplicar", "Azulejo de color blanco",
+          "Calculo de circulo de baldosas", "Azulejo universal"}},
     };
     const std::vector<std::pair<int, size_t>> screens = {{1, 6}, {3, 12}, {2, 9}, {4, 15}};
     for (const Lang& l : langs) {
