@@ -10,7 +10,7 @@ namespace vulmek::solver {
 
 namespace {
 
-constexpr int kModes = 3, kColours = 6, kMargin = 24;
+constexpr int kModes = 3, kColours = 6, kMargin = 12;
 constexpr std::uint8_t kNoCost = 255;
 
 int modeIndex(const TileState& t) {
@@ -21,12 +21,15 @@ int modeIndex(const TileState& t) {
 // Minimum-cost assignment of every row to a distinct column (rows <= columns).
 int assignment(const std::vector<int>& cost, int n, int m) {
     const int inf = std::numeric_limits<int>::max() / 4;
-    std::vector<int> u(n + 1, 0), v(m + 1, 0), p(m + 1, 0), way(m + 1, 0);
+    // Small fixed scratch: rows and columns are at most Level::kMaxCircles and kMaxMovers.
+    int u[Level::kMaxCircles + 1] = {}, v[Level::kMaxMovers + 1] = {}, p[Level::kMaxMovers + 1] = {},
+        way[Level::kMaxMovers + 1] = {}, minv[Level::kMaxMovers + 1];
+    char used[Level::kMaxMovers + 1];
     for (int i = 1; i <= n; ++i) {
         p[0] = i;
         int j0 = 0;
-        std::vector<int> minv(m + 1, inf);
-        std::vector<char> used(m + 1, 0);
+        std::fill(minv, minv + m + 1, inf);
+        std::fill(used, used + m + 1, 0);
         do {
             used[j0] = 1;
             const int i0 = p[j0];
@@ -134,7 +137,9 @@ void Heuristic::trimCache() {
         tableBytes_ = 0;
     }
     if (rowArena_.size() > (std::size_t{64} << 20)) {
-        rows_.clear();
+        rowKeys_.clear();
+        rowSlots_.clear();
+        rowCount_ = 0;
         rowArena_.clear();
     }
 }
@@ -225,7 +230,9 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
         const CircleInfo& c = level_.circles()[circle];
         const bool large = level_.size() == BoardSize::Large7x9;
         const std::vector<int>& d = dist_[c.cell];
-        std::vector<std::vector<std::int32_t>> buckets(kNoCost);
+        std::vector<std::vector<std::int32_t>>& buckets = buckets_;  // reused: no allocation per table
+        buckets.resize(kNoCost);
+        for (auto& b : buckets) b.clear();
         auto stateCell = [&](int x) { return x / (numbers_ * kModes * kColours); };
         auto seed = [&](int x, int v) {
             if (v < kNoCost && v < cost[x]) {
@@ -284,6 +291,38 @@ bool Heuristic::strong(const BoardState& s) const {
     for (int i = 0; i < static_cast<int>(level_.circles().size()); ++i)
         if (level_.circles()[i].calcul && s.circlePresent(i)) return false;
     return true;
+}
+
+std::int64_t Heuristic::findRow(const RowKey& key) const {
+    if (rowSlots_.empty()) return -1;
+    const std::size_t mask = rowSlots_.size() - 1;
+    for (std::size_t i = RowKeyHash()(key) & mask;; i = (i + 1) & mask) {
+        if (rowSlots_[i] == 0) return -1;
+        if (rowKeys_[i] == key) return std::int64_t(rowSlots_[i]) - 1;
+    }
+}
+
+void Heuristic::addRow(const RowKey& key, std::size_t at) {
+    if ((rowCount_ + 1) * 2 > rowSlots_.size()) {
+        std::vector<RowKey> keys(std::max<std::size_t>(1024, rowSlots_.size() * 2));
+        std::vector<std::uint32_t> slots(keys.size(), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t j = 0; j < rowSlots_.size(); ++j) {
+            if (rowSlots_[j] == 0) continue;
+            std::size_t i = RowKeyHash()(rowKeys_[j]) & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = rowSlots_[j];
+            keys[i] = rowKeys_[j];
+        }
+        rowKeys_.swap(keys);
+        rowSlots_.swap(slots);
+    }
+    const std::size_t mask = rowSlots_.size() - 1;
+    std::size_t i = RowKeyHash()(key) & mask;
+    while (rowSlots_[i] != 0) i = (i + 1) & mask;
+    rowSlots_[i] = static_cast<std::uint32_t>(at + 1);
+    rowKeys_[i] = key;
+    ++rowCount_;
 }
 
 int Heuristic::tileCost(const BoardState& s, int tile, int circle) { return tileCost(s, tile, circle, strong(s)); }
@@ -375,30 +414,36 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
         return best;
     };
     int alone[Level::kMaxMovers];
-    const std::uint8_t* rows[Level::kMaxMovers];
+    std::uint8_t* rows[Level::kMaxMovers];
     // Without calcul circles a tile's costs depend only on its own relaxed state, the
     // used specials and the circles left, so they are kept per tile state: a move
-    // changes one tile and the other rows come from the cache.
+    // changes one tile and the other rows come from the cache. A row holds the cost of
+    // each circle left with every special left, then the cheapest circle for each
+    // subset of the shared specials marked used, filled in when first asked for.
+    constexpr std::uint8_t kUnknown = kNoCost - 1;
+    auto clamp = [&](int v) { return static_cast<std::uint8_t>(v >= big ? kNoCost : std::min<int>(v, kUnknown - 1)); };
     const bool memo = !level_.hasCalculCircle();
     std::size_t rowAt[Level::kMaxMovers];
     for (int b = 0; b < nt; ++b) {
         xs[b] = relaxedIndex(s.tiles[tiles[b]]);
         rows[b] = nullptr;
         rowAt[b] = SIZE_MAX;
+        candidateCount[b] = 0;
+        alone[b] = big;
         const RowKey key{used, s.circlesGone, xs[b]};
         if (memo && xs[b] >= 0) {
-            auto it = rows_.find(key);
-            if (it != rows_.end()) {
-                rowAt[b] = it->second;
+            const std::int64_t found = findRow(key);
+            if (found >= 0) {
+                rowAt[b] = static_cast<std::size_t>(found);
                 const std::uint8_t* row = rowArena_.data() + rowAt[b];
                 alone[b] = row[nc] == kNoCost ? big : row[nc];
-                if (pairs)
-                    for (int a = 0; a < nc; ++a) pairs[a * nt + b] = row[a] == kNoCost ? big : row[a];
+                for (int a = 0; a < nc; ++a) {
+                    if (pairs) pairs[a * nt + b] = row[a] == kNoCost ? big : row[a];
+                    if (row[a] != kNoCost) candidates[b][candidateCount[b]++] = a;
+                }
                 continue;
             }
         }
-        candidateCount[b] = 0;
-        alone[b] = big;
         int single[Level::kMaxCircles];
         for (int a = 0; a < nc; ++a) {
             const int v = pairCost(b, a, 0);
@@ -409,23 +454,22 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
             alone[b] = std::min(alone[b], v);
         }
         if (memo && xs[b] >= 0) {
-            // Row: the cost of each circle left with every special left, then the
-            // cheapest circle for each subset of the shared specials marked used.
-            auto clamp = [](int v) { return static_cast<std::uint8_t>(v >= kNoCost ? kNoCost : v); };
             const std::size_t at = rowArena_.size();
-            rowArena_.resize(at + nc + subsets);
+            rowArena_.resize(at + nc + subsets, kUnknown);
             for (int a = 0; a < nc; ++a) rowArena_[at + a] = clamp(single[a]);
-            for (int U = 0; U < subsets; ++U)
-                rowArena_[at + nc + U] = clamp(alone[b] >= big ? big : U == 0 ? alone[b] : directCost(b, U));
-            rows_.emplace(key, at);
+            rowArena_[at + nc] = clamp(alone[b]);
+            if (alone[b] >= big)
+                for (int U = 1; U < subsets; ++U) rowArena_[at + nc + U] = kNoCost;
+            addRow(key, at);
             rowAt[b] = at;
         }
     }
     for (int b = 0; b < nt; ++b)
         if (rowAt[b] != SIZE_MAX) rows[b] = rowArena_.data() + rowAt[b] + nc;
     auto costOf = [&](int b, int U) {
-        if (rows[b]) return rows[b][U] == kNoCost ? big : int(rows[b][U]);
-        return directCost(b, U);
+        if (!rows[b]) return directCost(b, U);
+        if (rows[b][U] == kUnknown) rows[b][U] = clamp(directCost(b, U));
+        return rows[b][U] == kNoCost ? big : int(rows[b][U]);
     };
     // Only the specials that two tiles or more would each pay for losing are
     // contested; the others are left to every tile (a lower bound all the same).

@@ -133,13 +133,22 @@ private:
         std::size_t operator()(const RowKey& k) const {
             std::uint64_t h = k.used * 0x9E3779B97F4A7C15ull ^ k.circlesGone * 0xC2B2AE3D27D4EB4Full;
             h ^= std::uint64_t(std::uint32_t(k.relaxed)) * 0x165667B19E3779F9ull;
-            return std::size_t(h ^ h >> 29);
+            h ^= h >> 29;
+            h *= 0xff51afd7ed558ccdull;
+            return std::size_t(h ^ h >> 32);
         }
     };
-    // Per tile state: its costs for every subset of the shared specials marked used.
-    std::unordered_map<RowKey, std::size_t, RowKeyHash> rows_;
+    // Per tile state: its costs for every subset of the shared specials marked used,
+    // in rowArena_; rowSlots_ is an open-addressing index of the rows (offset + 1, 0 =
+    // empty slot), with the keys beside it.
+    std::int64_t findRow(const RowKey& key) const;
+    void addRow(const RowKey& key, std::size_t at);
+    std::vector<RowKey> rowKeys_;
+    std::vector<std::uint32_t> rowSlots_;
+    std::size_t rowCount_ = 0;
     std::vector<std::uint8_t> rowArena_;
     std::vector<int> costs_;  // scratch for the assignment
+    std::vector<std::vector<std::int32_t>> buckets_;  // scratch for the table searches
 };
 
 }  // namespace vulmek::solver

@@ -21,7 +21,7 @@ public:
     const std::uint8_t* at(std::uint32_t index) const { return data_.data() + std::size_t{index} * width_; }
     std::size_t size() const { return count_; }
     int width() const { return width_; }
-    std::size_t bytes() const { return data_.capacity() + slots_.capacity() * sizeof(std::uint32_t); }
+    std::size_t bytes() const { return data_.capacity() + slots_.capacity() * sizeof(std::uint64_t); }
 
 private:
     void grow();
@@ -29,7 +29,9 @@ private:
     int width_;
     std::size_t count_ = 0;
     std::vector<std::uint8_t> data_;
-    std::vector<std::uint32_t> slots_;  // index + 1, 0 = empty
+    // Per slot: the upper 32 bits of the state's hash, then index + 1 (0 = empty). The
+    // bytes are compared only when the hash bits agree.
+    std::vector<std::uint64_t> slots_;
 };
 
 }  // namespace vulmek::solver

@@ -253,9 +253,9 @@ struct CornerBoard {
 
 const CornerBoard kCornerBoards[] = {
     {"black onto black (6x6)", false, {{14, 8, 1, 0}, {15, 8, 2, 0}, {0, 1, 0, 0}, {35, 11, 5, 0}},
-     {{14, Direction::Right}}, "black-onto-black-6x6"},
+     {{14, Direction::Right}}},
     {"black onto black (7x9)", true, {{15, 8, 1, 0}, {16, 8, 2, 0}, {0, 1, 0, 0}, {62, 11, 5, 0}},
-     {{15, Direction::Right}}, "black-onto-black-7x9"},
+     {{15, Direction::Right}}},
     {"basic into black, then on", false, {{14, 1, 2, 0}, {15, 8, -3, 0}, {35, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}, {16, Direction::Down}}},
     {"black through a teleport, then a merge into it (7x9)", true,
