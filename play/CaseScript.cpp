@@ -330,8 +330,11 @@ void CaseScript::mergeWithTile(eng::Element& other) {
             numCase2 = gamemanager ? gamemanager->numCase1 : 0;
             numCaseResultat = numCase2 + numCase;
             flash();
-            if (!undoing) setLabel(self, basicLabel(numCaseResultat));
-            if (isBlackColour(selfBody) && numCaseResultat >= 0) setLabel(self, "+" + basicLabel(numCaseResultat));
+            // A black symbol tile has no number to add to: its label stays.
+            const bool numbered = parseLabel(labelOf(self)).has_value();
+            if (numbered && !undoing) setLabel(self, basicLabel(numCaseResultat));
+            if (numbered && isBlackColour(selfBody) && numCaseResultat >= 0)
+                setLabel(self, "+" + basicLabel(numCaseResultat));
         }
     }
     // 7.6 anything else: nothing here

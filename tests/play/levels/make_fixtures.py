@@ -174,6 +174,14 @@ rules6 = [
           ". . . . E-2 K+4",
           "K-3 E0 . . . .",
           "K+1 B2 . . . ."]),
+    # black symbol tiles (no shipped level has one): they give their mode, keep
+    # their label on plain moves and calcul merges
+    (14, ["B3 K= . . . .",
+          ". . . . K-- G2",
+          "K++ . . . . .",
+          "K!= +2 . . . .",
+          ". . . . . .",
+          ". . . . . ."]),
 ]
 write("rules6", "LevelBuild2nd", rules6, 6, 6)
 
