@@ -62,6 +62,27 @@ test("the home screen on a phone", async (t) => {
     assert.equal((await probe(phone)).screen, "Accueil");
   });
 
+  await t.test("the first finger down is the pointer; a second finger is ignored", async () => {
+    const play = await element(phone, "text", "PLAY");
+    const send = (type, points) => phone.cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const pause = () => phone.page.waitForTimeout(100);
+    // First finger on empty ground, a second one on the play button: nothing happens.
+    const empty = { x: 40, y: 800, id: 1 }, onPlay = { x: play.x, y: play.y, id: 2 };
+    await send("touchStart", [empty]); await pause();
+    await send("touchStart", [empty, onPlay]); await pause();
+    await send("touchEnd", [empty]); await pause();
+    await send("touchEnd", []); await phone.page.waitForTimeout(500);
+    assert.equal((await probe(phone)).screen, "Accueil");
+    // First finger on the play button, a second one elsewhere lifting first: the tap is the first finger's.
+    await send("touchStart", [onPlay]); await pause();
+    await send("touchStart", [onPlay, empty]); await pause();
+    await send("touchEnd", [onPlay]); await pause();
+    await send("touchEnd", []);
+    await waitForScreen(phone, "Mode");
+    await phone.page.keyboard.press("Escape");
+    await waitForScreen(phone, "Accueil");
+  });
+
   await t.test("no errors on the console", () => {
     assert.deepEqual(consoleErrors(phone.log), []);
   });
