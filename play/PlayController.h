@@ -19,9 +19,12 @@
 //     part 2 hard set, so the 6 x 6 reading was never reached, and the rule as
 //     written is kept.
 //  5. A label that cannot be read as a number (only a black symbol tile has one)
-//     gives no number: such a mover keeps its label on plain moves, is refused
-//     with the message by a circle, and multiplication skips it. Kept: reading
-//     it as a number is impossible.
+//     gives no number: such a mover keeps its label on plain moves and on calcul
+//     merges, is refused with the message by a circle, and multiplication skips
+//     it. Kept: reading it as a number is impossible.
+//  9. The label flash (WhiteFont) takes its first step in the frame it starts,
+//     like every other timed blend: the flash is back to its colour after 12
+//     frames (0.4 s at 30 per second).
 //  6. colorLerp, the body of a universal-merged tile, is a near-white (0.96)
 //     of its own, not the palette white: a white body would make the tile read
 //     as a white special tile to every rule (it would add nothing on a calcul
