@@ -265,3 +265,9 @@ write("win", "LevelBuild", win6, 6, 6)
 win7 = [(7, ["B1 oB1 . . . . .", E7, E7, E7, E7, E7, E7, E7, E7]),
         (100, ["B1 oB1 . . . . .", E7, E7, E7, E7, E7, E7, E7, E7])]
 write("win", "LevelBuildHard", win7, 7, 9)
+
+# ---- mode icons on the part 1 screens (no teleport marker among the tile's children)
+look6 = [(3, ["B3 -- . . . .", "G3 = . . . .", E6, E6, E6, ". . . . . oP99"])]
+write("look", "LevelBuild", look6, 6, 6)
+look7 = [(3, ["B3 -- . . . . .", "G3 = . . . . .", E7, E7, E7, E7, E7, E7, ". . . . . . oP99"])]
+write("look", "LevelBuildHard", look7, 7, 9)
