@@ -33,7 +33,10 @@
 // kSharedSpecials of them take part; the others stay available to every tile, which
 // only lowers the bound), and of those only the ones that at least two tiles would
 // each pay for losing. Circles may be shared in this bound, so it is combined with
-// the assignment bound by taking the larger.
+// the assignment bound by taking the larger. A tile's costs for every subset depend
+// only on its own relaxed state, the used specials and the circles left (in levels
+// without calcul circles), so they are cached per tile state: after a move only the
+// moved tile's row is new.
 //
 // Black tiles (their numbers change as they move and a merge adds them), unused
 // multiplication tiles (another tile's move changes this tile's number), unused
