@@ -298,7 +298,7 @@ void CaseScript::mergeWithTile(eng::Element& other) {
         }
         // The own number is the one read at this contact (numCase3); the result is
         // written in plain decimal.
-        numCaseResultat = operand.value_or(0) + numCase3;
+        numCaseResultat = saturate(int64_t{operand.value_or(0)} + numCase3);
         setLabel(self, basicLabel(numCaseResultat));
         vanish(other);
         flash();
@@ -328,7 +328,7 @@ void CaseScript::mergeWithTile(eng::Element& other) {
         } else if (o->nothing && !isWhiteColour(selfBody)) {
             numCase = o->numToAdd;
             numCase2 = gamemanager ? gamemanager->numCase1 : 0;
-            numCaseResultat = numCase2 + numCase;
+            numCaseResultat = saturate(int64_t{numCase2} + numCase);
             flash();
             // A black symbol tile has no number to add to: its label stays.
             const bool numbered = parseLabel(labelOf(self)).has_value();

@@ -17,7 +17,7 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
                                  eng::Vec3 MoveVector) {
     if (std::find(listInterdit.begin(), listInterdit.end(), numPosition) != listInterdit.end()) return;
     if (!pickedTile || !caseScript) return;
-    numCase = numCase + 1;
+    numCase = saturate(int64_t{numCase} + 1);
     numPositionAfter = numPosition + numberPosition;
     PositionScript* target = cell(numPositionAfter);
     if (!target) return;

@@ -34,6 +34,12 @@ std::string basicLabel(int32_t n) { return std::to_string(n); }
 
 std::string blackLabel(int32_t n) { return n >= 0 ? "+" + std::to_string(n) : std::to_string(n); }
 
+int32_t saturate(int64_t n) {
+    if (n > INT32_MAX) return INT32_MAX;
+    if (n < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(n);
+}
+
 std::string numberLabel(const eng::Color& body, int32_t n) { return isBlackColour(body) ? blackLabel(n) : basicLabel(n); }
 
 namespace {

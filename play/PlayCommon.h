@@ -35,6 +35,9 @@ std::string basicLabel(int32_t n);
 std::string blackLabel(int32_t n);
 // The label of a tile of the given body colour: the black format on black bodies.
 std::string numberLabel(const eng::Color& body, int32_t n);
+// A result of the number rules held at the 32-bit limits instead of wrapping round
+// (a wrapped sum or product would flip the sign of a tile's number).
+int32_t saturate(int64_t n);
 
 const std::string& labelOf(const eng::Element& e);
 void setLabel(eng::Element& e, const std::string& text);

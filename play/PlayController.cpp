@@ -399,7 +399,8 @@ eng::Task PlayController::ChangeText(eng::Element* mover, std::string text, int3
 
 void PlayController::plainNumberChange(bool delayed) {
     if (!caseScript || !pickedTile || caseScript->onEqual || !moverNumberKnown_) return;
-    if (!caseScript->onIncreasing) numCase -= 2;
+    // Decrement mode: numCase - 2, the number before the move minus one.
+    if (!caseScript->onIncreasing) numCase = saturate(int64_t{numCase1} - 1);
     if (delayed)
         startTask(ChangeText(pickedTile, basicLabel(numCase), numCase));
     else
@@ -421,8 +422,7 @@ void PlayController::applyMultiplication(CaseScript& multiplier) {
         if (black) playSound(engine(), "fusion");  // each black tile changed
         numCaseMultiple = *n;
         numCaseMultiple1 = multiplier.numToAdd;
-        numCaseMultipleResultat =
-            static_cast<int32_t>(static_cast<int64_t>(numCaseMultiple) * static_cast<int64_t>(numCaseMultiple1));
+        numCaseMultipleResultat = saturate(int64_t{numCaseMultiple} * int64_t{numCaseMultiple1});
         setLabel(*e, numberLabel(body, numCaseMultipleResultat));
         startTask(WhiteFont(e, 0.04f));
     }
@@ -435,7 +435,7 @@ void PlayController::applyCalculCircle(CircleScript& calcul) {
         if (!c || !(bodyColour(*e) == mover)) continue;
         // The circle's own numToAdd: the 7 x 9 builder keeps every circle's number
         // there (calcul circles only exist on that board).
-        const int32_t v = calcul.numToAdd + c->numToAdd;
+        const int32_t v = saturate(int64_t{calcul.numToAdd} + c->numToAdd);
         c->numToAdd = v;
         setLabel(*e, basicLabel(v));
         startTask(WhiteFont(e, 0.04f));

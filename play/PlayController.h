@@ -25,6 +25,8 @@
 //  9. The label flash (WhiteFont) takes its first step in the frame it starts,
 //     like every other timed blend: the flash is back to its colour after 12
 //     frames (0.4 s at 30 per second).
+// 10. Numbers hold at the 32-bit limits (sums, products, the per-move change)
+//     instead of wrapping round, which would flip a number's sign.
 //  6. colorLerp, the body of a universal-merged tile, is a near-white (0.96)
 //     of its own, not the palette white: a white body would make the tile read
 //     as a white special tile to every rule (it would add nothing on a calcul

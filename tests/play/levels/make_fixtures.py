@@ -182,6 +182,13 @@ rules6 = [
           "K!= +2 . . . .",
           ". . . . . .",
           ". . . . . ."]),
+    # numbers at the 32-bit limits: sums, products and plain moves hold there
+    (15, ["B2000000000 x2 . . . .",
+          "K+2147483647 . . . . .",
+          "G-2147483648 -- . . . .",
+          "R2147483000 +1000 . . . .",
+          ". . . . . .",
+          ". . . . . ."]),
 ]
 write("rules6", "LevelBuild2nd", rules6, 6, 6)
 
