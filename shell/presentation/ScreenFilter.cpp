@@ -30,35 +30,43 @@ void applyFilter() {
     }
 }
 
+// Each setter hands the renderer's filter only the layer it changes: a
+// sweep's step must not undo what other code set on the filter in the same
+// frame (the static the move to the next level switches on, say).
 void setStatic(bool on) {
     filterState().staticOn = on;
-    applyFilter();
+    eng::tvFilter().staticOn = on;
 }
 
 void setScanLines(bool on) {
     filterState().scanLinesOn = on;
-    applyFilter();
+    eng::tvFilter().scanLinesOn = on;
 }
 
 void setScanLineCount(int lines) {
     filterState().scanLineCount = lines;
-    applyFilter();
+    eng::tvFilter().scanLineCount = static_cast<float>(lines);
 }
 
 void setFringe(bool on) {
     filterState().fringeOn = on;
-    applyFilter();
+    eng::tvFilter().fringeOn = on;
 }
 
 void setFringeStrength(float strength) {
     filterState().fringeStrength = strength;
-    applyFilter();
+    eng::tvFilter().fringeStrength = strength;
 }
 
 void setReflection(eng::CameraSource* camera, std::string_view device) {
     filterState().reflectionCamera = camera;
     filterState().reflectionDevice = std::string(device);
-    applyFilter();
+    eng::TvFilter& tv = eng::tvFilter();
+    // Without a camera the glass keeps whatever the preset reflects.
+    if (camera) {
+        tv.reflectionCamera = camera;
+        tv.reflectionOn = true;
+    }
 }
 
 bool isPlayScreen(std::string_view name) {

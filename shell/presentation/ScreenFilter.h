@@ -4,8 +4,8 @@
 // screens), scan lines (swept at the start of every screen), a colour fringe
 // (faded out at the start of a play screen) and the reflection on the tube's
 // glass (the live picture of a camera). FilterState holds those settings; each
-// change goes through the functions below, which hand it to the renderer's
-// filter (eng::tvFilter()) in one place, applyFilter.
+// change goes through the functions below, which hand that one setting to the
+// renderer's filter (eng::tvFilter()); applyFilter copies them all.
 #pragma once
 
 #include <string>
@@ -34,7 +34,7 @@ struct FilterState {
 
 // The main camera's filter as the game last set it (one per run).
 FilterState& filterState();
-// Copies the state to the renderer's filter. Every setter below calls it.
+// Copies the whole state to the renderer's filter.
 void applyFilter();
 
 void setStatic(bool on);

@@ -196,6 +196,23 @@ TEST(PresentationScreenEffects, StaticFlashesBetweenScreens) {
     EXPECT_FALSE(filterState().staticOn);  // the new screen turned it off as it started
 }
 
+// The move to the next level after a win switches the static on the filter
+// itself; a sweep's step in the same frame must not switch it off again.
+TEST(PresentationScreenEffects, SweepStepsLeaveOtherLayersAlone) {
+    FilterHarness h;
+    h.boot();
+    h.go("EasyGrid");
+    eng::tvFilter().staticOn = true;
+    eng::tvFilter().reflectionStrength = 0.5f;
+    h.frames(2);  // both sweeps step
+    EXPECT_TRUE(eng::tvFilter().staticOn);
+    EXPECT_FLOAT_EQ(eng::tvFilter().reflectionStrength, 0.5f);
+    EXPECT_EQ(eng::tvFilter().scanLineCount, static_cast<float>(filterState().scanLineCount));
+    EXPECT_EQ(eng::tvFilter().fringeStrength, filterState().fringeStrength);
+    h.go("Options");  // the next screen turns it off as it starts
+    EXPECT_FALSE(eng::tvFilter().staticOn);
+}
+
 TEST(PresentationScreenEffects, SweepsDieWithTheirScreen) {
     FilterHarness h;
     h.boot();
