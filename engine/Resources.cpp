@@ -6,16 +6,19 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace eng {
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // One read of the whole file: a stream copy is slow in the browser build.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string data(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(data.data(), size)) return std::nullopt;
+    return data;
 }
 
 void ResourceDir::overridePrefix(std::string prefix, std::string dir) {

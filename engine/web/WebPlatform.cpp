@@ -120,6 +120,12 @@ EM_BOOL onKeyEvent(int, const EmscriptenKeyboardEvent* ev, void* user) {
         if (!ev->repeat) static_cast<WebPlatform*>(user)->onBack();
         return EM_TRUE;
     }
+    // Letter keys press the buttons that have them as shortcuts (Z undo, R reload, H hints).
+    if (!ev->repeat && !ev->altKey && !ev->metaKey && ev->key[0] && !ev->key[1]) {
+        char c = ev->key[0];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'a' && c <= 'z') static_cast<WebPlatform*>(user)->onLetter(c);
+    }
     return EM_FALSE;
 }
 
@@ -280,6 +286,8 @@ double WebPlatform::beginFrame() {
     next_.position = frame_.position;
     back_ = backNext_;
     backNext_ = false;
+    keys_ = std::move(keysNext_);
+    keysNext_.clear();
     return dt;
 }
 

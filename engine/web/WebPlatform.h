@@ -79,6 +79,8 @@ public:
     void onTouch(int type, const EmscriptenTouchEvent& ev);
     void onMouse(int type, const EmscriptenMouseEvent& ev);
     void onBack() { backNext_ = true; }
+    void onLetter(char c) { keysNext_ += c; }
+    std::string keysPressed() const override { return keys_; }
     void onHidden();
     void onContextLost();
     void onContextRestored();
@@ -115,6 +117,7 @@ private:
     PointerFrame frame_, next_;
     bool held_ = false;
     bool back_ = false, backNext_ = false;
+    std::string keys_, keysNext_;
     long touchId_ = -1;  // the touch that is the pointer, -1 = none
     bool mouseDown_ = false;
 };
