@@ -656,6 +656,9 @@ void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
         const float dy = std::max(1.0f, fontPx * 0.035f);
         const Color shade{0.05f, 0.06f, 0.1f, 0.3f * col.a};
         const float soft = std::min(0.35f, smooth * 3.0f);
+        // Turned text keeps its shadow straight below it, as tiles do.
+        const Vec2 pivot = turn_.pivot;
+        turn_.pivot = {c.x, c.y - dy};
         for (const PlacedGlyph& g : l.glyphs) {
             const Vec2 a{c.x + g.x0 * sx, c.y + g.y0 * sy - dy}, b{c.x + g.x1 * sx, c.y + g.y1 * sy - dy};
             const Vec2 half{std::fabs(b.x - a.x) * 0.5f, std::fabs(b.y - a.y) * 0.5f};
@@ -663,6 +666,7 @@ void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
             const float v0 = sy >= 0 ? g.v0 : g.v1, v1 = sy >= 0 ? g.v1 : g.v0;
             quad({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}, half, half, shade, kGlyph, soft, 0, 0, u0, v0, u1, v1);
         }
+        turn_.pivot = pivot;
     }
     for (const PlacedGlyph& g : l.glyphs) {
         const Vec2 a{c.x + g.x0 * sx, c.y + g.y0 * sy}, b{c.x + g.x1 * sx, c.y + g.y1 * sy};
