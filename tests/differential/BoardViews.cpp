@@ -34,7 +34,26 @@ std::string colourClassOfHex(const std::string& hex) {
     return it == names.end() ? "other" : it->second;
 }
 
-BoardView modelView(const Level& level, const BoardState& s) {
+void LabelMarks::update(const Level& level, const BoardState& before, const MoveResult& r) {
+    if (!r.moved()) return;
+    const int i = r.tile;
+    const bool blackMover = level.movers()[i].black;
+    for (int sp = 0; sp < static_cast<int>(level.specials().size()); ++sp) {
+        if (!before.specialPresent(sp) || r.next.specialPresent(sp)) continue;
+        switch (level.specials()[sp].kind) {
+            case SpecialKind::Multiplication:
+                // Rewrites every tile of the mover's colour; only a black mover reaches black tiles.
+                if (blackMover) plainBlack.fill(false);
+                return;
+            case SpecialKind::EqualCalcul: plainBlack[i] = blackMover; return;
+            case SpecialKind::Calcul: plainBlack[i] = false; return;
+            default: return;  // mode switches and colours write no number
+        }
+    }
+    if (!r.teleported && !before.tiles[i].onEqual()) plainBlack[i] = false;  // a plain move counts
+}
+
+BoardView modelView(const Level& level, const BoardState& s, const LabelMarks& marks) {
     BoardView v;
     for (int i = 0; i < s.tileCount; ++i) {
         const MoverInfo& m = level.movers()[i];
@@ -43,9 +62,9 @@ BoardView modelView(const Level& level, const BoardState& s) {
         tv.present = t.present();
         tv.pos = t.cell;
         // A black tile's label always carries a sign ("+0", "+2", "-1").
-        tv.label = m.symbol != 0 || t.colourTile() ? ""
-                   : m.black && t.number >= 0     ? "+" + std::to_string(t.number)
-                                                  : std::to_string(t.number);
+        tv.label = m.symbol != 0 || t.colourTile()              ? ""
+                   : m.black && t.number >= 0 && !marks.plainBlack[i] ? "+" + std::to_string(t.number)
+                                                                      : std::to_string(t.number);
         tv.body = colourClass(m.black ? int(Black) : int(t.colour));
         tv.kind = t.colourTile() ? "colour" : m.black ? "black" : "basic";
         tv.onIncreasing = t.onIncreasing();

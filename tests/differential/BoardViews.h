@@ -5,6 +5,7 @@
 // the differences are listed field by field.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "BoardState.h"
 #include "Level.h"
+#include "MoveRules.h"
 
 namespace vulmek::differential {
 
@@ -34,11 +36,21 @@ struct BoardView {
     int numberCircle = 0;
 };
 
+// How the labels of black tiles are written, which the board at rest does not say:
+// a black tile's number is shown with its sign ("+2"), except that an equal-calcul
+// tile hands its number over as written ("=4" gives "4"); the sign comes back the
+// next time a rule writes that tile's number (a plain move outside equal mode, a
+// calcul tile, a multiplication).
+struct LabelMarks {
+    std::array<bool, solver::Level::kMaxMovers> plainBlack{};  // black tile shown without a sign
+    void update(const solver::Level& level, const solver::BoardState& before, const solver::MoveResult& r);
+};
+
 // Colour names of the game's palette hex strings: blue, green, red, purple, orange,
 // white, black; any other colour is "other" (the universal-merged colour).
 std::string colourClassOfHex(const std::string& hex);
 
-BoardView modelView(const solver::Level& level, const solver::BoardState& s);
+BoardView modelView(const solver::Level& level, const solver::BoardState& s, const LabelMarks& marks = {});
 BoardView gameView(const nlohmann::ordered_json& dump);
 
 // Field-by-field differences, compared where the model states the field: a tile

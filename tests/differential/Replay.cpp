@@ -25,10 +25,11 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
     const MoveRules rules(level);
     if (!game.play(catalogue, record.name, error)) return std::nullopt;
     BoardState s = level.initialState();
+    LabelMarks marks;
     int messages = 0;  // move-impossible messages the game has shown so far
     auto compare = [&](int step, bool message) -> std::optional<Disagreement> {
         const auto dump = game.dump();
-        auto diffs = differences(level, modelView(level, s), gameView(dump));
+        auto diffs = differences(level, modelView(level, s, marks), gameView(dump));
         const int shown = dump.contains("message") ? dump["message"].value("shown", 0) : 0;
         if (step > 0 && (shown > messages) != message)
             diffs.push_back(std::string("move-impossible message: model ") + (message ? "shown" : "none") +
@@ -45,6 +46,7 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
         const bool message = r.status == MoveStatus::RefusedWithMessage || r.message;
         const double settle = r.teleported || message ? 2.0 : 1.0;
         if (!game.swipe(moves[k].cell, moves[k].direction, settle, error)) return std::nullopt;
+        marks.update(level, s, r);
         if (r.moved()) s = r.next;
         if (auto d = compare(static_cast<int>(k + 1), message)) return d;
         if (s.won(level)) break;
