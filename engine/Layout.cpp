@@ -120,6 +120,14 @@ struct Reader {
         v[2] = 1;
         if (vec(j, where, "scale", v, 2, 3)) e->localScale = {v[0], v[1], v[2]};
         if (vec(j, where, "size", v, 2, 2)) e->size = {v[0], v[1]};
+        v[0] = v[1] = v[2] = 0;
+        if (j.contains("rotation")) {
+            // Degrees; a single number turns about z, as a 2D layout means.
+            if (j["rotation"].is_number())
+                e->localRotation = {0, 0, j["rotation"].get<float>()};
+            else if (vec(j, where, "rotation", v, 3, 3))
+                e->localRotation = {v[0], v[1], v[2]};
+        }
         e->drawOrder = num<int>(j, "order", 0, where);
         const bool active = flag(j, "active", true, where);
 

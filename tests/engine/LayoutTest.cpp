@@ -19,7 +19,7 @@ TEST(Layout, BuildsPartsBehavioursAndRepeatedGrids) {
             "contact": { "size": [40, 40] },
             "behaviours": [ { "class": "Probe", "fields": { "numberPosition": "{i}" } } ] }
         ]},
-        { "name": "ok", "active": false, "size": [100, 40],
+        { "name": "ok", "active": false, "size": [100, 40], "rotation": -12.5,
           "button": { "onClick": ["Oktuto", { "handler": "GetClue", "target": "Hints" }] },
           "text": { "text": "OK", "fontSize": 30, "bold": true, "color": [0, 0, 0, 1] } }
       ]})";
@@ -40,6 +40,7 @@ TEST(Layout, BuildsPartsBehavioursAndRepeatedGrids) {
     ASSERT_EQ(ok->button->onClick.size(), 2u);
     EXPECT_EQ(ok->button->onClick[1].target, "Hints");
     EXPECT_TRUE(ok->text->bold);
+    EXPECT_EQ(ok->localRotation, (eng::Vec3{0, 0, -12.5f}));
 }
 
 TEST(Layout, FaultsNameTheFileAndThePlace) {
