@@ -301,6 +301,7 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
     LevelGenerator generator(g);
     lv::LevelFile file;
     file.catalogue = catalogue;
+    int refused = 0;
     for (int i = 0; i < count; ++i) {
         auto level = generator.next();
         if (!level) {
@@ -319,6 +320,18 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
         r.ValueChosen = level->values;
         r.ColorTextChosen = level->textColours;
         r.ClueChosen = level->clues;
+        // Each catalogue uses only some cell codes: a level the game would refuse for
+        // this catalogue is dropped and another one drawn.
+        std::vector<lv::LevelError> faults;
+        lv::parseLevelFile(lv::writeLevelFile(lv::LevelFile{catalogue, {r}}), "generated.json", faults);
+        if (!faults.empty()) {
+            if (++refused > 100 * count) {
+                err_ << "gave up: " << catalogue << " refuses the generated levels (" << faults[0].str() << ")\n";
+                break;
+            }
+            --i;
+            continue;
+        }
         file.levels.push_back(std::move(r));
         err_ << "Level" << i + 1 << ": shortest " << level->length << ", " << level->solutions
              << (level->solutionsCapped ? "+" : "") << " shortest solutions\n";

@@ -133,6 +133,18 @@ TEST_F(LevelsToolTest, GenerateIsReproducibleAndVerifies) {
     EXPECT_NE(run({"generate", "--size", "5x5"}), 0);
 }
 
+TEST_F(LevelsToolTest, GenerateWritesOnlyLevelsTheCatalogueTakes) {
+    // LevelBuild has no equal-calcul tiles: the levels that would hold one are dropped.
+    ASSERT_EQ(run({"generate", "--size", "6x6", "--kinds", "equalcalcul,calcul", "--count", "4", "--seed", "11",
+                   "--catalogue", "LevelBuild"}),
+              0)
+        << err_.str();
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(out_.str(), "generated.json", errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].str());
+    EXPECT_EQ(file.levels.size(), 4u);
+}
+
 TEST_F(LevelsToolTest, GenerateKeepsTheAskedTileAndCircleCounts) {
     ASSERT_EQ(run({"generate", "--size", "6x6", "--kinds", "calcul,equal", "--tiles", "4", "--min-tiles", "4",
                    "--min-circles", "4", "--min", "4", "--max", "12", "--count", "3", "--seed", "3"}),
