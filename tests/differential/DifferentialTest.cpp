@@ -148,7 +148,9 @@ std::vector<RandomBoard> randomBoards(int perKind) {
             const std::string kind = kindSets[ks].empty()      ? "basic"
                                      : kindSets[ks].size() > 1 ? "mixed"
                                                                : elementKindNames()[int(kindSets[ks][0])];
-            if (kindSets[ks].size() > 1) g.maxTiles = 4;
+            // VULMEK_DIFF_TILES=N: up to N tiles on the boards of every kind together.
+            const char* tiles = std::getenv("VULMEK_DIFF_TILES");
+            if (kindSets[ks].size() > 1) g.maxTiles = tiles ? std::atoi(tiles) : 4;
             const int boardsOfKind = kindSets[ks].size() > 1 ? 3 * perKind : perKind;
             for (int i = 0; i < boardsOfKind; ++i) {
                 auto level = generator.next();
@@ -196,7 +198,8 @@ private:
 };
 
 TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
-    // VULMEK_DIFF_BOARDS=N plays N boards of each kind (for a longer hunt by hand).
+    // VULMEK_DIFF_BOARDS=N plays N boards of each kind (for a longer hunt by hand; see
+    // also VULMEK_DIFF_TILES below).
     const char* count = std::getenv("VULMEK_DIFF_BOARDS");
     std::vector<RandomBoard> boards = randomBoards(count ? std::atoi(count) : fullRun() ? 12 : 2);
     ASSERT_FALSE(boards.empty());
