@@ -258,6 +258,10 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
             const std::int32_t y = succ_[e];
             const int exitCell = (-y - 2) % 64;
             if (-y - 2 >= 64 && !canDecrease_) continue;  // such a number never comes back
+            // Above the range, outside decrement mode: the number only comes down by the
+            // negative calcul tiles left, once each; when they cannot bring it back to
+            // the circle's number, the exit leads nowhere.
+            if (-y - 2 >= 64 && x / kColours % kModes != 2 && hi_ + 1 - maxDrop(usedMask) > value) continue;
             if (exitCell != c.cell && d[exitCell] < kInfinite) seed(x, 1 + d[exitCell]);
         }
         for (int b = 0; b < kNoCost; ++b)
@@ -334,10 +338,36 @@ int Heuristic::tileCost(const BoardState& s, int tile, int circle, bool strongBo
     if (!strongBoard) return d;
     const int value = s.circleValue(level_, circle);
     if (value < lo_ || value > hi_) return d;
+    if (cannotComeBack(t, s.specialsUsed, value)) return kInfinite;
     const int x = relaxedIndex(t);
     if (x < 0) return d;
     const std::uint8_t v = table(s.specialsUsed & consumables_, circle, value)[x];
     return v == kNoCost ? kInfinite : std::max<int>(v, d);
+}
+
+int Heuristic::maxDrop(std::uint64_t used) const {
+    // On a board the number relaxation applies to (no black tile, multiplication tile
+    // or calcul circle left), only minus, equal-calcul and negative calcul tiles lower
+    // a number; the first two without limit, each calcul tile once.
+    constexpr int unlimited = std::numeric_limits<int>::max() / 4;
+    int drop = 0;
+    for (int i = 0; i < static_cast<int>(level_.specials().size()); ++i) {
+        const SpecialInfo& sp = level_.specials()[i];
+        if (sp.consumable() && (used >> i & 1)) continue;
+        const bool lowers = sp.kind == SpecialKind::Minus || sp.kind == SpecialKind::EqualCalcul ||
+                            sp.kind == SpecialKind::Multiplication || (sp.kind == SpecialKind::Calcul && sp.value < 0);
+        if (!lowers) continue;
+        if (!sp.consumable() || sp.kind != SpecialKind::Calcul) return unlimited;
+        drop = std::min(unlimited, drop - sp.value);
+    }
+    return drop;
+}
+
+bool Heuristic::cannotComeBack(const TileState& t, std::uint64_t used, int value) const {
+    // A tile outside decrement mode whose number is above `value` by more than every
+    // drop left can never show `value` again.
+    if (!t.onEqual() && !t.onIncreasing()) return false;
+    return std::int64_t{t.number} - maxDrop(used) > value;
 }
 
 int Heuristic::sharedSpecialsBound(const BoardState& s) {
@@ -401,6 +431,7 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
     auto pairCost = [&](int b, int a, int U) {
         const int d = dist_[level_.circles()[circles[a]].cell][s.tiles[tiles[b]].cell];
         if (d >= kInfinite) return big;
+        if (cannotComeBack(s.tiles[tiles[b]], used, values[a])) return big;
         if (!groups[a] || xs[b] < 0) return d;
         const std::vector<std::uint8_t>*& tab = groups[a]->tables[U];
         if (!tab) tab = &table(used | expand(U), circles[a], values[a]);

@@ -20,7 +20,10 @@
 // true relaxed cost, so the bound stays admissible while the relaxed space is finite.
 // In a level where nothing lowers a number (no minus, equal-calcul, negative calcul,
 // multiplication or black tile), a number above the range never comes back, so such
-// an exit is not charged at all and overshooting tiles are proven dead.
+// an exit is not charged at all and overshooting tiles are proven dead. More
+// generally, outside decrement mode a number comes down only through the minus,
+// equal-calcul and negative calcul tiles left (each calcul tile once), so a tile whose
+// number exceeds a circle's by more than that can never erase it.
 // The real search space is bounded by the search's length cap (see Solver.h).
 //
 // Shared specials. A consumable special tile is used up by the first tile that merges
@@ -82,6 +85,9 @@ public:
 private:
     void buildGraph();
     void trimCache();
+    // The most a number can still fall with these specials used up (large = no limit).
+    int maxDrop(std::uint64_t used) const;
+    bool cannotComeBack(const TileState& t, std::uint64_t used, int value) const;
     void collect(const BoardState& s, int* tiles, int& nt, int* circles, int& nc) const;
     int tileCost(const BoardState& s, int tile, int circle, bool strongBoard);
     // Also fills pairs[a * nt + b] with the cost of tile b for circle a when it gets

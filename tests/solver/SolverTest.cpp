@@ -123,6 +123,19 @@ TEST(SolverSearches, UnsolvableBoards) {
     // A tile that only counts up can never show -1.
     const Level negative = BoardFixture(BoardSize::Small6x6, {{13, 1, 0}, {16, 11, -1}}).level();
     EXPECT_EQ(Solver(negative).solve().outcome, SolveOutcome::Unsolvable);
+    // A tile above its circle's number comes down only through the calcul tiles left,
+    // once each: "5" with one "-2" never shows 1; "5" through "-2" and "-3" shows 0.
+    const struct {
+        std::vector<testing::Placement> board;
+        SolveOutcome outcome;
+    } overshoot[] = {
+        {{{13, 1, 5}, {20, 6, -2}, {16, 11, 1}}, SolveOutcome::Unsolvable},
+        {{{13, 1, 5}, {14, 6, -2}, {15, 6, -3}, {16, 11, 0}}, SolveOutcome::Solved},
+    };
+    for (const auto& o : overshoot) {
+        const Level level = BoardFixture(BoardSize::Small6x6, o.board).level();
+        EXPECT_EQ(Solver(level).solve().outcome, o.outcome) << o.board.size() << " elements";
+    }
     // Needs a number the length cap does not allow.
     const Level far = BoardFixture(BoardSize::Small6x6, {{13, 1, 0}, {16, 11, 30}}).level();
     SolveOptions options;
