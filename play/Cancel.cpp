@@ -101,6 +101,10 @@ void Cancel::appendMove(eng::Element* mover, int32_t startCell, int32_t number, 
     indexArray.push_back(startCell);
     colorTile.push_back(colour);
     numTile.push_back(number);
+    std::vector<std::string> labels;
+    labels.reserve(AllCaseList.size());
+    for (eng::Element* e : AllCaseList) labels.push_back(e ? labelOf(*e) : std::string());
+    labelBefore.push_back(std::move(labels));
 }
 
 void Cancel::appendContact(eng::Element* touched, eng::Color colour) {
@@ -203,6 +207,13 @@ void Cancel::bringBack(eng::Element* touched, const eng::Color& colour) {
     CaseScript* t = tileOf(touched);
     setContact(*touched, false);
     if (!t) return;
+    // Its label as the move found it (a black tile's own merge rule rewrites it).
+    if (const auto k = static_cast<size_t>(listIndex); k < labelBefore.size()) {
+        const auto& labels = labelBefore[k];
+        const auto it = std::find(AllCaseList.begin(), AllCaseList.end(), touched);
+        const auto i = static_cast<size_t>(it - AllCaseList.begin());
+        if (it != AllCaseList.end() && i < labels.size()) setLabel(*touched, labels[i]);
+    }
     if (t->isMultiple) undoMultiplication(*touched);
     if (t->isTeleportation) indexTeleportation = 1;
     startTask(caseOnGrille(t->numberPosition, touched));
@@ -334,6 +345,7 @@ eng::Task Cancel::cancelCoroutine() {
     eraseAt(colorTile, listIndex);
     eraseAt(cancelLerp, listIndex);
     eraseAt(fontColor, listIndex);
+    eraseAt(labelBefore, listIndex);
     if (indexTeleportation == 1) {
         // A teleport left two move records and two contact records.
         indexTeleportation = 0;
@@ -353,6 +365,7 @@ eng::Task Cancel::cancelCoroutine() {
             eraseAt(colorTile, last);
             eraseAt(cancelLerp, last);
             eraseAt(fontColor, last);
+            eraseAt(labelBefore, last);
         }
     }
     cancelActive = false;

@@ -42,6 +42,10 @@ public:
     std::vector<eng::Color> colorTile;
     std::vector<int32_t> cancelLerp;
     std::vector<int32_t> fontColor;
+    // Every tile's label as the move found it, in AllCaseList order: a tile the
+    // mover reaches may have its own label rewritten by the merge (a black tile
+    // meeting a black tile), and it must come back as it was.
+    std::vector<std::vector<std::string>> labelBefore;
 
     // ---- contact history
     std::vector<eng::Element*> destroyTile;

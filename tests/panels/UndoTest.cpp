@@ -89,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"small_multiplication_teleport", "tests/panels/levels/kinds6", 3, 3,
                  {"swipe 0 right", "swipe 6 right", "swipe 12 right", "swipe 13 right", "swipe 14 left",
                   "swipe 18 right", "wait 1", "swipe 34 up", "swipe 28 left"}},
+        // black tiles meeting black tiles (both vanish, the standing one's label is
+        // rewritten by its own merge) and a black tile pushed at a basic tile
+        KindCase{"small_black_on_black", "tests/panels/levels/kinds6", 3, 4,
+                 {"swipe 0 right", "swipe 6 right", "swipe 12 right", "swipe 18 right"}},
+        KindCase{"large_black_on_black", "tests/panels/levels/kinds7", 4, 4,
+                 {"swipe 0 right", "swipe 7 right", "swipe 14 right", "swipe 21 right"}},
         KindCase{"large_merges", "tests/panels/levels/kinds7", 4, 2,
                  {"swipe 0 right", "swipe 3 right", "swipe 7 right", "swipe 10 right", "swipe 14 right",
                   "swipe 17 right", "swipe 21 right", "swipe 24 right", "swipe 28 right", "swipe 35 right",

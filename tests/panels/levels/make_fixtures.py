@@ -114,6 +114,13 @@ kinds6 = [
     # a start with a tutorial panel, and one circle for the panels' tests
     (16, ["B1 . . . . .", E6, E6, E6, E6, ". . . . . oB9"], True),
     (5, ["B1 . . . . .", E6, E6, E6, E6, ". . . . . oB9"]),
+    # black tiles meeting black tiles (both vanish) and a black tile moved onto a basic one
+    (4, ["K+2 K+3 . . . .",
+         "K-1 K+1 . . . .",
+         "K+2 B3 . . . .",
+         "K-4 K-2 . . . .",
+         E6,
+         ". . . . . oP99"]),
 ]
 write("kinds6", "LevelBuild2nd", kinds6, 6, 6)
 
@@ -135,6 +142,12 @@ kinds7 = [
          E7, E7, E7,
          ". . . . . . oP99"]),
     (5, ["B1 . . . . . .", E7, E7, E7, E7, E7, E7, E7, ". . . . . . oB9"]),
+    (4, ["K+2 K+3 . . . . .",
+         "K-1 K+1 . . . . .",
+         "K+2 B3 . . . . .",
+         "K-4 K-2 . . . . .",
+         E7, E7, E7, E7,
+         ". . . . . . oP99"]),
 ]
 write("kinds7", "LevelBuildHard2nd", kinds7, 7, 9)
 
