@@ -48,6 +48,42 @@ void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
     else if (open(cluePanel))
         question = questionOf(cluePanel);
     panels["question"] = question;
+    // The translated labels as shown, and the font sizes the languages change.
+    auto textOf = [](const eng::Element* e) -> const eng::Text* {
+        if (!e) return nullptr;
+        if (e->text) return &*e->text;
+        for (auto& c : e->children())
+            if (c->text) return &*c->text;
+        return nullptr;
+    };
+    auto label = [&](const eng::Element* e) {
+        const eng::Text* t = textOf(e);
+        return t ? t->text : std::string();
+    };
+    nlohmann::ordered_json labels;
+    labels["reload"] = label(gm.reloadtranslate);
+    labels["help"] = label(gm.helptranslate);
+    labels["help1"] = label(gm.helptranslate1);
+    labels["yes"] = label(gm.yestranslate);
+    labels["yes1"] = label(gm.yestranslate1);
+    labels["no"] = label(gm.notranslate);
+    labels["no1"] = label(gm.notranslate1);
+    labels["helpButton"] = label(gm.textHelp);
+    labels["hintButton"] = label(clue ? clue->textClue : nullptr);
+    panels["labels"] = std::move(labels);
+    nlohmann::ordered_json sizes;
+    auto size = [&](const eng::Element* e) {
+        const eng::Text* t = textOf(e);
+        return t ? nlohmann::ordered_json{{"fontSize", t->fontSize}, {"bestFit", t->bestFit},
+                                          {"bestFitMax", t->bestFitMax}}
+                 : nlohmann::ordered_json();
+    };
+    sizes["reload"] = size(gm.reloadtranslate);
+    sizes["yes"] = size(gm.yestranslate);
+    sizes["yes1"] = size(gm.yestranslate1);
+    panels["fontSizes"] = std::move(sizes);
+    panels["confirmScale"] = gm.reloadpanel ? gm.reloadpanel->localScale.x : 0.f;
+    panels["transitionOn"] = gm.transitionOn;
     out["panels"] = std::move(panels);
 
     nlohmann::ordered_json hints;

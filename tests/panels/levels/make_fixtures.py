@@ -177,4 +177,6 @@ hints6.append((50, ["B2 oB2@1 . . . .", E6, E6, E6, E6, E6]))
 hints6.append((51, ["B2 oB2@1 . . . .", E6, E6, E6, E6, E6]))
 write("hints6", "LevelBuild", hints6, 6, 6)
 hints7 = [(80 + n, hint_rows(n, 7, 9)) for n in hint_counts]
+# the circle next to the tile is erased in one move
+hints7.append((40, ["B2 oB2@1 . . . . ."] + [E7] * 8))
 write("hints7", "LevelBuildHard", hints7, 7, 9)
