@@ -67,6 +67,8 @@ void Cancel::start() {
 
 void Cancel::appendMove(eng::Element* mover, int32_t startCell, int32_t number, bool reaches, eng::Vec3 from,
                         bool onIncreasing, bool onEqual, eng::Color colour, bool lerp, bool font) {
+    // A new move has begun: whatever it touches from now on is its own.
+    puttingBack_ = false;
     fontColor.push_back(font ? 1 : 0);
     indexDestroy.push_back(reaches ? 1 : 0);
     cancelIncreasing.push_back(onIncreasing ? 1 : 0);

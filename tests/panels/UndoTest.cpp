@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"swipe 0 right", "swipe 6 right", "swipe 12 right", "swipe 18 right"}},
         KindCase{"large_black_on_black", "tests/panels/levels/kinds7", 4, 4,
                  {"swipe 0 right", "swipe 7 right", "swipe 14 right", "swipe 21 right"}},
+        // the mover goes back onto the colour-calcul tile it had landed on: that is no
+        // new contact, so undoing the other tile's move brings back its circle
+        KindCase{"small_back_onto_colour_calcul", "tests/panels/levels/kinds6", 3, 6,
+                 {"swipe 0 right", "swipe 6 right", "swipe 1 right"}},
+        KindCase{"large_back_onto_colour_calcul", "tests/panels/levels/kinds7", 4, 6,
+                 {"swipe 0 right", "swipe 7 right", "swipe 1 right"}},
         KindCase{"large_merges", "tests/panels/levels/kinds7", 4, 2,
                  {"swipe 0 right", "swipe 3 right", "swipe 7 right", "swipe 10 right", "swipe 14 right",
                   "swipe 17 right", "swipe 21 right", "swipe 24 right", "swipe 28 right", "swipe 35 right",
@@ -157,5 +163,43 @@ INSTANTIATE_TEST_SUITE_P(LevelData, UndoShipped, ::testing::ValuesIn(shippedLeve
                          [](const ::testing::TestParamInfo<ShippedLevel>& i) {
                              return std::string(i.param.file) + "_" + i.param.level;
                          });
+
+}  // namespace
+
+namespace {
+
+// The first move the player can make after an undo (its press is accepted once the
+// tile is back, at 0.2 s) is recorded whole: its contact too, so that undoing it
+// brings back the tile it used up. Checked for each frame around the settle.
+class UndoThenMove : public ::testing::TestWithParam<int> {};
+
+TEST_P(UndoThenMove, NextMoveKeepsItsContactRecord) {
+    const int frames = GetParam();
+    GameRun g("tests/panels/levels/kinds6");
+    ASSERT_TRUE(g.run("play 3 2"));
+    g.run("swipe 3 right");  // G4 meets =7
+    g.run("wait 1");
+    g.run("call cancelFonction");
+    g.run("frames " + std::to_string(frames));
+    ASSERT_EQ(g.dump()["undo"]["cancelOn"], false) << "the press would be refused";
+    g.run("swipe 0 right");  // B3 meets +2
+    g.run("wait 1");
+    const auto undo = g.dump()["undo"];
+    ASSERT_EQ(undo["indexArray"], nlohmann::json::array({0}));
+    ASSERT_EQ(undo["contacts"].size(), 1u) << undo.dump();
+    EXPECT_EQ(undo["contacts"][0]["pos"], 1);
+    g.run("call cancelFonction");
+    g.run("wait 1");
+    const auto d = g.dump();
+    EXPECT_EQ(d["undo"]["records"], 0);
+    EXPECT_EQ(d["undo"]["contacts"].size(), 0u);
+    for (const auto& t : d["tiles"])
+        if (t["layout"] == 1) {
+            EXPECT_EQ(t["present"], true);
+            EXPECT_EQ(t["label"], "+2");
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAfterThePress, UndoThenMove, ::testing::Values(6, 7, 8, 12, 20));
 
 }  // namespace

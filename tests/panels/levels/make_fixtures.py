@@ -121,6 +121,11 @@ kinds6 = [
          "K-4 K-2 . . . .",
          E6,
          ". . . . . oP99"]),
+    # a tile lands on a colour-calcul tile, another erases a circle, the first moves on
+    (6, ["R1 cR+1 . . . .",
+         "B2 oB2 . . . .",
+         E6, E6, E6,
+         ". . . . . oP99"]),
 ]
 write("kinds6", "LevelBuild2nd", kinds6, 6, 6)
 
@@ -147,6 +152,10 @@ kinds7 = [
          "K+2 B3 . . . . .",
          "K-4 K-2 . . . . .",
          E7, E7, E7, E7,
+         ". . . . . . oP99"]),
+    (6, ["R1 cR+1 . . . . .",
+         "B2 oB2 . . . . .",
+         E7, E7, E7, E7, E7, E7,
          ". . . . . . oP99"]),
 ]
 write("kinds7", "LevelBuildHard2nd", kinds7, 7, 9)
