@@ -184,6 +184,8 @@ hints6.append((40, ["B2 oB2@3 . . . .",
 # won in one move: with the hints taken (1 point) and without (2 points)
 hints6.append((50, ["B2 oB2@1 . . . .", E6, E6, E6, E6, E6]))
 hints6.append((51, ["B2 oB2@1 . . . .", E6, E6, E6, E6, E6]))
+# no hint ranks at all
+hints6.append((60, ["B2 . . . . .", ". oG5 . . . .", E6, E6, E6, E6]))
 write("hints6", "LevelBuild", hints6, 6, 6)
 hints7 = [(80 + n, hint_rows(n, 7, 9)) for n in hint_counts]
 # the circle next to the tile is erased in one move
