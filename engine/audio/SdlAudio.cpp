@@ -1,6 +1,10 @@
 // SDL2_mixer backend of AudioOut. The sounds are rendered by the synthesiser
 // at start-up and handed to the mixer as raw chunks in the device's own format
 // (44.1 kHz, 16-bit stereo), so no file is read and nothing is resampled.
+// The effects are rendered while the device opens; the music, a third of a
+// second of synthesis, on a background thread that touches nothing but its
+// own buffer: the game's thread takes the finished buffer over (under the
+// mutex, once the atomic flag says it is there) and makes every mixer call.
 // The music is a chunk looping forever on a reserved channel rather than a
 // Mix_Music stream: a chunk loops sample-exactly, where a decoded stream may
 // leave a gap at the loop point.
@@ -8,8 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <list>
 #include <map>
-#include <vector>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -22,12 +32,16 @@ namespace {
 
 constexpr int kMusicChannel = 0;
 constexpr int kChannelCount = 17;  // the music channel and sixteen for overlapping effects
+constexpr std::string_view kMusic = "music";  // the one sound made in the background
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
-class SdlAudio : public AudioOut {
+class SdlAudio : public SdlAudioOut {
 public:
     ~SdlAudio() override {
+        // The music may still be being made: ask it to give up, and wait.
+        stopRequested_.store(true, std::memory_order_relaxed);
+        if (background_.joinable()) background_.join();
         // The mixer's channel calls are only valid while it is open.
         if (opened_) {
             Mix_HaltChannel(-1);
@@ -38,7 +52,7 @@ public:
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool open(std::string& error) {
+    bool open(std::string& error, SdlAudioOptions options) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("no audio: ") + SDL_GetError();
             return false;
@@ -61,22 +75,43 @@ public:
         }
         Mix_AllocateChannels(kChannelCount);
         Mix_ReserveChannels(1);  // channel 0 is the music's; effects take the others
-        sounds_ = synth::renderAll();
-        for (auto& stored : sounds_) {
-            Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stored.pcm.data()),
-                                                 static_cast<Uint32>(stored.pcm.size() * sizeof(int16_t)));
-            if (!chunk) {
-                error = std::string("could not load sound ") + stored.name + ": " + Mix_GetError();
-                return false;
-            }
-            chunks_[stored.name] = chunk;
+        // The effects first, here: together they take a few milliseconds, and
+        // the game may play one from its very first frame.
+        for (const auto& name : synth::soundNames())
+            if (name != kMusic && !load(synth::render(name), error)) return false;
+        try {
+            background_ = std::thread([this, before = std::move(options.beforeBackground)] {
+                if (before) before();
+                synth::Sound music = synth::render(kMusic, &stopRequested_);
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_ = std::move(music);
+                finishedFlag_.store(true, std::memory_order_release);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: make the music here, as the start-up always did.
+            if (!load(synth::render(kMusic), error)) return false;
         }
         return true;
     }
 
+    void update() override {
+        if (background_.joinable() && finishedFlag_.load(std::memory_order_acquire)) takeOver();
+    }
+
+    bool loading() const override { return background_.joinable(); }
+
+    void finishLoading() override {
+        if (background_.joinable()) takeOver();
+    }
+
     void playEffect(std::string_view name, float volume) override {
+        update();
+        // An effect with no buffer is skipped: an unknown name, or the music,
+        // which is no effect. (Every effect's buffer exists once the device is
+        // open; an effect made later would likewise be skipped when asked for
+        // in the first frames, before its buffer existed.)
         Mix_Chunk* chunk = find(name);
-        if (!chunk || name == "music") return;
+        if (!chunk || name == kMusic) return;
         // The volume is set on a free channel before the effect starts on
         // it: set after, the mixer could already have played its first
         // samples at the level of the channel's previous effect. With every
@@ -91,11 +126,23 @@ public:
     }
 
     void playMusic(std::string_view name, float volume) override {
+        update();
         setMusicVolume(volume);
         if (musicPlaying() && name == music_) return;
         Mix_Chunk* chunk = find(name);
-        if (!chunk) return;
+        if (!chunk) {
+            // Still being made: it starts, at the volume set by then, as soon
+            // as update() takes its buffer over. Until then it counts as
+            // playing, so asking for it again does not restart anything.
+            if (name == kMusic && loading()) {
+                Mix_HaltChannel(kMusicChannel);
+                music_ = std::string(name);
+                waiting_ = true;
+            }
+            return;
+        }
         Mix_HaltChannel(kMusicChannel);
+        waiting_ = false;
         if (Mix_PlayChannel(kMusicChannel, chunk, -1) >= 0) music_ = std::string(name);
     }
 
@@ -104,9 +151,12 @@ public:
     void stopMusic() override {
         Mix_HaltChannel(kMusicChannel);
         music_.clear();
+        waiting_ = false;
     }
 
-    bool musicPlaying() const override { return !music_.empty() && Mix_Playing(kMusicChannel) != 0; }
+    bool musicPlaying() const override {
+        return !music_.empty() && (waiting_ || Mix_Playing(kMusicChannel) != 0);
+    }
 
 private:
     Mix_Chunk* find(std::string_view name) const {
@@ -114,18 +164,64 @@ private:
         return it == chunks_.end() ? nullptr : it->second;
     }
 
+    // Keeps the sound and gives the mixer a chunk over its samples. A sound
+    // with no samples (rendering gave up) gets no chunk and stays silent.
+    bool load(synth::Sound sound, std::string& error) {
+        if (sound.pcm.empty()) return true;
+        sounds_.push_back(std::move(sound));
+        synth::Sound& stored = sounds_.back();
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stored.pcm.data()),
+                                             static_cast<Uint32>(stored.pcm.size() * sizeof(int16_t)));
+        if (!chunk) {
+            error = std::string("could not load sound ") + stored.name + ": " + Mix_GetError();
+            sounds_.pop_back();
+            return false;
+        }
+        chunks_[stored.name] = chunk;
+        return true;
+    }
+
+    // Game thread: waits for the background thread (finished already, when
+    // called from update()), loads its sound and starts the music if it was
+    // asked for in the meantime.
+    void takeOver() {
+        background_.join();
+        std::optional<synth::Sound> music;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            music = std::move(finished_);
+            finished_.reset();
+        }
+        std::string ignored;  // no chunk: the music stays silent, as a failed device would
+        if (music) load(std::move(*music), ignored);
+        if (!waiting_) return;
+        waiting_ = false;
+        Mix_Chunk* chunk = find(music_);
+        if (!chunk || Mix_PlayChannel(kMusicChannel, chunk, -1) < 0) music_.clear();
+    }
+
     bool initialised_ = false, opened_ = false;
-    // The chunks point into these buffers, which are never touched after loading.
-    std::vector<synth::Sound> sounds_;
+    // The chunks point into these buffers, which are never touched after
+    // loading (a list: adding one moves no other).
+    std::list<synth::Sound> sounds_;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
-    std::string music_;
+    std::string music_;     // the track playing, or waiting for its sound
+    bool waiting_ = false;  // music_ is asked for but its sound is still being made
+
+    // Shared with the background thread; it writes finished_ once, under the
+    // mutex, then raises finishedFlag_.
+    std::thread background_;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> finishedFlag_{false};
+    std::mutex mutex_;
+    std::optional<synth::Sound> finished_;
 };
 
 }  // namespace
 
-std::unique_ptr<AudioOut> createSdlAudio(std::string& error) {
+std::unique_ptr<SdlAudioOut> createSdlAudio(std::string& error, SdlAudioOptions options) {
     auto audio = std::make_unique<SdlAudio>();
-    if (!audio->open(error)) return nullptr;
+    if (!audio->open(error, std::move(options))) return nullptr;
     return audio;
 }
 

@@ -337,7 +337,11 @@ const MelodyNote kMelody[] = {
     {10, 0, 72, 2}, {10, 4, 69, 2}, {11, 0, 74, 3}, {11, 6, 67, 1},
 };
 
-Sound music() {
+// True once the caller asked the rendering to give up.
+bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+Sound music(const std::atomic<bool>* stop) {
+    const Sound none{"music", {}, true};
     const double length = kBars * kBar;
     const size_t frames = framesFor(length);
     Stereo dry(frames, true), send(frames, true);
@@ -346,6 +350,7 @@ Sound music() {
     // swelling in and crossfading into the next bar's chord.
     const std::vector<Partial> padTone = {{1, 1.0, 0}, {2, 0.12, 0}, {3, 0.03, 0}};
     for (int b = 0; b < kBars; ++b) {
+        if (stopped(stop)) return none;
         for (int k = 0; k < 4; ++k) {
             const double hz = midiHz(kChords[b].pad[k]);
             NoteShape s{0.9, 0, kBar + 1.4, 1.4};
@@ -357,6 +362,7 @@ Sound music() {
     // Bass: the root on beat 1, held, and again softly on beat 4.
     const std::vector<Partial> bassTone = {{1, 1.0, 1.6}, {2, 0.25, 0.5}, {3, 0.05, 0.3}};
     for (int b = 0; b < kBars; ++b) {
+        if (stopped(stop)) return none;
         const double hz = midiHz(kChords[b].bass);
         addNote(dry, b * kBar, hz, 0.30, 0.0, NoteShape{0.025, 0.05, 3 * kBeat, 0.25}, bassTone);
         addNote(dry, b * kBar + 3 * kBeat, hz, 0.18, 0.0, NoteShape{0.025, 0.0, kBeat + 0.2, 0.3}, bassTone);
@@ -366,6 +372,7 @@ Sound music() {
     const double accent[8] = {1.0, 0.6, 0.8, 0.6, 0.9, 0.55, 0.8, 0.5};
     const std::vector<Partial> pluck = {{1, 1.0, 0.45}, {2, 0.35, 0.15}, {3, 0.08, 0.08}};
     for (int b = 0; b < kBars; ++b) {
+        if (stopped(stop)) return none;
         for (int e = 0; e < 8; ++e) {
             const double at = b * kBar + e * kBeat / 2;
             const double hz = midiHz(kChords[b].pad[order[e]] + 12);
@@ -376,10 +383,12 @@ Sound music() {
     }
     // Melody: a bell that rings a little past its written length.
     for (const auto& m : kMelody) {
+        if (stopped(stop)) return none;
         const double at = m.bar * kBar + m.eighth * kBeat / 2;
         NoteShape s{0.008, 0, m.beats * kBeat + 1.2, 0.8};
         addNote(send, at, midiHz(m.note), 0.16, 0.05, s, {{1, 1.0, 1.1}, {2, 0.2, 0.35}, {4, 0.04, 0.12}});
     }
+    if (stopped(stop)) return none;
     // The arpeggio and melody sound dry as well as through the echo.
     for (size_t i = 0; i < frames; ++i) {
         dry.l[i] += send.l[i];
@@ -403,6 +412,7 @@ Sound music() {
     }
     double g = 1.0;
     for (int tap = 1; tap <= 5; ++tap) {
+        if (stopped(stop)) return none;
         g *= 0.38;
         const bool swap = tap % 2 == 1;
         long long src = ((-tap * delay) % n + n) % n;
@@ -429,14 +439,14 @@ const std::vector<std::string>& soundNames() {
     return names;
 }
 
-Sound render(std::string_view name) {
+Sound render(std::string_view name, const std::atomic<bool>* stop) {
     if (name == "Click1") return click("Click1", 1000.0, -0.05, 0xc11c1);
     if (name == "Click2") return click("Click2", 820.0, 0.05, 0xc11c2);
     if (name == "slide") return slide();
     if (name == "merge") return merge();
     if (name == "destroy") return destroy();
     if (name == "victory") return victory();
-    if (name == "music") return music();
+    if (name == "music") return music(stop);
     return Sound{std::string(name), {}, false};
 }
 

@@ -7,6 +7,7 @@
 // "merge", "destroy", "victory" and "music" (the loop).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,8 +30,11 @@ struct Sound {
 // The seven names, effects first, the music last.
 const std::vector<std::string>& soundNames();
 
-// Renders one sound by name; an unknown name gives an empty sound.
-Sound render(std::string_view name);
+// Renders one sound by name; an unknown name gives an empty sound. With
+// `stop`, rendering (of the music: the effects take a few milliseconds) gives
+// up soon after *stop becomes true and returns the sound empty; a sound that
+// was not stopped has exactly the same samples as without `stop`.
+Sound render(std::string_view name, const std::atomic<bool>* stop = nullptr);
 std::vector<Sound> renderAll();
 
 // The bytes of a canonical 44-byte-header PCM WAV file holding the sound.

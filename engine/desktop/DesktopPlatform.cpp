@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
@@ -49,6 +50,7 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options) : options_(std::move(op
 
 DesktopPlatform::~DesktopPlatform() {
     renderer_.reset();
+    sdlAudio_ = nullptr;
     audio_.reset();
     camera_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -131,8 +133,12 @@ bool DesktopPlatform::open(std::string& error) {
 
 #ifdef VULMEK_HAVE_SDL_AUDIO
     if (options_.audio) {
+        // Returns before the music is made (a background thread makes it):
+        // the first frame does not wait for it.
         std::string audioError;
-        audio_ = createSdlAudio(audioError);
+        std::unique_ptr<SdlAudioOut> sdl = createSdlAudio(audioError);
+        sdlAudio_ = sdl.get();
+        audio_ = std::move(sdl);
         if (!audio_) log("vulmek: no sound: " + audioError);
     }
 #endif
@@ -246,6 +252,10 @@ void DesktopPlatform::sleep(int ms) const {
 }
 
 double DesktopPlatform::beginFrame() {
+#ifdef VULMEK_HAVE_SDL_AUDIO
+    // The music, once made, starts here if the game asked for it meanwhile.
+    if (sdlAudio_) sdlAudio_->update();
+#endif
     next_.held = held_;
     frame_ = next_;
     next_.down = next_.up = false;

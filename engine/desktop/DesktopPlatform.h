@@ -18,6 +18,7 @@ namespace eng {
 
 class Engine;
 class Renderer;
+class SdlAudioOut;
 
 struct DesktopOptions {
     std::string storePath;   // "" = FileStoreBackend::defaultPath()
@@ -91,6 +92,7 @@ private:
     ResourceDir resources_;
     std::string language_;
     std::unique_ptr<AudioOut> audio_;
+    SdlAudioOut* sdlAudio_ = nullptr;  // audio_ itself, told once a frame to take over finished sounds
     std::unique_ptr<CameraSource> camera_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -122,4 +123,18 @@ TEST(Synth, WavHeaderDescribesTheSamples) {
     EXPECT_EQ(u32(40), s.pcm.size() * 2);
     EXPECT_EQ(static_cast<uint8_t>(wav[22]), 2);  // channels
     EXPECT_EQ(static_cast<uint8_t>(wav[34]), 16);  // bits
+}
+
+// The start-up makes the music on a thread it may stop: stopped, the music
+// comes back empty; not stopped, the stop flag changes no sample.
+TEST(Synth, MusicRenderingStopsWhenAsked) {
+    std::atomic<bool> stop{true};
+    const Sound stopped = eng::synth::render("music", &stop);
+    EXPECT_EQ(stopped.name, "music");
+    EXPECT_TRUE(stopped.pcm.empty());
+    stop = false;
+    const Sound kept = eng::synth::render("music", &stop);
+    EXPECT_EQ(kept.pcm, eng::synth::render("music").pcm);
+    EXPECT_TRUE(kept.loop);
+    EXPECT_EQ(eng::synth::render("Click1", &stop).pcm, eng::synth::render("Click1").pcm);
 }
