@@ -19,9 +19,6 @@ namespace vulmek {
 
 namespace {
 
-// World units per font unit of the design sizes named below (12, 11): the board's scale.
-constexpr float kPlayFontUnit = 2.4f;
-
 const char* pick(int32_t language, const char* en, const char* fr, const char* de, const char* es) {
     switch (language) {
         case 0: return en;
@@ -141,12 +138,12 @@ void PlayController::startPanels() {
     setText(notranslate, pick(language, "NO", "NON", "NeIN", "NO"));
     setText(notranslate1, pick(language, "NO", "NON", "NeIN", "NO"));
     if (language >= 1 && language <= 3)
-        if (eng::Text* t = textPart(reloadtranslate)) t->setFontSize(12 * kPlayFontUnit);
+        if (eng::Text* t = textPart(reloadtranslate)) t->setFontSize(12);
     if (language == 2)
         for (eng::Element* e : {yestranslate, yestranslate1})
             if (eng::Text* t = textPart(e)) {
-                t->fontSize = 11 * kPlayFontUnit;
-                t->bestFitMax = 11 * kPlayFontUnit;
+                t->fontSize = 11;
+                t->bestFitMax = 11;
             }
 
     // The confirmation panel, hidden at scale 0; the help panel does not scroll.

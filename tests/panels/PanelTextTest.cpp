@@ -98,15 +98,16 @@ TEST_P(PanelTexts, EveryLabelAndQuestionInTheLanguage) {
     const float yes = sizes["yes"]["fontSize"].get<float>(), reload = sizes["reload"]["fontSize"].get<float>();
     EXPECT_EQ(sizes["yes1"]["fontSize"].get<float>(), yes);
     if (std::string(t.code) == "de") {
-        EXPECT_FLOAT_EQ(yes, 11 * 2.4f);
-        EXPECT_FLOAT_EQ(sizes["yes"]["bestFitMax"].get<float>(), 11 * 2.4f);
+        EXPECT_FLOAT_EQ(yes, 11);
+        EXPECT_FLOAT_EQ(sizes["yes"]["bestFitMax"].get<float>(), 11);
+        EXPECT_FLOAT_EQ(sizes["yes1"]["bestFitMax"].get<float>(), 11);
     } else {
-        EXPECT_GT(yes, 11 * 2.4f);
+        EXPECT_GT(yes, 11);
     }
     if (std::string(t.code) == "en")
-        EXPECT_GT(reload, 12 * 2.4f);
+        EXPECT_GT(reload, 12);
     else
-        EXPECT_FLOAT_EQ(reload, 12 * 2.4f);
+        EXPECT_FLOAT_EQ(reload, 12);
 
     // the hint panel: no circle erased yet, unpaid then paid
     g.run("call GetClue");
