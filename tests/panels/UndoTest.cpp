@@ -11,6 +11,7 @@
 #include "PanelsSupport.h"
 #include "board/GridMaker.h"
 #include "play/Cancel.h"
+#include "play/PlayCommon.h"
 #include "play/PlayController.h"
 
 namespace {
@@ -201,5 +202,41 @@ TEST_P(UndoThenMove, NextMoveKeepsItsContactRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesAfterThePress, UndoThenMove, ::testing::Values(6, 7, 8, 12, 20));
+
+}  // namespace
+
+namespace {
+
+// A calcul circle taken back: the circles of the mover's colour lose the amount at
+// the press, the calcul circle is back at 0.35 s but accepts contacts only at 1.2 s,
+// and the count of circles to erase does not change (it is not one of them).
+TEST(UndoTimeline, CalculCircleBackAt0_35sTouchableAt1_2s) {
+    GameRun g("tests/panels/levels/kinds7");
+    ASSERT_TRUE(g.run("play 4 2"));
+    g.run("wait 2");
+    vulmek::PlayController* gm = vulmek::PlayController::current();
+    ASSERT_NE(gm, nullptr);
+    eng::Element* calcul = gm->AllCircleList.at(29);
+    const int circles = gm->numberCircle;
+    g.run("swipe 28 right");  // O1 meets the calcul circle +3
+    g.run("wait 1.5");
+    ASSERT_EQ(calcul->localScale.x, 0.f);
+    EXPECT_EQ(vulmek::labelOf(*gm->AllCircleList.at(32)), "7");
+    EXPECT_EQ(vulmek::labelOf(*gm->AllCircleList.at(33)), "12");
+
+    g.run("call cancelFonction");
+    EXPECT_EQ(vulmek::labelOf(*gm->AllCircleList.at(32)), "4");
+    EXPECT_EQ(vulmek::labelOf(*gm->AllCircleList.at(33)), "9");
+    g.run("wait 0.3");
+    EXPECT_EQ(calcul->localScale.x, 0.f);
+    g.run("wait 0.1");
+    EXPECT_EQ(calcul->localScale.x, 1.f);
+    EXPECT_FALSE(calcul->contact->enabled);
+    g.run("wait 0.7");  // 1.1 s
+    EXPECT_FALSE(calcul->contact->enabled);
+    g.run("wait 0.15");
+    EXPECT_TRUE(calcul->contact->enabled);
+    EXPECT_EQ(gm->numberCircle, circles);
+}
 
 }  // namespace
