@@ -4,6 +4,7 @@
 // modes and contact area, every circle, and the count of circles to erase.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -238,5 +239,56 @@ TEST(UndoTimeline, CalculCircleBackAt0_35sTouchableAt1_2s) {
     EXPECT_TRUE(calcul->contact->enabled);
     EXPECT_EQ(gm->numberCircle, circles);
 }
+
+}  // namespace
+
+namespace {
+
+// A teleport taken back once two moves and two contacts are recorded: the tile is on
+// its start cell in the frame of the press (no slide), and both records of the
+// teleport go at 0.4 s. On both boards.
+struct TeleportCase {
+    const char* name;
+    const char* levels;
+    int set;
+    int tileCell;     // the tile that enters the teleportation tile to its right
+    int firstMove;    // a merge before it, so that two contacts are recorded
+};
+
+class UndoTeleport : public ::testing::TestWithParam<TeleportCase> {};
+
+TEST_P(UndoTeleport, JumpsBackAtOnceAndDropsBothRecords) {
+    const TeleportCase& c = GetParam();
+    GameRun g(c.levels);
+    ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " 3"));
+    g.run("wait 2");
+    vulmek::PlayController* gm = vulmek::PlayController::current();
+    ASSERT_NE(gm, nullptr);
+    eng::Element* tile = gm->AllCaseList.at(static_cast<size_t>(c.tileCell));
+    const eng::Vec3 home = tile->localPosition;
+    g.run("swipe " + std::to_string(c.firstMove) + " right");
+    g.run("wait 1.5");
+    const size_t before = records();
+    g.run("swipe " + std::to_string(c.tileCell) + " right");
+    g.run("wait 2");
+    ASSERT_EQ(records(), before + 2) << "a teleport leaves two move records";
+    ASSERT_GT(std::abs(tile->localPosition.x - home.x) + std::abs(tile->localPosition.y - home.y), 1.f);
+
+    g.run("call cancelFonction");
+    EXPECT_FLOAT_EQ(tile->localPosition.x, home.x);
+    EXPECT_FLOAT_EQ(tile->localPosition.y, home.y);
+    g.run("wait 0.3");
+    EXPECT_EQ(records(), before + 2);
+    g.run("wait 0.15");
+    EXPECT_EQ(records(), before);
+    g.run("wait 1");
+    EXPECT_FLOAT_EQ(tile->localPosition.x, home.x);
+    EXPECT_FLOAT_EQ(tile->localPosition.y, home.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBoards, UndoTeleport,
+                         ::testing::Values(TeleportCase{"small", "tests/panels/levels/kinds6", 3, 18, 0},
+                                           TeleportCase{"large", "tests/panels/levels/kinds7", 4, 21, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
