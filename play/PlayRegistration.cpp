@@ -93,6 +93,14 @@ void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
     if (clue)
         for (int32_t n : clue->showing()) showing.push_back(n);
     hints["showing"] = std::move(showing);
+    hints["clueIndex"] = hintFlags().clueIndex;
+    if (clue) {
+        hints["clueVariable"] = clue->clueVariable;
+        hints["nombreRond"] = clue->nombreRond;
+        hints["nombreClue"] = clue->nombreClue;
+        hints["reloadYes"] = clue->reloadYes;
+        hints["sceneisreload"] = clue->sceneisreload;
+    }
     out["hints"] = std::move(hints);
 }
 
