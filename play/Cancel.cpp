@@ -23,9 +23,20 @@ namespace vulmek {
 
 namespace {
 
+// Holding the undo button repeats it: the first repeat after this long, then as
+// often as the press gate lets one through.
+constexpr float kRepeatDelay = 0.5f;
+
 template <class T>
 void eraseAt(std::vector<T>& v, int32_t i) {
     if (i >= 0 && static_cast<size_t>(i) < v.size()) v.erase(v.begin() + i);
+}
+
+bool isUndoButton(const eng::Element& e) {
+    if (!e.button) return false;
+    for (const eng::HandlerRef& h : e.button->onClick)
+        if (h.handler == "cancelFonction") return true;
+    return false;
 }
 
 }  // namespace
@@ -63,6 +74,19 @@ void Cancel::start() {
     // The cells' resting colour, as laid out, unless the layout names it.
     if (!colorGrisGiven)
         if (eng::Element* c = at(AllGrilleList, 0); c && c->body) colorGris = c->body->color;
+    undoButton_ = nullptr;
+    engine().screenRoot().visit([&](eng::Element& e) {
+        if (!undoButton_ && isUndoButton(e)) undoButton_ = &e;
+    });
+}
+
+void Cancel::update() {
+    // Hold to repeat: while the undo button stays pressed, every frame asks for one
+    // more undo; the press gate (one move per 0.4 s) paces them.
+    const bool held = undoButton_ && undoButton_->button && undoButton_->activeInHierarchy() &&
+                      undoButton_->button->pressable && undoButton_->button->pressed &&
+                      undoButton_->button->heldFor >= kRepeatDelay;
+    if (held) cancelFonction();
 }
 
 void Cancel::appendMove(eng::Element* mover, int32_t startCell, int32_t number, bool reaches, eng::Vec3 from,

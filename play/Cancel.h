@@ -108,6 +108,7 @@ public:
     void configure(const nlohmann::json& fields) override;
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -117,6 +118,7 @@ private:
     void undoMultiplication(eng::Element& multiplier);
 
     int accepted_ = 0;
+    eng::Element* undoButton_ = nullptr;  // held down, it repeats
     bool puttingBack_ = false;            // MoveCancel is putting a tile back (its contacts are no move)
 };
 
