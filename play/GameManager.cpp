@@ -12,25 +12,11 @@ namespace vulmek {
 
 void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
                              eng::Vec3 MoveVector) {
-    // Start of every move request.
-    if (std::find(listInterdit.begin(), listInterdit.end(), numPosition) != listInterdit.end()) return;
-    if (!pickedTile || !caseScript) return;
-    numCase = saturate(int64_t{numCase} + 1);
-    numPositionAfter = numPosition + numberPosition;
-    PositionScript* target = cell(numPositionAfter);
+    // Start of every move request, and rule 1: a black tile standing on the target.
+    PositionScript* target = beginMove(listInterdit, numberPosition, MoveVector);
     if (!target) return;
     const eng::Color mover = moverColour();
     const bool black = moverIsBlack();
-
-    // 1. a black tile standing on the target
-    for (eng::Element* e : AllCaseList) {
-        CaseScript* t = tileOf(e);
-        if (t && present(*e) && t->numberPosition == numPositionAfter && isBlackColour(bodyColour(*e)) &&
-            !t->isTeleportation) {
-            triggerOn = true;
-            slide(MoveVector);
-        }
-    }
 
     if (target->caseOnGrille) {
         // 2. an occupied target: T is the tile laid out there

@@ -350,6 +350,25 @@ void PlayController::showMessage(float time) {
     startTask(messageHelp(messageText, messageImage, helpexclamation, time));
 }
 
+PositionScript* PlayController::beginMove(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
+                                          eng::Vec3 MoveVector) {
+    if (std::find(listInterdit.begin(), listInterdit.end(), numPosition) != listInterdit.end()) return nullptr;
+    if (!pickedTile || !caseScript) return nullptr;
+    numCase = saturate(int64_t{numCase} + 1);
+    numPositionAfter = numPosition + numberPosition;
+    PositionScript* target = cell(numPositionAfter);
+    if (!target) return nullptr;
+    for (eng::Element* e : AllCaseList) {
+        CaseScript* t = tileOf(e);
+        if (t && present(*e) && t->numberPosition == numPositionAfter && isBlackColour(bodyColour(*e)) &&
+            !t->isTeleportation) {
+            triggerOn = true;
+            slide(MoveVector);
+        }
+    }
+    return target;
+}
+
 void PlayController::slide(eng::Vec3 MoveVector) {
     if (!pickedTile) return;
     endPosition = startPosition + MoveVector;

@@ -185,6 +185,11 @@ protected:
 
     // ---- the shared machinery the rules call
     void slide(eng::Vec3 MoveVector);
+    // The start both boards' MoveMethod share: refuse a move off the board or without a
+    // picked tile, count the move in numCase, find the target cell, and slide at once when a
+    // black tile stands on the target. nullptr when the move goes no further.
+    PositionScript* beginMove(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
+                              eng::Vec3 MoveVector);
     void showMessage(float time = 0.7f);
     // Plain move onto an empty cell: the per-move number change, at once or 0.1 s later.
     void plainNumberChange(bool delayed);
