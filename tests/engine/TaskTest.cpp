@@ -19,19 +19,30 @@ eng::Task waiter(std::vector<double>& times, double seconds, eng::Engine& e) {
     times.push_back(e.time());
 }
 
+// A screen with one element, "owner", whose probe behaviour owns the tasks;
+// booted and run for the given number of frames.
+struct OwnerScreen {
+    Harness h;
+    Probe* p = nullptr;
+    eng::Element* owner = nullptr;
+    explicit OwnerScreen(int frames = 1) {
+        h.make = [this](const eng::ScreenInfo&) {
+            auto root = std::make_unique<eng::Element>("root");
+            owner = root->addChild(probeElement("owner", &p));
+            return root;
+        };
+        h.engine->boot(0);
+        h.frames(frames);
+    }
+};
+
 }  // namespace
 
 TEST(Tasks, FirstStepRunsInsideTheStartingCallThenOncePerFrameInStartOrder) {
-    Harness h;
-    Probe* p = nullptr;
+    OwnerScreen scene(1);
+    Harness& h = scene.h;
+    Probe* p = scene.p;
     std::vector<std::string> log;
-    h.make = [&](const eng::ScreenInfo&) {
-        auto root = std::make_unique<eng::Element>("root");
-        root->addChild(probeElement("owner", &p));
-        return root;
-    };
-    h.engine->boot(0);
-    h.frames(1);
     p->startTask(ticker(log, "a", 3));
     EXPECT_EQ(log, (std::vector<std::string>{"a0"}));  // before startTask returned
     p->startTask(ticker(log, "b", 3));
@@ -44,16 +55,10 @@ TEST(Tasks, FirstStepRunsInsideTheStartingCallThenOncePerFrameInStartOrder) {
 }
 
 TEST(Tasks, ATaskStartedDuringTheTaskPassWaitsForTheNextFrame) {
-    Harness h;
-    Probe* p = nullptr;
+    OwnerScreen scene(1);
+    Harness& h = scene.h;
+    Probe* p = scene.p;
     std::vector<std::string> log;
-    h.make = [&](const eng::ScreenInfo&) {
-        auto root = std::make_unique<eng::Element>("root");
-        root->addChild(probeElement("owner", &p));
-        return root;
-    };
-    h.engine->boot(0);
-    h.frames(1);
     auto spawner = [&](Probe& owner) -> eng::Task {
         co_await eng::nextFrame();
         log.push_back("spawn");
@@ -73,15 +78,9 @@ TEST(Tasks, AWaitOfNSecondsResumesOnTheFirstFrameAtLeastNSecondsLater) {
     };
     for (Case c : {Case{0.0, 1}, Case{0.05, 2}, Case{0.1, 3}, Case{1.0 / 13.0, 3}, Case{0.35, 11}, Case{0.4, 12},
                    Case{1.5, 45}}) {
-        Harness h;
-        Probe* p = nullptr;
-        h.make = [&](const eng::ScreenInfo&) {
-            auto root = std::make_unique<eng::Element>("root");
-            root->addChild(probeElement("owner", &p));
-            return root;
-        };
-        h.engine->boot(0);
-        h.frames(3);
+        OwnerScreen scene(3);
+        Harness& h = scene.h;
+        Probe* p = scene.p;
         std::vector<double> times;
         const uint64_t startFrame = h.engine->frameCount();
         p->startTask(waiter(times, c.seconds, *h.engine));
@@ -96,17 +95,11 @@ TEST(Tasks, AWaitOfNSecondsResumesOnTheFirstFrameAtLeastNSecondsLater) {
 }
 
 TEST(Tasks, DieWithTheirOwnerOnAScreenLoadAndWhenTheElementIsDeactivated) {
-    Harness h;
-    Probe* p = nullptr;
+    OwnerScreen scene(1);
+    Harness& h = scene.h;
+    Probe* p = scene.p;
     std::vector<std::string> log;
-    eng::Element* owner = nullptr;
-    h.make = [&](const eng::ScreenInfo&) {
-        auto root = std::make_unique<eng::Element>("root");
-        owner = root->addChild(probeElement("owner", &p));
-        return root;
-    };
-    h.engine->boot(0);
-    h.frames(1);
+    eng::Element* owner = scene.owner;
     p->startTask(ticker(log, "t", 100));
     owner->setActive(false);
     h.frames(3);
@@ -124,15 +117,9 @@ TEST(Tasks, DieWithTheirOwnerOnAScreenLoadAndWhenTheElementIsDeactivated) {
 }
 
 TEST(Tasks, ATaskThatStopsItselfFinishesItsStepAndNeverResumes) {
-    Harness h;
-    Probe* p = nullptr;
-    h.make = [&](const eng::ScreenInfo&) {
-        auto root = std::make_unique<eng::Element>("root");
-        root->addChild(probeElement("owner", &p));
-        return root;
-    };
-    h.engine->boot(0);
-    h.frames(1);
+    OwnerScreen scene(1);
+    Harness& h = scene.h;
+    Probe* p = scene.p;
     int steps = 0;
     eng::TaskId self = 0;
     auto selfStopper = [&]() -> eng::Task {
