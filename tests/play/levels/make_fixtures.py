@@ -14,49 +14,12 @@ Each board is drawn row by row; a token per cell:
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from board_tokens import CIRCLES, token  # noqa: E402  (shared board notation)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-COLOURS = {"B": 1, "G": 2, "R": 3, "P": 4, "O": 5}
-CIRCLES = {"W": 10, "B": 11, "G": 12, "R": 13, "P": 14, "O": 15}
-SYMBOLS = {"=": 101, "!=": 102, "++": 103, "--": 104}
-
-
-def token(t):
-    """(code, value, text colour) of one cell token."""
-    if t == ".":
-        return 0, 0, 0
-    if t.startswith("o"):
-        rest = t[1:]
-        if rest[0] in "+-":
-            return 16, int(rest), 0
-        return CIRCLES[rest[0]], int(rest[1:]), 0
-    if t.startswith("cE"):
-        return 7, int(t[3:]), COLOURS[t[2]]
-    if t.startswith("c") and len(t) > 2 and t[1] in COLOURS:
-        code, value, _ = token(t[2:])
-        return code, value, COLOURS[t[1]]
-    if t.startswith("K"):
-        rest = t[1:]
-        if rest in SYMBOLS:
-            return 8, SYMBOLS[rest], 0
-        return 8, int(rest), 0
-    if t.startswith("T"):
-        return 20, int(t[1:]), 0
-    if t == "W":
-        return 6, 106, 0
-    if t == "U":
-        return 21, 0, 0
-    if t in SYMBOLS:
-        return 6, SYMBOLS[t], 0
-    if t.startswith("E"):
-        return 7, int(t[1:]), 0
-    if t.startswith("x"):
-        return 9, int(t[1:]), 0
-    if t[0] in COLOURS:
-        if t[1:] == "#":
-            return COLOURS[t[0]], 105, 0
-        return COLOURS[t[0]], int(t[1:]), 0
-    return 6, int(t), 0
 
 
 def level(number, rows, columns):
