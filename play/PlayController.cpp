@@ -14,6 +14,7 @@
 #include "board/Settings.h"
 #include "board/Sound.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "engine/render/TvFilter.h"
 #include "play/Cancel.h"
 #include "play/CaseScript.h"
@@ -110,23 +111,17 @@ PlayController::PlayController(BoardSize board) : board_(board) {
     interditDroite = e.interditDroite;
 }
 
-void PlayController::configure(const nlohmann::json& fields) {
-    readVec3(fields, "mooveUp", mooveUp);
-    readVec3(fields, "mooveDown", mooveDown);
-    readVec3(fields, "mooveLeft", mooveLeft);
-    readVec3(fields, "mooveRight", mooveRight);
-    if (fields.contains("colorGris")) {
-        readColour(fields, "colorGris", colorGris);
-        colorGrisGiven = true;
-    }
-    readColour(fields, "colorBlanc", colorBlanc);
-    readColour(fields, "colorWin1", colorWin1);
-    readColour(fields, "colorWin2", colorWin2);
-    if (fields.contains("colorDisapear")) {
-        readColour(fields, "colorDisapear", colorDisapear);
-        colorDisapearGiven = true;
-    }
-    configurePanels(fields);
+void PlayController::configure(eng::Fields& fields) {
+    fields.read("mooveUp", mooveUp);
+    fields.read("mooveDown", mooveDown);
+    fields.read("mooveLeft", mooveLeft);
+    fields.read("mooveRight", mooveRight);
+    if (fields.read("colorGris", colorGris)) colorGrisGiven = true;
+    fields.read("colorBlanc", colorBlanc);
+    fields.read("colorWin1", colorWin1);
+    fields.read("colorWin2", colorWin2);
+    if (fields.read("colorDisapear", colorDisapear)) colorDisapearGiven = true;
+    configurePanels(&fields);
 }
 
 void PlayController::awake() {
