@@ -296,22 +296,23 @@ struct Reader {
         return e;
     }
 
-    // Replaces "{i}" in every string; a string that is exactly "{i}" becomes the number.
-    static json substitute(const json& j, int i) {
+    // Replaces "{i}" in every string. Inside a behaviour's "fields" a string
+    // that is exactly "{i}" becomes the number ("numberPosition": "{i}").
+    static json substitute(const json& j, int i, bool inFields = false) {
         if (j.is_string()) {
             std::string s = j.get<std::string>();
-            if (s == "{i}") return i;
+            if (inFields && s == "{i}") return i;
             for (size_t p; (p = s.find("{i}")) != std::string::npos;) s.replace(p, 3, std::to_string(i));
             return s;
         }
         if (j.is_array()) {
             json out = json::array();
-            for (auto& x : j) out.push_back(substitute(x, i));
+            for (auto& x : j) out.push_back(substitute(x, i, inFields));
             return out;
         }
         if (j.is_object()) {
             json out = json::object();
-            for (auto& [k, v] : j.items()) out[k] = substitute(v, i);
+            for (auto& [k, v] : j.items()) out[k] = substitute(v, i, inFields || k == "fields");
             return out;
         }
         return j;
@@ -323,12 +324,16 @@ struct Reader {
             flush(at);
             return;
         }
-        int count = 0, columns = 0;
+        int count = 0, columns = 0, start = 0;
         float step[2] = {0, 0};
         rf->read("count", count);
         if (count < 0 || count > kMaxRepeat) {
             rf->fault("count", "must be 0 to " + std::to_string(kMaxRepeat));
             count = 0;
+        }
+        if (rf->read("start", start) && (start < -kMaxRepeat || start > kMaxRepeat)) {
+            rf->fault("start", "must be " + std::to_string(-kMaxRepeat) + " to " + std::to_string(kMaxRepeat));
+            start = 0;
         }
         if (!rf->read("columns", columns)) columns = count;
         columns = std::max(1, columns);
@@ -337,11 +342,12 @@ struct Reader {
         flush(at);
         json base = j;
         base.erase("repeat");
-        for (int i = 0; i < count; ++i) {
-            auto e = element(substitute(base, i), at);
+        // The k-th copy is numbered start + k and placed k steps from the first.
+        for (int k = 0; k < count; ++k) {
+            auto e = element(substitute(base, start + k), at);
             if (!e) continue;
-            e->localPosition.x += static_cast<float>(i % columns) * step[0];
-            e->localPosition.y += static_cast<float>(i / columns) * step[1];
+            e->localPosition.x += static_cast<float>(k % columns) * step[0];
+            e->localPosition.y += static_cast<float>(k / columns) * step[1];
             parent.addChild(std::move(e));
         }
     }

@@ -63,6 +63,38 @@ TEST(Layout, BuildsPartsBehavioursAndRepeatedGrids) {
 }
 
 
+TEST(Layout, RepeatNumbersItsCopiesFromItsStart) {
+    // A level list: buttons 1 … 12 in rows of 5, their labels and handlers
+    // numbered like the buttons; the first copy sits where the element says.
+    eng::BehaviourRegistry reg;
+    reg.add<Configured>("Configured");
+    const char* text = R"({"elements": [
+        {"name": "level{i}", "position": [-256, 450], "text": {"text": "{i}"},
+         "button": {"onClick": ["Level{i}"]},
+         "behaviours": [{"class": "Configured", "fields": {"numberPosition": "{i}"}}],
+         "repeat": {"start": 1, "count": 12, "columns": 5, "step": [128, -120]}}]})";
+    std::vector<eng::LayoutError> errors;
+    auto root = eng::buildLayoutFromText(text, reg, "Easy.json", errors);
+    ASSERT_TRUE(errors.empty()) << errors[0].str();
+    ASSERT_EQ(root->children().size(), 12u);
+    EXPECT_EQ(root->child("level0"), nullptr);
+    EXPECT_EQ(root->child("level13"), nullptr);
+    struct Copy {
+        const char* name;
+        float x, y;
+        int number;
+    };
+    for (Copy c : {Copy{"level1", -256, 450, 1}, Copy{"level5", 256, 450, 5}, Copy{"level6", -256, 330, 6},
+                   Copy{"level12", -128, 210, 12}}) {
+        auto* e = root->child(c.name);
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(e->localPosition, (eng::Vec3{c.x, c.y, 0})) << c.name;
+        EXPECT_EQ(e->text->text, std::to_string(c.number)) << c.name;
+        EXPECT_EQ(e->button->onClick[0].handler, "Level" + std::to_string(c.number));
+        EXPECT_EQ(e->get<Configured>()->number, c.number) << c.name;
+    }
+}
+
 TEST(Layout, FaultsNameTheFileThePlaceAndTheField) {
     eng::BehaviourRegistry reg;
     reg.add<Configured>("Configured");
@@ -107,6 +139,8 @@ TEST(Layout, FaultsNameTheFileThePlaceAndTheField) {
              Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 1e9}} ]})", "elements[0]", "\"repeat.count\""},
              Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 3, "step": "right"}} ]})", "elements[0]",
                   "\"repeat.step\""},
+             Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 3, "start": "one"}} ]})", "elements[0]",
+                  "\"repeat.start\" is not a number"},
          }) {
         std::vector<eng::LayoutError> errors;
         eng::buildLayoutFromText(c.text, reg, "Broken.json", errors);
