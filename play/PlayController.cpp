@@ -322,10 +322,10 @@ void PlayController::release() {
         return;
     }
     switch (d) {
-        case Direction::Left: MoveMethod(interditGauche, -1, mooveLeft); break;
-        case Direction::Right: MoveMethod(interditDroite, +1, mooveRight); break;
-        case Direction::Down: MoveMethod(interditBas, hard() ? +7 : +6, mooveDown); break;
-        case Direction::Up: MoveMethod(interditHaut, hard() ? -7 : -6, mooveUp); break;
+        case Direction::Left: MoveMethod(interditGauche, step(board_, d), mooveLeft); break;
+        case Direction::Right: MoveMethod(interditDroite, step(board_, d), mooveRight); break;
+        case Direction::Down: MoveMethod(interditBas, step(board_, d), mooveDown); break;
+        case Direction::Up: MoveMethod(interditHaut, step(board_, d), mooveUp); break;
     }
 }
 
