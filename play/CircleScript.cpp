@@ -139,7 +139,7 @@ eng::Task CircleScript::bugSolution() {
 }
 
 void CircleScript::update() {
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     const bool belongs = builder && std::find(builder->activeElementsCopy.begin(), builder->activeElementsCopy.end(),
                                               &element()) != builder->activeElementsCopy.end();
     if (!particleSystem1) return;

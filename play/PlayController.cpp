@@ -147,7 +147,7 @@ void PlayController::findScreenObjects() {
 }
 
 void PlayController::deriveLevelNumbers() {
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     const int32_t n = builder ? parseLabel(builder->myText5).value_or(0) : 0;
     indexthislevel1 = n - 1;
     indexthislevel = n + 1;
@@ -160,7 +160,7 @@ void PlayController::start() {
     helpOn = false;
     transitionOn = false;
     reloadOn = false;
-    eng::tvFilter().staticOn = false;
+    engine().camera().filter.staticOn = false;
     engine().camera().setBool("Shake", false);
     engine().camera().setBool("Color", true);
     gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
@@ -179,7 +179,7 @@ void PlayController::start() {
         WinPanel->setActive(false);
     }
     AllCircleOn.clear();
-    if (const BoardBuilder* builder = currentBoardBuilder())
+    if (const BoardBuilder* builder = currentBoardBuilder(engine()))
         for (eng::Element* e : builder->activeElementsCopy)
             if (e->tag == "rond")
                 if (CircleScript* c = circleOf(e); c && !c->isModification) AllCircleOn.push_back(e);
@@ -191,7 +191,7 @@ void PlayController::start() {
 void PlayController::update() {
     animateCamera();
     // 1. input, only once nothing of the board is still appearing
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     if (!builder || builder->activeElements.empty()) movementByMouse();
     // 2. the win check
     gameover();
@@ -278,7 +278,7 @@ void PlayController::press() {
             if (s->isLerp) refuse(0.7f);
         }
         if (hintFlags().clueOn) refuse(0.3f);
-        if (const BoardBuilder* b = currentBoardBuilder(); b && b->tutoOn) pickedTile = nullptr;
+        if (const BoardBuilder* b = currentBoardBuilder(engine()); b && b->tutoOn) pickedTile = nullptr;
     } else if (pickedTile->tag == "rond") {
         showMessage(0.7f);
     }
@@ -622,8 +622,8 @@ void PlayController::leaveLevel() {
         return;
     }
     level = "Level" + std::to_string(indexthislevel);
-    eng::tvFilter().staticOn = true;
-    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(sceneName)) engine().sendMessage(cat->element(), level);
+    engine().camera().filter.staticOn = true;
+    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), sceneName)) engine().sendMessage(cat->element(), level);
     engine().loadScreen(k->playScreen);
 }
 
