@@ -9,7 +9,8 @@
 //   4. resume timed tasks, in start order
 //   5. contact step: begin/end events to the behaviours of both elements
 //   6. present (draw) through the presenter, when one is set
-//   7. persist the store if it changed; apply a pending screen load
+//   7. apply a pending screen load (the old screen goes, the new one is built
+//      and woken), then persist the store if it changed
 // frame() never blocks: the platform calls it once per displayed frame.
 #pragma once
 
