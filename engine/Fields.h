@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +38,22 @@ public:
     bool read(const char* key, Color& out);  // "RRGGBB", "RRGGBBAA", [r, g, b] or [r, g, b, a]
     // minN to maxN numbers into out[0 …]; out keeps its values past the count given.
     bool readFloats(const char* key, float* out, size_t minN, size_t maxN);
+    // One of a few words ("shape": "disc"); another word is a fault that lists them.
+    template <class E>
+    bool readChoice(const char* key, E& out, std::initializer_list<std::pair<std::string_view, E>> words) {
+        std::string word;
+        if (!read(key, word)) return false;
+        std::string list;
+        for (auto& [w, v] : words) {
+            if (w == word) {
+                out = v;
+                return true;
+            }
+            list += (list.empty() ? "" : ", ") + std::string(w);
+        }
+        fault(key, "is \"" + word + "\", not one of " + list);
+        return false;
+    }
 
     // The raw value of a key the caller reads itself (nullptr when absent).
     const nlohmann::json* take(const char* key);

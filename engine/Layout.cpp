@@ -102,20 +102,13 @@ struct Reader {
         auto b = f.object("body");
         if (!b) return;
         Body body;
-        std::string shape = "rounded";
-        b->read("shape", shape);
-        if (shape == "rect")
-            body.shape = Shape::Rect;
-        else if (shape == "rounded")
-            body.shape = Shape::RoundedRect;
-        else if (shape == "disc")
-            body.shape = Shape::Disc;
-        else if (shape == "ring")
-            body.shape = Shape::Ring;
-        else if (shape == "outline")
-            body.shape = Shape::RoundedOutline;
-        else
-            b->fault("shape", "is \"" + shape + "\", not a known shape (rect, rounded, disc, ring, outline)");
+        body.shape = Shape::RoundedRect;
+        b->readChoice("shape", body.shape,
+                      {{"rect", Shape::Rect},
+                       {"rounded", Shape::RoundedRect},
+                       {"disc", Shape::Disc},
+                       {"ring", Shape::Ring},
+                       {"outline", Shape::RoundedOutline}});
         b->read("color", body.color);
         b->read("picture", body.picture);
         b->read("radius", body.cornerRadius);
@@ -136,16 +129,8 @@ struct Reader {
         t->read("bestFit", text.bestFit);
         text.bestFitMax = text.fontSize;
         t->read("bestFitMax", text.bestFitMax);
-        std::string align = "center";
-        t->read("align", align);
-        if (align == "left")
-            text.align = Align::Left;
-        else if (align == "right")
-            text.align = Align::Right;
-        else if (align == "center")
-            text.align = Align::Center;
-        else
-            t->fault("align", "is \"" + align + "\", not left, center or right");
+        text.align = Align::Center;
+        t->readChoice("align", text.align, {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
         t->read("visible", text.visible);
         t->reportUnread();
         e.text = text;
