@@ -78,6 +78,7 @@ void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t n
         }
         // 2.3 a tile with an empty label: colour, white colour or teleportation tile
         if (labelOf(*T).empty() && present(*T)) {
+            Ts->refreshTeleportOccupancy();
             if (!Ts->isWhite && !Ts->caseOnTeleportation) {
                 if (!black) {
                     triggerOn = true;

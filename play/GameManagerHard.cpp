@@ -108,6 +108,7 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
         // 2.3 an occupant with an empty label: colour, white colour or teleportation tile
         if (caseafter && caseScript8 && labelOf(*caseafter).empty() && present(*caseafter)) {
             CaseScript* o = caseScript8;
+            o->refreshTeleportOccupancy();
             if (!o->isWhite && !o->caseOnTeleportation) {
                 if (!black && !inv) {
                     triggerOn = true;
