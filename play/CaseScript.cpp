@@ -187,7 +187,7 @@ void CaseScript::cancelFunction(eng::Element* mooveObject, eng::Element* trigger
     if (!triggerObject || (triggerObject->tag != "case" && triggerObject->tag != "rond")) return;
     if (!gamemanager || !gamemanager->pickedTile || gamemanager->pickedTile != mooveObject) return;
     if (triggerObject == &element()) return;
-    if (Cancel* c = Cancel::Instance) c->appendContact(triggerObject, bodyColour(*triggerObject));
+    if (Cancel* c = Cancel::Instance) c->appendContact(mooveObject, triggerObject, bodyColour(*triggerObject));
 }
 
 void CaseScript::flash() { startTask(WhiteFont(&element(), 0.04f)); }

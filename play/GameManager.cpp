@@ -72,7 +72,6 @@ void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t n
         // 2.2 the universal tile
         if (Ts->isLerp && !black) {
             colorCancel = mover;
-            if (Cancel::Instance) Cancel::Instance->colorLerpList.push_back(colorCancel);
             triggerOn = true;
             slide(MoveVector);
         }

@@ -130,7 +130,6 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
         if (Ts->isLerp && present(*T)) {
             if (!black) {
                 colorCancel = mover;
-                if (Cancel::Instance) Cancel::Instance->colorLerpList.push_back(colorCancel);
                 triggerOn = true;
                 slide(MoveVector);
             } else {

@@ -326,6 +326,8 @@ void PlayController::release() {
     } else {
         return;
     }
+    // One release, one move: its slides share one undo record.
+    moveRecorded_ = false;
     switch (d) {
         case Direction::Left: MoveMethod(interditGauche, -1, mooveLeft); break;
         case Direction::Right: MoveMethod(interditDroite, +1, mooveRight); break;
@@ -382,14 +384,25 @@ void PlayController::appendUndoEntry() {
     otherIsFont = false;
     colorCancel = moverColour();
     if (!c || !caseScript) return;
-    c->appendMove(pickedTile, numPosition, numCase1, triggerOn, startPosition, caseScript->onIncreasing,
-                  caseScript->onEqual, colorCancel, hard() ? caseScript->isInvincible : caseScript->isLerp, font);
+    if (moveRecorded_) {
+        c->continueMove(triggerOn);
+        return;
+    }
+    moveRecorded_ = true;
+    c->beginMove(pickedTile, numPosition, numCase1, triggerOn, startPosition, caseScript->onIncreasing,
+                 caseScript->onEqual, colorCancel, hard() ? caseScript->isInvincible : caseScript->isLerp, font);
 }
 
 eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos) {
     playSound(engine(), "slide");
     appendUndoEntry();
     if (PositionScript* c = cell(numPos)) startTask(ColorAnimation(&c->element(), 0.7f));
+    ++slidesRunning_;
+    // Counted down however the task ends (the screen may go away mid-slide).
+    struct Running {
+        int& n;
+        ~Running() { --n; }
+    } running{slidesRunning_};
     double t = 0;
     while (true) {
         objectToPos->localPosition = startPos + (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t));
@@ -469,6 +482,7 @@ void PlayController::teleport(CaseScript& target, eng::Element* targetElement, b
         startTask(ScaleDownAnimation(pickedTile, e, 0.4f));
         startTask(ScaleUpAnimation(pickedTile, 0.4f));
         playSound(engine(), "fusion");
+        if (Cancel::Instance) Cancel::Instance->markTeleport();
         if (extraEntry) {
             triggerOn = true;
             appendUndoEntry();

@@ -170,6 +170,9 @@ public:
     BoardSize boardSize() const { return board_; }
     // The message is showing: its text is not in its resting colour.
     bool messageVisible() const;
+    // No slide and no teleport of a move is running: the newest move has settled and
+    // its undo record holds everything it touched.
+    bool moveSettled() const { return slidesRunning_ == 0 && !teleportationIsWorking; }
     // Number of message tasks that actually showed the message (for the runner).
     int messagesShown() const { return messagesShown_; }
 
@@ -217,6 +220,8 @@ private:
 
     BoardSize board_;
     int messagesShown_ = 0;
+    int slidesRunning_ = 0;
+    bool moveRecorded_ = false;  // the move of this release has its undo record
     float shakePhase_ = 0;
     bool shaking_ = false;
 };
