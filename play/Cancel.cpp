@@ -202,24 +202,24 @@ void Cancel::cancelFonction() {
     startTask(MoveCancel(indexCancel, numCancel, destroyIndex, endPosVector, indexIncreasing, indexEqual, indexLerp,
                          cancelColor, fontTile, r.teleported, lerp));
 
-    // 8. the elements the move used up come back
+    // 8. the elements the move used up come back, and the numbers it changed
+    restoreNumbers(r);
     destroyCancel = nullptr;
     for (const Contact& c : r.contacts) {
         if (present(*c.element)) continue;
         destroyCancel = c.element;
         destroyColor = c.colour;
-        bringBack(r, c.element, c.colour);
+        bringBack(c.element, c.colour);
     }
 }
 
-void Cancel::bringBack(const MoveRecord& record, eng::Element* touched, const eng::Color& colour) {
+void Cancel::bringBack(eng::Element* touched, const eng::Color& colour) {
     setBodyColour(*touched, colour);
     if (touched->tag == "rond") {
         CircleScript* c = circleOf(touched);
         setLabelColour(*touched, palette::colorBlack);
         startTask(circleOnGrille(c ? c->numberPosition : numberPositionOf(*touched), touched));
         if (c && c->isModification) {
-            undoCalculCircle(*touched);
             startTask(modificationTileCancel(touched));
         } else {
             if (gamemanager) gamemanager->numberCircle += 1;
@@ -230,44 +230,23 @@ void Cancel::bringBack(const MoveRecord& record, eng::Element* touched, const en
     CaseScript* t = tileOf(touched);
     setContact(*touched, false);
     if (!t) return;
-    // Its label as the move found it (a black tile's own merge rule rewrites it).
-    const auto it = std::find(AllCaseList.begin(), AllCaseList.end(), touched);
-    const auto i = static_cast<size_t>(it - AllCaseList.begin());
-    if (it != AllCaseList.end() && i < record.tileLabels.size()) setLabel(*touched, record.tileLabels[i]);
-    if (t->isMultiple) undoMultiplication(*touched);
     startTask(caseOnGrille(t->numberPosition, touched));
 }
 
-void Cancel::undoCalculCircle(eng::Element& calcul) {
-    const CircleScript* cc = circleOf(&calcul);
-    if (!cc) return;
-    for (eng::Element* e : AllCircleList) {
-        CircleScript* c = circleOf(e);
-        if (!c || !(bodyColour(*e) == cancelColor)) continue;
-        const auto n = parseLabel(labelOf(*e));
-        if (!n) continue;
-        const int32_t v = *n - cc->numToAdd;
-        c->numToAdd = v;
-        setLabel(*e, basicLabel(v));
+void Cancel::restoreNumbers(const MoveRecord& record) {
+    // Every number the move changed away from its path (a multiplication, by 0 too,
+    // a calcul circle, a black tile's own merge rule) is given back as the move found
+    // it: nothing is worked back out of the result. The mover's own number comes back
+    // with setNum.
+    for (size_t i = 0; i < AllCaseList.size() && i < record.tileLabels.size(); ++i) {
+        eng::Element* e = AllCaseList[i];
+        if (e && e != record.mover && labelOf(*e) != record.tileLabels[i]) setLabel(*e, record.tileLabels[i]);
     }
-}
-
-void Cancel::undoMultiplication(eng::Element& multiplier) {
-    const CaseScript* m = tileOf(&multiplier);
-    if (!m) return;
-    numMultiple = m->numToAdd;
-    // A factor of 0 cannot be divided back out; such a tile multiplied nothing it could undo.
-    if (numMultiple == 0) return;
-    for (eng::Element* e : AllCaseList) {
-        CaseScript* t = tileOf(e);
-        if (!t || e == tileCancel) continue;
-        const eng::Color body = bodyColour(*e);
-        if (!(body == cancelColor) || !present(*e) || t->isColor || t->isTeleportation) continue;
-        const auto n = parseLabel(labelOf(*e));
-        if (!n) continue;  // a symbol label was not multiplied
-        numCaseMultiple = *n;
-        numCaseMultipleResultat = numCaseMultiple / numMultiple;  // rounds towards zero
-        setLabel(*e, numberLabel(body, numCaseMultipleResultat));
+    for (size_t i = 0; i < AllCircleList.size() && i < record.circleLabels.size(); ++i) {
+        eng::Element* e = AllCircleList[i];
+        if (!e) continue;
+        if (labelOf(*e) != record.circleLabels[i]) setLabel(*e, record.circleLabels[i]);
+        if (CircleScript* c = circleOf(e)) c->numToAdd = record.circleAmounts[i];
     }
 }
 

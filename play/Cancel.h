@@ -80,7 +80,7 @@ public:
     eng::Color colorLerp;
     bool lerp = false;
     int32_t indexTeleportation = 0;
-    int32_t indexCaseOnGrille = 0, numMultiple = 0, numCaseMultiple = 0, numCaseMultipleResultat = 0;
+    int32_t indexCaseOnGrille = 0;
 
     PlayController* gamemanager = nullptr;
     std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
@@ -126,9 +126,8 @@ public:
 
 private:
     PositionScript* cell(int32_t n) const;
-    void bringBack(const MoveRecord& record, eng::Element* touched, const eng::Color& colour);
-    void undoCalculCircle(eng::Element& calcul);
-    void undoMultiplication(eng::Element& multiplier);
+    void bringBack(eng::Element* touched, const eng::Color& colour);
+    void restoreNumbers(const MoveRecord& record);
     eng::Element* colourCalculOn(int32_t cell) const;
 
     std::vector<MoveRecord> records_;

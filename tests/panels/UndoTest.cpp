@@ -103,11 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"swipe 0 right", "swipe 6 right", "swipe 1 right"}},
         KindCase{"large_back_onto_colour_calcul", "tests/panels/levels/kinds7", 4, 6,
                  {"swipe 0 right", "swipe 7 right", "swipe 1 right"}},
-        // two tiles of one colour enter one colour-calcul plus tile (one move, two contacts)
-        KindCase{"small_two_on_colour_calcul", "tests/panels/levels/kinds6", 3, 7,
-                 {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left"}},
-        KindCase{"large_two_on_colour_calcul", "tests/panels/levels/kinds7", 4, 7,
-                 {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left"}},
+        // two tiles of one colour enter one colour-calcul plus tile (one move, two
+        // contacts), then multiplications by 0 and by -2
+        KindCase{"small_two_on_colour_calcul_and_times_zero", "tests/panels/levels/kinds6", 3, 7,
+                 {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left", "swipe 6 right",
+                  "swipe 12 right", "swipe 13 right"}},
+        KindCase{"large_two_on_colour_calcul_and_times_zero", "tests/panels/levels/kinds7", 4, 7,
+                 {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left", "swipe 7 right",
+                  "swipe 14 right", "swipe 15 right"}},
         // a black tile teleported, a tile merged into it on the partner, a third tile
         // refused by the held pair
         KindCase{"small_merge_into_teleported_black", "tests/panels/levels/kinds6", 3, 8,
