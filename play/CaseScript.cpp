@@ -185,7 +185,7 @@ bool CaseScript::startsWithInterdit(const std::string& label) const {
 
 void CaseScript::cancelFunction(eng::Element* mooveObject, eng::Element* triggerObject) {
     if (!triggerObject || (triggerObject->tag != "case" && triggerObject->tag != "rond")) return;
-    if (!gamemanager || !gamemanager->pickedTile || gamemanager->pickedTile != mooveObject) return;
+    if (!gamemanager || !gamemanager->isMoving(mooveObject)) return;
     if (triggerObject == &element()) return;
     if (Cancel* c = Cancel::Instance) c->appendContact(mooveObject, triggerObject, bodyColour(*triggerObject));
 }
@@ -199,8 +199,15 @@ eng::Task CaseScript::StopParticle() {
 
 void CaseScript::onContactBegin(eng::Element& other) {
     if (!gamemanager) gamemanager = PlayController::current();
-    // 1. the play controller's mover
-    objectGameManager = gamemanager ? gamemanager->pickedTile : nullptr;
+    // 1. the play controller's mover: the tile a move carries into this contact (a
+    // press since its release has changed the pick, not the move)
+    auto moving = [&](eng::Element* e) {
+        return (gamemanager && gamemanager->isMoving(e)) || (Cancel::Instance && Cancel::Instance->puttingBack(e));
+    };
+    objectGameManager = moving(&element()) ? &element()
+                        : moving(&other)   ? &other
+                        : gamemanager      ? gamemanager->pickedTile
+                                           : nullptr;
     // 2. teleportation occupancy: a tile has come onto the pair
     if (isTeleportation && other.tag == "case") {
         refreshTeleportOccupancy();

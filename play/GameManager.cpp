@@ -106,7 +106,6 @@ void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t n
         if (present(*C) && !moverInvincible()) showMessage();
         if (present(*C) && moverInvincible()) {
             triggerOn = true;
-            --numberCircle;
             startTask(cameraShake());
             slide(MoveVector);
         }
@@ -127,7 +126,6 @@ void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t n
                 const bool readable = parseLabel(labelOf(*C)).has_value() && moverNumberKnown_;
                 if (readable && numCircle == numCaseBeforeCircle && !black) {
                     slide(MoveVector);
-                    --numberCircle;
                     startTask(cameraShake());
                 } else {
                     showMessage();

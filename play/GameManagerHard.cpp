@@ -152,7 +152,6 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
                 numCircle = circleNumber.value_or(numCircle);
                 numCaseBeforeCircle = numCase - 1;
                 if (circleNumber && moverNumberKnown_ && numCircle == numCase1) {
-                    --numberCircle;
                     startTask(cameraShake());
                     triggerOn = true;
                     slide(MoveVector);
@@ -182,7 +181,6 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
                 showMessage();
             } else if (!black) {
                 slide(MoveVector);
-                --numberCircle;
                 startTask(cameraShake());
             } else {
                 showMessage();
