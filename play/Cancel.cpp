@@ -174,7 +174,15 @@ void Cancel::cancelFonction() {
     const MoveRecord& r = records_.back();
     tileCancel = r.mover;
     indexCancel = r.startCell;
+    // The mover's label as the move found it: a black tile that took an equal-calcul
+    // tile's number shows it without its sign, and must come back that way.
     numCancel = basicLabel(r.number);
+    numCancelAsWritten_ = false;
+    if (const auto it = std::find(AllCaseList.begin(), AllCaseList.end(), r.mover); it != AllCaseList.end())
+        if (const auto i = static_cast<size_t>(it - AllCaseList.begin()); i < r.tileLabels.size()) {
+            numCancel = r.tileLabels[i];
+            numCancelAsWritten_ = true;
+        }
     destroyIndex = r.reaches ? 1 : 0;
     endPosVector = r.from;
     cancelColor = r.colour;
@@ -288,7 +296,7 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     }
     ts->numberPosition = startCell;
     // 7. the number
-    startTask(setNum(std::move(num), tile));
+    startTask(setNum(std::move(num), tile, numCancelAsWritten_));
     // 8. the slide (or the jump)
     const eng::Vec3 from = tile->localPosition;
     if (jump) {
@@ -336,7 +344,7 @@ eng::Task Cancel::cancelCoroutine(size_t record) {
     cancelActive = false;
 }
 
-eng::Task Cancel::setNum(std::string num, eng::Element* tile) {
+eng::Task Cancel::setNum(std::string num, eng::Element* tile, bool asWritten) {
     const bool black = isBlackColour(bodyColour(*tile));
     // A black symbol tile ("=", "+", ...) carries no number: its label stays.
     const std::string& now = labelOf(*tile);
@@ -344,7 +352,7 @@ eng::Task Cancel::setNum(std::string num, eng::Element* tile) {
     co_await eng::wait(0.05);
     if (symbol) co_return;
     const auto n = parseLabel(num);
-    if (black && n && *n >= 0) num = "+" + num;
+    if (!asWritten && black && n && *n >= 0) num = "+" + num;
     setLabel(*tile, num);
 }
 

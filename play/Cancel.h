@@ -112,7 +112,8 @@ public:
                          int32_t equal, int32_t universal, eng::Color restore, eng::Element* fontTile, bool jump,
                          bool universalReset);
     eng::Task cancelCoroutine(size_t record);
-    eng::Task setNum(std::string num, eng::Element* tile);
+    // The mover's label back; a number not written as recorded gets the black sign.
+    eng::Task setNum(std::string num, eng::Element* tile, bool asWritten = false);
     eng::Task circleOnGrille(int32_t index, eng::Element* circle);
     eng::Task caseOnGrille(int32_t index, eng::Element* tile);
     eng::Task modificationTileCancel(eng::Element* circle);
@@ -131,6 +132,7 @@ private:
     eng::Element* colourCalculOn(int32_t cell) const;
 
     std::vector<MoveRecord> records_;
+    bool numCancelAsWritten_ = false;  // numCancel is the mover's label as recorded
 
     int accepted_ = 0;
     eng::Element* undoButton_ = nullptr;  // held down, it repeats
