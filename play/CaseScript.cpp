@@ -258,7 +258,9 @@ void CaseScript::mergeWithTile(eng::Element& other) {
     eng::Element& self = element();
     const eng::Color selfBody = bodyColour(self), otherBody = bodyColour(other);
     const std::string otherLabel = labelOf(other);
-    const bool undoing = Cancel::Instance && Cancel::Instance->cancelOn;
+    // Put back by an undo (the tile is switched on again on its start cell at the
+    // end of the put-back, after cancelOn has cleared): it takes nothing again.
+    const bool undoing = Cancel::Instance && (Cancel::Instance->cancelOn || Cancel::Instance->puttingBack(&self));
 
     // 7.1 the universal tile
     if (o->isLerp) {
@@ -356,7 +358,7 @@ void CaseScript::mergeWithTile(eng::Element& other) {
             // A black symbol tile has no number to add to: its label stays.
             const bool numbered = parseLabel(labelOf(self)).has_value();
             if (numbered && !undoing) setLabel(self, basicLabel(numCaseResultat));
-            if (numbered && isBlackColour(selfBody) && numCaseResultat >= 0)
+            if (numbered && !undoing && isBlackColour(selfBody) && numCaseResultat >= 0)
                 setLabel(self, "+" + basicLabel(numCaseResultat));
         }
     }

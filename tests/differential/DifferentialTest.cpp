@@ -372,6 +372,12 @@ const CornerBoard kCornerBoards[] = {
      {{14, Direction::Right}, {15, Direction::Right}, {16, Direction::Right}, {17, Direction::Down}}},
     {"multiplication of every tile of the colour", false,
      {{12, 1, 3, 0}, {13, 9, 2, 0}, {30, 1, -4, 0}, {35, 11, 5, 0}}, {{12, Direction::Right}, {30, Direction::Right}}},
+    // A tile that erased a circle from a colour-calcul tile, taken back: it lands on
+    // that tile again without taking its value a second time.
+    {"circle erased from a colour-calcul tile, taken back (6x6)", false,
+     {{18, 5, 0, 0}, {19, 6, 1, 5}, {13, 15, 1, 0}, {35, 11, 50, 0}}, {{18, Direction::Right}, {19, Direction::Up}}},
+    {"circle erased from a colour-calcul tile, taken back (7x9)", true,
+     {{21, 5, 0, 0}, {22, 6, 1, 5}, {15, 15, 1, 0}, {62, 11, 50, 0}}, {{21, Direction::Right}, {22, Direction::Up}}},
     // Taken back, a multiplication by 0 or by a negative factor gives every number back.
     {"multiplications by 0 and by -2 (6x6)", false,
      {{12, 1, 3, 0}, {13, 9, 0, 0}, {15, 1, 5, 0}, {18, 2, 2, 0}, {19, 9, -2, 0}, {21, 2, 4, 0}, {35, 11, 50, 0}},
