@@ -160,6 +160,10 @@ void PlayController::deriveLevelNumbers() {
 
 void PlayController::start() {
     setInstance(true);
+    slidesRunning_ = 0;
+    sliding_.clear();
+    lastMover_ = nullptr;
+    pressAccepted_ = false;
     sceneName = engine().screenName();
     cancel = Cancel::Instance;
     helpOn = false;
@@ -408,18 +412,10 @@ eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_
     playSound(engine(), "slide");
     appendUndoEntry();
     if (PositionScript* c = cell(numPos)) startTask(ColorAnimation(&c->element(), 0.7f));
+    // While the tile slides its move is not settled (an undo waits for it). The task
+    // only ends early with its controller, whose screen goes away.
     ++slidesRunning_;
     sliding_.push_back(objectToPos);
-    // Counted down however the task ends (the screen may go away mid-slide).
-    struct Running {
-        int& n;
-        std::vector<eng::Element*>& sliding;
-        eng::Element* tile;
-        ~Running() {
-            --n;
-            if (auto it = std::find(sliding.begin(), sliding.end(), tile); it != sliding.end()) sliding.erase(it);
-        }
-    } running{slidesRunning_, sliding_, objectToPos};
     double t = 0;
     while (true) {
         objectToPos->localPosition = startPos + (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t));
@@ -427,6 +423,8 @@ eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_
         co_await eng::nextFrame();
         t += engine().deltaTime();
     }
+    --slidesRunning_;
+    if (auto it = std::find(sliding_.begin(), sliding_.end(), objectToPos); it != sliding_.end()) sliding_.erase(it);
     co_await eng::wait(0.2);
 }
 
