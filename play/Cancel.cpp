@@ -37,16 +37,6 @@ bool isUndoButton(const eng::Element& e) {
 
 }  // namespace
 
-Cancel* Cancel::Instance = nullptr;
-
-Cancel::~Cancel() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void Cancel::onDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void Cancel::configure(eng::Fields& fields) {
     if (fields.read("colorGris", colorGris)) colorGrisGiven = true;
 }
@@ -54,15 +44,15 @@ void Cancel::configure(eng::Fields& fields) {
 void Cancel::awake() {
     // Registered before anything starts: the first contacts and slides may come in
     // the very first frames and must find the history.
-    Instance = this;
+    engine().setInstance(kInstanceName, this);
     handler("cancelFonction", [this] { cancelFonction(); });
 }
 
 void Cancel::start() {
-    Instance = this;
+    engine().setInstance(kInstanceName, this);
     cancelActive = false;
     cancelOn = false;
-    gamemanager = PlayController::current();
+    gamemanager = PlayController::current(engine());
     gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
     // The cells' resting colour, as laid out, unless the layout names it.
     if (!colorGrisGiven)
@@ -155,7 +145,7 @@ PositionScript* Cancel::cell(int32_t n) const { return cellOf(at(AllGrilleList, 
 void Cancel::cancelFonction() {
     // 1. the gates
     if (cancelActive) return;
-    if (!gamemanager) gamemanager = PlayController::current();
+    if (!gamemanager) gamemanager = PlayController::current(engine());
     helpOn = gamemanager && gamemanager->helpOn;
     reloadOnBool = gamemanager && gamemanager->reloadOn;
     if (records_.empty() || helpOn || reloadOnBool || !hintFlags().clueFinish) return;

@@ -1,5 +1,5 @@
-// The undo controller of a play screen (element tagged "cancel"), reachable as
-// Cancel::Instance. It keeps the level's history as one record per move: the
+// The undo controller of a play screen (element tagged "cancel"), found as
+// engine.instance<Cancel>(). It keeps the level's history as one record per move: the
 // mover and where it came from, its number, modes and colour before the move,
 // every tile's and circle's number as the move found them, whether it went
 // through a teleport, and the elements the mover touched during the move. The
@@ -31,8 +31,7 @@ class PositionScript;
 
 class Cancel : public eng::Behaviour {
 public:
-    static Cancel* Instance;
-    ~Cancel() override;
+    static constexpr std::string_view kInstanceName = "Cancel";
 
     // One move, as the undo needs it to put the board back.
     struct Contact {
@@ -123,7 +122,6 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
 private:
     PositionScript* cell(int32_t n) const;

@@ -58,8 +58,8 @@ void CaseScript::configure(eng::Fields& fields) {
 void CaseScript::start() {
     // 1. the screen and the two controllers
     sceneName = engine().screenName();
-    gamemanager = PlayController::current();
-    cancel = Cancel::Instance;
+    gamemanager = PlayController::current(engine());
+    cancel = engine().instance<Cancel>();
     // 2. counter mode and burst
     onEqual = false;
     onIncreasing = true;
@@ -187,7 +187,7 @@ void CaseScript::cancelFunction(eng::Element* mooveObject, eng::Element* trigger
     if (!triggerObject || (triggerObject->tag != "case" && triggerObject->tag != "rond")) return;
     if (!gamemanager || !gamemanager->isMoving(mooveObject)) return;
     if (triggerObject == &element()) return;
-    if (Cancel* c = Cancel::Instance) c->appendContact(mooveObject, triggerObject, bodyColour(*triggerObject));
+    if (Cancel* c = engine().instance<Cancel>()) c->appendContact(mooveObject, triggerObject, bodyColour(*triggerObject));
 }
 
 void CaseScript::flash() { startTask(WhiteFont(&element(), 0.04f)); }
@@ -198,11 +198,11 @@ eng::Task CaseScript::StopParticle() {
 }
 
 void CaseScript::onContactBegin(eng::Element& other) {
-    if (!gamemanager) gamemanager = PlayController::current();
+    if (!gamemanager) gamemanager = PlayController::current(engine());
     // 1. the play controller's mover: the tile a move carries into this contact (a
     // press since its release has changed the pick, not the move)
     auto moving = [&](eng::Element* e) {
-        return (gamemanager && gamemanager->isMoving(e)) || (Cancel::Instance && Cancel::Instance->puttingBack(e));
+        return (gamemanager && gamemanager->isMoving(e)) || (engine().instance<Cancel>() && engine().instance<Cancel>()->puttingBack(e));
     };
     objectGameManager = moving(&element()) ? &element()
                         : moving(&other)   ? &other
@@ -246,7 +246,7 @@ void CaseScript::onContactBegin(eng::Element& other) {
         const bool calcul = c && c->isModification;
         if (!calcul) {
             vanish(element());
-        } else if (!(Cancel::Instance && Cancel::Instance->cancelOn)) {
+        } else if (!(engine().instance<Cancel>() && engine().instance<Cancel>()->cancelOn)) {
             vanish(other);
         }
     }
@@ -260,7 +260,7 @@ void CaseScript::mergeWithTile(eng::Element& other) {
     const std::string otherLabel = labelOf(other);
     // Put back by an undo (the tile is switched on again on its start cell at the
     // end of the put-back, after cancelOn has cleared): it takes nothing again.
-    const bool undoing = Cancel::Instance && (Cancel::Instance->cancelOn || Cancel::Instance->puttingBack(&self));
+    const bool undoing = engine().instance<Cancel>() && (engine().instance<Cancel>()->cancelOn || engine().instance<Cancel>()->puttingBack(&self));
 
     // 7.1 the universal tile
     if (o->isLerp) {

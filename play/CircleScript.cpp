@@ -68,9 +68,9 @@ void CircleScript::start() {
 void CircleScript::onContactBegin(eng::Element& other) {
     if (other.tag != "case") return;
     // Only the tile a move carries erases (not one an undo is putting back).
-    PlayController* gm = PlayController::current();
+    PlayController* gm = PlayController::current(engine());
     if (!gm || !gm->isMoving(&other)) return;
-    if (Cancel::Instance && Cancel::Instance->puttingBack(&other)) return;
+    if (engine().instance<Cancel>() && engine().instance<Cancel>()->puttingBack(&other)) return;
     if (isModification) {
         if (particleSystem) particleSystem->play();
         startTask(StopParticle());

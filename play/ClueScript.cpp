@@ -55,18 +55,12 @@ void unbindClueVar(const bool* clueVar) {
 }
 bool& clueVarRequest() { return boundClueVar ? *boundClueVar : ownClueVar; }
 
-ClueScript* ClueScript::Instance = nullptr;
-
 ClueScript::ClueScript()
     : flags(fallbackHintFlags()), clueOn(flags.clueOn), clueFinish(flags.clueFinish), clueIndex(flags.clueIndex) {}
 
-ClueScript::~ClueScript() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void ClueScript::onDestroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
+    if (engine().instance<ClueScript>() != this) return;
+    engine().clearInstance(kInstanceName, this);
     // The next screen starts with hint mode off.
     clueOn = false;
     clueFinish = true;
@@ -130,7 +124,7 @@ const char* ClueScript::question(bool reloadNeeded, int32_t paid, int32_t langua
 }
 
 void ClueScript::awake() {
-    Instance = this;
+    engine().setInstance(kInstanceName, this);
     handler("GetClue", [this] { GetClue(); });
     handler("clueYes", [this] { clueYes(); });
     handler("clueNo", [this] { clueNo(); });
@@ -138,7 +132,7 @@ void ClueScript::awake() {
 
 void ClueScript::start() {
     eng::Engine& eng = engine();
-    Instance = this;
+    eng.setInstance(kInstanceName, this);
     sceneisreload = false;
     reloadYes = false;
     clueend = false;
@@ -175,7 +169,7 @@ void ClueScript::reloadHint() {
     const BoardBuilder* b = currentBoardBuilder(engine());
     if (!b || !b->generationend) return;
     request = false;
-    PlayController* gm = PlayController::current();
+    PlayController* gm = PlayController::current(engine());
     nombreRond = gm ? gm->numberCircleStatic : 0;
     clueOn = true;
     nombreClue = stepsFor(nombreRond);
@@ -189,7 +183,7 @@ void ClueScript::setButtonLabel(const char* text) {
 void ClueScript::GetClue() {
     playSound(engine(), "click");
     const BoardBuilder* b = currentBoardBuilder(engine());
-    PlayController* gm = PlayController::current();
+    PlayController* gm = PlayController::current(engine());
     tutoOn = b && b->tutoOn;
     helpOn = gm && gm->helpOn;
     reloadOnBool = gm && gm->reloadOn;

@@ -76,31 +76,9 @@ const char* messageTranslation(int32_t language) {
 
 }  // namespace
 
-GameManager* GameManager::Instance = nullptr;
-GameManagerHard* GameManagerHard::Instance = nullptr;
-
-GameManager::~GameManager() {
-    if (Instance == this) Instance = nullptr;
-}
-void GameManager::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-GameManagerHard::~GameManagerHard() {
-    if (Instance == this) Instance = nullptr;
-}
-void GameManagerHard::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-
-PlayController* PlayController::current() {
-    if (GameManager::Instance) return GameManager::Instance;
-    return GameManagerHard::Instance;
+PlayController* PlayController::current(eng::Engine& engine) {
+    if (auto* gm = engine.instance<PlayController>(GameManager::kInstanceName)) return gm;
+    return engine.instance<PlayController>(GameManagerHard::kInstanceName);
 }
 
 PlayController::PlayController(BoardSize board) : board_(board) {
@@ -126,11 +104,13 @@ void PlayController::configure(eng::Fields& fields) {
 
 void PlayController::awake() {
     // Registered before any tile, circle or cell starts: they find the controller in their start.
-    setInstance(true);
+    registerInstance();
     registerPanelHandlers();
 }
 
-void PlayController::onDestroy() { setInstance(false); }
+void PlayController::registerInstance() {
+    engine().setInstance(hard() ? GameManagerHard::kInstanceName : GameManager::kInstanceName, this);
+}
 
 void PlayController::findScreenObjects() {
     eng::Engine& eng = engine();
@@ -154,13 +134,13 @@ void PlayController::deriveLevelNumbers() {
 }
 
 void PlayController::start() {
-    setInstance(true);
+    registerInstance();
     slidesRunning_ = 0;
     sliding_.clear();
     lastMover_ = nullptr;
     pressAccepted_ = false;
     sceneName = engine().screenName();
-    cancel = Cancel::Instance;
+    cancel = engine().instance<Cancel>();
     helpOn = false;
     transitionOn = false;
     reloadOn = false;
@@ -206,7 +186,7 @@ void PlayController::update() {
 // ------------------------------------------------------------------ input
 
 void PlayController::movementByMouse() {
-    cancelOn = Cancel::Instance ? Cancel::Instance->cancelOn : false;
+    cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn : false;
     const eng::PointerFrame& p = engine().pointer();
     if (p.down) press();
     if (p.up) release();
@@ -389,7 +369,7 @@ void PlayController::slide(eng::Vec3 MoveVector) {
 }
 
 void PlayController::appendUndoEntry() {
-    Cancel* c = Cancel::Instance;
+    Cancel* c = engine().instance<Cancel>();
     const bool font = otherIsFont;
     otherIsFont = false;
     colorCancel = moverColour();
@@ -492,7 +472,7 @@ void PlayController::teleport(CaseScript& target, eng::Element* targetElement, b
         startTask(ScaleDownAnimation(pickedTile, e, 0.4f));
         startTask(ScaleUpAnimation(pickedTile, 0.4f));
         playSound(engine(), "fusion");
-        if (Cancel::Instance) Cancel::Instance->markTeleport();
+        if (engine().instance<Cancel>()) engine().instance<Cancel>()->markTeleport();
         if (extraEntry) {
             triggerOn = true;
             appendUndoEntry();

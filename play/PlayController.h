@@ -71,8 +71,8 @@ class Cancel;
 
 class PlayController : public eng::Behaviour {
 public:
-    // The controller of the current play screen, whichever board it has.
-    static PlayController* current();
+    // The controller of the engine's play screen, whichever board it has.
+    static PlayController* current(eng::Engine& engine);
 
     // ---- input (swipe)
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0, deltaX = 0, deltaY = 0;
@@ -184,11 +184,9 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
 protected:
     explicit PlayController(BoardSize board);
-    virtual void setInstance(bool on) = 0;
 
     // ---- the shared machinery the rules call
     void slide(eng::Vec3 MoveVector);
@@ -215,6 +213,8 @@ protected:
     bool moverNumberKnown_ = true;  // the mover's label reads as a number
 
 private:
+    // Registers with the engine under the board's design name ("GameManager", "GameManagerHard").
+    void registerInstance();
     void press();
     void release();
     void leaveLevel();
@@ -236,28 +236,22 @@ private:
 // The 6 x 6 controller.
 class GameManager : public PlayController {
 public:
-    static GameManager* Instance;
+    static constexpr std::string_view kInstanceName = "GameManager";
     GameManager() : PlayController(BoardSize::Small6x6) {}
-    ~GameManager() override;
     void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
 
-protected:
-    void setInstance(bool on) override;
 };
 
 // The 7 x 9 controller.
 class GameManagerHard : public PlayController {
 public:
-    static GameManagerHard* Instance;
+    static constexpr std::string_view kInstanceName = "GameManagerHard";
     eng::Element* caseafter = nullptr;      // the present tile standing on the target cell
     CaseScript* caseScript8 = nullptr;      // its behaviour
     CaseScript* caseScript5 = nullptr;      // the tile laid out on the target cell
     GameManagerHard() : PlayController(BoardSize::Large7x9) {}
-    ~GameManagerHard() override;
     void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
 
-protected:
-    void setInstance(bool on) override;
 };
 
 }  // namespace vulmek

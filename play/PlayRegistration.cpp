@@ -33,7 +33,7 @@ void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
             if (c->text) return c->text->text;
         return {};
     };
-    const ClueScript* clue = ClueScript::Instance;
+    const ClueScript* clue = gm.engine().instance<ClueScript>();
     const eng::Element* cluePanel = clue ? clue->cluePanel : nullptr;
     const BoardBuilder* builder = currentBoardBuilder(gm.engine());
     nlohmann::ordered_json panels;
@@ -107,7 +107,7 @@ void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
 }  // namespace
 
 void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
-    PlayController* gm = PlayController::current();
+    PlayController* gm = PlayController::current(engine);
     if (!gm || !gm->started()) return;
     out["numberCircle"] = gm->numberCircle;
     out["levelIsend"] = gm->levelIsend;
@@ -140,7 +140,7 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
                                                     {"moinsicon", t->moinsicon && t->moinsicon->activeSelf()}};
     }
     out["icons"] = std::move(icons);
-    if (Cancel* c = Cancel::Instance) {
+    if (Cancel* c = engine.instance<Cancel>()) {
         nlohmann::ordered_json undo;
         const auto& records = c->records();
         undo["moves"] = records.size();
