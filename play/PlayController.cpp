@@ -356,6 +356,52 @@ PositionScript* PlayController::beginMove(const std::vector<int32_t>& listInterd
     return target;
 }
 
+void PlayController::applyMove(const MoveDecision& steps, eng::Vec3 MoveVector) {
+    for (const MoveStep& s : steps) {
+        switch (s.kind) {
+            case MoveStep::Trigger:
+                triggerOn = true;
+                break;
+            case MoveStep::NoTrigger:
+                triggerOn = false;
+                break;
+            case MoveStep::FontMerge:
+                otherIsFont = true;
+                break;
+            case MoveStep::FreeStartCell:
+                freeStartCell();
+                break;
+            case MoveStep::Slide:
+                slide(MoveVector);
+                break;
+            case MoveStep::Multiply:
+                applyMultiplication(*s.tile);
+                break;
+            case MoveStep::Calcul:
+                applyCalculCircle(*s.circle);
+                break;
+            case MoveStep::Message:
+                showMessage();
+                break;
+            case MoveStep::Shake:
+                startTask(cameraShake());
+                break;
+            case MoveStep::Teleport:
+                teleport(*s.tile, s.element, s.extra);
+                break;
+            case MoveStep::NumberChange:
+                plainNumberChange(false);
+                break;
+            case MoveStep::NumberChangeLater:
+                plainNumberChange(true);
+                break;
+            case MoveStep::UniversalColour:
+                colorCancel = s.colour;
+                break;
+        }
+    }
+}
+
 bool PlayController::isMoving(const eng::Element* tile) const {
     return tile && (tile == lastMover_ || std::find(sliding_.begin(), sliding_.end(), tile) != sliding_.end());
 }

@@ -188,6 +188,43 @@ public:
 protected:
     explicit PlayController(BoardSize board);
 
+    // ---- a move, as each rule decides it
+    // A rule of a board's MoveMethod returns what it decides as steps in the
+    // order they happen; applyMove carries them out, in one place. No steps:
+    // the move is refused silently; Message: refused with the message.
+    struct MoveStep {
+        enum Kind : uint8_t {
+            Trigger,            // the move reaches an element (its undo record says so)
+            NoTrigger,          // a plain move onto an empty cell
+            FontMerge,          // the move merges into a colour-calcul tile
+            FreeStartCell,      // the start cell is free at once
+            Slide,              // the mover slides one cell
+            Multiply,           // `tile`, a multiplication tile, multiplies the mover's colour
+            Calcul,             // `circle`, a calcul circle, adds to the circles of the mover's colour
+            Message,            // the move-impossible message
+            Shake,              // the camera shakes
+            Teleport,           // `tile` (on `element`) sends the mover to its partner
+            NumberChange,       // the per-move number change, at once
+            NumberChangeLater,  // the same, 0.1 s later
+            UniversalColour,    // `colour`, the mover's, is kept for the undo of a universal merge
+        };
+        Kind kind;
+        CaseScript* tile = nullptr;
+        CircleScript* circle = nullptr;
+        eng::Element* element = nullptr;
+        bool extra = false;  // Teleport: a second undo entry (black or invincible mover)
+        eng::Color colour{};
+    };
+    using MoveDecision = std::vector<MoveStep>;
+    void applyMove(const MoveDecision& steps, eng::Vec3 MoveVector);
+    // The mover as the rules of one move see it, read once at its start.
+    struct Mover {
+        eng::Color colour;
+        bool black = false;
+        bool invincible = false;
+    };
+    Mover mover() const { return {moverColour(), moverIsBlack(), moverInvincible()}; }
+
     // ---- the shared machinery the rules call
     void slide(eng::Vec3 MoveVector);
     // The start both boards' MoveMethod share: refuse a move off the board or without a
@@ -240,18 +277,32 @@ public:
     GameManager() : PlayController(BoardSize::Small6x6) {}
     void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
 
+private:
+    // The rules of an occupied target, in the order they are taken (T is the
+    // tile laid out on the target), then the rule of a free target.
+    MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
+                              const Mover& m) const;
+    MoveDecision universal(CaseScript& Ts, const Mover& m) const;
+    MoveDecision emptyLabel(eng::Element& T, CaseScript& Ts, const Mover& m) const;
+    MoveDecision freeTarget(const Mover& m) const;
 };
 
 // The 7 x 9 controller.
 class GameManagerHard : public PlayController {
 public:
     static constexpr std::string_view kInstanceName = "GameManagerHard";
-    eng::Element* caseafter = nullptr;      // the present tile standing on the target cell
-    CaseScript* caseScript8 = nullptr;      // its behaviour
-    CaseScript* caseScript5 = nullptr;      // the tile laid out on the target cell
     GameManagerHard() : PlayController(BoardSize::Large7x9) {}
     void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
 
+private:
+    // The rules of an occupied target, in the order they are taken (T is the
+    // tile laid out on the target, the occupant the present tile standing on
+    // it), then the rule of a free target.
+    MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
+                              const Mover& m) const;
+    MoveDecision emptyLabel(eng::Element& occupant, CaseScript& o, const Mover& m) const;
+    MoveDecision universal(eng::Element& T, CaseScript& Ts, const Mover& m) const;
+    MoveDecision freeTarget(const Mover& m) const;
 };
 
 }  // namespace vulmek
