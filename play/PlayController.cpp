@@ -198,22 +198,21 @@ void PlayController::press() {
     triggerOn = false;
     pickedTile = nullptr;
     const eng::Vec2 pos = engine().pointer().position;
-    x1 = pos.x;
-    y1 = pos.y;
-    hits = engine().raycast(engine().screenToWorld(pos), {1, 0}, 10);
+    pressAt_ = pos;
+    const std::vector<eng::RayHit> hits = engine().raycast(engine().screenToWorld(pos), {1, 0}, 10);
     if (hits.empty()) return;
     auto H = [&](size_t i) { return hits[i].element; };
     pickedTile = H(0);
 
     // Cell-first correction.
     if (hits.size() >= 2 && H(0)->tag == "grille" && H(1)->tag == "case") {
-        caseScript4 = tileOf(H(1));
-        positionScript3 = cellOf(H(0));
-        if (caseScript4 && positionScript3) {
-            if (caseScript4->numberPosition == positionScript3->numberPosition) pickedTile = H(1);
-            if (caseScript4->isFontColor && hits.size() >= 3 && H(2)->tag == "case") {
-                caseScript6 = tileOf(H(2));
-                if (caseScript6 && caseScript6->numberPosition == positionScript3->numberPosition) {
+        CaseScript* tileHit = tileOf(H(1));
+        PositionScript* cellHit = cellOf(H(0));
+        if (tileHit && cellHit) {
+            if (tileHit->numberPosition == cellHit->numberPosition) pickedTile = H(1);
+            if (tileHit->isFontColor && hits.size() >= 3 && H(2)->tag == "case") {
+                CaseScript* tileAbove = tileOf(H(2));
+                if (tileAbove && tileAbove->numberPosition == cellHit->numberPosition) {
                     pickedTile = H(2);
                 } else {
                     pickedTile = nullptr;
@@ -269,6 +268,15 @@ void PlayController::press() {
     }
 }
 
+std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to) {
+    const float dx = std::fabs(from.x - to.x), dy = std::fabs(from.y - to.y);
+    // The longer leg decides, and it must be longer than 20 pixels; a diagonal
+    // exactly between two directions is no swipe.
+    if (dx > dy && dx > 20) return from.x > to.x ? Direction::Left : Direction::Right;
+    if (dy > dx && dy > 20) return from.y > to.y ? Direction::Down : Direction::Up;
+    return std::nullopt;
+}
+
 void PlayController::release() {
     // A release answers the press accepted since the last release, or nothing: a
     // pick left over from an earlier press or from a refused one is not moved.
@@ -284,33 +292,10 @@ void PlayController::release() {
     moverNumberKnown_ = number.has_value();
     numCase1 = numCase = number.value_or(0);
     numPosition = caseScript->numberPosition;
-    const eng::Vec2 pos = engine().pointer().position;
-    x2 = pos.x;
-    y2 = pos.y;
-    deltaX = std::fabs(x1 - x2);
-    deltaY = std::fabs(y1 - y2);
     startPosition = pickedTile->localPosition;
-
-    Direction d;
-    if (deltaX > deltaY) {
-        if (deltaX <= 20) return;
-        if (x1 > x2)
-            d = Direction::Left;
-        else if (x1 < x2)
-            d = Direction::Right;
-        else
-            return;
-    } else if (deltaY > deltaX) {
-        if (deltaY <= 20) return;
-        if (y1 > y2)
-            d = Direction::Down;
-        else if (y1 < y2)
-            d = Direction::Up;
-        else
-            return;
-    } else {
-        return;
-    }
+    const std::optional<Direction> way = swipeDirection(pressAt_, engine().pointer().position);
+    if (!way) return;
+    const Direction d = *way;
     // One release, one move: its slides share one undo record.
     moveRecorded_ = false;
     switch (d) {
@@ -409,7 +394,7 @@ bool PlayController::isMoving(const eng::Element* tile) const {
 void PlayController::slide(eng::Vec3 MoveVector) {
     if (!pickedTile) return;
     lastMover_ = pickedTile;
-    endPosition = startPosition + MoveVector;
+    const eng::Vec3 endPosition = startPosition + MoveVector;
     if (PositionScript* c = cell(numPosition)) setBodyColour(c->element(), moverColour());
     startTask(MoveToPos(startPosition, endPosition, numPosition, pickedTile));
 }
@@ -488,10 +473,7 @@ void PlayController::applyMultiplication(CaseScript& multiplier) {
         const auto n = parseLabel(label);
         if (!n) continue;  // a symbol label has no number to multiply
         if (black) playSound(engine(), "fusion");  // each black tile changed
-        numCaseMultiple = *n;
-        numCaseMultiple1 = multiplier.numToAdd;
-        numCaseMultipleResultat = saturate(int64_t{numCaseMultiple} * int64_t{numCaseMultiple1});
-        setLabel(*e, numberLabel(body, numCaseMultipleResultat));
+        setLabel(*e, numberLabel(body, saturate(int64_t{*n} * int64_t{multiplier.numToAdd})));
         startTask(WhiteFont(e, 0.04f));
     }
 }

@@ -1,42 +1,30 @@
-// Decisions on the corners of the play rules (kept or reverted after an audit of
-// the rules; the reason is given with each):
+// Rulings on the corners of the play rules, in rule order, each with its reason:
 //
-//  1. Two black tiles meeting: both contact rules run and each makes the other
-//     vanish, so both tiles leave the board, in either contact order. An earlier
-//     version let only the mover vanish; that was not needed (the outcome is odd
-//     but playable and order-independent), so the rule as written stands.
-//  2. A black tile with a symbol label ("=", "≠", "+", "-"; no shipped level has
-//     one) merging with a basic tile gives the basic tile that symbol's counter
-//     mode and vanishes, as the white symbol tile would. Kept: a symbol has no
-//     number to add, so the numeric rule has nothing to work with.
-//  3. A black mover reaching an equal-calcul tile "=n" shows "n" as the tile
-//     gives it (no "+"): the number is right and later moves write the signed
-//     format again. An earlier version wrote "+n"; reverted.
-//  4. A calcul circle sets each circle of the mover's colour to its amount plus
-//     that circle's numToAdd, on both boards. An earlier version added the amount
-//     to the 6 x 6 circles' labels instead (the 6 x 6 builder does not store a
-//     circle's number in numToAdd); reverted: calcul circles only exist in the
-//     part 2 hard set, so the 6 x 6 reading was never reached, and the rule as
-//     written is kept.
-//  5. A label that cannot be read as a number (only a black symbol tile has one)
-//     gives no number: such a mover keeps its label on plain moves and on calcul
-//     merges, is refused with the message by a circle, and multiplication skips
-//     it. Kept: reading it as a number is impossible.
-//  9. The label flash (WhiteFont) takes its first step in the frame it starts,
-//     like every other timed blend: the flash is back to its colour after 12
-//     frames (0.4 s at 30 per second).
-// 10. Numbers hold at the 32-bit limits (sums, products, the per-move change)
-//     instead of wrapping round, which would flip a number's sign.
-//  6. colorLerp, the body of a universal-merged tile, is a near-white (0.96)
-//     of its own, not the palette white: a white body would make the tile read
-//     as a white special tile to every rule (it would add nothing on a calcul
-//     tile and vanish on every merge). Kept; the colour is ours to choose.
-//  7. The mode icons and the teleport marker are the tile's children by number
-//     (2/3 on part 1 screens, 2/3/4 on part 2 screens). An earlier version
-//     found them by name; not needed, reverted.
-//  8. The resting colours (the cells' grey colorGris, the message's
-//     colorDisapear) are read from the layout when it does not name them. Kept:
-//     they are screen settings.
+// - Numbers hold at the 32-bit limits (sums, products, the per-move change):
+//   wrapping round would flip a number's sign.
+// - A label that does not read as a number (only a black symbol tile has one)
+//   gives no number: such a mover keeps its label on plain moves and calcul
+//   merges, a circle refuses it with the message, and multiplication skips it.
+// - A black tile with a symbol label merging with a basic tile gives it that
+//   symbol's counting mode and vanishes, as the white symbol tile does: a
+//   symbol has no number to add.
+// - A black mover reaching an equal-calcul tile "=n" shows "n", unsigned, as
+//   the tile gives it; later moves write the signed form again.
+// - Two black tiles meeting both vanish, whichever contact comes first: each
+//   contact rule removes the other tile, which is odd but playable.
+// - A calcul circle sets each circle of the mover's colour to its amount plus
+//   that circle's numToAdd, on both boards (calcul circles only exist on the
+//   7 x 9 board, whose builder keeps every circle's number there).
+// - colorLerp, the body of a universal-merged tile, is a near-white (0.96) of
+//   its own: the palette white would make every rule read it as a white
+//   special tile.
+// - The mode icons and the teleport marker are a tile's children by number
+//   (2/3 on part 1 screens, 2/3/4 on part 2 screens), as the layouts give them.
+// - The resting colours (the cells' colorGris, the message's colorDisapear)
+//   come from the layout when the controller's fields do not name them: they
+//   are screen settings.
+// - The label flash (WhiteFont) takes its first step in the frame it starts,
+//   like every timed blend: it is back to its colour after 12 frames (0.4 s).
 //
 // The play controller of a board screen: GameManager on the 6 x 6 screens
 // ("EasyGrid", "EasyGrid2nd"), GameManagerHard on the 7 x 9 screens
@@ -52,6 +40,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,22 +58,22 @@ class CircleScript;
 class PositionScript;
 class Cancel;
 
+// The direction of a swipe from the press to the release (screen pixels), or
+// none: the longer leg decides and must be longer than 20 pixels.
+std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to);
+
 class PlayController : public eng::Behaviour {
 public:
     // The controller of the engine's play screen, whichever board it has.
     static PlayController* current(eng::Engine& engine);
 
     // ---- input (swipe)
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, deltaX = 0, deltaY = 0;
-    std::vector<eng::RayHit> hits;
     eng::Element* pickedTile = nullptr;
-    CaseScript *caseScript4 = nullptr, *caseScript6 = nullptr;
-    PositionScript* positionScript3 = nullptr;
     CaseScript* caseScript = nullptr;
     int32_t numPosition = 0, numPositionAfter = 0;
     int32_t numCase = 0, numCase1 = 0;
     eng::Element* myText = nullptr;  // the mover's number label (the tile's own text part)
-    eng::Vec3 startPosition, endPosition;
+    eng::Vec3 startPosition;
     bool triggerOn = false;
     bool otherIsFont = false;
     bool teleportationIsWorking = false;
@@ -97,8 +86,6 @@ public:
     // ---- moves
     int32_t numberCircle = 0, numberCircleStatic = 0;
     bool reload = false;  // a circle has been erased in this attempt
-    int32_t numCircle = 0, numCaseBeforeCircle = 0;
-    int32_t numCaseMultiple = 0, numCaseMultiple1 = 0, numCaseMultipleResultat = 0;
     eng::Color colorCancel;
     eng::Color colorBlanc{1, 1, 1, 1};
     eng::Color colorGris{0.5f, 0.5f, 0.5f, 1};
@@ -260,6 +247,7 @@ private:
     void deriveLevelNumbers();
 
     BoardSize board_;
+    eng::Vec2 pressAt_;  // where the pointer went down, screen pixels
     int messagesShown_ = 0;
     int slidesRunning_ = 0;
     bool moveRecorded_ = false;  // the move of this release has its undo record
