@@ -70,44 +70,23 @@ public:
     // ---- input (swipe)
     eng::Element* pickedTile = nullptr;
     CaseScript* caseScript = nullptr;
-    int32_t numPosition = 0, numPositionAfter = 0;
+    int32_t numPosition = 0;
     int32_t numCase = 0, numCase1 = 0;
     eng::Element* myText = nullptr;  // the mover's number label (the tile's own text part)
     eng::Vec3 startPosition;
-    bool triggerOn = false;
-    bool otherIsFont = false;
-    bool teleportationIsWorking = false;
     bool reloadOn = false;  // the reload/back confirmation panel is open
     bool cancelOn = false;  // copy of the undo controller's
     bool helpOn = false, transitionOn = false;
     std::vector<int32_t> interditHaut, interditBas, interditGauche, interditDroite;
-    eng::Vec3 mooveUp{0, 0, 0}, mooveDown{0, 0, 0}, mooveLeft{-46, 0, 0}, mooveRight{0, 0, 0};
+    eng::Vec3 mooveLeft{-46, 0, 0}, mooveRight{0, 0, 0};  // the cell pitch, from the layout
 
     // ---- moves
     int32_t numberCircle = 0, numberCircleStatic = 0;
     bool reload = false;  // a circle has been erased in this attempt
-    eng::Color colorCancel;
-    eng::Color colorBlanc{1, 1, 1, 1};
-    eng::Color colorGris{0.5f, 0.5f, 0.5f, 1};
-    eng::Element *messageText = nullptr, *messageImage = nullptr, *helpexclamation = nullptr;
-    eng::Color colorDisapear{1, 1, 1, 0};  // resting colour of the message's three parts
-    bool colorDisapearGiven = false;
-    bool colorGrisGiven = false;
 
     // ---- level end
-    std::vector<eng::Element*> AllCircleOn;
-    bool levelIsend = false;
-    int32_t victorysound = 1;
-    int32_t indexthislevel = 0, indexthislevel1 = 0;
-    int32_t levelunlock = 0, referencelevelunlock = 0, playerScore = 0, clueint = 0;
-    std::string level;
-    eng::Element* WinPanel = nullptr;
-    eng::Element *myendText = nullptr, *myendText1 = nullptr, *myendText2 = nullptr;
-    eng::Color colorWin1{1, 0.85f, 0.3f, 1}, colorWin2{0.55f, 0.9f, 1, 1};
 
     std::string sceneName;
-    Cancel* cancel = nullptr;
-    std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
     std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
 
     // ---- in-level panels: help panel, reload/back confirmation, translated labels
@@ -137,22 +116,10 @@ public:
     bool panelsConfigured_ = false;
     // ---- end of the in-level panels
 
-    // ---- operations
-    void movementByMouse();
+
+    // One move request of a board (its own rules), from the release's direction.
     virtual void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
                             eng::Vec3 MoveVector) = 0;
-    void gameover();
-    void unlocklevel();
-
-    // ---- timed tasks
-    eng::Task MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos);
-    eng::Task ColorAnimation(eng::Element* cell, float time);
-    eng::Task ChangeText(eng::Element* mover, std::string text, int32_t n);
-    eng::Task ScaleDownAnimation(eng::Element* mover, eng::Element* partner, float time);
-    eng::Task ScaleUpAnimation(eng::Element* mover, float time);
-    eng::Task cameraShake();
-    eng::Task messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation, float time);
-    eng::Task Partyend(float time);
 
     BoardSize boardSize() const { return board_; }
     // The message is showing: its text is not in its resting colour.
@@ -166,6 +133,13 @@ public:
     bool isMoving(const eng::Element* tile) const;
     // Number of message tasks that actually showed the message (for the runner).
     int messagesShown() const { return messagesShown_; }
+    // For the dump: the newest move reaches an element (its undo record says so),
+    // a teleport runs, the level has ended; the message and the win panel.
+    bool reachesElement() const { return triggerOn; }
+    bool teleporting() const { return teleportationIsWorking; }
+    bool levelEnded() const { return levelIsend; }
+    const eng::Element* message() const { return messageText; }
+    const eng::Element* winPanel() const { return WinPanel; }
 
     void configure(eng::Fields& fields) override;
     void awake() override;
@@ -235,10 +209,53 @@ protected:
     bool hard() const { return board_ == BoardSize::Large7x9; }
 
     bool moverNumberKnown_ = true;  // the mover's label reads as a number
+    int32_t numPositionAfter = 0;   // the target cell of the move
 
 private:
     // Registers with the engine under the board's design name ("GameManager", "GameManagerHard").
     void registerInstance();
+    void movementByMouse();
+    void gameover();
+    void unlocklevel();
+
+    // ---- timed tasks
+    eng::Task MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos);
+    eng::Task ColorAnimation(eng::Element* cell, float time);
+    eng::Task ChangeText(eng::Element* mover, std::string text, int32_t n);
+    eng::Task ScaleDownAnimation(eng::Element* mover, eng::Element* partner, float time);
+    eng::Task ScaleUpAnimation(eng::Element* mover, float time);
+    eng::Task cameraShake();
+    eng::Task messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation, float time);
+    eng::Task Partyend(float time);
+
+    // ---- the move's own state
+    bool triggerOn = false;               // the move reaches an element
+    bool teleportationIsWorking = false;  // a teleport of the mover runs
+    bool otherIsFont = false;  // the move merges into a colour-calcul tile (for its undo record)
+    eng::Color colorCancel;    // the mover's colour as its undo record keeps it
+    eng::Vec3 mooveUp{0, 0, 0}, mooveDown{0, 0, 0};
+    Cancel* cancel = nullptr;
+
+    // ---- screen settings and elements
+    eng::Color colorBlanc{1, 1, 1, 1};
+    eng::Color colorGris{0.5f, 0.5f, 0.5f, 1};
+    eng::Element *messageText = nullptr, *messageImage = nullptr, *helpexclamation = nullptr;
+    eng::Color colorDisapear{1, 1, 1, 0};  // resting colour of the message's three parts
+    bool colorDisapearGiven = false;
+    bool colorGrisGiven = false;
+    std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
+
+    // ---- level end
+    bool levelIsend = false;
+    eng::Element* WinPanel = nullptr;
+    std::vector<eng::Element*> AllCircleOn;
+    int32_t victorysound = 1;
+    int32_t indexthislevel = 0, indexthislevel1 = 0;
+    int32_t levelunlock = 0, referencelevelunlock = 0, playerScore = 0, clueint = 0;
+    std::string level;
+    eng::Element *myendText = nullptr, *myendText1 = nullptr, *myendText2 = nullptr;
+    eng::Color colorWin1{1, 0.85f, 0.3f, 1}, colorWin2{0.55f, 0.9f, 1, 1};
+
     void press();
     void release();
     void leaveLevel();

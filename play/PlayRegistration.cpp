@@ -40,7 +40,7 @@ void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
     panels["help"] = gm.helpOn;
     panels["confirm"] = gm.reloadOn;
     panels["clue"] = open(cluePanel);
-    panels["win"] = open(gm.WinPanel);
+    panels["win"] = open(gm.winPanel());
     panels["tutorial"] = builder && builder->tutoOn;
     std::string question;
     if (gm.reloadOn && open(gm.reloadpanel))
@@ -110,9 +110,9 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
     PlayController* gm = PlayController::current(engine);
     if (!gm || !gm->started()) return;
     out["numberCircle"] = gm->numberCircle;
-    out["levelIsend"] = gm->levelIsend;
-    out["teleportationIsWorking"] = gm->teleportationIsWorking;
-    out["triggerOn"] = gm->triggerOn;
+    out["levelIsend"] = gm->levelEnded();
+    out["teleportationIsWorking"] = gm->teleporting();
+    out["triggerOn"] = gm->reachesElement();
     out["reload"] = gm->reload;
     out["shake"] = engine.camera().getBool("Shake");
     auto cells = nlohmann::ordered_json::array();
@@ -120,7 +120,7 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
         if (PositionScript* c = cellOf(e); c && c->caseOnGrille) cells.push_back(c->numberPosition);
     out["cells"] = std::move(cells);
     nlohmann::ordered_json message;
-    message["text"] = gm->messageText ? labelOf(*gm->messageText) : std::string();
+    message["text"] = gm->message() ? labelOf(*gm->message()) : std::string();
     message["visible"] = gm->messageVisible();
     message["shown"] = gm->messagesShown();
     out["message"] = std::move(message);
