@@ -130,7 +130,8 @@ struct Reader {
         text.bestFitMax = text.fontSize;
         t->read("bestFitMax", text.bestFitMax);
         text.align = Align::Center;
-        t->readChoice("align", text.align, {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
+        t->readChoice("align", text.align,
+                      {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
         t->read("visible", text.visible);
         t->reportUnread();
         e.text = text;
@@ -219,7 +220,8 @@ struct Reader {
                 fields = bf.take("fields");
                 bf.reportUnread();
             } else {
-                faults.push_back("\"" + at.substr(0, at.size() - 1) + "\" must be a class name or {\"class\": name, \"fields\": {...}}");
+                faults.push_back("\"" + at.substr(0, at.size() - 1) +
+                                 "\" must be a class name or {\"class\": name, \"fields\": {...}}");
                 continue;
             }
             auto beh = registry.create(cls);
@@ -317,7 +319,8 @@ struct Reader {
             count = 0;
         }
         if (rf->read("start", start) && (start < -kMaxRepeat || start > kMaxRepeat)) {
-            rf->fault("start", "must be " + std::to_string(-kMaxRepeat) + " to " + std::to_string(kMaxRepeat));
+            rf->fault("start",
+                      "must be " + std::to_string(-kMaxRepeat) + " to " + std::to_string(kMaxRepeat));
             start = 0;
         }
         if (!rf->read("columns", columns)) columns = count;
@@ -384,7 +387,8 @@ std::unique_ptr<Element> buildLayoutFromText(std::string_view text, const Behavi
     } catch (const json::exception&) {
         FaultLocator where;
         json::sax_parse(text, &where);
-        errors.push_back({std::string(fileName), lineColumn(text, where.position > 0 ? where.position - 1 : 0),
+        errors.push_back({std::string(fileName),
+                          lineColumn(text, where.position > 0 ? where.position - 1 : 0),
                           "not valid JSON: " + where.message});
         return nullptr;
     }

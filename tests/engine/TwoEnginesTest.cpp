@@ -11,7 +11,7 @@ namespace {
 
 // The one behaviour of its kind on a screen, as the game's controllers are.
 class Controller : public eng::Behaviour {
-public:
+  public:
     static constexpr std::string_view kInstanceName = "Controller";
     void awake() override { engine().setInstance(kInstanceName, this); }
 };
