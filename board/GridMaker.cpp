@@ -200,7 +200,7 @@ void BoardBuilder::start() {
     activeElementsCopy.insert(activeElementsCopy.end(), activeElements.begin(), activeElements.end());
 
     // 11.
-    bool& reload = reloadRequest();
+    bool& reload = reloadRequest(engine());
     if (!reload) {
         startTask(TileGeneration(activeElements));
     } else {

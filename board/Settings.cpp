@@ -6,29 +6,35 @@
 namespace vulmek {
 
 namespace {
-int32_t* boundLanguage = nullptr;
-bool* boundReload = nullptr;
-bool ownReload = false;
+struct SettingsSeam {
+    int32_t* language = nullptr;
+    bool* reload = nullptr;
+    bool ownReload = false;
+};
 }  // namespace
 
-void bindSettings(int32_t* languageInt, bool* reloadOn) {
-    boundLanguage = languageInt;
-    boundReload = reloadOn;
+void bindSettings(eng::Engine& engine, int32_t* languageInt, bool* reloadOn) {
+    SettingsSeam& seam = engine.state<SettingsSeam>();
+    seam.language = languageInt;
+    seam.reload = reloadOn;
 }
 
-void unbindSettings(const int32_t* languageInt) {
-    if (boundLanguage != languageInt) return;
-    boundLanguage = nullptr;
-    boundReload = nullptr;
+void unbindSettings(eng::Engine& engine, const int32_t* languageInt) {
+    SettingsSeam& seam = engine.state<SettingsSeam>();
+    if (seam.language != languageInt) return;
+    seam.language = nullptr;
+    seam.reload = nullptr;
 }
 
 int32_t currentLanguage(eng::Engine& engine) {
-    if (boundLanguage) return *boundLanguage;
+    const SettingsSeam& seam = engine.state<SettingsSeam>();
+    if (seam.language) return *seam.language;
     return engine.store().getInt("LangueU", 0);
 }
 
-bool& reloadRequest() {
-    return boundReload ? *boundReload : ownReload;
+bool& reloadRequest(eng::Engine& engine) {
+    SettingsSeam& seam = engine.state<SettingsSeam>();
+    return seam.reload ? *seam.reload : seam.ownReload;
 }
 
 }  // namespace vulmek

@@ -148,7 +148,7 @@ void Cancel::cancelFonction() {
     if (!gamemanager) gamemanager = PlayController::current(engine());
     helpOn = gamemanager && gamemanager->helpOn;
     reloadOnBool = gamemanager && gamemanager->reloadOn;
-    if (records_.empty() || helpOn || reloadOnBool || !hintFlags().clueFinish) return;
+    if (records_.empty() || helpOn || reloadOnBool || !hintFlags(engine()).clueFinish) return;
     // The newest move must have settled: until its slide and teleport are over its
     // record does not yet hold what the move touches.
     if (gamemanager && !gamemanager->moveSettled()) return;

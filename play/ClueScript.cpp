@@ -17,8 +17,11 @@ namespace vulmek {
 
 namespace {
 
-bool* boundClueVar = nullptr;
-bool ownClueVar = false;
+// The settings holder's hint request, per engine.
+struct ClueRequest {
+    bool* bound = nullptr;
+    bool own = false;
+};
 
 const char* hintsLabel(int32_t language) {
     switch (language) {
@@ -49,22 +52,23 @@ std::string paidKey(int32_t clueIndex) { return "cluesItem" + std::to_string(clu
 
 }  // namespace
 
-void bindClueVar(bool* clueVar) { boundClueVar = clueVar; }
-void unbindClueVar(const bool* clueVar) {
-    if (boundClueVar == clueVar) boundClueVar = nullptr;
+void bindClueVar(eng::Engine& engine, bool* clueVar) { engine.state<ClueRequest>().bound = clueVar; }
+void unbindClueVar(eng::Engine& engine, const bool* clueVar) {
+    ClueRequest& r = engine.state<ClueRequest>();
+    if (r.bound == clueVar) r.bound = nullptr;
 }
-bool& clueVarRequest() { return boundClueVar ? *boundClueVar : ownClueVar; }
-
-ClueScript::ClueScript()
-    : flags(fallbackHintFlags()), clueOn(flags.clueOn), clueFinish(flags.clueFinish), clueIndex(flags.clueIndex) {}
+bool& clueVarRequest(eng::Engine& engine) {
+    ClueRequest& r = engine.state<ClueRequest>();
+    return r.bound ? *r.bound : r.own;
+}
 
 void ClueScript::onDestroy() {
     if (engine().instance<ClueScript>() != this) return;
     engine().clearInstance(kInstanceName, this);
     // The next screen starts with hint mode off.
-    clueOn = false;
-    clueFinish = true;
-    clueIndex = -1;
+    flags().clueOn = false;
+    flags().clueFinish = true;
+    flags().clueIndex = -1;
 }
 
 int32_t ClueScript::stepsFor(int32_t circles) {
@@ -136,8 +140,8 @@ void ClueScript::start() {
     sceneisreload = false;
     reloadYes = false;
     clueend = false;
-    clueOn = false;
-    clueFinish = true;
+    flags().clueOn = false;
+    flags().clueFinish = true;
     cluePanel = eng.findWithTag("cluepanel", true);
     if (cluePanel) cluePanel->setActive(false);
     clueButton = eng.findWithTag("cluebutton", true);
@@ -153,7 +157,7 @@ void ClueScript::start() {
         levelIndex = cat->index;
         clueList = cat->ClueChosen;
     }
-    clueIndex = levelIndex + clueOffset(screen);
+    flags().clueIndex = levelIndex + clueOffset(screen);
     // The hint panel's question can be long: it shrinks to fit its box.
     if (eng::Text* t = textPart(cluePanel)) {
         if (!t->bestFit) t->bestFitMax = t->fontSize;
@@ -164,14 +168,14 @@ void ClueScript::start() {
 void ClueScript::update() { reloadHint(); }
 
 void ClueScript::reloadHint() {
-    bool& request = clueVarRequest();
+    bool& request = clueVarRequest(engine());
     if (!request || sceneisreload) return;
     const BoardBuilder* b = currentBoardBuilder(engine());
     if (!b || !b->generationend) return;
     request = false;
     PlayController* gm = PlayController::current(engine());
     nombreRond = gm ? gm->numberCircleStatic : 0;
-    clueOn = true;
+    flags().clueOn = true;
     nombreClue = stepsFor(nombreRond);
     startHints();
 }
@@ -188,8 +192,8 @@ void ClueScript::GetClue() {
     helpOn = gm && gm->helpOn;
     reloadOnBool = gm && gm->reloadOn;
 
-    if (clueOn) {
-        clueOn = false;
+    if (flags().clueOn) {
+        flags().clueOn = false;
         clueend = true;
         for (eng::Element* c : ClueCircle)
             if (c->contact && !c->contact->enabled) c->localScale = {0, 0, 0};
@@ -198,8 +202,8 @@ void ClueScript::GetClue() {
     }
     if (tutoOn || helpOn || reloadOnBool) return;
 
-    clueOn = true;
-    clueVariable = engine().store().getInt(paidKey(clueIndex), 0);
+    flags().clueOn = true;
+    clueVariable = engine().store().getInt(paidKey(flags().clueIndex), 0);
     nombreRond = gm ? gm->numberCircleStatic : 0;
     reloadYes = gm && gm->reload;
     nombreClue = stepsFor(nombreRond);
@@ -210,7 +214,7 @@ void ClueScript::GetClue() {
 
 void ClueScript::clueNo() {
     playSound(engine(), "click");
-    clueOn = false;
+    flags().clueOn = false;
     setButtonLabel(hintsLabel(currentLanguage(engine())));
     if (cluePanel) cluePanel->setActive(false);
 }
@@ -219,8 +223,8 @@ void ClueScript::clueYes() {
     if (reloadYes) {
         // Hints describe the level as it starts: reload it; the reloaded screen shows them.
         sceneisreload = true;
-        clueVarRequest() = true;
-        reloadRequest() = true;
+        clueVarRequest(engine()) = true;
+        reloadRequest(engine()) = true;
         engine().loadScreen(engine().screenNumber());
         return;
     }
@@ -242,13 +246,13 @@ void ClueScript::stopShowing() {
     }
     showTask_ = 0;
     current_ = nullptr;
-    clueFinish = true;
+    flags().clueFinish = true;
 }
 
 void ClueScript::startHints() {
     stopShowing();
     // 1. paid once
-    if (clueVariable == 0) engine().store().setInt(paidKey(clueIndex), 1);
+    if (clueVariable == 0) engine().store().setInt(paidKey(flags().clueIndex), 1);
     // 2.
     playSound(engine(), "click");
     setButtonLabel("OK");
@@ -267,7 +271,7 @@ void ClueScript::startHints() {
 }
 
 eng::Task ClueScript::ClueSwitchOn() {
-    clueFinish = false;
+    flags().clueFinish = false;
     while (true) {
         if (clueend) {
             clueend = false;
@@ -293,7 +297,7 @@ eng::Task ClueScript::ClueSwitchOn() {
             current_ = nullptr;
             if (count == 1) co_await eng::wait(1.0);
             if (clueend) {
-                clueFinish = true;
+                flags().clueFinish = true;
                 break;
             }
         }
@@ -301,7 +305,7 @@ eng::Task ClueScript::ClueSwitchOn() {
         if (count == 0) co_await eng::nextFrame();
     }
     // Ended by the hint button: moves are allowed again (also when nothing was shown).
-    clueFinish = true;
+    flags().clueFinish = true;
     showTask_ = 0;
     shown_.clear();
 }

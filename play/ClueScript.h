@@ -20,15 +20,12 @@ namespace vulmek {
 class ClueScript : public eng::Behaviour {
 public:
     static constexpr std::string_view kInstanceName = "ClueScript";
-    ClueScript();
-
     // The gates the input step, the message, undo and the menus read. They live
-    // in the play layer's hint flags, so the play code reads them without this
-    // class and the runner's hint mode sets the same flags.
-    HintFlags& flags;
-    bool& clueOn;      // the hint panel is open or hints are being shown
-    bool& clueFinish;  // the showing task is not running; moves are allowed
-    int32_t& clueIndex;
+    // in the play layer's hint flags of this engine, so the play code reads them
+    // without this class and the runner's hint mode sets the same flags:
+    // clueOn, the hint panel is open or hints are being shown; clueFinish, the
+    // showing task is not running (moves are allowed); clueIndex.
+    HintFlags& flags() const { return hintFlags(engine()); }
 
     std::vector<eng::Element*> AllCircleArray, AllCircleList;
     std::vector<int32_t> clueList;
@@ -79,8 +76,8 @@ private:
 // The settings holder's one-shot request "show hints once the reloaded board is
 // built" (Preload::clueVar). The holder binds its field here; until it does the
 // request lives in the play layer.
-void bindClueVar(bool* clueVar);
-void unbindClueVar(const bool* clueVar);
-bool& clueVarRequest();
+void bindClueVar(eng::Engine& engine, bool* clueVar);
+void unbindClueVar(eng::Engine& engine, const bool* clueVar);
+bool& clueVarRequest(eng::Engine& engine);
 
 }  // namespace vulmek

@@ -107,18 +107,6 @@ eng::ParticleEffect* firstChildParticles(eng::Element& e, std::initializer_list<
     return nullptr;
 }
 
-namespace {
-HintFlags* boundHints = nullptr;
-}
-
-void bindHintFlags(HintFlags* flags) { boundHints = flags; }
-void unbindHintFlags(const HintFlags* flags) {
-    if (boundHints == flags) boundHints = nullptr;
-}
-HintFlags& fallbackHintFlags() {
-    static HintFlags flags;
-    return flags;
-}
-HintFlags& hintFlags() { return boundHints ? *boundHints : fallbackHintFlags(); }
+HintFlags& hintFlags(eng::Engine& engine) { return engine.state<HintFlags>(); }
 
 }  // namespace vulmek

@@ -73,17 +73,15 @@ eng::ParticleEffect* firstChildParticles(eng::Element& e, std::initializer_list<
 
 // ---- the hint controller's gates
 
-// The hint controller binds its flags here when it starts and unbinds them when it
-// goes away; until then hint mode is off and no hint display is running. The
-// runner can also set the fallback values to show how input behaves in hint mode.
+// One set per engine: the hint controller (ClueScript) sets them, the input,
+// the panels and undo read them. Until a hint controller runs, hint mode is off
+// and no hint display is running; the runner's hintmode sets them too, to show
+// how input behaves in hint mode.
 struct HintFlags {
     bool clueOn = false;      // hint mode is on
     bool clueFinish = true;   // no hint display is running
     int32_t clueIndex = -1;   // "cluesItem" index of this level, -1 = not known (derived from the level)
 };
-void bindHintFlags(HintFlags* flags);
-void unbindHintFlags(const HintFlags* flags);
-HintFlags& hintFlags();
-HintFlags& fallbackHintFlags();
+HintFlags& hintFlags(eng::Engine& engine);
 
 }  // namespace vulmek

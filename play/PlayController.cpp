@@ -193,7 +193,7 @@ void PlayController::movementByMouse() {
 }
 
 void PlayController::press() {
-    if (teleportationIsWorking || reloadOn || cancelOn || !hintFlags().clueFinish) return;
+    if (teleportationIsWorking || reloadOn || cancelOn || !hintFlags(engine()).clueFinish) return;
     pressAccepted_ = true;
     triggerOn = false;
     pickedTile = nullptr;
@@ -261,7 +261,7 @@ void PlayController::press() {
             if (s->isColor) refuse(0.7f);
             if (s->isLerp) refuse(0.7f);
         }
-        if (hintFlags().clueOn) refuse(0.3f);
+        if (hintFlags(engine()).clueOn) refuse(0.3f);
         if (const BoardBuilder* b = currentBoardBuilder(engine()); b && b->tutoOn) pickedTile = nullptr;
     } else if (pickedTile->tag == "rond") {
         showMessage(0.7f);
@@ -570,7 +570,7 @@ bool PlayController::messageVisible() const { return messageText && !(partColour
 
 eng::Task PlayController::messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation,
                                       float time) {
-    if (!helpText || !(partColour(*helpText) == colorDisapear) || hintFlags().clueOn) co_return;
+    if (!helpText || !(partColour(*helpText) == colorDisapear) || hintFlags(engine()).clueOn) co_return;
     ++messagesShown_;
     eng::Element* parts[] = {helpText, helpImage, exclamation};
     const float rate = 1.f / time;
@@ -635,7 +635,7 @@ void PlayController::unlocklevel() {
     levelunlock = indexthislevel;
     playerScore = store.getInt("PlayerScore", 0);
     const int32_t clueIndex =
-        hintFlags().clueIndex >= 0 ? hintFlags().clueIndex : (k->set - 1) * 100 + indexthislevel1 + 1;
+        hintFlags(engine()).clueIndex >= 0 ? hintFlags(engine()).clueIndex : (k->set - 1) * 100 + indexthislevel1 + 1;
     clueint = store.getInt("cluesItem" + std::to_string(clueIndex), 0);
     store.setInt("levelMoreArray" + std::to_string(k->set) + std::to_string(indexthislevel1), 0);
     if (referencelevelunlock >= levelunlock) return;

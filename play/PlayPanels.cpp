@@ -162,7 +162,7 @@ void PlayController::startPanels() {
 // ------------------------------------------------------------------ help panel
 
 void PlayController::exclamation() {
-    const bool clue = hintFlags().clueOn;
+    const bool clue = hintFlags(engine()).clueOn;
     const bool tuto = tutorialShown(engine());
     if (hard() && clue) return;  // the 7 x 9 controller ignores the button in hint mode
     auto scrolling = [&](bool on) {
@@ -240,7 +240,7 @@ void PlayController::reloadbuttonfonction() { reloadbutton = true; }
 void PlayController::backbuttonfonction() { backbutton = true; }
 
 void PlayController::reloadpanelfonction() {
-    if (hintFlags().clueOn || helpOn || tutorialShown(engine()) || reloadOn) return;
+    if (hintFlags(engine()).clueOn || helpOn || tutorialShown(engine()) || reloadOn) return;
     if (!reloadpanel) return;
     reloadpanel->setActive(true);
     reloadOn = true;
@@ -252,7 +252,7 @@ void PlayController::reloadpanelfonction() {
 
 void PlayController::yesreloadpanel() {
     if (reloadbutton) {
-        reloadRequest() = true;  // the rebuilt board is shown at once
+        reloadRequest(engine()) = true;  // the rebuilt board is shown at once
         engine().loadScreen(engine().screenNumber());
         playSound(engine(), "click");
     } else if (backbutton) {

@@ -87,13 +87,13 @@ void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
     out["panels"] = std::move(panels);
 
     nlohmann::ordered_json hints;
-    hints["clueOn"] = hintFlags().clueOn;
-    hints["clueFinish"] = hintFlags().clueFinish;
+    hints["clueOn"] = hintFlags(gm.engine()).clueOn;
+    hints["clueFinish"] = hintFlags(gm.engine()).clueFinish;
     auto showing = nlohmann::ordered_json::array();
     if (clue)
         for (int32_t n : clue->showing()) showing.push_back(n);
     hints["showing"] = std::move(showing);
-    hints["clueIndex"] = hintFlags().clueIndex;
+    hints["clueIndex"] = hintFlags(gm.engine()).clueIndex;
     if (clue) {
         hints["clueVariable"] = clue->clueVariable;
         hints["nombreRond"] = clue->nombreRond;

@@ -11,8 +11,10 @@
 namespace vulmek {
 
 Preload::~Preload() {
-    unbindSettings(&languageInt);
-    unbindClueVar(&clueVar);
+    // Its engine's seams forget its fields (a holder that never woke bound none).
+    if (!awoken()) return;
+    unbindSettings(engine(), &languageInt);
+    unbindClueVar(engine(), &clueVar);
 }
 
 int32_t Preload::languageIndex(std::string_view code) {
@@ -24,8 +26,8 @@ int32_t Preload::languageIndex(std::string_view code) {
 
 void Preload::awake() {
     // The board and play layers read the language and the reload request through this seam.
-    bindSettings(&languageInt, &reloadOn);
-    bindClueVar(&clueVar);
+    bindSettings(engine(), &languageInt, &reloadOn);
+    bindClueVar(engine(), &clueVar);
     engine().keepAcrossScreens(element());
     target = 30;
     engine().platform().setTargetFrameRate(30);

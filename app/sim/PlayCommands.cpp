@@ -148,12 +148,12 @@ bool expectText(Sim& sim, const std::vector<std::string>& args, std::string& err
     return true;
 }
 
-bool hintmode(Sim&, const std::vector<std::string>& args, std::string& error) {
+bool hintmode(Sim& sim, const std::vector<std::string>& args, std::string& error) {
     if (args.size() != 1 || (args[0] != "on" && args[0] != "off" && args[0] != "showing")) {
         error = "usage: hintmode on|off|showing";
         return false;
     }
-    HintFlags& f = fallbackHintFlags();
+    HintFlags& f = hintFlags(sim.engine());
     f.clueOn = args[0] == "on";
     f.clueFinish = args[0] != "showing";
     return true;

@@ -45,9 +45,9 @@ void menuScreenStartEffects([[maybe_unused]] eng::Behaviour& owner) {
 #endif
 }
 
-bool hintsShowing(eng::Engine& /*engine*/) {
+bool hintsShowing(eng::Engine& engine) {
     // The hint controller's flags, as the play layer hands them out.
-    return hintFlags().clueOn;
+    return hintFlags(engine).clueOn;
 }
 
 eng::Text* labelOf(eng::Element* e) {

@@ -469,7 +469,7 @@ TEST(BoardBuild, AReloadShowsTheBoardAtOnceAndReopensTheTutorial) {
         r.run("play " + std::to_string(set) + " 1");
         r.run("call Oktuto");
         r.run("call Oktuto");
-        vulmek::reloadRequest() = true;
+        vulmek::reloadRequest(r.sim.engine()) = true;
         const int screen = r.sim.engine().screenNumber();
         r.sim.engine().loadScreen(screen);
         r.sim.frames(2);
@@ -477,7 +477,7 @@ TEST(BoardBuild, AReloadShowsTheBoardAtOnceAndReopensTheTutorial) {
         EXPECT_TRUE(b.builtFromReload());
         EXPECT_TRUE(b.generationend);
         EXPECT_TRUE(b.activeElements.empty());
-        EXPECT_FALSE(vulmek::reloadRequest()) << "the request is used up";
+        EXPECT_FALSE(vulmek::reloadRequest(r.sim.engine())) << "the request is used up";
         ASSERT_FALSE(b.activeElementsCopy.empty());
         for (eng::Element* e : b.activeElementsCopy)
             EXPECT_EQ(e->localScale, (eng::Vec3{1, 1, 1})) << e->name;
