@@ -71,7 +71,7 @@ void inspectMenus(eng::Engine& engine, ordered_json& out) {
     out["buttons"] = std::move(buttons);
     out["toggles"] = std::move(toggles);
     out["sliders"] = std::move(sliders);
-    out["menuClicks"] = menuClicks();
+    out["menuClicks"] = menuClicks(engine);
     out["loadPending"] = engine.loadPending();
 
     if (SceneLoader* s = engine.instance<SceneLoader>())

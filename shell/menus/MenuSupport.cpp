@@ -15,17 +15,17 @@
 namespace vulmek {
 
 namespace {
-int clickCount = 0;
-}
+struct MenuClicks {
+    int count = 0;
+};
+}  // namespace
 
 void menuClick(eng::Engine& engine) {
-    ++clickCount;
+    ++engine.state<MenuClicks>().count;
     playSound(engine, "click");
 }
 
-int menuClicks() {
-    return clickCount;
-}
+int menuClicks(eng::Engine& engine) { return engine.state<MenuClicks>().count; }
 
 void menuStaticOn([[maybe_unused]] eng::Engine& engine) {
 #ifdef VULMEK_HAVE_SHELL_AV

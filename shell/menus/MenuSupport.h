@@ -13,9 +13,9 @@
 
 namespace vulmek {
 
-// Plays the click effect and counts the request (the runner shows the count).
+// Plays the click effect and counts the request (the runner shows the count, per game).
 void menuClick(eng::Engine& engine);
-int menuClicks();
+int menuClicks(eng::Engine& engine);
 
 // The static flash of a screen change, and the start effects of a screen.
 // Kept here so every menu component reaches the filter in one place.
