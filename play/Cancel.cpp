@@ -128,7 +128,8 @@ void Cancel::appendContact(eng::Element* mover, eng::Element* touched, eng::Colo
         if (r->mover != mover) continue;
         for (const Contact& c : r->contacts)
             if (c.element == touched) return;
-        r->contacts.push_back({touched, colour});
+        const CaseScript* t = touched->tag == "case" ? tileOf(touched) : nullptr;
+        r->contacts.push_back({touched, colour, t && t->isColor});
         return;
     }
 }
@@ -217,12 +218,13 @@ void Cancel::cancelFonction() {
         if (present(*c.element)) continue;
         destroyCancel = c.element;
         destroyColor = c.colour;
-        bringBack(c.element, c.colour);
+        bringBack(c);
     }
 }
 
-void Cancel::bringBack(eng::Element* touched, const eng::Color& colour) {
-    setBodyColour(*touched, colour);
+void Cancel::bringBack(const Contact& contact) {
+    eng::Element* touched = contact.element;
+    setBodyColour(*touched, contact.colour);
     if (touched->tag == "rond") {
         CircleScript* c = circleOf(touched);
         setLabelColour(*touched, palette::colorBlack);
@@ -238,6 +240,8 @@ void Cancel::bringBack(eng::Element* touched, const eng::Color& colour) {
     CaseScript* t = tileOf(touched);
     setContact(*touched, false);
     if (!t) return;
+    // A white colour tile comes back without the colour mark its merge gave it.
+    t->isColor = contact.isColor;
     startTask(caseOnGrille(t->numberPosition, touched));
 }
 

@@ -38,6 +38,7 @@ public:
     struct Contact {
         eng::Element* element = nullptr;  // a tile or circle the mover began to touch
         eng::Color colour;                // its body colour at that moment
+        bool isColor = false;             // a tile's colour-tile mark at that moment
     };
     struct MoveRecord {
         eng::Element* mover = nullptr;
@@ -127,7 +128,7 @@ public:
 
 private:
     PositionScript* cell(int32_t n) const;
-    void bringBack(eng::Element* touched, const eng::Color& colour);
+    void bringBack(const Contact& touched);
     void restoreNumbers(const MoveRecord& record);
     eng::Element* colourCalculOn(int32_t cell) const;
 
