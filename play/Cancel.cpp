@@ -97,6 +97,7 @@ void Cancel::beginMove(eng::Element* mover, int32_t startCell, int32_t number, b
     r.onIncreasing = onIncreasing;
     r.onEqual = onEqual;
     r.colour = colour;
+    r.picture = mover && mover->body ? mover->body->picture : std::string();
     r.universal = universal;
     r.ontoColourCalcul = ontoColourCalcul;
     r.tileLabels.reserve(AllCaseList.size());
@@ -208,6 +209,7 @@ void Cancel::cancelFonction() {
             t && t->isLerp && !present(*c.element))
             lerp = true;
     colorLerp = r.colour;
+    pictureCancel_ = r.picture;
     startTask(MoveCancel(indexCancel, numCancel, destroyIndex, endPosVector, indexIncreasing, indexEqual, indexLerp,
                          cancelColor, fontTile, r.teleported, lerp));
 
@@ -289,7 +291,8 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     ts->isInvincible = universal != 0;
     // 5. the universal reset
     if (universalReset) {
-        if (tile->body) tile->body->picture = "case";
+        // The picture it had before the merge (the plain tile body as laid out).
+        if (tile->body) tile->body->picture = pictureCancel_;
         setLabelColour(*tile, palette::colorBlack);
     }
     // 6. the cell it leaves

@@ -58,8 +58,6 @@ BoardShot snapshot() {
                     e->body ? e->body->picture : "", t && t->onIncreasing, t && t->onEqual,
                     t && t->isInvincible, t && t->isColor, e->contact && e->contact->enabled,
                     t ? t->numberPosition : -1};
-        // The ordinary tile picture is the plain body.
-        if (ts.picture == "case") ts.picture = "";
         // Only a present tile's place and contact area matter.
         if (ts.sx <= 0) ts.contact = false, ts.numberPosition = -1;
         s.tiles.push_back(std::move(ts));
