@@ -85,6 +85,7 @@ void Cancel::beginMove(eng::Element* mover, int32_t startCell, int32_t number, b
     r.onIncreasing = onIncreasing;
     r.onEqual = onEqual;
     r.colour = colour;
+    r.picture = mover && mover->body ? mover->body->picture : std::string();
     r.universal = universal;
     r.ontoColourCalcul = ontoColourCalcul;
     r.tileLabels.reserve(AllCaseList.size());
@@ -116,7 +117,8 @@ void Cancel::appendContact(eng::Element* mover, eng::Element* touched, eng::Colo
         if (r->mover != mover) continue;
         for (const Contact& c : r->contacts)
             if (c.element == touched) return;
-        r->contacts.push_back({touched, colour});
+        const CaseScript* t = touched->tag == "case" ? tileOf(touched) : nullptr;
+        r->contacts.push_back({touched, colour, t && t->isColor});
         return;
     }
 }
@@ -195,6 +197,7 @@ void Cancel::cancelFonction() {
             t && t->isLerp && !present(*c.element))
             lerp = true;
     colorLerp = r.colour;
+    pictureCancel_ = r.picture;
     startTask(MoveCancel(indexCancel, numCancel, destroyIndex, endPosVector, indexIncreasing, indexEqual, indexLerp,
                          cancelColor, fontTile, r.teleported, lerp));
 
@@ -205,12 +208,13 @@ void Cancel::cancelFonction() {
         if (present(*c.element)) continue;
         destroyCancel = c.element;
         destroyColor = c.colour;
-        bringBack(c.element, c.colour);
+        bringBack(c);
     }
 }
 
-void Cancel::bringBack(eng::Element* touched, const eng::Color& colour) {
-    setBodyColour(*touched, colour);
+void Cancel::bringBack(const Contact& contact) {
+    eng::Element* touched = contact.element;
+    setBodyColour(*touched, contact.colour);
     if (touched->tag == "rond") {
         CircleScript* c = circleOf(touched);
         setLabelColour(*touched, palette::colorBlack);
@@ -226,6 +230,8 @@ void Cancel::bringBack(eng::Element* touched, const eng::Color& colour) {
     CaseScript* t = tileOf(touched);
     setContact(*touched, false);
     if (!t) return;
+    // A white colour tile comes back without the colour mark its merge gave it.
+    t->isColor = contact.isColor;
     startTask(caseOnGrille(t->numberPosition, touched));
 }
 
@@ -273,7 +279,8 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     ts->isInvincible = universal != 0;
     // 5. the universal reset
     if (universalReset) {
-        if (tile->body) tile->body->picture = "case";
+        // The picture it had before the merge (the plain tile body as laid out).
+        if (tile->body) tile->body->picture = pictureCancel_;
         setLabelColour(*tile, palette::colorBlack);
     }
     // 6. the cell it leaves

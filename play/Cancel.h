@@ -37,6 +37,7 @@ public:
     struct Contact {
         eng::Element* element = nullptr;  // a tile or circle the mover began to touch
         eng::Color colour;                // its body colour at that moment
+        bool isColor = false;             // a tile's colour-tile mark at that moment
     };
     struct MoveRecord {
         eng::Element* mover = nullptr;
@@ -46,6 +47,7 @@ public:
         eng::Vec3 from;                   // the mover's position before the move
         bool onIncreasing = true, onEqual = false;
         eng::Color colour;                // the mover's body colour before the move
+        std::string picture;              // and its body picture (a universal merge changes it)
         bool universal = false;           // the mover was universal-merged before the move
         bool ontoColourCalcul = false;    // the move goes onto a colour-calcul tile
         bool teleported = false;          // the move went through a teleport
@@ -125,12 +127,13 @@ public:
 
 private:
     PositionScript* cell(int32_t n) const;
-    void bringBack(eng::Element* touched, const eng::Color& colour);
+    void bringBack(const Contact& touched);
     void restoreNumbers(const MoveRecord& record);
     eng::Element* colourCalculOn(int32_t cell) const;
 
     std::vector<MoveRecord> records_;
-    bool numCancelAsWritten_ = false;  // numCancel is the mover's label as recorded
+    bool numCancelAsWritten_ = false;
+    std::string pictureCancel_;  // the mover's picture before the move being taken back  // numCancel is the mover's label as recorded
 
     int accepted_ = 0;
     eng::Element* undoButton_ = nullptr;  // held down, it repeats

@@ -273,6 +273,13 @@ TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
     const char* count = std::getenv("VULMEK_DIFF_BOARDS");
     std::vector<RandomBoard> boards = randomBoards(count ? std::atoi(count) : fullRun() ? 12 : 2);
     ASSERT_FALSE(boards.empty());
+    // Every kind on at least one board of one size or the other.
+    for (const std::string& kind : elementKindNames()) {
+        bool found = false;
+        for (const RandomBoard& b : boards)
+            found = found || b.id.find("/" + kind + "/") != std::string::npos;
+        EXPECT_TRUE(found) << "the sweep has no board of kind " << kind;
+    }
     // The boards go into the four level files in batches, one game session per batch.
     std::map<std::string, std::vector<std::string>> names;
     for (const char* c : kCatalogues) names[c] = freeNames(c);

@@ -33,6 +33,37 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
 
 namespace {
 
+// The parts of a dump that make the board: every tile and circle with all their
+// fields, the occupied cells, the mode icons and the count of circles to erase.
+nlohmann::ordered_json boardPart(const nlohmann::ordered_json& dump) {
+    nlohmann::ordered_json b;
+    for (const char* key : {"tiles", "circles", "cells", "icons", "numberCircle"})
+        if (dump.contains(key)) b[key] = dump[key];
+    return b;
+}
+
+// Field by field, as dotted paths ("tiles.3.flags.isColor: start false, now true").
+void jsonDifferences(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b, const std::string& path,
+                     std::vector<std::string>& out) {
+    if (a.is_object() && b.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it)
+            jsonDifferences(it.value(), b.contains(it.key()) ? b[it.key()] : nlohmann::ordered_json(),
+                            path.empty() ? it.key() : path + "." + it.key(), out);
+        return;
+    }
+    if (a.is_array() && b.is_array() && a.size() == b.size()) {
+        for (std::size_t i = 0; i < a.size(); ++i) jsonDifferences(a[i], b[i], path + "." + std::to_string(i), out);
+        return;
+    }
+    if (a != b) out.push_back(path + ": start " + a.dump() + ", now " + b.dump());
+}
+
+std::vector<std::string> jsonDifferences(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    std::vector<std::string> out;
+    jsonDifferences(a, b, "", out);
+    return out;
+}
+
 int levelNumber(const levels::LevelRecord& record) {
     try {
         return std::stoi(record.titre);
@@ -90,6 +121,9 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
         if (diffs.empty()) return std::nullopt;
         return Disagreement{step, diffs};
     };
+    // The board as laid out, as the game tells it in full: taken back to the start, the
+    // game must show exactly this again, fields the model does not state included.
+    const auto startBoard = boardPart(game.dump());
     if (auto d = compare(0, false)) return d;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const int step = static_cast<int>(k + 1);
@@ -101,6 +135,14 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
             ++played.undos;
             if (backToStart) ++played.backToStart;
             if (auto d = compare(step, false)) return d;
+            if (line.moves() == 0) {
+                const auto diffs = jsonDifferences(startBoard, boardPart(game.dump()));
+                if (!diffs.empty()) {
+                    std::vector<std::string> lines{"taken back to the start, the game's board differs from its start:"};
+                    lines.insert(lines.end(), diffs.begin(), diffs.end());
+                    return Disagreement{step, lines};
+                }
+            }
             continue;
         }
         const Move m = steps[k].move;

@@ -56,12 +56,8 @@ BoardShot snapshot(eng::Engine& engine) {
         TileShot ts{n++, e->localPosition.x, e->localPosition.y, e->localScale.x,
                     vulmek::labelOf(*e), hex(*e, false), hex(*e, true),
                     e->body ? e->body->picture : "", t && t->onIncreasing, t && t->onEqual,
-                    t && t->isInvincible, t && t->isColor && !t->isWhite, e->contact && e->contact->enabled,
+                    t && t->isInvincible, t && t->isColor, e->contact && e->contact->enabled,
                     t ? t->numberPosition : -1};
-        // A white colour tile keeps the colour mark its merge gave it (undo does not take it back).
-        if (t && (t->isWhite || vulmek::isWhiteColour(vulmek::bodyColour(*e))) && !t->isInvincible) ts.isColor = false;
-        // The ordinary tile picture is the plain body.
-        if (ts.picture == "case") ts.picture = "";
         // Only a present tile's place and contact area matter.
         if (ts.sx <= 0) ts.contact = false, ts.numberPosition = -1;
         s.tiles.push_back(std::move(ts));
