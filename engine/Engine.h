@@ -199,9 +199,11 @@ private:
     // UI press tracking
     Element* uiPressed_ = nullptr;
     Element* uiScroll_ = nullptr;
+    Element* uiGliding_ = nullptr;  // the scroll view still moving after its release
     Vec2 uiPressPos_;
     float uiLastY_ = 0;
     bool uiDragging_ = false;
+    void scrollStep(Vec2 world);
 };
 
 }  // namespace eng

@@ -75,12 +75,14 @@ struct Slider {
     bool dragging = false;
 };
 
-// A vertical scroll view: its first child is the content, moved by dragging.
+// A vertical scroll view: its first child is the content, moved by dragging
+// (a finger or the mouse, which keeps gliding after the release and slows
+// down) and by the wheel. The offset stays within [0, contentHeight - view height].
 struct ScrollView {
     bool enabled = true;
     float offset = 0;      // how far the content has scrolled up, world units
     float contentHeight = 0;
-    float velocity = 0;
+    float velocity = 0;    // world units per second; the glide after a release
 };
 
 // A small CPU particle emitter: bursts and sparkles drawn as quads.

@@ -24,6 +24,9 @@ struct PointerFrame {
     bool up = false;    // went up during this frame
     bool held = false;  // is down at the end of the frame
     Vec2 position;
+    // Mouse wheel or touchpad scrolling during this frame, in screen pixels;
+    // above 0 moves a list towards its end (the wheel turned towards the player).
+    float wheel = 0;
 };
 
 // Optional services; a backend without them returns nullptr.

@@ -20,6 +20,8 @@ public:
     void pointerDown(Vec2 p);
     void pointerUp(Vec2 p);
     void pointerMove(Vec2 p);
+    // The wheel turned at a point: dy screen pixels towards the end of a list.
+    void wheel(Vec2 p, float dy);
     void pressBack() { backNext_ = true; }
     void pressKey(char letter) { keysNext_ += letter; }
     std::string keysPressed() const override { return keys_; }

@@ -78,6 +78,7 @@ public:
     // ---- called from the browser's event handlers
     void onTouch(int type, const EmscriptenTouchEvent& ev);
     void onMouse(int type, const EmscriptenMouseEvent& ev);
+    void onWheel(const EmscriptenWheelEvent& ev);
     void onBack() { backNext_ = true; }
     void onLetter(char c) { keysNext_ += c; }
     std::string keysPressed() const override { return keys_; }
