@@ -195,6 +195,7 @@ void PlayController::start() {
 
 void PlayController::update() {
     animateCamera();
+    followHelpScroll();
     // 1. input, only once nothing of the board is still appearing
     const BoardBuilder* builder = currentBoardBuilder();
     if (!builder || builder->activeElements.empty()) movementByMouse();

@@ -147,7 +147,9 @@ public:
     void configurePanels(const nlohmann::json& fields);  // from configure
     void registerPanelHandlers();                        // from awake
     void startPanels();                                  // from start
+    void followHelpScroll();                             // from update
     bool panelsConfigured_ = false;
+    float panelSlideBaseY_ = 0;  // the help's content at the top of its list
     // ---- end of the in-level panels
 
     // ---- operations

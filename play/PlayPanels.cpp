@@ -154,7 +154,16 @@ void PlayController::startPanels() {
     reloadbutton = backbutton = false;
     reloadOn = false;
     if (helpPanel && helpPanel->scroll) helpPanel->scroll->enabled = false;
+    if (panelSlide) panelSlideBaseY_ = panelSlide->localPosition.y;
     transitionOn = false;
+}
+
+// The help's entries are the scroll view's content: while the panel is open
+// they follow its offset (a drag, the glide after it, the wheel). Closed, the
+// panel's slide puts them back in place.
+void PlayController::followHelpScroll() {
+    if (!helpOn || !helpPanel || !helpPanel->scroll || !panelSlide) return;
+    panelSlide->localPosition.y = panelSlideBaseY_ + helpPanel->scroll->offset;
 }
 
 // ------------------------------------------------------------------ help panel
