@@ -58,6 +58,9 @@ public:
     // Reads a file of the game's data (screens/, leveldata/, assets/) by relative path.
     virtual std::optional<std::string> readResource(std::string_view path) const = 0;
     virtual void quit() = 0;
+    // What a front end that stays on screen after the game has closed (the web
+    // page) tells the player, in the player's language; others ignore it.
+    virtual void setFarewell(std::string_view) {}
     virtual bool quitRequested() const = 0;
     virtual void log(std::string_view line) = 0;
 

@@ -43,6 +43,8 @@ public:
     StoreBackend& storeBackend() override { return *store_; }
     std::optional<std::string> readResource(std::string_view path) const override { return resources.read(path); }
     void quit() override { quit_ = true; }
+    void setFarewell(std::string_view text) override { farewell = text; }
+    std::string farewell;  // what the game asked to show once it has closed
     bool quitRequested() const override { return quit_; }
     void log(std::string_view line) override;
 

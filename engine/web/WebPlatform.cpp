@@ -76,9 +76,9 @@ EM_JS(void, vulmek_web_install, (), {
     document.addEventListener("contextmenu", function(e) { e.preventDefault(); });
 });
 
-EM_JS(void, vulmek_web_quit, (), {
+EM_JS(void, vulmek_web_quit, (const char* farewell), {
     window.removeEventListener("popstate", Module.vulmekPopstate);
-    if (Module.onQuit) Module.onQuit();
+    if (Module.onQuit) Module.onQuit(UTF8ToString(farewell));
 });
 
 EM_JS(void, vulmek_web_first_frame, (), {
@@ -274,7 +274,7 @@ void WebPlatform::tick(double nowMs) {
     if (quit_) {
         engine_->store().flush();
         emscripten_cancel_main_loop();
-        vulmek_web_quit();
+        vulmek_web_quit(farewell_.c_str());
     }
 }
 

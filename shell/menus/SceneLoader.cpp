@@ -229,6 +229,9 @@ void SceneLoader::reset() {
     store.deleteAll();
     store.flush();
     store.setInt("PlayerScore", -1);
+    // The web page stays after the game has gone: it asks for a tap in the player's language.
+    const int32_t language = Preload::Instance ? Preload::Instance->languageInt : 0;
+    if (language >= 0 && language <= 3) engine().platform().setFarewell(kFarewell[static_cast<size_t>(language)]);
     engine().platform().quit();
 }
 
