@@ -166,6 +166,7 @@ struct Reader {
             const std::string align = t.value("align", std::string("center"));
             text.align = align == "left" ? Align::Left : align == "right" ? Align::Right : Align::Center;
             text.visible = flag(t, "visible", true, where);
+            text.signsAtDigitHeight = flag(t, "signsAtDigitHeight", false, where);
             e->text = text;
         }
         if (j.contains("contact")) {

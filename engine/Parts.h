@@ -34,6 +34,9 @@ struct Text {
     float bestFitMax = 48;
     Align align = Align::Center;
     bool visible = true;
+    // Signs and symbols (= ≠ + - x ×) drawn as tall as the digits, centred on them,
+    // so that "=" or "x2" on a tile reads as large as a number.
+    bool signsAtDigitHeight = false;
 
     // Setting a font size switches best fit off, as a designer expects.
     void setFontSize(float size) {

@@ -289,8 +289,24 @@ const TextSystem::Glyph& TextSystem::glyph(uint32_t cp, bool bold) {
 
 float TextSystem::lineWidthEm(const std::vector<uint32_t>& cps, size_t from, size_t to, bool bold) {
     float w = 0;
-    for (size_t i = from; i < to; ++i) w += glyph(cps[i], bold).advance;
+    for (size_t i = from; i < to; ++i) w += glyph(cps[i], bold).advance * signScale(cps[i], bold);
     return w;
+}
+
+float TextSystem::signScale(uint32_t cp, bool bold) {
+    if (!signsUp_) return 1;
+    uint32_t ref = cp;
+    switch (cp) {
+        case '=': case 0x2260: case '+': case 'x': case 0xD7: break;
+        // A minus is a plus without its upright: the same size as the plus.
+        case '-': case 0x2212: ref = '+'; break;
+        default: return 1;
+    }
+    const Glyph digit = glyph('0', bold);  // copies: a full atlas starts again and forgets glyphs
+    const Glyph sign = glyph(ref, bold);
+    const float signH = sign.y1 - sign.y0, digitH = digit.y1 - digit.y0;
+    if (!sign.hasBitmap || !digit.hasBitmap || signH <= 0 || digitH <= 0) return 1;
+    return std::clamp(digitH / signH, 1.0f, 4.0f);
 }
 
 std::vector<TextSystem::Line> TextSystem::wrap(const std::vector<uint32_t>& cps, bool bold, float maxW) {
@@ -359,6 +375,11 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
     TextLayout out;
     if (!loaded() || text.text.empty()) return out;
     const auto cps = decodeUtf8(text.text);
+    signsUp_ = text.signsAtDigitHeight;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{signsUp_};
     const float lineH = ascent_ - descent_ + lineGap_;
     auto fits = [&](float size, std::vector<Line>& lines) {
         lines = wrap(cps, text.bold, box.x > 0 ? box.x / size : 0);
@@ -409,11 +430,20 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
             case Align::Right: pen = box.x > 0 ? hw - w : -w; break;
         }
         for (uint32_t cp : l.cps) {
+            const float k = signScale(cp, text.bold);
+            const Glyph digit = k != 1 ? glyph('0', text.bold) : Glyph{};
             const Glyph& g = glyph(cp, text.bold);
-            if (g.hasBitmap)
+            if (g.hasBitmap && k != 1) {
+                // Grown about the digits' middle height, so the sign stays level with them.
+                const float mid = (digit.y0 + digit.y1) * 0.5f, own = (g.y0 + g.y1) * 0.5f;
+                out.glyphs.push_back({pen + g.x0 * k * size, baseline + (mid + (g.y0 - own) * k) * size,
+                                      pen + g.x1 * k * size, baseline + (mid + (g.y1 - own) * k) * size, g.u0, g.v0,
+                                      g.u1, g.v1});
+            } else if (g.hasBitmap) {
                 out.glyphs.push_back({pen + g.x0 * size, baseline + g.y0 * size, pen + g.x1 * size,
                                       baseline + g.y1 * size, g.u0, g.v0, g.u1, g.v1});
-            pen += g.advance * size;
+            }
+            pen += g.advance * k * size;
         }
         baseline -= lineH * size;
     }

@@ -96,6 +96,9 @@ private:
     };
     std::vector<Line> wrap(const std::vector<uint32_t>& cps, bool bold, float maxWidthEm);
     float lineWidthEm(const std::vector<uint32_t>& cps, size_t from, size_t to, bool bold);
+    // How much larger a sign is drawn than its font size (1 unless signsUp_ and cp is a sign).
+    float signScale(uint32_t cp, bool bold);
+    bool signsUp_ = false;  // the layout in progress draws signs at the digits' height
     bool rasterise(Glyph& g, const FontFace& face);
     TextLayout layoutOnce(const Text& text, Vec2 box);
     void resetAtlas();

@@ -627,13 +627,15 @@ void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
     if (!t.visible || t.text.empty() || t.color.a <= 0.001f) return;
     auto& cache = textCache_[e.id()];
     if (cache.text != t.text || cache.fontSize != t.fontSize || cache.bestFitMax != t.bestFitMax ||
-        cache.bold != t.bold || cache.bestFit != t.bestFit || cache.align != t.align || !(cache.box == e.size) ||
+        cache.bold != t.bold || cache.bestFit != t.bestFit || cache.signs != t.signsAtDigitHeight ||
+        cache.align != t.align || !(cache.box == e.size) ||
         cache.generation != text_.atlasGeneration()) {
         cache.text = t.text;
         cache.fontSize = t.fontSize;
         cache.bestFitMax = t.bestFitMax;
         cache.bold = t.bold;
         cache.bestFit = t.bestFit;
+        cache.signs = t.signsAtDigitHeight;
         cache.align = t.align;
         cache.box = e.size;
         cache.layout = text_.layout(t, e.size);

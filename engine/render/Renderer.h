@@ -104,7 +104,7 @@ private:
     struct CachedText {
         std::string text;
         float fontSize, bestFitMax;
-        bool bold, bestFit;
+        bool bold, bestFit, signs;
         Align align;
         Vec2 box;
         uint64_t generation;
