@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Vocabulary.h"
 #include "engine/Behaviour.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -30,7 +31,7 @@ class BoardBuilder : public eng::Behaviour {
 
     // ---- working fields
     std::vector<int32_t> actualGrid, actualValue, actualColorText;
-    std::vector<int32_t> interditNumber{101, 102, 103, 104};
+    std::vector<int32_t> interditNumber{value::Equal, value::Different, value::Plus, value::Minus};
     int32_t int1 = 0;
     std::string tutotext1;
     std::string sceneName;

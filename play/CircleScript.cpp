@@ -7,17 +7,17 @@
 
 #include "board/GridMaker.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
 #include "play/PositionScript.h"
 
 namespace vulmek {
 
-void CircleScript::configure(const nlohmann::json& fields) {
-    if (auto it = fields.find("numberPosition"); it != fields.end() && it->is_number_integer())
-        numberPosition = it->get<int32_t>();
-    readColour(fields, "colorDisapear", colorDisapear);
-    readColour(fields, "colorBlanc", colorBlanc);
+void CircleScript::configure(eng::Fields& fields) {
+    fields.read("numberPosition", numberPosition);
+    fields.read("colorDisapear", colorDisapear);
+    fields.read("colorBlanc", colorBlanc);
 }
 
 void CircleScript::start() {

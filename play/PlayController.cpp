@@ -14,6 +14,7 @@
 #include "board/Settings.h"
 #include "board/Sound.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "engine/render/TvFilter.h"
 #include "play/Cancel.h"
 #include "play/CaseScript.h"
@@ -110,23 +111,17 @@ PlayController::PlayController(BoardSize board) : board_(board) {
     interditDroite = e.interditDroite;
 }
 
-void PlayController::configure(const nlohmann::json& fields) {
-    readVec3(fields, "mooveUp", mooveUp);
-    readVec3(fields, "mooveDown", mooveDown);
-    readVec3(fields, "mooveLeft", mooveLeft);
-    readVec3(fields, "mooveRight", mooveRight);
-    if (fields.contains("colorGris")) {
-        readColour(fields, "colorGris", colorGris);
-        colorGrisGiven = true;
-    }
-    readColour(fields, "colorBlanc", colorBlanc);
-    readColour(fields, "colorWin1", colorWin1);
-    readColour(fields, "colorWin2", colorWin2);
-    if (fields.contains("colorDisapear")) {
-        readColour(fields, "colorDisapear", colorDisapear);
-        colorDisapearGiven = true;
-    }
-    configurePanels(fields);
+void PlayController::configure(eng::Fields& fields) {
+    fields.read("mooveUp", mooveUp);
+    fields.read("mooveDown", mooveDown);
+    fields.read("mooveLeft", mooveLeft);
+    fields.read("mooveRight", mooveRight);
+    if (fields.read("colorGris", colorGris)) colorGrisGiven = true;
+    fields.read("colorBlanc", colorBlanc);
+    fields.read("colorWin1", colorWin1);
+    fields.read("colorWin2", colorWin2);
+    if (fields.read("colorDisapear", colorDisapear)) colorDisapearGiven = true;
+    configurePanels(&fields);
 }
 
 void PlayController::awake() {
@@ -328,10 +323,10 @@ void PlayController::release() {
         return;
     }
     switch (d) {
-        case Direction::Left: MoveMethod(interditGauche, -1, mooveLeft); break;
-        case Direction::Right: MoveMethod(interditDroite, +1, mooveRight); break;
-        case Direction::Down: MoveMethod(interditBas, hard() ? +7 : +6, mooveDown); break;
-        case Direction::Up: MoveMethod(interditHaut, hard() ? -7 : -6, mooveUp); break;
+        case Direction::Left: MoveMethod(interditGauche, step(board_, d), mooveLeft); break;
+        case Direction::Right: MoveMethod(interditDroite, step(board_, d), mooveRight); break;
+        case Direction::Down: MoveMethod(interditBas, step(board_, d), mooveDown); break;
+        case Direction::Up: MoveMethod(interditHaut, step(board_, d), mooveUp); break;
     }
 }
 

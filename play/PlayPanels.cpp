@@ -11,6 +11,7 @@
 #include "board/Settings.h"
 #include "board/Sound.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "play/Cancel.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
@@ -85,21 +86,22 @@ bool tutorialShown() {
 
 }  // namespace
 
-void PlayController::configurePanels(const nlohmann::json& fields) {
+void PlayController::configurePanels(eng::Fields* fields) {
     if (!panelsConfigured_ && hard()) {
         // The 7 x 9 controller's built-in offsets are zero except mooveCase; its layouts give them.
         mooveHelpPanel = HelpPanelStart = mooveHelpPanelSlide = mooveHelpPanelSlide2nd = {0, 0, 0};
     }
     panelsConfigured_ = true;
-    readVec3(fields, "mooveCase", mooveCase);
-    readVec3(fields, "mooveHelpPanel", mooveHelpPanel);
-    readVec3(fields, "HelpPanelStart", HelpPanelStart);
-    readVec3(fields, "mooveHelpPanelSlide", mooveHelpPanelSlide);
-    readVec3(fields, "mooveHelpPanelSlide2nd", mooveHelpPanelSlide2nd);
+    if (!fields) return;
+    fields->read("mooveCase", mooveCase);
+    fields->read("mooveHelpPanel", mooveHelpPanel);
+    fields->read("HelpPanelStart", HelpPanelStart);
+    fields->read("mooveHelpPanelSlide", mooveHelpPanelSlide);
+    fields->read("mooveHelpPanelSlide2nd", mooveHelpPanelSlide2nd);
 }
 
 void PlayController::registerPanelHandlers() {
-    if (!panelsConfigured_) configurePanels(nlohmann::json::object());
+    if (!panelsConfigured_) configurePanels(nullptr);
     handler("exclamation", [this] { exclamation(); });
     handler("reloadbuttonfonction", [this] { reloadbuttonfonction(); });
     handler("backbuttonfonction", [this] { backbuttonfonction(); });

@@ -5,6 +5,7 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 
 namespace vulmek {
 
@@ -22,11 +23,10 @@ SoundScript::~SoundScript() {
     if (Instance == this) Instance = nullptr;
 }
 
-void SoundScript::configure(const nlohmann::json& fields) {
-    if (!fields.is_object()) return;
+void SoundScript::configure(eng::Fields& fields) {
     for (auto [key, field] : {std::pair{"Click1", &Click1}, {"Click2", &Click2}, {"Slide", &Slide},
                               {"Fusion", &Fusion}, {"Victoire", &Victoire}, {"Destroy", &Destroy}})
-        if (auto it = fields.find(key); it != fields.end() && it->is_string()) *field = it->get<std::string>();
+        fields.read(key, *field);
 }
 
 void SoundScript::start() {

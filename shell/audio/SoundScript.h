@@ -31,7 +31,7 @@ public:
     ~SoundScript() override;
     // After the settings holder has written the first-run values.
     int startPriority() const override { return 10; }
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
     void update() override;
     void onDestroy() override;
