@@ -37,6 +37,10 @@ struct Text {
     // Signs and symbols (= ≠ + - x ×) drawn as tall as the digits, centred on them,
     // so that "=" or "x2" on a tile reads as large as a number.
     bool signsAtDigitHeight = false;
+    // A place in the running text for a picture: the byte offset of the space
+    // it stands in for, and its width in the text's units (-1: none).
+    int inlineAt = -1;
+    float inlineWidth = 0;
 
     // Setting a font size switches best fit off, as a designer expects.
     void setFontSize(float size) {

@@ -287,26 +287,39 @@ const TextSystem::Glyph& TextSystem::glyph(uint32_t cp, bool bold) {
     return glyphs_.emplace(key, g).first->second;
 }
 
+namespace {
+// Stands in the code points for a text's place for a picture: a private-use
+// code point, so the words on either side keep to one line with it.
+constexpr uint32_t kInlinePlace = 0xE000;
+}  // namespace
+
 float TextSystem::lineWidthEm(const std::vector<uint32_t>& cps, size_t from, size_t to, bool bold) {
     float w = 0;
-    for (size_t i = from; i < to; ++i) w += glyph(cps[i], bold).advance * signScale(cps[i], bold);
+    for (size_t i = from; i < to; ++i)
+        w += cps[i] == kInlinePlace ? inlineWidth_ / std::max(sizeNow_, 1e-3f)
+                                    : glyph(cps[i], bold).advance * signScale(cps[i], bold);
     return w;
 }
 
 float TextSystem::signScale(uint32_t cp, bool bold) {
     if (!signsUp_) return 1;
-    uint32_t ref = cp;
+    const bool minus = cp == '-' || cp == 0x2212;
     switch (cp) {
-        case '=': case 0x2260: case '+': case 'x': case 0xD7: break;
-        // A minus is a plus without its upright: the same size as the plus.
-        case '-': case 0x2212: ref = '+'; break;
+        case '=': case 0x2260: case '+': case 'x': case 0xD7: case '-': case 0x2212: break;
         default: return 1;
     }
-    const Glyph digit = glyph('0', bold);  // copies: a full atlas starts again and forgets glyphs
-    const Glyph sign = glyph(ref, bold);
+    // Copies: a full atlas starts again and forgets its glyphs.
+    const Glyph digit = glyph('0', bold);
+    const Glyph sign = glyph(minus ? '+' : cp, bold);
     const float signH = sign.y1 - sign.y0, digitH = digit.y1 - digit.y0;
     if (!sign.hasBitmap || !digit.hasBitmap || signH <= 0 || digitH <= 0) return 1;
-    return std::clamp(digitH / signH, 1.0f, 4.0f);
+    const float k = digitH / signH;
+    if (!minus) return std::clamp(k, 1.0f, 4.0f);
+    // A minus is a plus without its upright: as wide as the grown plus.
+    const Glyph bar = glyph(cp, bold);
+    const float barW = bar.x1 - bar.x0;
+    if (!bar.hasBitmap || barW <= 0) return 1;
+    return std::clamp((sign.x1 - sign.x0) * k / barW, 1.0f, 4.0f);
 }
 
 std::vector<TextSystem::Line> TextSystem::wrap(const std::vector<uint32_t>& cps, bool bold, float maxW) {
@@ -374,14 +387,23 @@ TextLayout TextSystem::layout(const Text& text, Vec2 box) {
 TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
     TextLayout out;
     if (!loaded() || text.text.empty()) return out;
-    const auto cps = decodeUtf8(text.text);
+    auto cps = decodeUtf8(text.text);
     signsUp_ = text.signsAtDigitHeight;
+    inlineWidth_ = 0;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{signsUp_};
+    if (text.inlineAt >= 0 && static_cast<size_t>(text.inlineAt) < text.text.size()) {
+        const size_t at = decodeUtf8(std::string_view(text.text).substr(0, static_cast<size_t>(text.inlineAt))).size();
+        if (at < cps.size() && cps[at] == ' ') {
+            cps[at] = kInlinePlace;
+            inlineWidth_ = std::max(0.0f, text.inlineWidth);
+        }
+    }
     const float lineH = ascent_ - descent_ + lineGap_;
     auto fits = [&](float size, std::vector<Line>& lines) {
+        sizeNow_ = size;
         lines = wrap(cps, text.bold, box.x > 0 ? box.x / size : 0);
         float w = 0;
         for (auto& l : lines) w = std::max(w, l.width);
@@ -430,6 +452,13 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
             case Align::Right: pen = box.x > 0 ? hw - w : -w; break;
         }
         for (uint32_t cp : l.cps) {
+            if (cp == kInlinePlace) {
+                const Glyph digit = glyph('0', text.bold);
+                out.hasInline = true;
+                out.inlineCentre = {pen + inlineWidth_ * 0.5f, baseline + (digit.y0 + digit.y1) * 0.5f * size};
+                pen += inlineWidth_;
+                continue;
+            }
             const float k = signScale(cp, text.bold);
             const Glyph digit = k != 1 ? glyph('0', text.bold) : Glyph{};
             const Glyph& g = glyph(cp, text.bold);

@@ -38,6 +38,8 @@ struct PlacedGlyph {
 
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
+    bool hasInline = false;  // the text's place for a picture (Text::inlineAt) was laid out:
+    Vec2 inlineCentre;       // its middle, world units from the box's centre (y up)
     float fontSize = 0;   // the size used (best fit may have chosen it)
     float width = 0;      // widest line, world units
     float height = 0;     // all lines, world units
@@ -99,6 +101,8 @@ private:
     // How much larger a sign is drawn than its font size (1 unless signsUp_ and cp is a sign).
     float signScale(uint32_t cp, bool bold);
     bool signsUp_ = false;  // the layout in progress draws signs at the digits' height
+    float inlineWidth_ = 0;  // the width of the layout's place for a picture, in the text's units
+    float sizeNow_ = 1;      // the size the layout in progress is trying
     bool rasterise(Glyph& g, const FontFace& face);
     TextLayout layoutOnce(const Text& text, Vec2 box);
     void resetAtlas();
