@@ -88,7 +88,7 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::orde
     // The help's list: how far it has scrolled, and which of its entries lie
     // wholly inside the panel's view as drawn now (entries 1 … N, by their tags).
     if (gm.helpPanel && gm.helpPanel->scroll) {
-        panels["helpScroll"] = std::round(gm.helpPanel->scroll->offset * 1000.f) / 1000.f;
+        panels["helpScroll"] = std::round(static_cast<double>(gm.helpPanel->scroll->offset) * 1000.0) / 1000.0;
         panels["helpScrolls"] = gm.helpPanel->scroll->enabled;
         const eng::Vec3 c = gm.helpPanel->worldPosition();
         const float top = c.y + std::fabs(gm.helpPanel->size.y) * 0.5f, bottom = c.y - std::fabs(gm.helpPanel->size.y) * 0.5f;
