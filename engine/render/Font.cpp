@@ -279,6 +279,13 @@ const TextSystem::Glyph& TextSystem::glyph(uint32_t cp, bool bold) {
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&face.info, g.index, &adv, &lsb);
     g.advance = static_cast<float>(adv) * face.emScale;
+    int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+    if (stbtt_GetGlyphBox(&face.info, g.index, &ix0, &iy0, &ix1, &iy1)) {
+        g.inkX0 = static_cast<float>(ix0) * face.emScale;
+        g.inkY0 = static_cast<float>(iy0) * face.emScale;
+        g.inkX1 = static_cast<float>(ix1) * face.emScale;
+        g.inkY1 = static_cast<float>(iy1) * face.emScale;
+    }
     if (cp > 0x20 && !rasterise(g, face)) {
         // The atlas is full: start again (cached layouts see the new generation).
         resetAtlas();
@@ -311,15 +318,15 @@ float TextSystem::signScale(uint32_t cp, bool bold) {
     // Copies: a full atlas starts again and forgets its glyphs.
     const Glyph digit = glyph('0', bold);
     const Glyph sign = glyph(minus ? '+' : cp, bold);
-    const float signH = sign.y1 - sign.y0, digitH = digit.y1 - digit.y0;
+    const float signH = sign.inkY1 - sign.inkY0, digitH = digit.inkY1 - digit.inkY0;
     if (!sign.hasBitmap || !digit.hasBitmap || signH <= 0 || digitH <= 0) return 1;
     const float k = digitH / signH;
     if (!minus) return std::clamp(k, 1.0f, 4.0f);
     // A minus is a plus without its upright: as wide as the grown plus.
     const Glyph bar = glyph(cp, bold);
-    const float barW = bar.x1 - bar.x0;
+    const float barW = bar.inkX1 - bar.inkX0;
     if (!bar.hasBitmap || barW <= 0) return 1;
-    return std::clamp((sign.x1 - sign.x0) * k / barW, 1.0f, 4.0f);
+    return std::clamp((sign.inkX1 - sign.inkX0) * k / barW, 1.0f, 4.0f);
 }
 
 std::vector<TextSystem::Line> TextSystem::wrap(const std::vector<uint32_t>& cps, bool bold, float maxW) {
@@ -455,7 +462,7 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
             if (cp == kInlinePlace) {
                 const Glyph digit = glyph('0', text.bold);
                 out.hasInline = true;
-                out.inlineCentre = {pen + inlineWidth_ * 0.5f, baseline + (digit.y0 + digit.y1) * 0.5f * size};
+                out.inlineCentre = {pen + inlineWidth_ * 0.5f, baseline + (digit.inkY0 + digit.inkY1) * 0.5f * size};
                 pen += inlineWidth_;
                 continue;
             }
@@ -464,7 +471,7 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
             const Glyph& g = glyph(cp, text.bold);
             if (g.hasBitmap && k != 1) {
                 // Grown about the digits' middle height, so the sign stays level with them.
-                const float mid = (digit.y0 + digit.y1) * 0.5f, own = (g.y0 + g.y1) * 0.5f;
+                const float mid = (digit.inkY0 + digit.inkY1) * 0.5f, own = (g.inkY0 + g.inkY1) * 0.5f;
                 out.glyphs.push_back({pen + g.x0 * k * size, baseline + (mid + (g.y0 - own) * k) * size,
                                       pen + g.x1 * k * size, baseline + (mid + (g.y1 - own) * k) * size, g.u0, g.v0,
                                       g.u1, g.v1});

@@ -89,6 +89,7 @@ private:
         float advance = 0;  // em units
         bool hasBitmap = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // em units, y up, relative to pen on baseline
+        float inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;  // the outline's own box, without the field's margin
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     const Glyph& glyph(uint32_t cp, bool bold);
