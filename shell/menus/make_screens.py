@@ -280,8 +280,11 @@ def level_screen(name, set_no, catalogue, part_tag, part_text, play_handler, boa
          "scroll": {"enabled": True, "contentHeight": content_h},
          "behaviours": ["LevelScroll"],
          "children": [{"name": "LevelGrid", "position": [0, -view_y, 0], "children": [levels]}]},
-        button("LevelMoreButton", (0, -670), (170, 170), ["levelMore"], "8", tag="levelmore", color=BONUS,
-               font=80, order=40, shape="disc", text_color="1E2230FF"),
+        # The bonus: a key (it opens a level) beside the number of bonuses left.
+        button("LevelMoreButton", (0, -670), (270, 150), ["levelMore"], tag="levelmore", color=BONUS, order=40,
+               children=[label("LevelMoreCount", (40, 0), (150, 130), "8", 80, tag="levelmore", color="1E2230FF",
+                               order=41),
+                         key_icon((-62, 0), 1.5)]),
         {"name": "LevelMorePanel", "tag": "levelmorepanel", "position": [0, -40, 0], "size": [660, 720],
          "order": 60, "body": {"shape": "rounded", "color": PANEL, "radius": 0.08},
          "children": [
