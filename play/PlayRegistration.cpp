@@ -102,6 +102,22 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::orde
         }
         panels["helpShown"] = std::move(shown);
     }
+    // The help's pictures: the entries whose picture sits in their text's gap, and
+    // whether their colour-blind letters show.
+    auto inText = nlohmann::ordered_json::array();
+    bool letters = false;
+    for (int k = 1; k <= 15; ++k)
+        if (eng::Element* pic = engine.find("helpPicture" + std::to_string(k), true)) {
+            if (pic->inlineHost) inText.push_back(k);
+            pic->visit([&](eng::Element& e) { letters = letters || (e.tag == "helpglyph" && e.activeSelf()); });
+        }
+    panels["helpInText"] = std::move(inText);
+    panels["helpLetters"] = letters;
+    // The dark plate under the board (it slides with the board) and the win panel's beating cue.
+    if (const eng::Element* plate = engine.findWithTag("boardplate", true))
+        panels["boardPlateX"] = std::round(static_cast<double>(plate->localPosition.x) * 1000.0) / 1000.0;
+    if (const eng::Element* cue = engine.findWithTag("wincue", true))
+        panels["winCue"] = std::round(static_cast<double>(cue->localScale.x) * 1000.0) / 1000.0;
     out["panels"] = std::move(panels);
 
     nlohmann::ordered_json hints;
