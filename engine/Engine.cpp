@@ -85,6 +85,7 @@ void Engine::applyLoad() {
     pending_.reset();
     uiPressed_ = uiScroll_ = uiGliding_ = nullptr;
     uiDragging_ = false;
+    uiTrail_.clear();
     destroyTree(std::move(screenRoot_));
     screenRoot_ = builder_ ? builder_(*this, next) : nullptr;
     if (!screenRoot_) screenRoot_ = std::make_unique<Element>("screen");
@@ -341,6 +342,7 @@ float maxScrollOffset(const Element& e) { return std::max(0.0f, e.scroll->conten
 constexpr float kGlideDecay = 3.0f;   // per second
 constexpr float kGlideStop = 20.0f;   // world units per second
 constexpr float kCatchSpeed = 150.0f; // a press on a list faster than this only stops it
+constexpr double kGlideWindow = 0.1;  // seconds of the drag whose speed the glide takes on
 }  // namespace
 
 // Wheel and glide; the drag itself is in uiStep.
@@ -405,6 +407,7 @@ void Engine::uiStep() {
         uiPressPos_ = pointer_.position;
         uiLastY_ = world.y;
         uiDragging_ = false;
+        uiTrail_.clear();
         // A finger on a gliding list stops it, and that press is no tap on a button of the list.
         if (uiScroll_) {
             if (uiGliding_ == uiScroll_) {
@@ -444,8 +447,9 @@ void Engine::uiStep() {
                 const float moved = world.y - uiLastY_;
                 sv.offset = std::clamp(sv.offset + moved, 0.0f, maxScrollOffset(*uiScroll_));
                 uiLastY_ = world.y;
-                // The finger's recent speed, smoothed over a few frames; a still finger lets it fall.
-                if (dt_ > 0) sv.velocity = 0.6f * (moved / dt_) + 0.4f * sv.velocity;
+                // The glide takes the finger's speed over its last moments before the release.
+                uiTrail_.emplace_back(time_, sv.offset);
+                while (uiTrail_.size() > 2 && time_ - uiTrail_[1].first > kGlideWindow) uiTrail_.erase(uiTrail_.begin());
             }
         }
     }
@@ -471,7 +475,14 @@ void Engine::uiStep() {
         uiPressed_ = nullptr;
         const bool click = !uiDragging_ && rectContains(*e, world) && e->activeInHierarchy();
         if (e->button) e->button->pressed = false;
-        if (uiDragging_ && uiScroll_ && uiScroll_->scroll) uiGliding_ = uiScroll_;
+        if (uiDragging_ && uiScroll_ && uiScroll_->scroll) {
+            auto& sv = *uiScroll_->scroll;
+            sv.velocity = 0;
+            if (!uiTrail_.empty() && time_ - uiTrail_.front().first > 1e-3)
+                sv.velocity = static_cast<float>((sv.offset - uiTrail_.front().second) / (time_ - uiTrail_.front().first));
+            uiGliding_ = uiScroll_;
+        }
+        uiTrail_.clear();
         if (click) {
             if (e->button && e->button->pressable) {
                 callHandlers(e->button->onClick);
