@@ -177,7 +177,7 @@ struct HelpGap {
 constexpr HelpGap kHelpGaps[] = {{" with to ", 5}, {" avec pour ", 5}, {" con realizar ", 4}};
 
 // A picture set in a help text is drawn about a line high (beside the text, 1.8 times larger).
-constexpr float kInlinePictureScale = 1.0f;
+constexpr float kInlinePictureScale = 0.75f;
 constexpr float kPictureWidth = 46;  // a picture: its cell, in its own units
 constexpr float kInlineMargin = 12;  // room on both sides of a picture in a text, text units
 
@@ -203,6 +203,13 @@ void PlayController::setUpHelpPictures() {
                 t.inlineWidth = kPictureWidth * kInlinePictureScale + kInlineMargin;
                 picture->localScale = {kInlinePictureScale, kInlinePictureScale, 1};
                 picture->inlineHost = text;
+                // Between lines of text a board cell would hide the lines above and below:
+                // only its outline stays, so that a white tile still shows on the white card.
+                for (auto& part : picture->children())
+                    if (part->body && part->name.ends_with("Cell")) {
+                        part->body->shape = eng::Shape::RoundedOutline;
+                        part->body->outlineWidth = 2;
+                    }
                 break;
             }
     }
