@@ -114,34 +114,33 @@ def title(tag, t, y=560, size=(640, 130)):
 
 
 # ---------------------------------------------------------------- small pictures
+def shape_part(name, x, y, w, h, shape, k, color, order, **extra):
+    """One shape of a small picture drawn from shapes, its place and size scaled by k."""
+    body = {"shape": shape, "color": color}
+    body.update(extra)
+    return {"name": name, "position": [round(x * k, 2), round(y * k, 2), 0],
+            "size": [round(w * k, 2), round(h * k, 2)], "order": order, "body": body}
+
+
 def trophy(pos, k=1.0, color=GOLD, order=11):
     """A cup on a stem and a foot, handles on both sides: the points the player has won."""
-    def part(name, x, y, w, h, shape, **extra):
-        body = {"shape": shape, "color": color}
-        body.update(extra)
-        return {"name": name, "position": [round(x * k, 2), round(y * k, 2), 0],
-                "size": [round(w * k, 2), round(h * k, 2)], "order": order, "body": body}
+    ring = round(5 * k, 2)
     return {"name": "Trophy", "position": [pos[0], pos[1], 0], "children": [
-        part("TrophyHandleLeft", -22, 14, 26, 26, "ring", outline=round(5 * k, 2)),
-        part("TrophyHandleRight", 22, 14, 26, 26, "ring", outline=round(5 * k, 2)),
-        part("TrophyCup", 0, 14, 40, 44, "rounded", radius=0.45),
-        part("TrophyStem", 0, -14, 10, 18, "rect"),
-        part("TrophyFoot", 0, -26, 36, 10, "rounded", radius=0.4),
+        shape_part("TrophyHandleLeft", -22, 14, 26, 26, "ring", k, color, order, outline=ring),
+        shape_part("TrophyHandleRight", 22, 14, 26, 26, "ring", k, color, order, outline=ring),
+        shape_part("TrophyCup", 0, 14, 40, 44, "rounded", k, color, order, radius=0.45),
+        shape_part("TrophyStem", 0, -14, 10, 18, "rect", k, color, order),
+        shape_part("TrophyFoot", 0, -26, 36, 10, "rounded", k, color, order, radius=0.4),
     ]}
 
 
 def key_icon(pos, k=1.0, color="1E2230FF", order=41):
     """A key: its bow, its shaft and two teeth. It opens a level."""
-    def part(name, x, y, w, h, shape, **extra):
-        body = {"shape": shape, "color": color}
-        body.update(extra)
-        return {"name": name, "position": [round(x * k, 2), round(y * k, 2), 0],
-                "size": [round(w * k, 2), round(h * k, 2)], "order": order, "body": body}
     return {"name": "KeyIcon", "position": [pos[0], pos[1], 0], "children": [
-        part("KeyBow", -22, 0, 30, 30, "ring", outline=round(7 * k, 2)),
-        part("KeyShaft", 10, 0, 38, 8, "rect"),
-        part("KeyTooth1", 22, -8, 6, 12, "rect"),
-        part("KeyTooth2", 12, -8, 6, 10, "rect"),
+        shape_part("KeyBow", -22, 0, 30, 30, "ring", k, color, order, outline=round(7 * k, 2)),
+        shape_part("KeyShaft", 10, 0, 38, 8, "rect", k, color, order),
+        shape_part("KeyTooth1", 22, -8, 6, 12, "rect", k, color, order),
+        shape_part("KeyTooth2", 12, -8, 6, 10, "rect", k, color, order),
     ]}
 
 
