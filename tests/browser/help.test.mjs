@@ -3,17 +3,7 @@
 // so that the last entry can be read; the wheel brings the list back up.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openPhone, startGame, tapElement, waitForScreen, probe, element, swipe, consoleErrors } from "./harness.mjs";
-
-async function waitFor(phone, what, check, timeout = 8000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const v = await check();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await phone.page.waitForTimeout(100);
-  }
-}
+import { openPhone, startGame, tapElement, waitForScreen, probe, element, swipe, consoleErrors, waitFor } from "./harness.mjs";
 
 const visible = async (phone, kind, value) => (await probe(phone, kind, value)).elements;
 
