@@ -12,32 +12,9 @@
 
 namespace vulmek {
 
-GridMaker* GridMaker::Instance = nullptr;
-GridMakerHard* GridMakerHard::Instance = nullptr;
-
-GridMaker::~GridMaker() {
-    setInstance(false);
-}
-GridMakerHard::~GridMakerHard() {
-    setInstance(false);
-}
-
-void GridMaker::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-void GridMakerHard::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-
-BoardBuilder* currentBoardBuilder() {
-    if (GridMaker::Instance) return GridMaker::Instance;
-    return GridMakerHard::Instance;
+BoardBuilder* currentBoardBuilder(eng::Engine& engine) {
+    if (auto* b = engine.instance<BoardBuilder>(GridMaker::kInstanceName)) return b;
+    return engine.instance<BoardBuilder>(GridMakerHard::kInstanceName);
 }
 
 namespace {
@@ -134,7 +111,7 @@ void BoardBuilder::start() {
     const char* me = hard_ ? "GridMakerHard" : "GridMaker";
 
     // 1.
-    setInstance(true);
+    engine().setInstance(hard_ ? GridMakerHard::kInstanceName : GridMaker::kInstanceName, this);
     generationend = false;
     sceneName = eng.screenName();
     part2_ = sceneName == "EasyGrid2nd" || sceneName == "NotEasyGrid2nd";
@@ -160,7 +137,7 @@ void BoardBuilder::start() {
     writeHelpPanels(language);
 
     // 4.
-    LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(sceneName);
+    LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), sceneName);
     if (!cat || !cat->hasSelection()) {
         const std::string_view wanted = [&]() -> std::string_view {
             for (int s = 1; s <= 4; ++s)

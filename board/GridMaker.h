@@ -66,7 +66,6 @@ class BoardBuilder : public eng::Behaviour {
 
   protected:
     explicit BoardBuilder(bool hard);
-    virtual void setInstance(bool on) = 0;
 
   private:
     void decode(int i);
@@ -84,25 +83,17 @@ class BoardBuilder : public eng::Behaviour {
 
 class GridMaker : public BoardBuilder {
   public:
-    static GridMaker* Instance;
+    static constexpr std::string_view kInstanceName = "GridMaker";
     GridMaker() : BoardBuilder(false) {}
-    ~GridMaker() override;
-
-  protected:
-    void setInstance(bool on) override;
 };
 
 class GridMakerHard : public BoardBuilder {
   public:
-    static GridMakerHard* Instance;
+    static constexpr std::string_view kInstanceName = "GridMakerHard";
     GridMakerHard() : BoardBuilder(true) {}
-    ~GridMakerHard() override;
-
-  protected:
-    void setInstance(bool on) override;
 };
 
 // The builder of the current play screen, whichever board it has; nullptr elsewhere.
-BoardBuilder* currentBoardBuilder();
+BoardBuilder* currentBoardBuilder(eng::Engine& engine);
 
 }  // namespace vulmek

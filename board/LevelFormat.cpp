@@ -3,7 +3,7 @@
 // The reader walks the JSON tree by hand instead of using nlohmann's typed getters,
 // so that every wrong type becomes a message naming the file, level and field rather
 // than an exception, and one faulty record never hides the faults of the others.
-#include "LevelFormat.h"
+#include "board/LevelFormat.h"
 
 #include <algorithm>
 #include <cstdint>

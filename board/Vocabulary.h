@@ -17,21 +17,32 @@ namespace vulmek {
 
 enum class BoardSize : std::uint8_t { Small6x6, Large7x9 };
 
-constexpr int columns(BoardSize size) { return size == BoardSize::Small6x6 ? 6 : 7; }
-constexpr int rows(BoardSize size) { return size == BoardSize::Small6x6 ? 6 : 9; }
-constexpr int cellCount(BoardSize size) { return columns(size) * rows(size); }
+constexpr int columns(BoardSize size) {
+    return size == BoardSize::Small6x6 ? 6 : 7;
+}
+constexpr int rows(BoardSize size) {
+    return size == BoardSize::Small6x6 ? 6 : 9;
+}
+constexpr int cellCount(BoardSize size) {
+    return columns(size) * rows(size);
+}
 
 // Cells are numbered row by row from the top-left; a move's direction is as the
 // player sees it (up is towards row 0).
 enum class Direction : std::uint8_t { Left = 0, Right = 1, Up = 2, Down = 3 };
-inline constexpr Direction kDirections[4] = {Direction::Left, Direction::Right, Direction::Up, Direction::Down};
+inline constexpr Direction kDirections[4] = {Direction::Left, Direction::Right, Direction::Up,
+                                             Direction::Down};
 
 constexpr std::string_view directionName(Direction d) {
     switch (d) {
-        case Direction::Left: return "left";
-        case Direction::Right: return "right";
-        case Direction::Up: return "up";
-        case Direction::Down: return "down";
+        case Direction::Left:
+            return "left";
+        case Direction::Right:
+            return "right";
+        case Direction::Up:
+            return "up";
+        case Direction::Down:
+            return "down";
     }
     return "?";
 }
@@ -41,10 +52,14 @@ constexpr int neighbour(BoardSize size, int cell, Direction d) {
     const int w = columns(size), h = rows(size);
     const int r = cell / w, c = cell % w;
     switch (d) {
-        case Direction::Left: return c == 0 ? -1 : cell - 1;
-        case Direction::Right: return c == w - 1 ? -1 : cell + 1;
-        case Direction::Up: return r == 0 ? -1 : cell - w;
-        case Direction::Down: return r == h - 1 ? -1 : cell + w;
+        case Direction::Left:
+            return c == 0 ? -1 : cell - 1;
+        case Direction::Right:
+            return c == w - 1 ? -1 : cell + 1;
+        case Direction::Up:
+            return r == 0 ? -1 : cell - w;
+        case Direction::Down:
+            return r == h - 1 ? -1 : cell + w;
     }
     return -1;
 }
@@ -65,19 +80,30 @@ enum Colour : std::uint8_t {
     Lerp = 8,  // body of a universal-merged tile; equal to no other colour
 };
 
-constexpr bool isPlayColour(int c) { return c >= Blue && c <= Orange; }
+constexpr bool isPlayColour(int c) {
+    return c >= Blue && c <= Orange;
+}
 
 constexpr std::string_view colourName(int c) {
     switch (c) {
-        case Blue: return "blue";
-        case Green: return "green";
-        case Red: return "red";
-        case Purple: return "purple";
-        case Orange: return "orange";
-        case White: return "white";
-        case Black: return "black";
-        case Lerp: return "universal";
-        default: return "none";
+        case Blue:
+            return "blue";
+        case Green:
+            return "green";
+        case Red:
+            return "red";
+        case Purple:
+            return "purple";
+        case Orange:
+            return "orange";
+        case White:
+            return "white";
+        case Black:
+            return "black";
+        case Lerp:
+            return "universal";
+        default:
+            return "none";
     }
 }
 
@@ -97,9 +123,13 @@ inline constexpr int CalculCircle = 16;
 inline constexpr int Teleportation = 20;
 inline constexpr int Universal = 21;
 
-constexpr bool isBasicTile(int code) { return code >= BlueTile && code <= OrangeTile; }
+constexpr bool isBasicTile(int code) {
+    return code >= BlueTile && code <= OrangeTile;
+}
 // The white and the five coloured circles (not the calcul circle).
-constexpr bool isNumberCircle(int code) { return code >= WhiteCircle && code <= OrangeCircle; }
+constexpr bool isNumberCircle(int code) {
+    return code >= WhiteCircle && code <= OrangeCircle;
+}
 // The colour of a basic tile or a circle code: Blue … Orange, White for the white circle.
 constexpr int colourOf(int code) {
     if (isBasicTile(code)) return code;
@@ -111,26 +141,46 @@ constexpr int colourOf(int code) {
 // "blue basic tile", "calcul circle"…; "" for a code no board knows.
 constexpr std::string_view name(int code) {
     switch (code) {
-        case Empty: return "empty position";
-        case BlueTile: return "blue basic tile";
-        case GreenTile: return "green basic tile";
-        case RedTile: return "red basic tile";
-        case PurpleTile: return "purple basic tile";
-        case OrangeTile: return "orange basic tile";
-        case WhiteTile: return "white operation tile";
-        case EqualCalcul: return "equal-calcul tile";
-        case BlackTile: return "black tile";
-        case Multiplication: return "multiplication tile";
-        case WhiteCircle: return "white circle";
-        case BlueCircle: return "blue circle";
-        case GreenCircle: return "green circle";
-        case RedCircle: return "red circle";
-        case PurpleCircle: return "purple circle";
-        case OrangeCircle: return "orange circle";
-        case CalculCircle: return "calcul circle";
-        case Teleportation: return "teleportation tile";
-        case Universal: return "universal tile";
-        default: return {};
+        case Empty:
+            return "empty position";
+        case BlueTile:
+            return "blue basic tile";
+        case GreenTile:
+            return "green basic tile";
+        case RedTile:
+            return "red basic tile";
+        case PurpleTile:
+            return "purple basic tile";
+        case OrangeTile:
+            return "orange basic tile";
+        case WhiteTile:
+            return "white operation tile";
+        case EqualCalcul:
+            return "equal-calcul tile";
+        case BlackTile:
+            return "black tile";
+        case Multiplication:
+            return "multiplication tile";
+        case WhiteCircle:
+            return "white circle";
+        case BlueCircle:
+            return "blue circle";
+        case GreenCircle:
+            return "green circle";
+        case RedCircle:
+            return "red circle";
+        case PurpleCircle:
+            return "purple circle";
+        case OrangeCircle:
+            return "orange circle";
+        case CalculCircle:
+            return "calcul circle";
+        case Teleportation:
+            return "teleportation tile";
+        case Universal:
+            return "universal tile";
+        default:
+            return {};
     }
 }
 }  // namespace cell
@@ -140,7 +190,9 @@ namespace value {
 inline constexpr int Equal = 101, Different = 102, Plus = 103, Minus = 104;  // symbols
 inline constexpr int ColourTile = 105;                                       // on codes 1..5: colour tile
 inline constexpr int WhiteColourTile = 106;                                  // on code 6, 7 x 9 only
-constexpr bool isSymbol(int v) { return v >= Equal && v <= Minus; }
+constexpr bool isSymbol(int v) {
+    return v >= Equal && v <= Minus;
+}
 }  // namespace value
 
 // ---------------------------------------------------------------- tile kinds
@@ -164,10 +216,14 @@ enum class TileKind : std::uint8_t {
 // The kind of a white operation tile (code 6) carrying a symbol value 101..104.
 constexpr TileKind symbolKind(int v) {
     switch (v) {
-        case value::Equal: return TileKind::Equal;
-        case value::Different: return TileKind::Different;
-        case value::Plus: return TileKind::Plus;
-        default: return TileKind::Minus;
+        case value::Equal:
+            return TileKind::Equal;
+        case value::Different:
+            return TileKind::Different;
+        case value::Plus:
+            return TileKind::Plus;
+        default:
+            return TileKind::Minus;
     }
 }
 

@@ -29,9 +29,13 @@ const json* Fields::find(const char* key) {
     return it == object_->end() ? nullptr : &*it;
 }
 
-std::string Fields::name(std::string_view key) const { return "\"" + prefix_ + std::string(key) + "\""; }
+std::string Fields::name(std::string_view key) const {
+    return "\"" + prefix_ + std::string(key) + "\"";
+}
 
-void Fields::fault(std::string_view key, const std::string& what) { faults_->push_back(name(key) + " " + what); }
+void Fields::fault(std::string_view key, const std::string& what) {
+    faults_->push_back(name(key) + " " + what);
+}
 
 bool Fields::isFloat(const json& v) {
     if (!v.is_number()) return false;
@@ -55,8 +59,8 @@ bool Fields::read(const char* key, int& out) {
     if (!v) return false;
     if (v->is_number_integer()) {
         // Signed and unsigned JSON integers both compare safely as long long / unsigned.
-        if (v->is_number_unsigned() ? v->get<unsigned long long>() <= static_cast<unsigned long long>(
-                                                                          std::numeric_limits<int>::max())
+        if (v->is_number_unsigned() ? v->get<unsigned long long>() <=
+                                          static_cast<unsigned long long>(std::numeric_limits<int>::max())
                                     : (v->get<long long>() >= std::numeric_limits<int>::min() &&
                                        v->get<long long>() <= std::numeric_limits<int>::max())) {
             out = static_cast<int>(v->get<long long>());
@@ -103,8 +107,8 @@ bool Fields::readFloats(const char* key, float* out, size_t minN, size_t maxN) {
     for (size_t i = 0; ok && i < v->size(); ++i) ok = isFloat((*v)[i]);
     if (!ok) {
         fault(key, minN == maxN ? "must be an array of " + std::to_string(minN) + " numbers"
-                                : "must be an array of " + std::to_string(minN) + " to " + std::to_string(maxN) +
-                                      " numbers");
+                                : "must be an array of " + std::to_string(minN) + " to " +
+                                      std::to_string(maxN) + " numbers");
         return false;
     }
     for (size_t i = 0; i < v->size(); ++i) out[i] = (*v)[i].get<float>();
@@ -141,7 +145,9 @@ bool Fields::read(const char* key, Color& out) {
     return false;
 }
 
-const json* Fields::take(const char* key) { return find(key); }
+const json* Fields::take(const char* key) {
+    return find(key);
+}
 
 std::optional<Fields> Fields::object(const char* key) {
     const json* v = find(key);

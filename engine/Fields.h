@@ -6,20 +6,21 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
 
 namespace eng {
 
 class Fields {
-public:
+  public:
     // `prefix` is put before every field name in a fault ("body." gives "body.shape").
     // A value that is not an object is read as one with no keys.
     Fields(const nlohmann::json& object, std::vector<std::string>& faults, std::string prefix = {});
@@ -29,13 +30,29 @@ public:
     // Each read returns true when the key is present with a value of the right
     // type; when it is absent, false and no fault; when wrong, false and a fault.
     bool read(const char* key, bool& out);
-    bool read(const char* key, int& out);  // a whole number within int range
+    bool read(const char* key, int& out);    // a whole number within int range
     bool read(const char* key, float& out);  // a finite number within float range
     bool read(const char* key, std::string& out);
-    bool read(const char* key, Vec3& out);  // [x, y] (z = 0) or [x, y, z]
+    bool read(const char* key, Vec3& out);   // [x, y] (z = 0) or [x, y, z]
     bool read(const char* key, Color& out);  // "RRGGBB", "RRGGBBAA", [r, g, b] or [r, g, b, a]
     // minN to maxN numbers into out[0 …]; out keeps its values past the count given.
     bool readFloats(const char* key, float* out, size_t minN, size_t maxN);
+    // One of a few words ("shape": "disc"); another word is a fault that lists them.
+    template <class E>
+    bool readChoice(const char* key, E& out, std::initializer_list<std::pair<std::string_view, E>> words) {
+        std::string word;
+        if (!read(key, word)) return false;
+        std::string list;
+        for (auto& [w, v] : words) {
+            if (w == word) {
+                out = v;
+                return true;
+            }
+            list += (list.empty() ? "" : ", ") + std::string(w);
+        }
+        fault(key, "is \"" + word + "\", not one of " + list);
+        return false;
+    }
 
     // The raw value of a key the caller reads itself (nullptr when absent).
     const nlohmann::json* take(const char* key);
@@ -54,7 +71,7 @@ public:
     // True for a JSON number that fits a float and is finite.
     static bool isFloat(const nlohmann::json& v);
 
-private:
+  private:
     const nlohmann::json* find(const char* key);
     std::string name(std::string_view key) const;
 

@@ -102,20 +102,13 @@ struct Reader {
         auto b = f.object("body");
         if (!b) return;
         Body body;
-        std::string shape = "rounded";
-        b->read("shape", shape);
-        if (shape == "rect")
-            body.shape = Shape::Rect;
-        else if (shape == "rounded")
-            body.shape = Shape::RoundedRect;
-        else if (shape == "disc")
-            body.shape = Shape::Disc;
-        else if (shape == "ring")
-            body.shape = Shape::Ring;
-        else if (shape == "outline")
-            body.shape = Shape::RoundedOutline;
-        else
-            b->fault("shape", "is \"" + shape + "\", not a known shape (rect, rounded, disc, ring, outline)");
+        body.shape = Shape::RoundedRect;
+        b->readChoice("shape", body.shape,
+                      {{"rect", Shape::Rect},
+                       {"rounded", Shape::RoundedRect},
+                       {"disc", Shape::Disc},
+                       {"ring", Shape::Ring},
+                       {"outline", Shape::RoundedOutline}});
         b->read("color", body.color);
         b->read("picture", body.picture);
         b->read("radius", body.cornerRadius);
@@ -136,16 +129,9 @@ struct Reader {
         t->read("bestFit", text.bestFit);
         text.bestFitMax = text.fontSize;
         t->read("bestFitMax", text.bestFitMax);
-        std::string align = "center";
-        t->read("align", align);
-        if (align == "left")
-            text.align = Align::Left;
-        else if (align == "right")
-            text.align = Align::Right;
-        else if (align == "center")
-            text.align = Align::Center;
-        else
-            t->fault("align", "is \"" + align + "\", not left, center or right");
+        text.align = Align::Center;
+        t->readChoice("align", text.align,
+                      {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
         t->read("visible", text.visible);
         t->read("signsAtDigitHeight", text.signsAtDigitHeight);
         t->reportUnread();
@@ -235,7 +221,8 @@ struct Reader {
                 fields = bf.take("fields");
                 bf.reportUnread();
             } else {
-                faults.push_back("\"" + at.substr(0, at.size() - 1) + "\" must be a class name or {\"class\": name, \"fields\": {...}}");
+                faults.push_back("\"" + at.substr(0, at.size() - 1) +
+                                 "\" must be a class name or {\"class\": name, \"fields\": {...}}");
                 continue;
             }
             auto beh = registry.create(cls);
@@ -333,7 +320,8 @@ struct Reader {
             count = 0;
         }
         if (rf->read("start", start) && (start < -kMaxRepeat || start > kMaxRepeat)) {
-            rf->fault("start", "must be " + std::to_string(-kMaxRepeat) + " to " + std::to_string(kMaxRepeat));
+            rf->fault("start",
+                      "must be " + std::to_string(-kMaxRepeat) + " to " + std::to_string(kMaxRepeat));
             start = 0;
         }
         if (!rf->read("columns", columns)) columns = count;
@@ -400,7 +388,8 @@ std::unique_ptr<Element> buildLayoutFromText(std::string_view text, const Behavi
     } catch (const json::exception&) {
         FaultLocator where;
         json::sax_parse(text, &where);
-        errors.push_back({std::string(fileName), lineColumn(text, where.position > 0 ? where.position - 1 : 0),
+        errors.push_back({std::string(fileName),
+                          lineColumn(text, where.position > 0 ? where.position - 1 : 0),
                           "not valid JSON: " + where.message});
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "board/GridMaker.h"
 #include "engine/Engine.h"
 #include "engine/Fields.h"
+#include "play/Cancel.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
 #include "play/PositionScript.h"
@@ -66,13 +67,19 @@ void CircleScript::start() {
 
 void CircleScript::onContactBegin(eng::Element& other) {
     if (other.tag != "case") return;
-    PlayController* gm = PlayController::current();
-    if (!gm || !gm->pickedTile) return;
+    // Only the tile a move carries erases (not one an undo is putting back).
+    PlayController* gm = PlayController::current(engine());
+    if (!gm || !gm->isMoving(&other)) return;
+    if (engine().instance<Cancel>() && engine().instance<Cancel>()->puttingBack(&other)) return;
     if (isModification) {
         if (particleSystem) particleSystem->play();
         startTask(StopParticle());
         return;
     }
+    // Erased once: the count of circles to erase follows the erasures themselves
+    // (undo adds the circle back when it brings it back).
+    if (!element().contact || !element().contact->enabled || !present(element())) return;
+    gm->numberCircle -= 1;
     if (particleSystem) {
         particleSystem->startColor = bodyColour(element());
         particleSystem->play();
@@ -139,7 +146,7 @@ eng::Task CircleScript::bugSolution() {
 }
 
 void CircleScript::update() {
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     const bool belongs = builder && std::find(builder->activeElementsCopy.begin(), builder->activeElementsCopy.end(),
                                               &element()) != builder->activeElementsCopy.end();
     if (!particleSystem1) return;

@@ -55,18 +55,12 @@ void unbindClueVar(const bool* clueVar) {
 }
 bool& clueVarRequest() { return boundClueVar ? *boundClueVar : ownClueVar; }
 
-ClueScript* ClueScript::Instance = nullptr;
-
 ClueScript::ClueScript()
     : flags(fallbackHintFlags()), clueOn(flags.clueOn), clueFinish(flags.clueFinish), clueIndex(flags.clueIndex) {}
 
-ClueScript::~ClueScript() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void ClueScript::onDestroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
+    if (engine().instance<ClueScript>() != this) return;
+    engine().clearInstance(kInstanceName, this);
     // The next screen starts with hint mode off.
     clueOn = false;
     clueFinish = true;
@@ -130,7 +124,7 @@ const char* ClueScript::question(bool reloadNeeded, int32_t paid, int32_t langua
 }
 
 void ClueScript::awake() {
-    Instance = this;
+    engine().setInstance(kInstanceName, this);
     handler("GetClue", [this] { GetClue(); });
     handler("clueYes", [this] { clueYes(); });
     handler("clueNo", [this] { clueNo(); });
@@ -138,7 +132,7 @@ void ClueScript::awake() {
 
 void ClueScript::start() {
     eng::Engine& eng = engine();
-    Instance = this;
+    eng.setInstance(kInstanceName, this);
     sceneisreload = false;
     reloadYes = false;
     clueend = false;
@@ -155,7 +149,7 @@ void ClueScript::start() {
     AllCircleList.clear();
     ArrayToList(AllCircleArray, AllCircleList);
     const std::string& screen = eng.screenName();
-    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(screen)) {
+    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), screen)) {
         levelIndex = cat->index;
         clueList = cat->ClueChosen;
     }
@@ -172,10 +166,10 @@ void ClueScript::update() { reloadHint(); }
 void ClueScript::reloadHint() {
     bool& request = clueVarRequest();
     if (!request || sceneisreload) return;
-    const BoardBuilder* b = currentBoardBuilder();
+    const BoardBuilder* b = currentBoardBuilder(engine());
     if (!b || !b->generationend) return;
     request = false;
-    PlayController* gm = PlayController::current();
+    PlayController* gm = PlayController::current(engine());
     nombreRond = gm ? gm->numberCircleStatic : 0;
     clueOn = true;
     nombreClue = stepsFor(nombreRond);
@@ -188,8 +182,8 @@ void ClueScript::setButtonLabel(const char* text) {
 
 void ClueScript::GetClue() {
     playSound(engine(), "click");
-    const BoardBuilder* b = currentBoardBuilder();
-    PlayController* gm = PlayController::current();
+    const BoardBuilder* b = currentBoardBuilder(engine());
+    PlayController* gm = PlayController::current(engine());
     tutoOn = b && b->tutoOn;
     helpOn = gm && gm->helpOn;
     reloadOnBool = gm && gm->reloadOn;

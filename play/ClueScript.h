@@ -1,5 +1,5 @@
 // The hint controller of a play screen (on the hint button, tag "cluebutton"),
-// reachable as ClueScript::Instance. Asked through the hint panel, it shows
+// found as engine.instance<ClueScript>(). Asked through the hint panel, it shows
 // the first circles to erase one after another, each as a black disc carrying
 // its place in the order, taken from the level record's hint ranks. The first
 // use of a level's hints is paid with the saved mark "cluesItem" + clueIndex;
@@ -19,9 +19,8 @@ namespace vulmek {
 
 class ClueScript : public eng::Behaviour {
 public:
-    static ClueScript* Instance;
+    static constexpr std::string_view kInstanceName = "ClueScript";
     ClueScript();
-    ~ClueScript() override;
 
     // The gates the input step, the message, undo and the menus read. They live
     // in the play layer's hint flags, so the play code reads them without this

@@ -1,4 +1,5 @@
-// The move rules of the 6 x 6 board (GameManager::MoveMethod).
+// The move rules of the 6 x 6 board (GameManager::MoveMethod): each rule
+// returns what it decides, and PlayController::applyMove carries it out.
 #include <algorithm>
 
 #include "play/Cancel.h"
@@ -15,129 +16,105 @@ void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t n
     // Start of every move request, and rule 1: a black tile standing on the target.
     PositionScript* target = beginMove(listInterdit, numberPosition, MoveVector);
     if (!target) return;
-    const eng::Color mover = moverColour();
-    const bool black = moverIsBlack();
-
-    if (target->caseOnGrille) {
-        // 2. an occupied target: T is the tile laid out there
-        eng::Element* T = at(AllCaseList, numPositionAfter);
-        CaseScript* Ts = tileOf(T);
-        if (!T || !Ts) return;
-        // 2.1 a white special tile
-        if (isWhiteColour(bodyColour(*T))) {
-            if (!Ts->isWhite) triggerOn = true;
-            if (present(*T)) {
-                if (isBlackColour(labelColour(*T))) {
-                    if (!Ts->isDifferent && !Ts->isIncreasing) {
-                        slide(MoveVector);
-                        triggerOn = true;
-                        if (Ts->isMultiple) applyMultiplication(*Ts);
-                    } else if (Ts->isDifferent) {
-                        if (caseScript->onEqual) {
-                            slide(MoveVector);
-                            triggerOn = true;
-                        } else {
-                            showMessage();
-                        }
-                    } else {  // plus tile
-                        if (!caseScript->onIncreasing) {
-                            slide(MoveVector);
-                            triggerOn = true;
-                        } else {
-                            showMessage();
-                        }
-                    }
-                } else if (labelColour(*T) == mover) {
-                    // a colour-calcul tile of the mover's colour
-                    if (!Ts->isDifferent && !Ts->isIncreasing) {
-                        if (!target->FontColorActive) {
-                            triggerOn = true;
-                            otherIsFont = true;
-                            slide(MoveVector);
-                        } else {
-                            showMessage();
-                        }
-                    } else if (Ts->isDifferent && caseScript->onEqual) {
-                        slide(MoveVector);
-                        triggerOn = true;
-                    } else if (Ts->isIncreasing && !caseScript->onIncreasing) {
-                        slide(MoveVector);
-                        triggerOn = true;
-                    }
-                } else {
-                    showMessage();
-                }
-            }
-        }
-        // 2.2 the universal tile
-        if (Ts->isLerp && !black) {
-            colorCancel = mover;
-            if (Cancel::Instance) Cancel::Instance->colorLerpList.push_back(colorCancel);
-            triggerOn = true;
-            slide(MoveVector);
-        }
-        // 2.3 a tile with an empty label: colour, white colour or teleportation tile
-        if (labelOf(*T).empty() && present(*T)) {
-            if (!Ts->isWhite && !Ts->caseOnTeleportation) {
-                if (!black) {
-                    triggerOn = true;
-                    slide(MoveVector);
-                } else if (Ts->isColor) {
-                    showMessage();
-                }
-            }
-            if (Ts->isTeleportation) {
-                triggerOn = false;
-                if (Ts->caseOnTeleportation) return;
-                triggerOn = true;
-                slide(MoveVector);
-                teleport(*Ts, T, black);
-            }
-        }
+    const Mover m = mover();
+    if (!target->caseOnGrille) {
+        applyMove(freeTarget(m), MoveVector);
         return;
     }
+    // 2. an occupied target: T is the tile laid out there. Each rule is taken
+    // after the one before has been carried out.
+    eng::Element* T = at(AllCaseList, numPositionAfter);
+    CaseScript* Ts = tileOf(T);
+    if (!T || !Ts) return;
+    applyMove(whiteSpecial(*target, *T, *Ts, m), MoveVector);
+    applyMove(universal(*Ts, m), MoveVector);
+    applyMove(emptyLabel(*T, *Ts, m), MoveVector);
+}
 
-    // 3. a free target: C is the circle laid out there
-    eng::Element* C = at(AllCircleList, numPositionAfter);
-    CircleScript* Cs = circleOf(C);
-    if (!C || !Cs) return;
-    const eng::Color circle = bodyColour(*C);
-    if (!(circle == mover) && !isWhiteColour(circle)) {
-        if (present(*C) && !moverInvincible()) showMessage();
-        if (present(*C) && moverInvincible()) {
-            triggerOn = true;
-            --numberCircle;
-            startTask(cameraShake());
-            slide(MoveVector);
+// 2.1 a white special tile: a calcul, symbol or multiplication tile (black
+// label), or a colour-calcul tile (a label of the mover's colour).
+GameManager::MoveDecision GameManager::whiteSpecial(const PositionScript& target, eng::Element& T,
+                                                    CaseScript& Ts, const Mover& m) const {
+    if (!isWhiteColour(bodyColour(T))) return {};
+    MoveDecision d;
+    if (!Ts.isWhite) d.push_back({MoveStep::Trigger});
+    if (!present(T)) return d;
+    const MoveDecision slideIn = {{MoveStep::Slide}, {MoveStep::Trigger}};
+    const MoveDecision refused = {{MoveStep::Message}};
+    auto then = [&d](const MoveDecision& more) {
+        d.insert(d.end(), more.begin(), more.end());
+        return d;
+    };
+    if (isBlackColour(labelColour(T))) {
+        if (Ts.isDifferent) return then(caseScript->onEqual ? slideIn : refused);
+        if (Ts.isIncreasing) return then(!caseScript->onIncreasing ? slideIn : refused);
+        then(slideIn);
+        if (Ts.isMultiple) d.push_back({MoveStep::Multiply, &Ts});
+        return d;
+    }
+    if (labelColour(T) == m.colour) {
+        if (!Ts.isDifferent && !Ts.isIncreasing) {
+            if (target.FontColorActive) return then(refused);
+            return then({{MoveStep::Trigger}, {MoveStep::FontMerge}, {MoveStep::Slide}});
         }
-        if (!present(*C)) {
-            triggerOn = false;
-            slide(MoveVector);
-            plainNumberChange(true);
-        }
-    } else {
-        if (present(*C)) {
-            triggerOn = true;
-            if (Cs->isModification) {
-                slide(MoveVector);
-                applyCalculCircle(*Cs);
-            } else {
-                numCircle = parseLabel(labelOf(*C)).value_or(numCircle);
-                numCaseBeforeCircle = numCase - 1;
-                const bool readable = parseLabel(labelOf(*C)).has_value() && moverNumberKnown_;
-                if (readable && numCircle == numCaseBeforeCircle && !black) {
-                    slide(MoveVector);
-                    --numberCircle;
-                    startTask(cameraShake());
-                } else {
-                    showMessage();
-                }
-            }
+        if (Ts.isDifferent && caseScript->onEqual) return then(slideIn);
+        if (Ts.isIncreasing && !caseScript->onIncreasing) return then(slideIn);
+        return d;
+    }
+    return then(refused);
+}
+
+// 2.2 the universal tile takes every mover but a black one.
+GameManager::MoveDecision GameManager::universal(CaseScript& Ts, const Mover& m) const {
+    if (!Ts.isLerp || m.black) return {};
+    MoveStep keep{MoveStep::UniversalColour};
+    keep.colour = m.colour;
+    return {keep, {MoveStep::Trigger}, {MoveStep::Slide}};
+}
+
+// 2.3 a tile with an empty label: a colour, white colour or teleportation tile.
+GameManager::MoveDecision GameManager::emptyLabel(eng::Element& T, CaseScript& Ts, const Mover& m) const {
+    if (!labelOf(T).empty() || !present(T)) return {};
+    Ts.refreshTeleportOccupancy();
+    MoveDecision d;
+    if (!Ts.isWhite && !Ts.caseOnTeleportation) {
+        if (!m.black)
+            d.insert(d.end(), {{MoveStep::Trigger}, {MoveStep::Slide}});
+        else if (Ts.isColor)
+            d.push_back({MoveStep::Message});
+    }
+    if (Ts.isTeleportation) {
+        // A pair with a tile standing on it takes no other.
+        if (Ts.caseOnTeleportation) {
+            d.push_back({MoveStep::NoTrigger});
         } else {
-            slide(MoveVector);
-            plainNumberChange(false);
+            MoveStep go{MoveStep::Teleport, &Ts, nullptr, &T, m.black};
+            d.insert(d.end(), {{MoveStep::Trigger}, {MoveStep::Slide}, go});
         }
     }
+    return d;
+}
+
+// 3. a free target: C is the circle laid out there.
+GameManager::MoveDecision GameManager::freeTarget(const Mover& m) const {
+    eng::Element* C = at(AllCircleList, numPositionAfter);
+    CircleScript* Cs = circleOf(C);
+    if (!C || !Cs) return {};
+    const eng::Color circle = bodyColour(*C);
+    if (!(circle == m.colour) && !isWhiteColour(circle)) {
+        // A circle of another colour: only an invincible mover passes, shaking the camera.
+        if (!present(*C)) return {{MoveStep::NoTrigger}, {MoveStep::Slide}, {MoveStep::NumberChangeLater}};
+        if (!m.invincible) return {{MoveStep::Message}};
+        return {{MoveStep::Trigger}, {MoveStep::Shake}, {MoveStep::Slide}};
+    }
+    if (!present(*C)) return {{MoveStep::Slide}, {MoveStep::NumberChange}};
+    if (Cs->isModification) return {{MoveStep::Trigger}, {MoveStep::Slide}, {MoveStep::Calcul, nullptr, Cs}};
+    // A circle of the mover's colour (or white) is erased by the number it shows,
+    // reached after this move's change; a black tile erases none.
+    const auto number = parseLabel(labelOf(*C));
+    if (number && moverNumberKnown_ && *number == numCase - 1 && !m.black)
+        return {{MoveStep::Trigger}, {MoveStep::Slide}, {MoveStep::Shake}};
+    return {{MoveStep::Trigger}, {MoveStep::Message}};
 }
 
 }  // namespace vulmek

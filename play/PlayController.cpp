@@ -76,31 +76,9 @@ const char* messageTranslation(int32_t language) {
 
 }  // namespace
 
-GameManager* GameManager::Instance = nullptr;
-GameManagerHard* GameManagerHard::Instance = nullptr;
-
-GameManager::~GameManager() {
-    if (Instance == this) Instance = nullptr;
-}
-void GameManager::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-GameManagerHard::~GameManagerHard() {
-    if (Instance == this) Instance = nullptr;
-}
-void GameManagerHard::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-
-PlayController* PlayController::current() {
-    if (GameManager::Instance) return GameManager::Instance;
-    return GameManagerHard::Instance;
+PlayController* PlayController::current(eng::Engine& engine) {
+    if (auto* gm = engine.instance<PlayController>(GameManager::kInstanceName)) return gm;
+    return engine.instance<PlayController>(GameManagerHard::kInstanceName);
 }
 
 PlayController::PlayController(BoardSize board) : board_(board) {
@@ -126,11 +104,13 @@ void PlayController::configure(eng::Fields& fields) {
 
 void PlayController::awake() {
     // Registered before any tile, circle or cell starts: they find the controller in their start.
-    setInstance(true);
+    registerInstance();
     registerPanelHandlers();
 }
 
-void PlayController::onDestroy() { setInstance(false); }
+void PlayController::registerInstance() {
+    engine().setInstance(hard() ? GameManagerHard::kInstanceName : GameManager::kInstanceName, this);
+}
 
 void PlayController::findScreenObjects() {
     eng::Engine& eng = engine();
@@ -147,20 +127,24 @@ void PlayController::findScreenObjects() {
 }
 
 void PlayController::deriveLevelNumbers() {
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     const int32_t n = builder ? parseLabel(builder->myText5).value_or(0) : 0;
     indexthislevel1 = n - 1;
     indexthislevel = n + 1;
 }
 
 void PlayController::start() {
-    setInstance(true);
+    registerInstance();
+    slidesRunning_ = 0;
+    sliding_.clear();
+    lastMover_ = nullptr;
+    pressAccepted_ = false;
     sceneName = engine().screenName();
-    cancel = Cancel::Instance;
+    cancel = engine().instance<Cancel>();
     helpOn = false;
     transitionOn = false;
     reloadOn = false;
-    eng::tvFilter().staticOn = false;
+    engine().camera().filter.staticOn = false;
     engine().camera().setBool("Shake", false);
     engine().camera().setBool("Color", true);
     gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
@@ -179,7 +163,7 @@ void PlayController::start() {
         WinPanel->setActive(false);
     }
     AllCircleOn.clear();
-    if (const BoardBuilder* builder = currentBoardBuilder())
+    if (const BoardBuilder* builder = currentBoardBuilder(engine()))
         for (eng::Element* e : builder->activeElementsCopy)
             if (e->tag == "rond")
                 if (CircleScript* c = circleOf(e); c && !c->isModification) AllCircleOn.push_back(e);
@@ -193,7 +177,7 @@ void PlayController::update() {
     followHelpScroll();
     pulseWinCue();
     // 1. input, only once nothing of the board is still appearing
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     if (!builder || builder->activeElements.empty()) movementByMouse();
     // 2. the win check
     gameover();
@@ -204,7 +188,7 @@ void PlayController::update() {
 // ------------------------------------------------------------------ input
 
 void PlayController::movementByMouse() {
-    cancelOn = Cancel::Instance ? Cancel::Instance->cancelOn : false;
+    cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn : false;
     const eng::PointerFrame& p = engine().pointer();
     if (p.down) press();
     if (p.up) release();
@@ -212,25 +196,25 @@ void PlayController::movementByMouse() {
 
 void PlayController::press() {
     if (teleportationIsWorking || reloadOn || cancelOn || !hintFlags().clueFinish) return;
+    pressAccepted_ = true;
     triggerOn = false;
     pickedTile = nullptr;
     const eng::Vec2 pos = engine().pointer().position;
-    x1 = pos.x;
-    y1 = pos.y;
-    hits = engine().raycast(engine().screenToWorld(pos), {1, 0}, 10);
+    pressAt_ = pos;
+    const std::vector<eng::RayHit> hits = engine().raycast(engine().screenToWorld(pos), {1, 0}, 10);
     if (hits.empty()) return;
     auto H = [&](size_t i) { return hits[i].element; };
     pickedTile = H(0);
 
     // Cell-first correction.
     if (hits.size() >= 2 && H(0)->tag == "grille" && H(1)->tag == "case") {
-        caseScript4 = tileOf(H(1));
-        positionScript3 = cellOf(H(0));
-        if (caseScript4 && positionScript3) {
-            if (caseScript4->numberPosition == positionScript3->numberPosition) pickedTile = H(1);
-            if (caseScript4->isFontColor && hits.size() >= 3 && H(2)->tag == "case") {
-                caseScript6 = tileOf(H(2));
-                if (caseScript6 && caseScript6->numberPosition == positionScript3->numberPosition) {
+        CaseScript* tileHit = tileOf(H(1));
+        PositionScript* cellHit = cellOf(H(0));
+        if (tileHit && cellHit) {
+            if (tileHit->numberPosition == cellHit->numberPosition) pickedTile = H(1);
+            if (tileHit->isFontColor && hits.size() >= 3 && H(2)->tag == "case") {
+                CaseScript* tileAbove = tileOf(H(2));
+                if (tileAbove && tileAbove->numberPosition == cellHit->numberPosition) {
                     pickedTile = H(2);
                 } else {
                     pickedTile = nullptr;
@@ -280,13 +264,27 @@ void PlayController::press() {
             if (s->isLerp) refuse(0.7f);
         }
         if (hintFlags().clueOn) refuse(0.3f);
-        if (const BoardBuilder* b = currentBoardBuilder(); b && b->tutoOn) pickedTile = nullptr;
+        if (const BoardBuilder* b = currentBoardBuilder(engine()); b && b->tutoOn) pickedTile = nullptr;
     } else if (pickedTile->tag == "rond") {
         showMessage(0.7f);
     }
 }
 
+std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to) {
+    const float dx = std::fabs(from.x - to.x), dy = std::fabs(from.y - to.y);
+    // The longer leg decides, and it must be longer than 20 pixels; a diagonal
+    // exactly between two directions is no swipe.
+    if (dx > dy && dx > 20) return from.x > to.x ? Direction::Left : Direction::Right;
+    if (dy > dx && dy > 20) return from.y > to.y ? Direction::Down : Direction::Up;
+    return std::nullopt;
+}
+
 void PlayController::release() {
+    // A release answers the press accepted since the last release, or nothing: a
+    // pick left over from an earlier press or from a refused one is not moved.
+    const bool pressed = pressAccepted_;
+    pressAccepted_ = false;
+    if (!pressed) return;
     if (teleportationIsWorking || !pickedTile || pickedTile->tag != "case") return;
     caseScript = tileOf(pickedTile);
     if (!caseScript) return;
@@ -296,33 +294,12 @@ void PlayController::release() {
     moverNumberKnown_ = number.has_value();
     numCase1 = numCase = number.value_or(0);
     numPosition = caseScript->numberPosition;
-    const eng::Vec2 pos = engine().pointer().position;
-    x2 = pos.x;
-    y2 = pos.y;
-    deltaX = std::fabs(x1 - x2);
-    deltaY = std::fabs(y1 - y2);
     startPosition = pickedTile->localPosition;
-
-    Direction d;
-    if (deltaX > deltaY) {
-        if (deltaX <= 20) return;
-        if (x1 > x2)
-            d = Direction::Left;
-        else if (x1 < x2)
-            d = Direction::Right;
-        else
-            return;
-    } else if (deltaY > deltaX) {
-        if (deltaY <= 20) return;
-        if (y1 > y2)
-            d = Direction::Down;
-        else if (y1 < y2)
-            d = Direction::Up;
-        else
-            return;
-    } else {
-        return;
-    }
+    const std::optional<Direction> way = swipeDirection(pressAt_, engine().pointer().position);
+    if (!way) return;
+    const Direction d = *way;
+    // One release, one move: its slides share one undo record.
+    moveRecorded_ = false;
     switch (d) {
         case Direction::Left: MoveMethod(interditGauche, step(board_, d), mooveLeft); break;
         case Direction::Right: MoveMethod(interditDroite, step(board_, d), mooveRight); break;
@@ -366,27 +343,87 @@ PositionScript* PlayController::beginMove(const std::vector<int32_t>& listInterd
     return target;
 }
 
+void PlayController::applyMove(const MoveDecision& steps, eng::Vec3 MoveVector) {
+    for (const MoveStep& s : steps) {
+        switch (s.kind) {
+            case MoveStep::Trigger:
+                triggerOn = true;
+                break;
+            case MoveStep::NoTrigger:
+                triggerOn = false;
+                break;
+            case MoveStep::FontMerge:
+                otherIsFont = true;
+                break;
+            case MoveStep::FreeStartCell:
+                freeStartCell();
+                break;
+            case MoveStep::Slide:
+                slide(MoveVector);
+                break;
+            case MoveStep::Multiply:
+                applyMultiplication(*s.tile);
+                break;
+            case MoveStep::Calcul:
+                applyCalculCircle(*s.circle);
+                break;
+            case MoveStep::Message:
+                showMessage();
+                break;
+            case MoveStep::Shake:
+                startTask(cameraShake());
+                break;
+            case MoveStep::Teleport:
+                teleport(*s.tile, s.element, s.extra);
+                break;
+            case MoveStep::NumberChange:
+                plainNumberChange(false);
+                break;
+            case MoveStep::NumberChangeLater:
+                plainNumberChange(true);
+                break;
+            case MoveStep::UniversalColour:
+                colorCancel = s.colour;
+                break;
+        }
+    }
+}
+
+bool PlayController::isMoving(const eng::Element* tile) const {
+    return tile && (tile == lastMover_ || std::find(sliding_.begin(), sliding_.end(), tile) != sliding_.end());
+}
+
 void PlayController::slide(eng::Vec3 MoveVector) {
     if (!pickedTile) return;
-    endPosition = startPosition + MoveVector;
+    lastMover_ = pickedTile;
+    const eng::Vec3 endPosition = startPosition + MoveVector;
     if (PositionScript* c = cell(numPosition)) setBodyColour(c->element(), moverColour());
     startTask(MoveToPos(startPosition, endPosition, numPosition, pickedTile));
 }
 
 void PlayController::appendUndoEntry() {
-    Cancel* c = Cancel::Instance;
+    Cancel* c = engine().instance<Cancel>();
     const bool font = otherIsFont;
     otherIsFont = false;
     colorCancel = moverColour();
     if (!c || !caseScript) return;
-    c->appendMove(pickedTile, numPosition, numCase1, triggerOn, startPosition, caseScript->onIncreasing,
-                  caseScript->onEqual, colorCancel, hard() ? caseScript->isInvincible : caseScript->isLerp, font);
+    if (moveRecorded_) {
+        c->continueMove(triggerOn);
+        return;
+    }
+    moveRecorded_ = true;
+    c->beginMove(pickedTile, numPosition, numCase1, triggerOn, startPosition, caseScript->onIncreasing,
+                 caseScript->onEqual, colorCancel, hard() ? caseScript->isInvincible : caseScript->isLerp, font);
 }
 
 eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos) {
     playSound(engine(), "slide");
     appendUndoEntry();
     if (PositionScript* c = cell(numPos)) startTask(ColorAnimation(&c->element(), 0.7f));
+    // While the tile slides its move is not settled (an undo waits for it). The task
+    // only ends early with its controller, whose screen goes away.
+    ++slidesRunning_;
+    sliding_.push_back(objectToPos);
     double t = 0;
     while (true) {
         objectToPos->localPosition = startPos + (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t));
@@ -394,6 +431,8 @@ eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_
         co_await eng::nextFrame();
         t += engine().deltaTime();
     }
+    --slidesRunning_;
+    if (auto it = std::find(sliding_.begin(), sliding_.end(), objectToPos); it != sliding_.end()) sliding_.erase(it);
     co_await eng::wait(0.2);
 }
 
@@ -436,10 +475,7 @@ void PlayController::applyMultiplication(CaseScript& multiplier) {
         const auto n = parseLabel(label);
         if (!n) continue;  // a symbol label has no number to multiply
         if (black) playSound(engine(), "fusion");  // each black tile changed
-        numCaseMultiple = *n;
-        numCaseMultiple1 = multiplier.numToAdd;
-        numCaseMultipleResultat = saturate(int64_t{numCaseMultiple} * int64_t{numCaseMultiple1});
-        setLabel(*e, numberLabel(body, numCaseMultipleResultat));
+        setLabel(*e, numberLabel(body, saturate(int64_t{*n} * int64_t{multiplier.numToAdd})));
         startTask(WhiteFont(e, 0.04f));
     }
 }
@@ -466,6 +502,7 @@ void PlayController::teleport(CaseScript& target, eng::Element* targetElement, b
         startTask(ScaleDownAnimation(pickedTile, e, 0.4f));
         startTask(ScaleUpAnimation(pickedTile, 0.4f));
         playSound(engine(), "fusion");
+        if (engine().instance<Cancel>()) engine().instance<Cancel>()->markTeleport();
         if (extraEntry) {
             triggerOn = true;
             appendUndoEntry();
@@ -624,8 +661,8 @@ void PlayController::leaveLevel() {
         return;
     }
     level = "Level" + std::to_string(indexthislevel);
-    eng::tvFilter().staticOn = true;
-    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(sceneName)) engine().sendMessage(cat->element(), level);
+    engine().camera().filter.staticOn = true;
+    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), sceneName)) engine().sendMessage(cat->element(), level);
     engine().loadScreen(k->playScreen);
 }
 

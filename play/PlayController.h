@@ -1,42 +1,30 @@
-// Decisions on the corners of the play rules (kept or reverted after an audit of
-// the rules; the reason is given with each):
+// Rulings on the corners of the play rules, in rule order, each with its reason:
 //
-//  1. Two black tiles meeting: both contact rules run and each makes the other
-//     vanish, so both tiles leave the board, in either contact order. An earlier
-//     version let only the mover vanish; that was not needed (the outcome is odd
-//     but playable and order-independent), so the rule as written stands.
-//  2. A black tile with a symbol label ("=", "≠", "+", "-"; no shipped level has
-//     one) merging with a basic tile gives the basic tile that symbol's counter
-//     mode and vanishes, as the white symbol tile would. Kept: a symbol has no
-//     number to add, so the numeric rule has nothing to work with.
-//  3. A black mover reaching an equal-calcul tile "=n" shows "n" as the tile
-//     gives it (no "+"): the number is right and later moves write the signed
-//     format again. An earlier version wrote "+n"; reverted.
-//  4. A calcul circle sets each circle of the mover's colour to its amount plus
-//     that circle's numToAdd, on both boards. An earlier version added the amount
-//     to the 6 x 6 circles' labels instead (the 6 x 6 builder does not store a
-//     circle's number in numToAdd); reverted: calcul circles only exist in the
-//     part 2 hard set, so the 6 x 6 reading was never reached, and the rule as
-//     written is kept.
-//  5. A label that cannot be read as a number (only a black symbol tile has one)
-//     gives no number: such a mover keeps its label on plain moves and on calcul
-//     merges, is refused with the message by a circle, and multiplication skips
-//     it. Kept: reading it as a number is impossible.
-//  9. The label flash (WhiteFont) takes its first step in the frame it starts,
-//     like every other timed blend: the flash is back to its colour after 12
-//     frames (0.4 s at 30 per second).
-// 10. Numbers hold at the 32-bit limits (sums, products, the per-move change)
-//     instead of wrapping round, which would flip a number's sign.
-//  6. colorLerp, the body of a universal-merged tile, is a near-white (0.96)
-//     of its own, not the palette white: a white body would make the tile read
-//     as a white special tile to every rule (it would add nothing on a calcul
-//     tile and vanish on every merge). Kept; the colour is ours to choose.
-//  7. The mode icons and the teleport marker are the tile's children by number
-//     (2/3 on part 1 screens, 2/3/4 on part 2 screens). An earlier version
-//     found them by name; not needed, reverted.
-//  8. The resting colours (the cells' grey colorGris, the message's
-//     colorDisapear) are read from the layout when it does not name them. Kept:
-//     they are screen settings.
+// - Numbers hold at the 32-bit limits (sums, products, the per-move change):
+//   wrapping round would flip a number's sign.
+// - A label that does not read as a number (only a black symbol tile has one)
+//   gives no number: such a mover keeps its label on plain moves and calcul
+//   merges, a circle refuses it with the message, and multiplication skips it.
+// - A black tile with a symbol label merging with a basic tile gives it that
+//   symbol's counting mode and vanishes, as the white symbol tile does: a
+//   symbol has no number to add.
+// - A black mover reaching an equal-calcul tile "=n" shows "n", unsigned, as
+//   the tile gives it; later moves write the signed form again.
+// - Two black tiles meeting both vanish, whichever contact comes first: each
+//   contact rule removes the other tile, which is odd but playable.
+// - A calcul circle sets each circle of the mover's colour to its amount plus
+//   that circle's numToAdd, on both boards (calcul circles only exist on the
+//   7 x 9 board, whose builder keeps every circle's number there).
+// - colorLerp, the body of a universal-merged tile, is a near-white (0.96) of
+//   its own: the palette white would make every rule read it as a white
+//   special tile.
+// - The mode icons and the teleport marker are a tile's children by number
+//   (2/3 on part 1 screens, 2/3/4 on part 2 screens), as the layouts give them.
+// - The resting colours (the cells' colorGris, the message's colorDisapear)
+//   come from the layout when the controller's fields do not name them: they
+//   are screen settings.
+// - The label flash (WhiteFont) takes its first step in the frame it starts,
+//   like every timed blend: it is back to its colour after 12 frames (0.4 s).
 //
 // The play controller of a board screen: GameManager on the 6 x 6 screens
 // ("EasyGrid", "EasyGrid2nd"), GameManagerHard on the 7 x 9 screens
@@ -52,6 +40,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,58 +58,35 @@ class CircleScript;
 class PositionScript;
 class Cancel;
 
+// The direction of a swipe from the press to the release (screen pixels), or
+// none: the longer leg decides and must be longer than 20 pixels.
+std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to);
+
 class PlayController : public eng::Behaviour {
 public:
-    // The controller of the current play screen, whichever board it has.
-    static PlayController* current();
+    // The controller of the engine's play screen, whichever board it has.
+    static PlayController* current(eng::Engine& engine);
 
     // ---- input (swipe)
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, deltaX = 0, deltaY = 0;
-    std::vector<eng::RayHit> hits;
     eng::Element* pickedTile = nullptr;
-    CaseScript *caseScript4 = nullptr, *caseScript6 = nullptr;
-    PositionScript* positionScript3 = nullptr;
     CaseScript* caseScript = nullptr;
-    int32_t numPosition = 0, numPositionAfter = 0;
+    int32_t numPosition = 0;
     int32_t numCase = 0, numCase1 = 0;
     eng::Element* myText = nullptr;  // the mover's number label (the tile's own text part)
-    eng::Vec3 startPosition, endPosition;
-    bool triggerOn = false;
-    bool otherIsFont = false;
-    bool teleportationIsWorking = false;
+    eng::Vec3 startPosition;
     bool reloadOn = false;  // the reload/back confirmation panel is open
     bool cancelOn = false;  // copy of the undo controller's
     bool helpOn = false, transitionOn = false;
     std::vector<int32_t> interditHaut, interditBas, interditGauche, interditDroite;
-    eng::Vec3 mooveUp{0, 0, 0}, mooveDown{0, 0, 0}, mooveLeft{-46, 0, 0}, mooveRight{0, 0, 0};
+    eng::Vec3 mooveLeft{-46, 0, 0}, mooveRight{0, 0, 0};  // the cell pitch, from the layout
 
     // ---- moves
     int32_t numberCircle = 0, numberCircleStatic = 0;
     bool reload = false;  // a circle has been erased in this attempt
-    int32_t numCircle = 0, numCaseBeforeCircle = 0;
-    int32_t numCaseMultiple = 0, numCaseMultiple1 = 0, numCaseMultipleResultat = 0;
-    eng::Color colorCancel;
-    eng::Color colorBlanc{1, 1, 1, 1};
-    eng::Color colorGris{0.5f, 0.5f, 0.5f, 1};
-    eng::Element *messageText = nullptr, *messageImage = nullptr, *helpexclamation = nullptr;
-    eng::Color colorDisapear{1, 1, 1, 0};  // resting colour of the message's three parts
-    bool colorDisapearGiven = false;
-    bool colorGrisGiven = false;
 
     // ---- level end
-    std::vector<eng::Element*> AllCircleOn;
-    bool levelIsend = false;
-    int32_t victorysound = 1;
-    int32_t indexthislevel = 0, indexthislevel1 = 0;
-    int32_t levelunlock = 0, referencelevelunlock = 0, playerScore = 0, clueint = 0;
-    std::string level;
-    eng::Element* WinPanel = nullptr;
-    eng::Element *myendText = nullptr, *myendText1 = nullptr, *myendText2 = nullptr;
-    eng::Color colorWin1{1, 0.85f, 0.3f, 1}, colorWin2{0.55f, 0.9f, 1, 1};
 
     std::string sceneName;
-    Cancel* cancel = nullptr;
-    std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
     std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
 
     // ---- in-level panels: help panel, reload/back confirmation, translated labels
@@ -156,38 +122,75 @@ public:
     eng::Element* winCue_ = nullptr;      // the win panel's sign that a tap goes on
     // ---- end of the in-level panels
 
-    // ---- operations
-    void movementByMouse();
+
+    // One move request of a board (its own rules), from the release's direction.
     virtual void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
                             eng::Vec3 MoveVector) = 0;
-    void gameover();
-    void unlocklevel();
-
-    // ---- timed tasks
-    eng::Task MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos);
-    eng::Task ColorAnimation(eng::Element* cell, float time);
-    eng::Task ChangeText(eng::Element* mover, std::string text, int32_t n);
-    eng::Task ScaleDownAnimation(eng::Element* mover, eng::Element* partner, float time);
-    eng::Task ScaleUpAnimation(eng::Element* mover, float time);
-    eng::Task cameraShake();
-    eng::Task messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation, float time);
-    eng::Task Partyend(float time);
 
     BoardSize boardSize() const { return board_; }
     // The message is showing: its text is not in its resting colour.
     bool messageVisible() const;
+    // No slide and no teleport of a move is running: the newest move has settled and
+    // its undo record holds everything it touched.
+    bool moveSettled() const { return slidesRunning_ == 0 && !teleportationIsWorking; }
+    // The tile a move is carrying: the mover of the newest move, or a tile whose slide
+    // still runs. The contact rules settle merges and erases for it, whatever has been
+    // pressed since its release.
+    bool isMoving(const eng::Element* tile) const;
     // Number of message tasks that actually showed the message (for the runner).
     int messagesShown() const { return messagesShown_; }
+    // For the dump: the newest move reaches an element (its undo record says so),
+    // a teleport runs, the level has ended; the message and the win panel.
+    bool reachesElement() const { return triggerOn; }
+    bool teleporting() const { return teleportationIsWorking; }
+    bool levelEnded() const { return levelIsend; }
+    const eng::Element* message() const { return messageText; }
+    const eng::Element* winPanel() const { return WinPanel; }
 
     void configure(eng::Fields& fields) override;
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
 protected:
     explicit PlayController(BoardSize board);
-    virtual void setInstance(bool on) = 0;
+
+    // ---- a move, as each rule decides it
+    // A rule of a board's MoveMethod returns what it decides as steps in the
+    // order they happen; applyMove carries them out, in one place. No steps:
+    // the move is refused silently; Message: refused with the message.
+    struct MoveStep {
+        enum Kind : uint8_t {
+            Trigger,            // the move reaches an element (its undo record says so)
+            NoTrigger,          // a plain move onto an empty cell
+            FontMerge,          // the move merges into a colour-calcul tile
+            FreeStartCell,      // the start cell is free at once
+            Slide,              // the mover slides one cell
+            Multiply,           // `tile`, a multiplication tile, multiplies the mover's colour
+            Calcul,             // `circle`, a calcul circle, adds to the circles of the mover's colour
+            Message,            // the move-impossible message
+            Shake,              // the camera shakes
+            Teleport,           // `tile` (on `element`) sends the mover to its partner
+            NumberChange,       // the per-move number change, at once
+            NumberChangeLater,  // the same, 0.1 s later
+            UniversalColour,    // `colour`, the mover's, is kept for the undo of a universal merge
+        };
+        Kind kind;
+        CaseScript* tile = nullptr;
+        CircleScript* circle = nullptr;
+        eng::Element* element = nullptr;
+        bool extra = false;  // Teleport: a second undo entry (black or invincible mover)
+        eng::Color colour{};
+    };
+    using MoveDecision = std::vector<MoveStep>;
+    void applyMove(const MoveDecision& steps, eng::Vec3 MoveVector);
+    // The mover as the rules of one move see it, read once at its start.
+    struct Mover {
+        eng::Color colour;
+        bool black = false;
+        bool invincible = false;
+    };
+    Mover mover() const { return {moverColour(), moverIsBlack(), moverInvincible()}; }
 
     // ---- the shared machinery the rules call
     void slide(eng::Vec3 MoveVector);
@@ -212,8 +215,53 @@ protected:
     bool hard() const { return board_ == BoardSize::Large7x9; }
 
     bool moverNumberKnown_ = true;  // the mover's label reads as a number
+    int32_t numPositionAfter = 0;   // the target cell of the move
 
 private:
+    // Registers with the engine under the board's design name ("GameManager", "GameManagerHard").
+    void registerInstance();
+    void movementByMouse();
+    void gameover();
+    void unlocklevel();
+
+    // ---- timed tasks
+    eng::Task MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos);
+    eng::Task ColorAnimation(eng::Element* cell, float time);
+    eng::Task ChangeText(eng::Element* mover, std::string text, int32_t n);
+    eng::Task ScaleDownAnimation(eng::Element* mover, eng::Element* partner, float time);
+    eng::Task ScaleUpAnimation(eng::Element* mover, float time);
+    eng::Task cameraShake();
+    eng::Task messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation, float time);
+    eng::Task Partyend(float time);
+
+    // ---- the move's own state
+    bool triggerOn = false;               // the move reaches an element
+    bool teleportationIsWorking = false;  // a teleport of the mover runs
+    bool otherIsFont = false;  // the move merges into a colour-calcul tile (for its undo record)
+    eng::Color colorCancel;    // the mover's colour as its undo record keeps it
+    eng::Vec3 mooveUp{0, 0, 0}, mooveDown{0, 0, 0};
+    Cancel* cancel = nullptr;
+
+    // ---- screen settings and elements
+    eng::Color colorBlanc{1, 1, 1, 1};
+    eng::Color colorGris{0.5f, 0.5f, 0.5f, 1};
+    eng::Element *messageText = nullptr, *messageImage = nullptr, *helpexclamation = nullptr;
+    eng::Color colorDisapear{1, 1, 1, 0};  // resting colour of the message's three parts
+    bool colorDisapearGiven = false;
+    bool colorGrisGiven = false;
+    std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
+
+    // ---- level end
+    bool levelIsend = false;
+    eng::Element* WinPanel = nullptr;
+    std::vector<eng::Element*> AllCircleOn;
+    int32_t victorysound = 1;
+    int32_t indexthislevel = 0, indexthislevel1 = 0;
+    int32_t levelunlock = 0, referencelevelunlock = 0, playerScore = 0, clueint = 0;
+    std::string level;
+    eng::Element *myendText = nullptr, *myendText1 = nullptr, *myendText2 = nullptr;
+    eng::Color colorWin1{1, 0.85f, 0.3f, 1}, colorWin2{0.55f, 0.9f, 1, 1};
+
     void press();
     void release();
     void leaveLevel();
@@ -222,7 +270,13 @@ private:
     void deriveLevelNumbers();
 
     BoardSize board_;
+    eng::Vec2 pressAt_;  // where the pointer went down, screen pixels
     int messagesShown_ = 0;
+    int slidesRunning_ = 0;
+    bool moveRecorded_ = false;  // the move of this release has its undo record
+    bool pressAccepted_ = false;  // a press passed the gates since the last release
+    eng::Element* lastMover_ = nullptr;
+    std::vector<eng::Element*> sliding_;  // tiles whose slide is running
     float shakePhase_ = 0;
     bool shaking_ = false;
 };
@@ -230,28 +284,36 @@ private:
 // The 6 x 6 controller.
 class GameManager : public PlayController {
 public:
-    static GameManager* Instance;
+    static constexpr std::string_view kInstanceName = "GameManager";
     GameManager() : PlayController(BoardSize::Small6x6) {}
-    ~GameManager() override;
     void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
 
-protected:
-    void setInstance(bool on) override;
+private:
+    // The rules of an occupied target, in the order they are taken (T is the
+    // tile laid out on the target), then the rule of a free target.
+    MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
+                              const Mover& m) const;
+    MoveDecision universal(CaseScript& Ts, const Mover& m) const;
+    MoveDecision emptyLabel(eng::Element& T, CaseScript& Ts, const Mover& m) const;
+    MoveDecision freeTarget(const Mover& m) const;
 };
 
 // The 7 x 9 controller.
 class GameManagerHard : public PlayController {
 public:
-    static GameManagerHard* Instance;
-    eng::Element* caseafter = nullptr;      // the present tile standing on the target cell
-    CaseScript* caseScript8 = nullptr;      // its behaviour
-    CaseScript* caseScript5 = nullptr;      // the tile laid out on the target cell
+    static constexpr std::string_view kInstanceName = "GameManagerHard";
     GameManagerHard() : PlayController(BoardSize::Large7x9) {}
-    ~GameManagerHard() override;
     void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
 
-protected:
-    void setInstance(bool on) override;
+private:
+    // The rules of an occupied target, in the order they are taken (T is the
+    // tile laid out on the target, the occupant the present tile standing on
+    // it), then the rule of a free target.
+    MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
+                              const Mover& m) const;
+    MoveDecision emptyLabel(eng::Element& occupant, CaseScript& o, const Mover& m) const;
+    MoveDecision universal(eng::Element& T, CaseScript& Ts, const Mover& m) const;
+    MoveDecision freeTarget(const Mover& m) const;
 };
 
 }  // namespace vulmek

@@ -81,8 +81,8 @@ int listScreenOf(std::string_view screen) {
     return -1;
 }
 
-bool tutorialShown() {
-    const BoardBuilder* b = currentBoardBuilder();
+bool tutorialShown(eng::Engine& engine) {
+    const BoardBuilder* b = currentBoardBuilder(engine);
     return b && b->tutoOn;
 }
 
@@ -235,7 +235,7 @@ void PlayController::followHelpScroll() {
 
 void PlayController::exclamation() {
     const bool clue = hintFlags().clueOn;
-    const bool tuto = tutorialShown();
+    const bool tuto = tutorialShown(engine());
     if (hard() && clue) return;  // the 7 x 9 controller ignores the button in hint mode
     auto scrolling = [&](bool on) {
         if (helpPanel && helpPanel->scroll) helpPanel->scroll->enabled = on;
@@ -314,7 +314,7 @@ void PlayController::reloadbuttonfonction() { reloadbutton = true; }
 void PlayController::backbuttonfonction() { backbutton = true; }
 
 void PlayController::reloadpanelfonction() {
-    if (hintFlags().clueOn || helpOn || tutorialShown() || reloadOn) return;
+    if (hintFlags().clueOn || helpOn || tutorialShown(engine()) || reloadOn) return;
     if (!reloadpanel) return;
     reloadpanel->setActive(true);
     reloadOn = true;

@@ -19,12 +19,38 @@ namespace vulmek {
 
 using nlohmann::ordered_json;
 
-std::map<std::string, Sim::Command>& Sim::commands() {
-    static std::map<std::string, Command> table;
+// One table of every command, the runner's own and the layers': a line runs
+// the entry of its first word.
+std::map<std::string, Sim::Entry>& Sim::commands() {
+    static std::map<std::string, Entry> table = {
+        {"wait", &Sim::commandWait},
+        {"frames", &Sim::commandFrames},
+        {"screen", &Sim::commandScreen},
+        {"store", &Sim::commandStore},
+        {"dump", &Sim::commandDump},
+        {"down", &Sim::commandPointer},
+        {"up", &Sim::commandPointer},
+        {"move", &Sim::commandPointer},
+        {"click", &Sim::commandClick},
+        {"call", &Sim::commandCall},
+        {"key", &Sim::commandKey},
+        {"shot", &Sim::commandShot},
+        {"log", &Sim::commandLog},
+        {"expect", &Sim::commandExpect},
+    };
     return table;
 }
 
-void Sim::addCommand(std::string name, Command c) { commands()[std::move(name)] = std::move(c); }
+void Sim::addCommand(std::string name, Command c) {
+    // A layer's command reads its arguments only; an error that is not a usage
+    // line is a failed check (exit code 1).
+    commands()[std::move(name)] = [c = std::move(c)](Sim& sim, const std::vector<std::string>& w, const std::string&,
+                                                     std::string& error, int& code) {
+        if (c(sim, std::vector<std::string>(w.begin() + 1, w.end()), error)) return true;
+        if (error.rfind("usage", 0) != 0) code = 1;
+        return false;
+    };
+}
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
@@ -134,6 +160,18 @@ bool parseInt(const std::string& s, long long& out) {
     return !s.empty() && end && *end == 0;
 }
 
+// The check of a command's word count: false, with the usage line as the error,
+// when the line has not exactly n words (the command's name included).
+auto usageCheck(const std::vector<std::string>& w, std::string& error) {
+    return [&w, &error](size_t n, const char* usage) {
+        if (w.size() != n) {
+            error = std::string("usage: ") + usage;
+            return false;
+        }
+        return true;
+    };
+}
+
 // Walks a dotted path through the dump. A segment "field=value" on an array
 // picks its first object whose field prints as value.
 const ordered_json* walk(const ordered_json& root, const std::string& path) {
@@ -218,218 +256,228 @@ bool Sim::runLine(const std::string& rawLine, std::string& error, int& code) {
     }
     auto w = splitWords(line);
     if (w.empty()) return true;
-    const std::string& cmd = w[0];
-    auto need = [&](size_t n, const char* usage) {
-        if (w.size() != n) {
-            error = std::string("usage: ") + usage;
-            return false;
-        }
-        return true;
-    };
-
-    if (cmd == "wait") {
-        double s;
-        if (!need(2, "wait SECONDS")) return false;
-        if (!parseFloat(w[1], s) || s < 0) {
-            error = "wait: \"" + w[1] + "\" is not a number of seconds";
-            return false;
-        }
-        waitSeconds(s);
-        return true;
-    }
-    if (cmd == "frames") {
-        long long n;
-        if (!need(2, "frames N")) return false;
-        if (!parseInt(w[1], n) || n < 0) {
-            error = "frames: \"" + w[1] + "\" is not a number of frames";
-            return false;
-        }
-        frames(static_cast<int>(n));
-        return true;
-    }
-    if (cmd == "screen") {
-        long long n;
-        if (!need(2, "screen N")) return false;
-        if (!parseInt(w[1], n) || !engine_->screenInfo(static_cast<int>(n))) {
-            error = "screen: no screen number \"" + w[1] + "\" (0 to 16)";
-            return false;
-        }
-        const uint64_t loads = engine_->screenLoads();
-        engine_->loadScreen(static_cast<int>(n));
-        for (int i = 0; i < 300 && engine_->screenLoads() == loads; ++i) frames(1);
-        frames(1);  // the new screen's start step
-        return true;
-    }
-    if (cmd == "store") {
-        if (w.size() < 3) {
-            error = "usage: store set KEY int|float VALUE | store get KEY | store del KEY";
-            return false;
-        }
-        auto& store = engine_->store();
-        if (w[1] == "set") {
-            if (!need(5, "store set KEY int|float VALUE")) return false;
-            if (w[3] == "int") {
-                long long v;
-                if (!parseInt(w[4], v) || v < INT32_MIN || v > INT32_MAX) {
-                    error = "store set: \"" + w[4] + "\" is not a 32-bit integer";
-                    return false;
-                }
-                store.setInt(w[2], static_cast<int32_t>(v));
-            } else if (w[3] == "float") {
-                double v;
-                if (!parseFloat(w[4], v)) {
-                    error = "store set: \"" + w[4] + "\" is not a number";
-                    return false;
-                }
-                store.setFloat(w[2], static_cast<float>(v));
-            } else {
-                error = "store set: the type must be int or float, not \"" + w[3] + "\"";
-                return false;
-            }
-            return true;
-        }
-        if (w[1] == "get") {
-            if (!need(3, "store get KEY")) return false;
-            ordered_json j;
-            j["store"] = w[2];
-            j["value"] = storeValue(store, w[2]);
-            out_ << j.dump() << "\n";
-            return true;
-        }
-        if (w[1] == "del") {
-            if (!need(3, "store del KEY")) return false;
-            store.deleteKey(w[2]);
-            return true;
-        }
-        error = "store: unknown operation \"" + w[1] + "\" (set, get, del)";
+    auto it = commands().find(w[0]);
+    if (it == commands().end()) {
+        error = "unknown command \"" + w[0] + "\"";
         return false;
     }
-    if (cmd == "dump") {
-        if (!need(1, "dump")) return false;
-        out_ << dump().dump() << "\n";
-        return true;
+    return it->second(*this, w, line, error, code);
+}
+
+// ------------------------------------------------------------------ the core commands
+
+bool Sim::commandWait(const std::vector<std::string>& w, const std::string&, std::string& error, int&) {
+    auto need = usageCheck(w, error);
+    double s;
+    if (!need(2, "wait SECONDS")) return false;
+    if (!parseFloat(w[1], s) || s < 0) {
+        error = "wait: \"" + w[1] + "\" is not a number of seconds";
+        return false;
     }
-    if (cmd == "down" || cmd == "up" || cmd == "move") {
-        double x, y;
-        if (!need(3, "down|up|move X Y")) return false;
-        if (!parseFloat(w[1], x) || !parseFloat(w[2], y)) {
-            error = cmd + ": X and Y must be numbers (screen pixels)";
-            return false;
-        }
-        const eng::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-        if (cmd == "down")
-            platform_->pointerDown(p);
-        else if (cmd == "up")
-            platform_->pointerUp(p);
-        else
-            platform_->pointerMove(p);
-        frames(1);
-        return true;
+    waitSeconds(s);
+    return true;
+}
+
+bool Sim::commandFrames(const std::vector<std::string>& w, const std::string&, std::string& error, int&) {
+    auto need = usageCheck(w, error);
+    long long n;
+    if (!need(2, "frames N")) return false;
+    if (!parseInt(w[1], n) || n < 0) {
+        error = "frames: \"" + w[1] + "\" is not a number of frames";
+        return false;
     }
-    if (cmd == "click") {
-        if (!need(2, "click NAME")) return false;
-        eng::Element* e = nullptr;
-        if (w[1].rfind("level:", 0) == 0) {
-            // A level button: the one whose text is N, scrolled into view first.
-            long long n;
-            if (!parseInt(w[1].substr(6), n)) {
-                error = "click: \"" + w[1] + "\" is not level:NUMBER";
+    frames(static_cast<int>(n));
+    return true;
+}
+
+bool Sim::commandScreen(const std::vector<std::string>& w, const std::string&, std::string& error, int&) {
+    auto need = usageCheck(w, error);
+    long long n;
+    if (!need(2, "screen N")) return false;
+    if (!parseInt(w[1], n) || !engine_->screenInfo(static_cast<int>(n))) {
+        error = "screen: no screen number \"" + w[1] + "\" (0 to 16)";
+        return false;
+    }
+    const uint64_t loads = engine_->screenLoads();
+    engine_->loadScreen(static_cast<int>(n));
+    for (int i = 0; i < 300 && engine_->screenLoads() == loads; ++i) frames(1);
+    frames(1);  // the new screen's start step
+    return true;
+}
+
+bool Sim::commandStore(const std::vector<std::string>& w, const std::string&, std::string& error, int&) {
+    auto need = usageCheck(w, error);
+    if (w.size() < 3) {
+        error = "usage: store set KEY int|float VALUE | store get KEY | store del KEY";
+        return false;
+    }
+    auto& store = engine_->store();
+    if (w[1] == "set") {
+        if (!need(5, "store set KEY int|float VALUE")) return false;
+        if (w[3] == "int") {
+            long long v;
+            if (!parseInt(w[4], v) || v < INT32_MIN || v > INT32_MAX) {
+                error = "store set: \"" + w[4] + "\" is not a 32-bit integer";
                 return false;
             }
-            e = findLevelButton(*engine_, static_cast<int>(n));
-        } else {
-            e = engine_->find(w[1]);
-            if (!e) e = engine_->findWithTag(w[1]);
-        }
-        if (!e) {
-            error = "click: no active element named or tagged \"" + w[1] + "\"";
-            code = 1;
-            return false;
-        }
-        const eng::Vec3 p = e->worldPosition();
-        tapWorld({p.x, p.y});
-        return true;
-    }
-    if (cmd == "call") {
-        if (!need(2, "call HANDLER")) return false;
-        if (!engine_->callHandler(w[1])) {
-            error = "call: no component of this screen offers \"" + w[1] + "\"";
-            code = 1;
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "key") {
-        const bool letter = w.size() == 2 && w[1].size() == 1 && w[1][0] >= 'a' && w[1][0] <= 'z';
-        if (w.size() != 2 || (w[1] != "back" && !letter)) {
-            error = "usage: key back | key LETTER (a to z, a keyboard key)";
-            return false;
-        }
-        if (letter)
-            platform_->pressKey(w[1][0]);
-        else
-            platform_->pressBack();
-        frames(1);
-        return true;
-    }
-    if (cmd == "shot") {
-        if (!need(2, "shot FILE.png")) return false;
-        std::string err;
-        if (!eng::saveScreenshot(*engine_, w[1], err)) {
-            error = "shot: " + err;
-            code = 1;
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "log") {
-        std::string text;
-        for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
-        out_ << text << "\n";
-        return true;
-    }
-    if (cmd == "expect") {
-        if (w.size() < 3) {
-            error = "usage: expect PATH VALUE | expect store:KEY VALUE";
-            return false;
-        }
-        // The value is the rest of the line as written, so "5" (quoted) is the text 5 and 5 the number.
-        size_t at = line.find(w[1], line.find("expect") + 6);
-        std::string valueText = at == std::string::npos ? std::string() : line.substr(at + w[1].size());
-        valueText.erase(0, valueText.find_first_not_of(" \t"));
-        valueText.erase(valueText.find_last_not_of(" \t\r") + 1);
-        const ordered_json want = parseValue(valueText);
-        ordered_json got;
-        if (w[1].rfind("store:", 0) == 0) {
-            got = storeValue(engine_->store(), w[1].substr(6));
-        } else {
-            const ordered_json d = dump();
-            const ordered_json* v = walk(d, w[1]);
-            if (!v) {
-                error = "expect: the dump has no \"" + w[1] + "\" (dump: " + d.dump() + ")";
-                code = 1;
+            store.setInt(w[2], static_cast<int32_t>(v));
+        } else if (w[3] == "float") {
+            double v;
+            if (!parseFloat(w[4], v)) {
+                error = "store set: \"" + w[4] + "\" is not a number";
                 return false;
             }
-            got = *v;
-        }
-        if (!sameValue(got, want)) {
-            error = "expect: " + w[1] + " is " + got.dump() + ", expected " + want.dump();
-            code = 1;
+            store.setFloat(w[2], static_cast<float>(v));
+        } else {
+            error = "store set: the type must be int or float, not \"" + w[3] + "\"";
             return false;
         }
         return true;
     }
-    auto it = commands().find(cmd);
-    if (it != commands().end()) {
-        std::vector<std::string> args(w.begin() + 1, w.end());
-        if (!it->second(*this, args, error)) {
-            if (error.rfind("usage", 0) != 0) code = 1;
-            return false;
-        }
+    if (w[1] == "get") {
+        if (!need(3, "store get KEY")) return false;
+        ordered_json j;
+        j["store"] = w[2];
+        j["value"] = storeValue(store, w[2]);
+        out_ << j.dump() << "\n";
         return true;
     }
-    error = "unknown command \"" + cmd + "\"";
+    if (w[1] == "del") {
+        if (!need(3, "store del KEY")) return false;
+        store.deleteKey(w[2]);
+        return true;
+    }
+    error = "store: unknown operation \"" + w[1] + "\" (set, get, del)";
     return false;
+}
+
+bool Sim::commandDump(const std::vector<std::string>& w, const std::string&, std::string& error, int&) {
+    auto need = usageCheck(w, error);
+    if (!need(1, "dump")) return false;
+    out_ << dump().dump() << "\n";
+    return true;
+}
+
+bool Sim::commandPointer(const std::vector<std::string>& w, const std::string&, std::string& error, int&) {
+    auto need = usageCheck(w, error);
+    const std::string& cmd = w[0];
+    double x, y;
+    if (!need(3, "down|up|move X Y")) return false;
+    if (!parseFloat(w[1], x) || !parseFloat(w[2], y)) {
+        error = cmd + ": X and Y must be numbers (screen pixels)";
+        return false;
+    }
+    const eng::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    if (cmd == "down")
+        platform_->pointerDown(p);
+    else if (cmd == "up")
+        platform_->pointerUp(p);
+    else
+        platform_->pointerMove(p);
+    frames(1);
+    return true;
+}
+
+bool Sim::commandClick(const std::vector<std::string>& w, const std::string&, std::string& error, int& code) {
+    auto need = usageCheck(w, error);
+    if (!need(2, "click NAME")) return false;
+    eng::Element* e = nullptr;
+    if (w[1].rfind("level:", 0) == 0) {
+        // A level button: the one whose text is N, scrolled into view first.
+        long long n;
+        if (!parseInt(w[1].substr(6), n)) {
+            error = "click: \"" + w[1] + "\" is not level:NUMBER";
+            return false;
+        }
+        e = findLevelButton(*engine_, static_cast<int>(n));
+    } else {
+        e = engine_->find(w[1]);
+        if (!e) e = engine_->findWithTag(w[1]);
+    }
+    if (!e) {
+        error = "click: no active element named or tagged \"" + w[1] + "\"";
+        code = 1;
+        return false;
+    }
+    const eng::Vec3 p = e->worldPosition();
+    tapWorld({p.x, p.y});
+    return true;
+}
+
+bool Sim::commandCall(const std::vector<std::string>& w, const std::string&, std::string& error, int& code) {
+    auto need = usageCheck(w, error);
+    if (!need(2, "call HANDLER")) return false;
+    if (!engine_->callHandler(w[1])) {
+        error = "call: no component of this screen offers \"" + w[1] + "\"";
+        code = 1;
+        return false;
+    }
+    return true;
+}
+
+bool Sim::commandKey(const std::vector<std::string>& w, const std::string&, std::string& error, int&) {
+    const bool letter = w.size() == 2 && w[1].size() == 1 && w[1][0] >= 'a' && w[1][0] <= 'z';
+    if (w.size() != 2 || (w[1] != "back" && !letter)) {
+        error = "usage: key back | key LETTER (a to z, a keyboard key)";
+        return false;
+    }
+    if (letter)
+        platform_->pressKey(w[1][0]);
+    else
+        platform_->pressBack();
+    frames(1);
+    return true;
+}
+
+bool Sim::commandShot(const std::vector<std::string>& w, const std::string&, std::string& error, int& code) {
+    auto need = usageCheck(w, error);
+    if (!need(2, "shot FILE.png")) return false;
+    std::string err;
+    if (!eng::saveScreenshot(*engine_, w[1], err)) {
+        error = "shot: " + err;
+        code = 1;
+        return false;
+    }
+    return true;
+}
+
+bool Sim::commandLog(const std::vector<std::string>& w, const std::string&, std::string&, int&) {
+    std::string text;
+    for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+    out_ << text << "\n";
+    return true;
+}
+
+bool Sim::commandExpect(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code) {
+    if (w.size() < 3) {
+        error = "usage: expect PATH VALUE | expect store:KEY VALUE";
+        return false;
+    }
+    // The value is the rest of the line as written, so "5" (quoted) is the text 5 and 5 the number.
+    size_t at = line.find(w[1], line.find("expect") + 6);
+    std::string valueText = at == std::string::npos ? std::string() : line.substr(at + w[1].size());
+    valueText.erase(0, valueText.find_first_not_of(" \t"));
+    valueText.erase(valueText.find_last_not_of(" \t\r") + 1);
+    const ordered_json want = parseValue(valueText);
+    ordered_json got;
+    if (w[1].rfind("store:", 0) == 0) {
+        got = storeValue(engine_->store(), w[1].substr(6));
+    } else {
+        const ordered_json d = dump();
+        const ordered_json* v = walk(d, w[1]);
+        if (!v) {
+            error = "expect: the dump has no \"" + w[1] + "\" (dump: " + d.dump() + ")";
+            code = 1;
+            return false;
+        }
+        got = *v;
+    }
+    if (!sameValue(got, want)) {
+        error = "expect: " + w[1] + " is " + got.dump() + ", expected " + want.dump();
+        code = 1;
+        return false;
+    }
+    return true;
 }
 
 int Sim::runScript(std::istream& in, const std::string& scriptName) {

@@ -16,7 +16,8 @@
 //   expect PATH VALUE       check a field of the dump (PATH like tiles.3.label); exit 1 when it differs
 //   expect store:KEY VALUE  check a saved value (null = absent)
 //   log TEXT                print TEXT (to annotate output)
-// Later layers add commands through addCommand (play, swipe, ...).
+// These and the commands the layers add through addCommand (play, swipe, ...)
+// are entries of one table; each of these is a member function commandX.
 #pragma once
 
 #include <functional>
@@ -64,6 +65,9 @@ public:
     eng::HeadlessPlatform& platform() { return *platform_; }
     std::ostream& out() { return out_; }
 
+    // A layer's command: its arguments (the words after its name); false with
+    // `error` set when the line is bad: exit code 2 when the error starts with
+    // "usage", else 1 (a failed check).
     using Command = std::function<bool(Sim&, const std::vector<std::string>& args, std::string& error)>;
     static void addCommand(std::string name, Command c);
 
@@ -77,7 +81,26 @@ private:
     std::unique_ptr<eng::HeadlessPlatform> platform_;
     eng::BehaviourRegistry registry_;
     std::unique_ptr<eng::Engine> engine_;
-    static std::map<std::string, Command>& commands();
+    // An entry of the command table: the line's words (the command first), the
+    // line as written, and where to say what went wrong (code 2: a bad line,
+    // the default; 1: a failed check).
+    using Entry = std::function<bool(Sim&, const std::vector<std::string>& words, const std::string& line,
+                                     std::string& error, int& code)>;
+    static std::map<std::string, Entry>& commands();
+
+    // The runner's own commands (the first lines of the list at the top).
+    bool commandWait(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandFrames(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandScreen(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandStore(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandDump(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandPointer(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandClick(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandCall(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandKey(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandShot(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandLog(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandExpect(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
 };
 
 // Each layer's commands (defined in sim/BoardCommands.cpp, sim/PlayCommands.cpp,

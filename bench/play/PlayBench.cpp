@@ -55,7 +55,7 @@ void BM_MoveMethod(benchmark::State& state) {
     std::ostream out(&nb);
     auto sim = makeSim(out, "tests/play/levels/rules7");
     run(*sim, "play 4 2");
-    auto* gm = vulmek::PlayController::current();
+    auto* gm = vulmek::PlayController::current(sim->engine());
     eng::Element* tile = gm->AllCaseList[0];  // B3 on an empty row
     bool right = true;
     for (auto _ : state) {
@@ -77,7 +77,7 @@ void BM_ContactRules(benchmark::State& state) {
     std::ostream out(&nb);
     auto sim = makeSim(out, "tests/play/levels/rules7");
     run(*sim, "play 4 3");
-    auto* gm = vulmek::PlayController::current();
+    auto* gm = vulmek::PlayController::current(sim->engine());
     eng::Element* mover = gm->AllCaseList[0];    // B3
     eng::Element* calcul = gm->AllCaseList[1];   // +2
     eng::Element* cell = gm->AllGrilleList[1];
@@ -129,7 +129,7 @@ void BM_LevelReplay(benchmark::State& state) {
         state.ResumeTiming();
         for (auto& l : lines) run(*sim, l);
         state.PauseTiming();
-        if (vulmek::PlayController::current()->numberCircle != 0) state.SkipWithError("the replay did not win");
+        if (vulmek::PlayController::current(sim->engine())->numberCircle != 0) state.SkipWithError("the replay did not win");
         sim.reset();
         state.ResumeTiming();
     }

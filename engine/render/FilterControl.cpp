@@ -1,17 +1,22 @@
 // Filter settings from screen layouts.
 #include "engine/render/FilterControl.h"
 
+#include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/render/TvFilter.h"
 
 namespace eng {
 
 TvFilterSettings::TvFilterSettings() {
-    handler("ToggleStatic", [] { tvFilter().staticOn = !tvFilter().staticOn; });
-    handler("ToggleScanLines", [] { tvFilter().scanLinesOn = !tvFilter().scanLinesOn; });
-    handler("ToggleFringe", [] { tvFilter().fringeOn = !tvFilter().fringeOn; });
-    handler("ToggleReflection", [] { tvFilter().reflectionOn = !tvFilter().reflectionOn; });
-    handler("ToggleFilter", [] { tvFilter().enabled = !tvFilter().enabled; });
+    auto toggle = [this](bool TvFilter::*layer) {
+        TvFilter& f = engine().camera().filter;
+        f.*layer = !(f.*layer);
+    };
+    handler("ToggleStatic", [toggle] { toggle(&TvFilter::staticOn); });
+    handler("ToggleScanLines", [toggle] { toggle(&TvFilter::scanLinesOn); });
+    handler("ToggleFringe", [toggle] { toggle(&TvFilter::fringeOn); });
+    handler("ToggleReflection", [toggle] { toggle(&TvFilter::reflectionOn); });
+    handler("ToggleFilter", [toggle] { toggle(&TvFilter::enabled); });
 }
 
 void TvFilterSettings::configure(Fields& fields) {
@@ -33,7 +38,7 @@ void TvFilterSettings::configure(Fields& fields) {
 }
 
 void TvFilterSettings::start() {
-    TvFilter& f = tvFilter();
+    TvFilter& f = engine().camera().filter;
     auto set = [](const auto& given, auto& out) {
         if (given) out = *given;
     };

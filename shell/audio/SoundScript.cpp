@@ -9,18 +9,12 @@
 
 namespace vulmek {
 
-SoundScript* SoundScript::Instance = nullptr;
-
 SoundScript::SoundScript() {
     handler("click", [this] { click(); });
     handler("slide", [this] { slide(); });
     handler("fusion", [this] { fusion(); });
     handler("destroy", [this] { destroy(); });
     handler("victoire", [this] { victoire(); });
-}
-
-SoundScript::~SoundScript() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void SoundScript::configure(eng::Fields& fields) {
@@ -30,7 +24,7 @@ void SoundScript::configure(eng::Fields& fields) {
 }
 
 void SoundScript::start() {
-    Instance = this;
+    engine().setInstance(kInstanceName, this);
     rnd.reseed(engine().random().next());
     engine().keepAcrossScreens(element());
     Audio = element().get<AudioSource>();
@@ -43,10 +37,6 @@ void SoundScript::start() {
 
 void SoundScript::update() {
     if (Audio) soundVolume = Audio->volume();
-}
-
-void SoundScript::onDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void SoundScript::play(const std::string& clip) {

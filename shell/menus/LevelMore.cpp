@@ -60,7 +60,8 @@ void LevelMore::levelMore() {
     levelmorepanel->setActive(true);
     panelTask_ = startTask(ScaleUpAnimation(engine(), levelmorepanel, 0.4f));
 
-    const int32_t language = Preload::Instance ? Preload::Instance->languageInt : 0;
+    const Preload* preload = engine().instance<Preload>();
+    const int32_t language = preload ? preload->languageInt : 0;
     const bool known = language >= 0 && language <= 3;
     const auto lang = static_cast<size_t>(known ? language : 0);
     auto show = [](eng::Element* e, bool on) {

@@ -128,7 +128,8 @@ void ScorePanelScript::configure(eng::Fields& fields) { fields.read("colorDisape
 void ScorePanelScript::start() {
     scoreText = engine().findWithTag("scoretext", true);
     scoreImage = engine().findWithTag("scoreImage", true);
-    const int32_t language = Preload::Instance ? Preload::Instance->languageInt : 0;
+    const Preload* preload = engine().instance<Preload>();
+    const int32_t language = preload ? preload->languageInt : 0;
     if (language >= 0 && language <= 3)
         if (eng::Text* t = labelOf(scoreText)) t->text = kScorePanelRules[static_cast<size_t>(language)];
     clickOn = false;

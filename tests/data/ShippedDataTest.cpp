@@ -43,8 +43,8 @@ TEST(ShippedData, EveryScreenLayoutBuildsWithoutAFault) {
     ASSERT_FALSE(files.empty());
     for (const auto& name : files) {
         std::vector<eng::LayoutError> errors;
-        auto root = eng::buildLayoutFromText(readFile(kSource / "screens" / name), registry, "screens/" + name,
-                                             errors);
+        auto root = eng::buildLayoutFromText(readFile(kSource / "screens" / name), registry,
+                                             "screens/" + name, errors);
         ASSERT_NE(root, nullptr) << name;
         EXPECT_FALSE(root->children().empty()) << name << " builds no element";
         for (auto& e : errors) ADD_FAILURE() << e.str();
@@ -57,7 +57,8 @@ TEST(ShippedData, TheScreenTableAndTheLayoutFilesMatch) {
     std::set<std::string> onDisk(files.begin(), files.end()), named;
     for (auto& info : vulmek::screenTable()) {
         named.insert(info.layout);
-        EXPECT_TRUE(onDisk.contains(info.layout)) << "screen " << info.number << " names a missing " << info.layout;
+        EXPECT_TRUE(onDisk.contains(info.layout))
+            << "screen " << info.number << " names a missing " << info.layout;
     }
     for (auto& f : onDisk) EXPECT_TRUE(named.contains(f)) << "screens/" << f << " is in no screen";
 }

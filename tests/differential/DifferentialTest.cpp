@@ -1,13 +1,17 @@
 // The rules model against the real game: every shipped level and random small boards
 // of every element kind are played in the headless game along the model's shortest
-// solution and along random swipes, and after every move the game's board must be
-// the model's. CI plays a bounded sample of random boards; VULMEK_FULL=1 plays the
-// whole sweep. Differences already traced to the game are listed in kKnownBoards and
-// kept as small level files under known/ (see known/README.md).
+// solution and along random lists of swipes and undo presses, and after every step
+// the game's board must be the model's (after an undo: the model's board before the
+// move taken back, down to the start); at every win the level end and the saved keys
+// must be the model's. CI plays a bounded sample of random boards (every kind, with
+// multiplications by 0 and by a negative factor); VULMEK_FULL=1 plays the whole sweep.
+// Differences already traced to the game are listed in kKnownBoards and kept as small
+// level files under known/ (see known/README.md).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -57,44 +61,71 @@ std::vector<Move> shortestSolution(const std::string& catalogue, const lv::Level
     return r.solved() ? r.moves : std::vector<Move>{};
 }
 
-// One level through the game: its shortest solution and a few random swipe lists.
-// Returns the failure text, "" when the game and the model agree throughout.
+// Saved values a level starts with: below, at and above the level, every hint mark,
+// skipped or not, so that every way a win scores is met.
+SavedProgress randomSaved(std::mt19937_64& random, int level) {
+    SavedProgress p;
+    const int progress[] = {0, level - 1, level, level + 1, level + 5};
+    p.progress = std::max(0, progress[random() % 5]);
+    p.playerScore = static_cast<int>(random() % 60);
+    const int marks[] = {0, 0, 1, 2};
+    p.hintMark = marks[random() % 4];
+    p.bonusMark = static_cast<int>(random() % 2);
+    return p;
+}
+
+// One level through the game: its shortest solution and a few random lists of swipes
+// and undo presses. Returns the failure text, "" when the game and the model agree
+// throughout.
 std::string playLevel(GameSession& game, const std::string& catalogue, const lv::LevelRecord& record,
-                      std::uint64_t seed, int randomLists, int randomLength) {
-    std::vector<std::vector<Move>> lists;
-    lists.push_back(shortestSolution(catalogue, record));
+                      std::uint64_t seed, int randomLists, int randomLength, ReplayCounts& counts) {
+    std::vector<std::vector<Step>> lists;
+    lists.push_back(asSteps(shortestSolution(catalogue, record)));
     std::mt19937_64 random(seed);
     const Level level = modelLevel(catalogue, record);
-    for (int i = 0; i < randomLists; ++i) lists.push_back(randomMoves(level, random, randomLength));
+    for (int i = 0; i < randomLists; ++i) lists.push_back(randomSteps(level, random, randomLength));
     for (std::size_t i = 0; i < lists.size(); ++i) {
         std::string error;
-        const auto d = replay(game, catalogue, record, lists[i], error);
+        const SavedProgress saved = randomSaved(random, record.index);
+        const auto d = replay(game, catalogue, record, lists[i], error, &counts, &saved);
         if (!error.empty())
             return "the game could not play it: " + error + "  level:\n" +
                    lv::writeLevelFile(lv::LevelFile{catalogue, {record}});
         if (d) {
-            const std::vector<Move> upTo(lists[i].begin(), lists[i].begin() + d->step);
-            return std::string(i == 0 ? "shortest solution" : "random swipes") + ", " + d->str() + "\n  level:\n" +
-                   lv::writeLevelFile(lv::LevelFile{catalogue, {record}}) + "  moves:\n" + moveList(upTo);
+            const std::vector<Step> upTo(lists[i].begin(), lists[i].begin() + d->step);
+            return std::string(i == 0 ? "shortest solution" : "random swipes and undos") + ", " + d->str() +
+                   "\n  level:\n" + lv::writeLevelFile(lv::LevelFile{catalogue, {record}}) +
+                   "  saved before: progress " + std::to_string(saved.progress) + ", points " +
+                   std::to_string(saved.playerScore) + ", hint mark " + std::to_string(saved.hintMark) +
+                   ", bonus mark " + std::to_string(saved.bonusMark) + "\n  steps:\n" + stepList(upTo);
         }
     }
     return "";
 }
 
+std::string summary(const char* what, int boards, const ReplayCounts& c) {
+    return "[ differential ] " + std::string(what) + ": " + std::to_string(boards) + " boards, " +
+           std::to_string(c.moves) + " swipes, " + std::to_string(c.undos) + " undo presses (" +
+           std::to_string(c.backToStart) + " back to the start), " + std::to_string(c.wins) +
+           " wins with their level end\n";
+}
+
 TEST(Differential, ShippedLevelsPlayAsTheModelSays) {
     GameSession game("");
     int levels = 0;
+    ReplayCounts counts;
     for (const char* catalogue : kCatalogues) {
         const fs::path path = fs::path(VULMEK_SOURCE_DIR) / "leveldata" / (std::string(catalogue) + ".json");
         if (!fs::exists(path)) continue;
         const lv::LevelFile file = readLevelFile(path);
         for (const lv::LevelRecord& record : file.levels) {
             ++levels;
-            const std::string failure = playLevel(game, catalogue, record, 1000 + levels, 3, 40);
+            const std::string failure = playLevel(game, catalogue, record, 1000 + levels, 3, 40, counts);
             EXPECT_EQ(failure, "") << catalogue << "/" << record.name;
         }
     }
     EXPECT_GT(levels, 0) << "no shipped level file found";
+    std::cout << summary("shipped levels", levels, counts);
 }
 
 // ---------------------------------------------------------------- random boards
@@ -118,6 +149,31 @@ std::vector<std::string> freeNames(const std::string& catalogue) {
         names.push_back(name);
     }
     return names;
+}
+
+// A generated level as a board of the sweep, on a catalogue of its board size that
+// has all its elements (each catalogue uses only some cell codes); none found leaves
+// the catalogue empty.
+RandomBoard boardOf(const GeneratedLevel& level, bool large, std::string id, int i) {
+    RandomBoard b;
+    b.id = std::move(id);
+    b.record.LevelChosen = level.cellCodes;
+    b.record.ValueChosen = level.values;
+    b.record.ColorTextChosen = level.textColours;
+    b.record.ClueChosen = level.clues;
+    // Both parts of each board size in turn.
+    const std::string parts[2] = {large ? "LevelBuildHard" : "LevelBuild", large ? "LevelBuildHard2nd" : "LevelBuild2nd"};
+    for (int p = 0; p < 2 && b.catalogue.empty(); ++p) {
+        const std::string& catalogue = parts[(i + p) % 2];
+        lv::LevelRecord probe = b.record;
+        probe.name = "Level2";
+        probe.index = 2;
+        probe.titre = "2";
+        std::vector<lv::LevelError> errors;
+        lv::parseLevelFile(lv::writeLevelFile(lv::LevelFile{catalogue, {probe}}), "probe.json", errors);
+        if (errors.empty()) b.catalogue = catalogue;
+    }
+    return b;
 }
 
 std::vector<RandomBoard> randomBoards(int perKind) {
@@ -155,30 +211,44 @@ std::vector<RandomBoard> randomBoards(int perKind) {
             for (int i = 0; i < boardsOfKind; ++i) {
                 auto level = generator.next();
                 if (!level) break;
-                RandomBoard b;
-                b.id = std::string(large ? "7x9/" : "6x6/") + kind + "/" + std::to_string(i);
-                b.record.LevelChosen = level->cellCodes;
-                b.record.ValueChosen = level->values;
-                b.record.ColorTextChosen = level->textColours;
-                b.record.ClueChosen = level->clues;
-                // Both parts of each board size in turn, where the catalogue has the
-                // board's elements (each catalogue uses only some cell codes).
-                const std::string parts[2] = {large ? "LevelBuildHard" : "LevelBuild",
-                                              large ? "LevelBuildHard2nd" : "LevelBuild2nd"};
-                for (int p = 0; p < 2 && b.catalogue.empty(); ++p) {
-                    const std::string& catalogue = parts[(i + p) % 2];
-                    lv::LevelRecord probe = b.record;
-                    probe.name = "Level2";
-                    probe.index = 2;
-                    probe.titre = "2";
-                    std::vector<lv::LevelError> errors;
-                    lv::parseLevelFile(lv::writeLevelFile(lv::LevelFile{catalogue, {probe}}), "probe.json", errors);
-                    if (errors.empty()) b.catalogue = catalogue;
-                }
-                if (b.catalogue.empty()) continue;  // no catalogue has this mix of elements
-                boards.push_back(std::move(b));
+                RandomBoard b = boardOf(*level, large, std::string(large ? "7x9/" : "6x6/") + kind + "/" + std::to_string(i), i);
+                if (!b.catalogue.empty()) boards.push_back(std::move(b));  // else no catalogue has this mix
             }
         }
+        // Multiplication by 0 and by a negative factor on every sweep, however few boards
+        // of each kind it draws: more multiplication boards until both are in.
+        auto hasFactor = [&](auto test) {
+            for (const RandomBoard& b : boards)
+                if (b.id.rfind(large ? "7x9/" : "6x6/", 0) == 0)
+                    for (std::size_t c = 0; c < b.record.LevelChosen.size(); ++c)
+                        if (b.record.LevelChosen[c] == 9 && test(b.record.ValueChosen[c])) return true;
+            return false;
+        };
+        GeneratorOptions g;
+        g.size = size;
+        g.kinds = {ElementKind::Multiplication};
+        g.minLength = 1;
+        g.maxLength = 8;
+        g.maxTiles = 3;
+        g.seed = 104729 + (large ? 1 : 0);
+        g.maxAttempts = 300;
+        g.solverStates = 20'000;
+        LevelGenerator extra(g);
+        for (int i = 0; i < 60 && !(hasFactor([](int v) { return v == 0; }) && hasFactor([](int v) { return v < 0; }));
+             ++i) {
+            auto level = extra.next();
+            if (!level) break;
+            bool wanted = false;
+            for (std::size_t c = 0; c < level->cellCodes.size(); ++c)
+                if (level->cellCodes[c] == 9)
+                    wanted = wanted || (level->values[c] == 0 && !hasFactor([](int v) { return v == 0; })) ||
+                             (level->values[c] < 0 && !hasFactor([](int v) { return v < 0; }));
+            if (!wanted) continue;
+            RandomBoard b = boardOf(*level, large, std::string(large ? "7x9/" : "6x6/") + "factor/" + std::to_string(i), i);
+            if (!b.catalogue.empty()) boards.push_back(std::move(b));
+        }
+        EXPECT_TRUE(hasFactor([](int v) { return v == 0; })) << "no multiplication by 0 on the " << (large ? "7x9" : "6x6") << " boards";
+        EXPECT_TRUE(hasFactor([](int v) { return v < 0; })) << "no negative factor on the " << (large ? "7x9" : "6x6") << " boards";
     }
     return boards;
 }
@@ -208,6 +278,7 @@ TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
     for (const char* c : kCatalogues) names[c] = freeNames(c);
     std::size_t next = 0;
     int played = 0, known = 0;
+    ReplayCounts counts;
     for (int batch = 0; next < boards.size(); ++batch) {
         TempFolder folder("vulmek_differential_" + std::to_string(batch));
         std::map<std::string, lv::LevelFile> files;
@@ -228,7 +299,8 @@ TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
         GameSession game(folder.path().string());
         for (RandomBoard* b : inBatch) {
             ++played;
-            const std::string failure = playLevel(game, b->catalogue, b->record, 31 * played, 2, 20);
+            const std::string failure =
+                playLevel(game, b->catalogue, b->record, 31 * played, 2, fullRun() ? 40 : 20, counts);
             if (kKnownBoards.count(b->id)) {
                 ++known;
                 EXPECT_NE(failure, "") << b->id << " repeats the known case " << kKnownBoards.at(b->id)
@@ -238,13 +310,15 @@ TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
             EXPECT_EQ(failure, "") << b->id;
         }
     }
-    std::cout << "[ differential ] " << played << " random boards played, " << known << " known differences\n";
+    std::cout << summary("random boards", played, counts) << "[ differential ] " << known
+              << " known differences\n";
 }
 
 // ---------------------------------------------------------------- corner cases
 
 // Small boards for the corners of the rules where the model had to settle the outcome
-// (the numbered decisions at the top of solver/MoveRules.h), each with its swipes.
+// (the numbered decisions at the top of solver/MoveRules.h), each with its swipes,
+// then as many undo presses, which must take the board back to its start.
 // No 6 x 6 catalogue uses calcul circles, so decision 5 has no 6 x 6 board here.
 struct CornerBoard {
     const char* name;
@@ -272,6 +346,14 @@ const CornerBoard kCornerBoards[] = {
      {{14, 1, 0, 0}, {15, 6, 101, 0}, {16, 6, 102, 1}, {30, 1, 0, 0}, {23, 6, 101, 0}, {62, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}, {30, Direction::Up}, {23, Direction::Up}, {16, Direction::Right},
       {16, Direction::Up}}},
+    // A tile merges into a black tile that was teleported: it now stands on the pair,
+    // and a second tile entering the pair is refused (silently on 6 x 6).
+    {"second tile into a pair held by a merge into a teleported black tile (6x6)", false,
+     {{6, 8, 1, 0}, {7, 20, 1, 0}, {20, 20, 1, 0}, {21, 1, 0, 0}, {8, 1, 0, 0}, {35, 11, 5, 0}},
+     {{6, Direction::Right}, {21, Direction::Left}, {8, Direction::Left}}},
+    {"second tile into a pair held by a merge into a teleported black tile (7x9)", true,
+     {{8, 8, 1, 0}, {9, 20, 1, 0}, {40, 20, 1, 0}, {41, 1, 0, 0}, {10, 1, 0, 0}, {62, 11, 5, 0}},
+     {{8, Direction::Right}, {41, Direction::Left}, {10, Direction::Left}}},
     {"black on a teleport laid out before it, then a merge into it (7x9)", true,
      {{51, 8, 1, 0}, {52, 20, 1, 0}, {9, 20, 1, 0}, {10, 1, 0, 0}, {62, 11, 5, 0}},
      {{51, Direction::Right}, {10, Direction::Left}, {9, Direction::Down}}},
@@ -290,6 +372,19 @@ const CornerBoard kCornerBoards[] = {
      {{14, Direction::Right}, {15, Direction::Right}, {16, Direction::Right}, {17, Direction::Down}}},
     {"multiplication of every tile of the colour", false,
      {{12, 1, 3, 0}, {13, 9, 2, 0}, {30, 1, -4, 0}, {35, 11, 5, 0}}, {{12, Direction::Right}, {30, Direction::Right}}},
+    // A tile that erased a circle from a colour-calcul tile, taken back: it lands on
+    // that tile again without taking its value a second time.
+    {"circle erased from a colour-calcul tile, taken back (6x6)", false,
+     {{18, 5, 0, 0}, {19, 6, 1, 5}, {13, 15, 1, 0}, {35, 11, 50, 0}}, {{18, Direction::Right}, {19, Direction::Up}}},
+    {"circle erased from a colour-calcul tile, taken back (7x9)", true,
+     {{21, 5, 0, 0}, {22, 6, 1, 5}, {15, 15, 1, 0}, {62, 11, 50, 0}}, {{21, Direction::Right}, {22, Direction::Up}}},
+    // Taken back, a multiplication by 0 or by a negative factor gives every number back.
+    {"multiplications by 0 and by -2 (6x6)", false,
+     {{12, 1, 3, 0}, {13, 9, 0, 0}, {15, 1, 5, 0}, {18, 2, 2, 0}, {19, 9, -2, 0}, {21, 2, 4, 0}, {35, 11, 50, 0}},
+     {{12, Direction::Right}, {18, Direction::Right}, {13, Direction::Right}}},
+    {"multiplications by 0 and by -2 (7x9)", true,
+     {{14, 1, 3, 0}, {15, 9, 0, 0}, {17, 1, 5, 0}, {21, 2, 2, 0}, {22, 9, -2, 0}, {24, 2, 4, 0}, {62, 11, 50, 0}},
+     {{14, Direction::Right}, {21, Direction::Right}, {15, Direction::Right}}},
     {"black symbol tile taken by a basic tile", false, {{14, 1, 2, 0}, {15, 8, 101, 0}, {35, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}}},
     {"universal tile, then a tile merge (7x9)", true,
@@ -338,10 +433,11 @@ TEST(Differential, CornerBoardsPlayAsTheModelSays) {
     for (auto& [catalogue, file] : files) std::ofstream(folder.path() / (catalogue + ".json")) << lv::writeLevelFile(file);
     GameSession game(folder.path().string());
     for (const auto& [corner, b] : boards) {
-        std::vector<Move> moves;
-        for (const auto& [cell, d] : corner->swipes) moves.push_back(Move{static_cast<std::uint8_t>(cell), d});
+        std::vector<Step> steps;
+        for (const auto& [cell, d] : corner->swipes) steps.push_back(Step{false, {static_cast<std::uint8_t>(cell), d}});
+        steps.insert(steps.end(), corner->swipes.size(), Step{true, {}});
         std::string error;
-        const auto d = replay(game, b.catalogue, b.record, moves, error);
+        const auto d = replay(game, b.catalogue, b.record, steps, error);
         EXPECT_EQ(error, "") << corner->name;
         if (corner->known)
             EXPECT_TRUE(d.has_value()) << corner->name << " shows the known case " << corner->known

@@ -55,6 +55,28 @@ bool GameSession::swipe(int cell, solver::Direction d, double settle, std::strin
     return true;
 }
 
+bool GameSession::undo(double settle, std::string& error) {
+    int code = 0;
+    if (!sim_->runLine("call cancelFonction", error, code)) return false;
+    sim_->waitSeconds(settle);
+    return true;
+}
+
+void GameSession::tap(double settle) {
+    std::string error;
+    int code = 0;
+    // Above the board, where nothing stands: only "a pointer went down" matters.
+    sim_->runLine("down 540 1900", error, code);
+    sim_->runLine("up 540 1900", error, code);
+    sim_->waitSeconds(settle);
+}
+
+void GameSession::wait(double seconds) { sim_->waitSeconds(seconds); }
+
+int GameSession::storeInt(const std::string& key) { return sim_->engine().store().getInt(key, 0); }
+
+void GameSession::storeSet(const std::string& key, int value) { sim_->engine().store().setInt(key, value); }
+
 nlohmann::ordered_json GameSession::dump() { return sim_->dump(); }
 
 }  // namespace vulmek::differential

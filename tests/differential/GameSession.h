@@ -26,6 +26,13 @@ public:
     bool play(const std::string& catalogue, const std::string& name, std::string& error);
     // Swipes from the cell and runs `settle` seconds of frames.
     bool swipe(int cell, solver::Direction d, double settle, std::string& error);
+    // Presses the undo button's handler and runs `settle` seconds of frames.
+    bool undo(double settle, std::string& error);
+    // A tap on the board (the tap that leaves a won level), then `settle` seconds.
+    void tap(double settle);
+    void wait(double seconds);
+    int storeInt(const std::string& key);
+    void storeSet(const std::string& key, int value);
     nlohmann::ordered_json dump();
 
 private:

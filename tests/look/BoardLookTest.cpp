@@ -18,7 +18,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TvFilter.h"
 #include "play/PlayController.h"
 
 namespace {
@@ -71,9 +70,7 @@ protected:
     void SetUp() override {
         std::string error;
         if (!eng::offscreenContext(error)) GTEST_SKIP() << error;
-        saved_ = eng::tvFilter();
     }
-    void TearDown() override { eng::tvFilter() = saved_; }
 
     // Plays level 2 of the fixture set of this board in colour-blind mode and draws it.
     bool playAndShoot(const std::string& set, const std::string& levels) {
@@ -92,9 +89,9 @@ protected:
                 return false;
             }
         }
-        eng::tvFilter().enabled = false;
         std::string error;
         eng::Engine& engine = sim_->engine();
+        engine.camera().filter.enabled = false;
         const eng::IVec2 size = engine.platform().screenSize();
         eng::Renderer* r = eng::offscreenRenderer(engine, size, error);
         if (!r) {
@@ -116,15 +113,16 @@ protected:
     }
     float cssPerPixel() const { return kCssPerWorldUnit / sim_->engine().pixelsPerUnit(); }
 
-    const eng::Element& tile(int n) const { return *vulmek::PlayController::current()->AllCaseList.at(static_cast<size_t>(n)); }
+    const eng::Element& tile(int n) const {
+        return *vulmek::PlayController::current(sim_->engine())->AllCaseList.at(static_cast<size_t>(n));
+    }
     const eng::Element& circle(int n) const {
-        return *vulmek::PlayController::current()->AllCircleList.at(static_cast<size_t>(n));
+        return *vulmek::PlayController::current(sim_->engine())->AllCircleList.at(static_cast<size_t>(n));
     }
 
     std::ostringstream out_;
     std::unique_ptr<vulmek::Sim> sim_;
     Shot shot_;
-    eng::TvFilter saved_;
 };
 
 // The cells of the fixture boards: row 0 "B5 = ≠ + - x2", row 1 "G4 =5 +3" then three circles.

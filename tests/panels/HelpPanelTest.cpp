@@ -45,7 +45,7 @@ TEST_P(HelpPanelTiming, BoardSlidesOutAndBack) {
     const BoardCase& c = GetParam();
     GameRun g(c.levels);
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " 5"));
-    vulmek::PlayController* gm = vulmek::PlayController::current();
+    vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
     ASSERT_NE(gm, nullptr);
     const std::vector<eng::Vec3> rest = boardPositions(*gm);
     const eng::Vec3 away = eng::Vec3{0, 0, 0} - gm->mooveCase;
@@ -82,7 +82,7 @@ TEST_P(HelpPanelTiming, ConfirmationPanelGrowsAndShrinksIn0_2s) {
     const BoardCase& c = GetParam();
     GameRun g(c.levels);
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " 5"));
-    vulmek::PlayController* gm = vulmek::PlayController::current();
+    vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
     ASSERT_NE(gm, nullptr);
     ASSERT_NE(gm->reloadpanel, nullptr);
     EXPECT_EQ(gm->reloadpanel->localScale.x, 0.f);

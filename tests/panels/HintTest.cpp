@@ -53,7 +53,7 @@ TEST_P(HintSteps, FirstRanksShownInOrder) {
 
     GameRun g(levels);
     ASSERT_TRUE(g.run("play " + std::to_string(set) + " " + std::to_string(80 + c.circles)));
-    vulmek::ClueScript* clue = vulmek::ClueScript::Instance;
+    vulmek::ClueScript* clue = g.sim.engine().instance<vulmek::ClueScript>();
     ASSERT_NE(clue, nullptr);
     const std::vector<eng::Element*> circles = clue->AllCircleList;
     std::vector<std::string> labels;

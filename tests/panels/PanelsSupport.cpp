@@ -45,9 +45,9 @@ bool GameRun::run(const std::string& line) {
     return ok;
 }
 
-BoardShot snapshot() {
+BoardShot snapshot(eng::Engine& engine) {
     BoardShot s;
-    vulmek::PlayController* gm = vulmek::PlayController::current();
+    vulmek::PlayController* gm = vulmek::PlayController::current(engine);
     if (!gm) return s;
     s.numberCircle = gm->numberCircle;
     int n = 0;

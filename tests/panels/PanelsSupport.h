@@ -42,7 +42,7 @@ struct BoardShot {
 };
 
 // Every tile and circle of the current board, in list order.
-BoardShot snapshot();
+BoardShot snapshot(eng::Engine& engine);
 // Empty when equal; otherwise one line per difference.
 std::string differences(const BoardShot& want, const BoardShot& got);
 

@@ -20,41 +20,44 @@ namespace {
 using panels::BoardShot;
 using panels::GameRun;
 
-size_t records() { return vulmek::Cancel::Instance ? vulmek::Cancel::Instance->moveCount() : 0; }
+size_t records(GameRun& g) {
+    const vulmek::Cancel* c = g.sim.engine().instance<vulmek::Cancel>();
+    return c ? c->moveCount() : 0;
+}
 
 // Plays the moves (runner lines), keeping the board before every move that left
 // a record; then undoes one press at a time and compares with the kept boards.
 void playAndUndoAll(GameRun& g, const std::vector<std::string>& moves, const std::string& what, bool expectWin) {
     std::vector<BoardShot> before;
-    const BoardShot start = panels::snapshot();
+    const BoardShot start = panels::snapshot(g.sim.engine());
     for (const std::string& m : moves) {
-        const size_t n = records();
-        const BoardShot shot = panels::snapshot();
+        const size_t n = records(g);
+        const BoardShot shot = panels::snapshot(g.sim.engine());
         if (!g.run(m)) return;
         if (m.rfind("swipe", 0) == 0) {
             g.run("wait 1.5");
-            if (records() > n) before.push_back(shot);
+            if (records(g) > n) before.push_back(shot);
         }
     }
     ASSERT_FALSE(before.empty()) << what << ": no move was made";
     if (expectWin) {
-        ASSERT_TRUE(vulmek::PlayController::current());
-        EXPECT_EQ(vulmek::PlayController::current()->numberCircle, 0) << what << ": the solution did not win";
+        ASSERT_TRUE(vulmek::PlayController::current(g.sim.engine()));
+        EXPECT_EQ(vulmek::PlayController::current(g.sim.engine())->numberCircle, 0) << what << ": the solution did not win";
     }
     for (size_t k = before.size(); k-- > 0;) {
-        const size_t n = records();
+        const size_t n = records(g);
         g.run("call cancelFonction");
         g.run("wait 1.5");
-        ASSERT_LT(records(), n) << what << ": the undo of move " << k + 1 << " was refused";
-        const std::string d = panels::differences(before[k], panels::snapshot());
+        ASSERT_EQ(records(g) + 1, n) << what << ": the undo of move " << k + 1 << " did not take back one record";
+        const std::string d = panels::differences(before[k], panels::snapshot(g.sim.engine()));
         ASSERT_TRUE(d.empty()) << what << ": after undoing move " << k + 1 << " of " << before.size() << ":\n" << d;
     }
-    EXPECT_EQ(records(), 0u) << what;
-    EXPECT_TRUE(panels::differences(start, panels::snapshot()).empty()) << what;
+    EXPECT_EQ(records(g), 0u) << what;
+    EXPECT_TRUE(panels::differences(start, panels::snapshot(g.sim.engine())).empty()) << what;
     // Nothing more to take back: a further press changes nothing.
     g.run("call cancelFonction");
     g.run("wait 1");
-    EXPECT_TRUE(panels::differences(start, panels::snapshot()).empty()) << what;
+    EXPECT_TRUE(panels::differences(start, panels::snapshot(g.sim.engine())).empty()) << what;
 }
 
 // ---- every kind of move on both boards (fixtures in levels/kinds6 and levels/kinds7)
@@ -103,6 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"swipe 0 right", "swipe 6 right", "swipe 1 right"}},
         KindCase{"large_back_onto_colour_calcul", "tests/panels/levels/kinds7", 4, 6,
                  {"swipe 0 right", "swipe 7 right", "swipe 1 right"}},
+        // two tiles of one colour enter one colour-calcul plus tile (one move, two
+        // contacts), then multiplications by 0 and by -2
+        KindCase{"small_two_on_colour_calcul_and_times_zero", "tests/panels/levels/kinds6", 3, 7,
+                 {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left", "swipe 6 right",
+                  "swipe 12 right", "swipe 13 right"}},
+        KindCase{"large_two_on_colour_calcul_and_times_zero", "tests/panels/levels/kinds7", 4, 7,
+                 {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left", "swipe 7 right",
+                  "swipe 14 right", "swipe 15 right"}},
+        // a black tile teleported, a tile merged into it on the partner, a third tile
+        // refused by the held pair
+        KindCase{"small_merge_into_teleported_black", "tests/panels/levels/kinds6", 3, 8,
+                 {"swipe 0 right", "wait 1", "swipe 23 left", "swipe 2 left", "swipe 22 up"}},
+        KindCase{"large_merge_into_teleported_black", "tests/panels/levels/kinds7", 4, 8,
+                 {"swipe 0 right", "wait 1", "swipe 26 left", "swipe 2 left", "swipe 25 up"}},
         KindCase{"large_merges", "tests/panels/levels/kinds7", 4, 2,
                  {"swipe 0 right", "swipe 3 right", "swipe 7 right", "swipe 10 right", "swipe 14 right",
                   "swipe 17 right", "swipe 21 right", "swipe 24 right", "swipe 28 right", "swipe 35 right",
@@ -154,7 +171,7 @@ TEST_P(UndoShipped, WonLevelTakenBackToItsStart) {
     std::string number = std::string(c.level).substr(5);  // "Level13" -> "13"
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " " + number));
     // A tutorial level: its pages are closed first (the panel keeps the tiles still).
-    for (int page = 0; page < 3 && vulmek::currentBoardBuilder() && vulmek::currentBoardBuilder()->tutoOn; ++page) {
+    for (int page = 0; page < 3 && vulmek::currentBoardBuilder(g.sim.engine()) && vulmek::currentBoardBuilder(g.sim.engine())->tutoOn; ++page) {
         g.run("call Oktuto");
         g.run("wait 1.5");
     }
@@ -215,7 +232,7 @@ TEST(UndoTimeline, CalculCircleBackAt0_35sTouchableAt1_2s) {
     GameRun g("tests/panels/levels/kinds7");
     ASSERT_TRUE(g.run("play 4 2"));
     g.run("wait 2");
-    vulmek::PlayController* gm = vulmek::PlayController::current();
+    vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
     ASSERT_NE(gm, nullptr);
     eng::Element* calcul = gm->AllCircleList.at(29);
     const int circles = gm->numberCircle;
@@ -244,43 +261,42 @@ TEST(UndoTimeline, CalculCircleBackAt0_35sTouchableAt1_2s) {
 
 namespace {
 
-// A teleport taken back once two moves and two contacts are recorded: the tile is on
-// its start cell in the frame of the press (no slide), and both records of the
-// teleport go at 0.4 s. On both boards.
+// A teleport taken back: the tile is on its start cell in the frame of the press (no
+// slide across the board), and the teleport's one record goes at 0.4 s. On both boards.
 struct TeleportCase {
     const char* name;
     const char* levels;
     int set;
     int tileCell;     // the tile that enters the teleportation tile to its right
-    int firstMove;    // a merge before it, so that two contacts are recorded
+    int firstMove;    // a merge before it
 };
 
 class UndoTeleport : public ::testing::TestWithParam<TeleportCase> {};
 
-TEST_P(UndoTeleport, JumpsBackAtOnceAndDropsBothRecords) {
+TEST_P(UndoTeleport, JumpsBackAtOnceAndDropsItsRecord) {
     const TeleportCase& c = GetParam();
     GameRun g(c.levels);
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " 3"));
     g.run("wait 2");
-    vulmek::PlayController* gm = vulmek::PlayController::current();
+    vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
     ASSERT_NE(gm, nullptr);
     eng::Element* tile = gm->AllCaseList.at(static_cast<size_t>(c.tileCell));
     const eng::Vec3 home = tile->localPosition;
     g.run("swipe " + std::to_string(c.firstMove) + " right");
     g.run("wait 1.5");
-    const size_t before = records();
+    const size_t before = records(g);
     g.run("swipe " + std::to_string(c.tileCell) + " right");
     g.run("wait 2");
-    ASSERT_EQ(records(), before + 2) << "a teleport leaves two move records";
+    ASSERT_EQ(records(g), before + 1) << "a teleport is one move, one record";
     ASSERT_GT(std::abs(tile->localPosition.x - home.x) + std::abs(tile->localPosition.y - home.y), 1.f);
 
     g.run("call cancelFonction");
     EXPECT_FLOAT_EQ(tile->localPosition.x, home.x);
     EXPECT_FLOAT_EQ(tile->localPosition.y, home.y);
     g.run("wait 0.3");
-    EXPECT_EQ(records(), before + 2);
+    EXPECT_EQ(records(g), before + 1);
     g.run("wait 0.15");
-    EXPECT_EQ(records(), before);
+    EXPECT_EQ(records(g), before);
     g.run("wait 1");
     EXPECT_FLOAT_EQ(tile->localPosition.x, home.x);
     EXPECT_FLOAT_EQ(tile->localPosition.y, home.y);

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "LevelFormat.h"
 #include "LevelsTool.h"
+#include "board/LevelFormat.h"
 
 namespace vulmek::tools {
 namespace {

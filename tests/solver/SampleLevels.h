@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "LevelFormat.h"
 #include "Level.h"
+#include "board/LevelFormat.h"
 
 namespace vulmek::solver::testing {
 
