@@ -190,6 +190,14 @@ void BoardBuilder::start() {
             *list = *array;
         }
 
+    // The signs of tile and circle labels ("=", "≠", "+2", "x2", "-3") read as large as their digits.
+    for (const auto* list : {&AllCaseList, &AllCircleList})
+        for (eng::Element* e : *list) {
+            if (e->text) e->text->signsAtDigitHeight = true;
+            for (auto& part : e->children())
+                if (part->text && part->name == "minusPlusCircle") part->text->signsAtDigitHeight = true;
+        }
+
     // 8.
     if (hard_ && tutoPanel) tutoPanel->setActive(tutoOn);
 

@@ -39,6 +39,10 @@ public:
     Vec3 localRotation{0, 0, 0};
     Vec2 size{0, 0};  // the element's rectangle in local units (body, text box, touch area)
     int drawOrder = 0;
+    // A picture set in a running text: when that element's text keeps a place
+    // for it (Text::inlineAt), this element and its children are drawn with
+    // this element's position on the middle of that place. Same screen only.
+    Element* inlineHost = nullptr;
 
     std::optional<Body> body;
     std::optional<Text> text;

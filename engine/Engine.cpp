@@ -84,8 +84,9 @@ void Engine::destroyTree(std::unique_ptr<Element> root) {
 void Engine::applyLoad() {
     ScreenInfo next = *pending_;
     pending_.reset();
-    uiPressed_ = uiScroll_ = nullptr;
+    uiPressed_ = uiScroll_ = uiGliding_ = nullptr;
     uiDragging_ = false;
+    uiTrail_.clear();
     destroyTree(std::move(screenRoot_));
     screenRoot_ = builder_ ? builder_(*this, next) : nullptr;
     if (!screenRoot_) screenRoot_ = std::make_unique<Element>("screen");
@@ -356,7 +357,52 @@ bool rectContains(const Element& e, Vec2 p) {
 bool interactive(const Element& e) {
     return (e.button && e.button->pressable) || e.toggle || e.slider || (e.scroll && e.scroll->enabled);
 }
+float maxScrollOffset(const Element& e) { return std::max(0.0f, e.scroll->contentHeight - std::fabs(e.size.y)); }
+
+// The glide after a release: the speed halves about every 0.23 s, and stops
+// below a crawl or at either end of the list.
+constexpr float kGlideDecay = 3.0f;   // per second
+constexpr float kGlideStop = 20.0f;   // world units per second
+constexpr float kCatchSpeed = 150.0f; // a press on a list faster than this only stops it
+constexpr double kGlideWindow = 0.1;  // seconds of the drag whose speed the glide takes on
 }  // namespace
+
+// Wheel and glide; the drag itself is in uiStep.
+void Engine::scrollStep(Vec2 world) {
+    if (uiGliding_ && (!uiGliding_->scroll || !uiGliding_->scroll->enabled || !uiGliding_->activeInHierarchy()))
+        uiGliding_ = nullptr;
+    if (uiGliding_ && !(uiScroll_ == uiGliding_ && pointer_.held)) {
+        auto& sv = *uiGliding_->scroll;
+        const float to = sv.offset + sv.velocity * dt_;
+        sv.offset = std::clamp(to, 0.0f, maxScrollOffset(*uiGliding_));
+        sv.velocity *= std::exp(-kGlideDecay * dt_);
+        if (sv.offset != to || std::fabs(sv.velocity) < kGlideStop) {
+            sv.velocity = 0;
+            uiGliding_ = nullptr;
+        }
+    }
+    if (pointer_.wheel != 0) {
+        // The topmost enabled scroll view under the pointer, as a press would find it.
+        Element* best = nullptr;
+        int bestOrder = 0;
+        for (Element* root : {screenRoot_.get(), survivorRoot_.get()})
+            root->visit(
+                [&](Element& e) {
+                    if (e.scroll && e.scroll->enabled && rectContains(e, world) && (!best || e.drawOrder >= bestOrder)) {
+                        best = &e;
+                        bestOrder = e.drawOrder;
+                    }
+                },
+                false);
+        if (best) {
+            auto& sv = *best->scroll;
+            sv.velocity = 0;
+            if (uiGliding_ == best) uiGliding_ = nullptr;
+            sv.offset = std::clamp(sv.offset + pointer_.wheel / std::max(pixelsPerUnit(), 1e-6f), 0.0f,
+                                   maxScrollOffset(*best));
+        }
+    }
+}
 
 void Engine::uiStep() {
     const Vec2 world = screenToWorld(pointer_.position);
@@ -383,7 +429,16 @@ void Engine::uiStep() {
         uiPressPos_ = pointer_.position;
         uiLastY_ = world.y;
         uiDragging_ = false;
-        if (uiPressed_ && uiPressed_->button) {
+        uiTrail_.clear();
+        // A finger on a gliding list stops it, and that press is no tap on a button of the list.
+        if (uiScroll_) {
+            if (uiGliding_ == uiScroll_) {
+                uiGliding_ = nullptr;
+                if (std::fabs(uiScroll_->scroll->velocity) > kCatchSpeed) uiDragging_ = true;
+            }
+            uiScroll_->scroll->velocity = 0;
+        }
+        if (uiPressed_ && uiPressed_->button && !uiDragging_) {
             uiPressed_->button->pressed = true;
             uiPressed_->button->heldFor = 0;
         }
@@ -411,10 +466,12 @@ void Engine::uiStep() {
             }
             if (uiDragging_) {
                 auto& sv = *uiScroll_->scroll;
-                const float view = std::fabs(uiScroll_->size.y);
-                const float maxOffset = std::max(0.0f, sv.contentHeight - view);
-                sv.offset = std::clamp(sv.offset + (world.y - uiLastY_), 0.0f, maxOffset);
+                const float moved = world.y - uiLastY_;
+                sv.offset = std::clamp(sv.offset + moved, 0.0f, maxScrollOffset(*uiScroll_));
                 uiLastY_ = world.y;
+                // The glide takes the finger's speed over its last moments before the release.
+                uiTrail_.emplace_back(time_, sv.offset);
+                while (uiTrail_.size() > 2 && time_ - uiTrail_[1].first > kGlideWindow) uiTrail_.erase(uiTrail_.begin());
             }
         }
     }
@@ -440,6 +497,14 @@ void Engine::uiStep() {
         uiPressed_ = nullptr;
         const bool click = !uiDragging_ && rectContains(*e, world) && e->activeInHierarchy();
         if (e->button) e->button->pressed = false;
+        if (uiDragging_ && uiScroll_ && uiScroll_->scroll) {
+            auto& sv = *uiScroll_->scroll;
+            sv.velocity = 0;
+            if (!uiTrail_.empty() && time_ - uiTrail_.front().first > 1e-3)
+                sv.velocity = static_cast<float>((sv.offset - uiTrail_.front().second) / (time_ - uiTrail_.front().first));
+            uiGliding_ = uiScroll_;
+        }
+        uiTrail_.clear();
         if (click) {
             if (e->button && e->button->pressable) {
                 callHandlers(e->button->onClick);
@@ -458,6 +523,7 @@ void Engine::uiStep() {
         }
         uiDragging_ = false;
     }
+    scrollStep(world);
 }
 
 // ------------------------------------------------------------------ the frame

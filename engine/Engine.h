@@ -243,9 +243,12 @@ private:
     // UI press tracking
     Element* uiPressed_ = nullptr;
     Element* uiScroll_ = nullptr;
+    Element* uiGliding_ = nullptr;  // the scroll view still moving after its release
+    std::vector<std::pair<double, float>> uiTrail_;  // (time, offset) of the drag's last moments
     Vec2 uiPressPos_;
     float uiLastY_ = 0;
     bool uiDragging_ = false;
+    void scrollStep(Vec2 world);
 };
 
 }  // namespace eng

@@ -133,6 +133,7 @@ struct Reader {
         t->readChoice("align", text.align,
                       {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
         t->read("visible", text.visible);
+        t->read("signsAtDigitHeight", text.signsAtDigitHeight);
         t->reportUnread();
         e.text = text;
     }

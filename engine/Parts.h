@@ -34,6 +34,13 @@ struct Text {
     float bestFitMax = 48;
     Align align = Align::Center;
     bool visible = true;
+    // Signs and symbols (= ≠ + - x ×) drawn as tall as the digits, centred on them,
+    // so that "=" or "x2" on a tile reads as large as a number.
+    bool signsAtDigitHeight = false;
+    // A place in the running text for a picture: the byte offset of the space
+    // it stands in for, and its width in the text's units (-1: none).
+    int inlineAt = -1;
+    float inlineWidth = 0;
 
     // Setting a font size switches best fit off, as a designer expects.
     void setFontSize(float size) {
@@ -75,12 +82,14 @@ struct Slider {
     bool dragging = false;
 };
 
-// A vertical scroll view: its first child is the content, moved by dragging.
+// A vertical scroll view: its first child is the content, moved by dragging
+// (a finger or the mouse, which keeps gliding after the release and slows
+// down) and by the wheel. The offset stays within [0, contentHeight - view height].
 struct ScrollView {
     bool enabled = true;
     float offset = 0;      // how far the content has scrolled up, world units
     float contentHeight = 0;
-    float velocity = 0;
+    float velocity = 0;    // world units per second; the glide after a release
 };
 
 // A small CPU particle emitter: bursts and sparkles drawn as quads.

@@ -24,6 +24,9 @@ struct PointerFrame {
     bool up = false;    // went up during this frame
     bool held = false;  // is down at the end of the frame
     Vec2 position;
+    // Mouse wheel or touchpad scrolling during this frame, in screen pixels;
+    // above 0 moves a list towards its end (the wheel turned towards the player).
+    float wheel = 0;
 };
 
 // Optional services; a backend without them returns nullptr.
@@ -55,6 +58,9 @@ public:
     // Reads a file of the game's data (screens/, leveldata/, assets/) by relative path.
     virtual std::optional<std::string> readResource(std::string_view path) const = 0;
     virtual void quit() = 0;
+    // What a front end that stays on screen after the game has closed (the web
+    // page) tells the player, in the player's language; others ignore it.
+    virtual void setFarewell(std::string_view) {}
     virtual bool quitRequested() const = 0;
     virtual void log(std::string_view line) = 0;
 

@@ -174,6 +174,8 @@ void PlayController::start() {
 
 void PlayController::update() {
     animateCamera();
+    followHelpScroll();
+    pulseWinCue();
     // 1. input, only once nothing of the board is still appearing
     const BoardBuilder* builder = currentBoardBuilder(engine());
     if (!builder || builder->activeElements.empty()) movementByMouse();

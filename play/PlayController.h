@@ -113,7 +113,13 @@ public:
     void configurePanels(eng::Fields* fields);  // from configure (nullptr: no fields given)
     void registerPanelHandlers();                        // from awake
     void startPanels();                                  // from start
+    void followHelpScroll();                             // from update
+    void pulseWinCue();                                  // from update
+    void setUpHelpPictures();                            // from startPanels
     bool panelsConfigured_ = false;
+    float panelSlideBaseY_ = 0;  // the help's content at the top of its list
+    eng::Element* boardPlate_ = nullptr;  // the dark plate under the board, which slides with it
+    eng::Element* winCue_ = nullptr;      // the win panel's sign that a tap goes on
     // ---- end of the in-level panels
 
 

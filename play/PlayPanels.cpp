@@ -3,6 +3,8 @@
 // out, and the confirmation panel asked before a reload or a return to the
 // set's level list.
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -156,7 +158,77 @@ void PlayController::startPanels() {
     reloadbutton = backbutton = false;
     reloadOn = false;
     if (helpPanel && helpPanel->scroll) helpPanel->scroll->enabled = false;
+    if (panelSlide) panelSlideBaseY_ = panelSlide->localPosition.y;
     transitionOn = false;
+    boardPlate_ = eng.findWithTag("boardplate", true);
+    winCue_ = eng.findWithTag("wincue", true);
+    setUpHelpPictures();
+}
+
+namespace {
+
+// Where a help text leaves a word out for the picture of the element it
+// explains ("Merge a basic tile with  to perform an operation"): the text
+// around the gap, and how far into it the gap's space lies.
+struct HelpGap {
+    std::string_view around;
+    size_t space;
+};
+constexpr HelpGap kHelpGaps[] = {{" with to ", 5}, {" avec pour ", 5}, {" con realizar ", 4}};
+
+// A picture set in a help text is drawn about a line high (beside the text, 1.8 times larger).
+constexpr float kInlinePictureScale = 0.75f;
+constexpr float kPictureWidth = 46;  // a picture: its cell, in its own units
+constexpr float kInlineMargin = 12;  // room on both sides of a picture in a text, text units
+
+}  // namespace
+
+// Each help entry shows the element it explains, drawn as on the board: in
+// colour-blind mode with its letter; beside the entry's text, or in the text's
+// gap where the text leaves one for it.
+void PlayController::setUpHelpPictures() {
+    eng::Engine& eng = engine();
+    const bool colorBlind = eng.store().getInt("colorBlind", 0) == 1;
+    for (eng::Element* g : eng.findAllWithTag("helpglyph", true)) g->setActive(colorBlind);
+    for (int k = 1; k <= 15; ++k) {
+        eng::Element* picture = eng.find("helpPicture" + std::to_string(k), true);
+        eng::Element* text = firstTextChild(eng.findWithTag("panel" + std::to_string(k), true));
+        if (!picture || !text) continue;
+        eng::Text& t = *text->text;
+        t.inlineAt = -1;
+        picture->inlineHost = nullptr;
+        for (const HelpGap& gap : kHelpGaps)
+            if (const size_t at = t.text.find(gap.around); at != std::string::npos) {
+                t.inlineAt = static_cast<int>(at + gap.space);
+                t.inlineWidth = kPictureWidth * kInlinePictureScale + kInlineMargin;
+                picture->localScale = {kInlinePictureScale, kInlinePictureScale, 1};
+                picture->inlineHost = text;
+                // Between lines of text a board cell would hide the lines above and below:
+                // only its outline stays, so that a white tile still shows on the white card.
+                for (auto& part : picture->children())
+                    if (part->body && part->name.ends_with("Cell")) {
+                        part->body->shape = eng::Shape::RoundedOutline;
+                        part->body->outlineWidth = 2;
+                    }
+                break;
+            }
+    }
+}
+
+// The win panel's cue beats gently, about once a second, while the panel shows.
+void PlayController::pulseWinCue() {
+    if (!winCue_ || !WinPanel || !WinPanel->activeInHierarchy()) return;
+    const float beat = 0.5f + 0.5f * std::sin(static_cast<float>(engine().time()) * 2.0f * 3.14159265f * 1.1f);
+    const float s = 1.0f + 0.12f * beat;
+    winCue_->localScale = {s, s, 1};
+}
+
+// The help's entries are the scroll view's content: while the panel is open
+// they follow its offset (a drag, the glide after it, the wheel). Closed, the
+// panel's slide puts them back in place.
+void PlayController::followHelpScroll() {
+    if (!helpOn || !helpPanel || !helpPanel->scroll || !panelSlide) return;
+    panelSlide->localPosition.y = panelSlideBaseY_ + helpPanel->scroll->offset;
 }
 
 // ------------------------------------------------------------------ help panel
@@ -171,6 +243,8 @@ void PlayController::exclamation() {
     // Every element of the board, present or not: tiles, then cells, then circles.
     auto slideBoard = [&](eng::Vec3 by) {
         if (levelText) startTask(MoveCaseToPos(levelText, levelText->localPosition + by));
+        // The dark plate under the board goes with it.
+        if (boardPlate_) startTask(MoveCaseToPos(boardPlate_, boardPlate_->localPosition + by));
         for (const auto* list : {&AllCaseList, &AllGrilleList, &AllCircleList})
             for (eng::Element* e : *list) startTask(MoveCaseToPos(e, e->localPosition + by));
     };

@@ -1,5 +1,6 @@
 // Registration of the play layer's classes and its part of the runner's dump.
 #include "play/PlayRegistration.h"
+#include <cmath>
 
 #include "board/GridMaker.h"
 #include "play/Cancel.h"
@@ -25,7 +26,7 @@ void registerPlayBehaviours(eng::BehaviourRegistry& registry) {
 namespace {
 
 // The in-level panels and the hint display.
-void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
+void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::ordered_json& out) {
     auto open = [](const eng::Element* e) { return e && e->activeInHierarchy(); };
     auto questionOf = [](const eng::Element* panel) -> std::string {
         if (!panel) return {};
@@ -84,6 +85,39 @@ void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
     panels["fontSizes"] = std::move(sizes);
     panels["confirmScale"] = gm.reloadpanel ? gm.reloadpanel->localScale.x : 0.f;
     panels["transitionOn"] = gm.transitionOn;
+    // The help's list: how far it has scrolled, and which of its entries lie
+    // wholly inside the panel's view as drawn now (entries 1 … N, by their tags).
+    if (gm.helpPanel && gm.helpPanel->scroll) {
+        panels["helpScroll"] = std::round(static_cast<double>(gm.helpPanel->scroll->offset) * 1000.0) / 1000.0;
+        panels["helpScrolls"] = gm.helpPanel->scroll->enabled;
+        const eng::Vec3 c = gm.helpPanel->worldPosition();
+        const float top = c.y + std::fabs(gm.helpPanel->size.y) * 0.5f, bottom = c.y - std::fabs(gm.helpPanel->size.y) * 0.5f;
+        auto shown = nlohmann::ordered_json::array();
+        for (int k = 1; k <= 15; ++k) {
+            const eng::Element* entry = engine.findWithTag("panel" + std::to_string(k), true);
+            if (!entry) continue;
+            const eng::Vec3 p = entry->worldPosition();
+            const float half = std::fabs(entry->size.y * entry->worldScale().y) * 0.5f;
+            if (p.y + half <= top + 0.5f && p.y - half >= bottom - 0.5f && std::fabs(p.x - c.x) < 1) shown.push_back(k);
+        }
+        panels["helpShown"] = std::move(shown);
+    }
+    // The help's pictures: the entries whose picture sits in their text's gap, and
+    // whether their colour-blind letters show.
+    auto inText = nlohmann::ordered_json::array();
+    bool letters = false;
+    for (int k = 1; k <= 15; ++k)
+        if (eng::Element* pic = engine.find("helpPicture" + std::to_string(k), true)) {
+            if (pic->inlineHost) inText.push_back(k);
+            pic->visit([&](eng::Element& e) { letters = letters || (e.tag == "helpglyph" && e.activeSelf()); });
+        }
+    panels["helpInText"] = std::move(inText);
+    panels["helpLetters"] = letters;
+    // The dark plate under the board (it slides with the board) and the win panel's beating cue.
+    if (const eng::Element* plate = engine.findWithTag("boardplate", true))
+        panels["boardPlateX"] = std::round(static_cast<double>(plate->localPosition.x) * 1000.0) / 1000.0;
+    if (const eng::Element* cue = engine.findWithTag("wincue", true))
+        panels["winCue"] = std::round(static_cast<double>(cue->localScale.x) * 1000.0) / 1000.0;
     out["panels"] = std::move(panels);
 
     nlohmann::ordered_json hints;
@@ -174,7 +208,7 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
         undo["cancelOn"] = c->cancelOn;
         out["undo"] = std::move(undo);
     }
-    inspectPanels(*gm, out);
+    inspectPanels(engine, *gm, out);
 }
 
 }  // namespace vulmek

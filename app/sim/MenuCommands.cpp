@@ -3,6 +3,9 @@
 //   label TAG "TEXT"   the first active text with that tag (or name) shows TEXT exactly;
 //                      "\n" in TEXT stands for a line break
 //   scroll X Y DY      press at a screen point, move DY pixels up over a few frames, release
+//                      (the list glides on after the release)
+//   wheel X Y DY       turn the mouse wheel over a screen point by DY screen pixels
+//                      (above 0 towards the end of a list), run one frame
 #include <cstdlib>
 #include <string>
 
@@ -74,6 +77,19 @@ void registerMenuCommands() {
             sim.frames(1);
         }
         p.pointerUp({x, y + dy});
+        sim.frames(1);
+        return true;
+    });
+    Sim::addCommand("wheel", [](Sim& sim, const std::vector<std::string>& args, std::string& error) {
+        char* end[3] = {};
+        const float x = args.size() == 3 ? std::strtof(args[0].c_str(), &end[0]) : 0,
+                    y = args.size() == 3 ? std::strtof(args[1].c_str(), &end[1]) : 0,
+                    dy = args.size() == 3 ? std::strtof(args[2].c_str(), &end[2]) : 0;
+        if (args.size() != 3 || *end[0] || *end[1] || *end[2]) {
+            error = "usage: wheel X Y DY (screen pixels; DY above 0 towards the end of a list)";
+            return false;
+        }
+        sim.platform().wheel({x, y}, dy);
         sim.frames(1);
         return true;
     });

@@ -486,7 +486,9 @@ int Sim::runScript(std::istream& in, const std::string& scriptName) {
     while (std::getline(in, line)) {
         ++number;
         if (platform_->quitRequested()) {
-            std::cerr << scriptName << ":" << number << ": the game has quit; the rest of the script is not run\n";
+            std::cerr << scriptName << ":" << number << ": the game has quit";
+            if (!platform_->farewell.empty()) std::cerr << " (farewell \"" << platform_->farewell << "\")";
+            std::cerr << "; the rest of the script is not run\n";
             return 0;
         }
         std::string error;

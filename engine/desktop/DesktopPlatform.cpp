@@ -201,6 +201,13 @@ void DesktopPlatform::handle(const SDL_Event& ev, Engine& engine) {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
             next_.position = windowToScreen(engine, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            // One notch moves a list by about a level row; "natural" touchpads report flipped.
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float notches = static_cast<float>(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+            next_.wheel -= notches * static_cast<float>(screenSize().y) / 14.0f;
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
@@ -259,6 +266,7 @@ double DesktopPlatform::beginFrame() {
     next_.held = held_;
     frame_ = next_;
     next_.down = next_.up = false;
+    next_.wheel = 0;
     back_ = backNext_;
     backNext_ = false;
     keys_ = std::move(keysNext_);

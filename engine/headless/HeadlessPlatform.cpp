@@ -22,6 +22,11 @@ void HeadlessPlatform::pointerUp(Vec2 p) {
 
 void HeadlessPlatform::pointerMove(Vec2 p) { next_.position = p; }
 
+void HeadlessPlatform::wheel(Vec2 p, float dy) {
+    next_.position = p;
+    next_.wheel += dy;
+}
+
 double HeadlessPlatform::beginFrame() {
     frame_ = next_;
     frame_.held = held_;

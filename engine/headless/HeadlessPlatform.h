@@ -20,6 +20,8 @@ public:
     void pointerDown(Vec2 p);
     void pointerUp(Vec2 p);
     void pointerMove(Vec2 p);
+    // The wheel turned at a point: dy screen pixels towards the end of a list.
+    void wheel(Vec2 p, float dy);
     void pressBack() { backNext_ = true; }
     void pressKey(char letter) { keysNext_ += letter; }
     std::string keysPressed() const override { return keys_; }
@@ -41,6 +43,8 @@ public:
     StoreBackend& storeBackend() override { return *store_; }
     std::optional<std::string> readResource(std::string_view path) const override { return resources.read(path); }
     void quit() override { quit_ = true; }
+    void setFarewell(std::string_view text) override { farewell = text; }
+    std::string farewell;  // what the game asked to show once it has closed
     bool quitRequested() const override { return quit_; }
     void log(std::string_view line) override;
 

@@ -279,6 +279,13 @@ const TextSystem::Glyph& TextSystem::glyph(uint32_t cp, bool bold) {
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&face.info, g.index, &adv, &lsb);
     g.advance = static_cast<float>(adv) * face.emScale;
+    int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+    if (stbtt_GetGlyphBox(&face.info, g.index, &ix0, &iy0, &ix1, &iy1)) {
+        g.inkX0 = static_cast<float>(ix0) * face.emScale;
+        g.inkY0 = static_cast<float>(iy0) * face.emScale;
+        g.inkX1 = static_cast<float>(ix1) * face.emScale;
+        g.inkY1 = static_cast<float>(iy1) * face.emScale;
+    }
     if (cp > 0x20 && !rasterise(g, face)) {
         // The atlas is full: start again (cached layouts see the new generation).
         resetAtlas();
@@ -287,10 +294,39 @@ const TextSystem::Glyph& TextSystem::glyph(uint32_t cp, bool bold) {
     return glyphs_.emplace(key, g).first->second;
 }
 
+namespace {
+// Stands in the code points for a text's place for a picture: a private-use
+// code point, so the words on either side keep to one line with it.
+constexpr uint32_t kInlinePlace = 0xE000;
+}  // namespace
+
 float TextSystem::lineWidthEm(const std::vector<uint32_t>& cps, size_t from, size_t to, bool bold) {
     float w = 0;
-    for (size_t i = from; i < to; ++i) w += glyph(cps[i], bold).advance;
+    for (size_t i = from; i < to; ++i)
+        w += cps[i] == kInlinePlace ? inlineWidth_ / std::max(sizeNow_, 1e-3f)
+                                    : glyph(cps[i], bold).advance * signScale(cps[i], bold);
     return w;
+}
+
+float TextSystem::signScale(uint32_t cp, bool bold) {
+    if (!signsUp_) return 1;
+    const bool minus = cp == '-' || cp == 0x2212;
+    switch (cp) {
+        case '=': case 0x2260: case '+': case 'x': case 0xD7: case '-': case 0x2212: break;
+        default: return 1;
+    }
+    // Copies: a full atlas starts again and forgets its glyphs.
+    const Glyph digit = glyph('0', bold);
+    const Glyph sign = glyph(minus ? '+' : cp, bold);
+    const float signH = sign.inkY1 - sign.inkY0, digitH = digit.inkY1 - digit.inkY0;
+    if (!sign.hasBitmap || !digit.hasBitmap || signH <= 0 || digitH <= 0) return 1;
+    const float k = digitH / signH;
+    if (!minus) return std::clamp(k, 1.0f, 4.0f);
+    // A minus is a plus without its upright: as wide as the grown plus.
+    const Glyph bar = glyph(cp, bold);
+    const float barW = bar.inkX1 - bar.inkX0;
+    if (!bar.hasBitmap || barW <= 0) return 1;
+    return std::clamp((sign.inkX1 - sign.inkX0) * k / barW, 1.0f, 4.0f);
 }
 
 std::vector<TextSystem::Line> TextSystem::wrap(const std::vector<uint32_t>& cps, bool bold, float maxW) {
@@ -358,9 +394,23 @@ TextLayout TextSystem::layout(const Text& text, Vec2 box) {
 TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
     TextLayout out;
     if (!loaded() || text.text.empty()) return out;
-    const auto cps = decodeUtf8(text.text);
+    auto cps = decodeUtf8(text.text);
+    signsUp_ = text.signsAtDigitHeight;
+    inlineWidth_ = 0;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{signsUp_};
+    if (text.inlineAt >= 0 && static_cast<size_t>(text.inlineAt) < text.text.size()) {
+        const size_t at = decodeUtf8(std::string_view(text.text).substr(0, static_cast<size_t>(text.inlineAt))).size();
+        if (at < cps.size() && cps[at] == ' ') {
+            cps[at] = kInlinePlace;
+            inlineWidth_ = std::max(0.0f, text.inlineWidth);
+        }
+    }
     const float lineH = ascent_ - descent_ + lineGap_;
     auto fits = [&](float size, std::vector<Line>& lines) {
+        sizeNow_ = size;
         lines = wrap(cps, text.bold, box.x > 0 ? box.x / size : 0);
         float w = 0;
         for (auto& l : lines) w = std::max(w, l.width);
@@ -409,11 +459,27 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
             case Align::Right: pen = box.x > 0 ? hw - w : -w; break;
         }
         for (uint32_t cp : l.cps) {
+            if (cp == kInlinePlace) {
+                const Glyph digit = glyph('0', text.bold);
+                out.hasInline = true;
+                out.inlineCentre = {pen + inlineWidth_ * 0.5f, baseline + (digit.inkY0 + digit.inkY1) * 0.5f * size};
+                pen += inlineWidth_;
+                continue;
+            }
+            const float k = signScale(cp, text.bold);
+            const Glyph digit = k != 1 ? glyph('0', text.bold) : Glyph{};
             const Glyph& g = glyph(cp, text.bold);
-            if (g.hasBitmap)
+            if (g.hasBitmap && k != 1) {
+                // Grown about the digits' middle height, so the sign stays level with them.
+                const float mid = (digit.inkY0 + digit.inkY1) * 0.5f, own = (g.inkY0 + g.inkY1) * 0.5f;
+                out.glyphs.push_back({pen + g.x0 * k * size, baseline + (mid + (g.y0 - own) * k) * size,
+                                      pen + g.x1 * k * size, baseline + (mid + (g.y1 - own) * k) * size, g.u0, g.v0,
+                                      g.u1, g.v1});
+            } else if (g.hasBitmap) {
                 out.glyphs.push_back({pen + g.x0 * size, baseline + g.y0 * size, pen + g.x1 * size,
                                       baseline + g.y1 * size, g.u0, g.v0, g.u1, g.v1});
-            pen += g.advance * size;
+            }
+            pen += g.advance * k * size;
         }
         baseline -= lineH * size;
     }

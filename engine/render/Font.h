@@ -38,6 +38,8 @@ struct PlacedGlyph {
 
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
+    bool hasInline = false;  // the text's place for a picture (Text::inlineAt) was laid out:
+    Vec2 inlineCentre;       // its middle, world units from the box's centre (y up)
     float fontSize = 0;   // the size used (best fit may have chosen it)
     float width = 0;      // widest line, world units
     float height = 0;     // all lines, world units
@@ -87,6 +89,7 @@ private:
         float advance = 0;  // em units
         bool hasBitmap = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // em units, y up, relative to pen on baseline
+        float inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;  // the outline's own box, without the field's margin
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     const Glyph& glyph(uint32_t cp, bool bold);
@@ -96,6 +99,11 @@ private:
     };
     std::vector<Line> wrap(const std::vector<uint32_t>& cps, bool bold, float maxWidthEm);
     float lineWidthEm(const std::vector<uint32_t>& cps, size_t from, size_t to, bool bold);
+    // How much larger a sign is drawn than its font size (1 unless signsUp_ and cp is a sign).
+    float signScale(uint32_t cp, bool bold);
+    bool signsUp_ = false;  // the layout in progress draws signs at the digits' height
+    float inlineWidth_ = 0;  // the width of the layout's place for a picture, in the text's units
+    float sizeNow_ = 1;      // the size the layout in progress is trying
     bool rasterise(Glyph& g, const FontFace& face);
     TextLayout layoutOnce(const Text& text, Vec2 box);
     void resetAtlas();

@@ -545,9 +545,16 @@ const Renderer::Texture* Renderer::picture(const std::string& name) {
     return &pictures_.emplace(name, t).first->second;
 }
 
-void Renderer::collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq) {
+void Renderer::collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq, Vec2 shift) {
     if (!e.activeSelf()) return;
-    if (e.body || e.text || e.particles || e.toggle || e.slider) out.push_back({e.drawOrder, seq++, &e, clip});
+    if (Element* host = e.inlineHost; host && host->text && host->text->inlineAt >= 0) {
+        const TextLayout& l = textLayout(*host);
+        if (l.hasInline) {
+            const Vec3 hp = host->worldPosition(), hs = host->worldScale(), p = e.worldPosition();
+            shift = {(hp.x + l.inlineCentre.x * hs.x - p.x) * ppu_, (hp.y + l.inlineCentre.y * hs.y - p.y) * ppu_};
+        }
+    }
+    if (e.body || e.text || e.particles || e.toggle || e.slider) out.push_back({e.drawOrder, seq++, &e, clip, shift});
     if (e.children().empty()) return;
     ClipRect inner = clip;
     if (e.scroll) {
@@ -565,7 +572,7 @@ void Renderer::collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& 
         }
         inner = {true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
-    for (auto& c : e.children()) collect(*c, inner, out, seq);
+    for (auto& c : e.children()) collect(*c, inner, out, seq, shift);
 }
 
 void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
@@ -622,25 +629,34 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
     }
 }
 
-void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
+const TextLayout& Renderer::textLayout(Element& e) {
     const Text& t = *e.text;
-    if (!t.visible || t.text.empty() || t.color.a <= 0.001f) return;
     auto& cache = textCache_[e.id()];
     if (cache.text != t.text || cache.fontSize != t.fontSize || cache.bestFitMax != t.bestFitMax ||
-        cache.bold != t.bold || cache.bestFit != t.bestFit || cache.align != t.align || !(cache.box == e.size) ||
+        cache.bold != t.bold || cache.bestFit != t.bestFit || cache.signs != t.signsAtDigitHeight ||
+        cache.inlineAt != t.inlineAt || cache.inlineWidth != t.inlineWidth || cache.align != t.align || !(cache.box == e.size) ||
         cache.generation != text_.atlasGeneration()) {
         cache.text = t.text;
         cache.fontSize = t.fontSize;
         cache.bestFitMax = t.bestFitMax;
         cache.bold = t.bold;
         cache.bestFit = t.bestFit;
+        cache.signs = t.signsAtDigitHeight;
+        cache.inlineAt = t.inlineAt;
+        cache.inlineWidth = t.inlineWidth;
         cache.align = t.align;
         cache.box = e.size;
         cache.layout = text_.layout(t, e.size);
         cache.generation = text_.atlasGeneration();
     }
     cache.lastFrame = frames_;
-    const TextLayout& l = cache.layout;
+    return cache.layout;
+}
+
+void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
+    const Text& t = *e.text;
+    if (!t.visible || t.text.empty() || t.color.a <= 0.001f) return;
+    const TextLayout& l = textLayout(e);
     if (l.glyphs.empty()) return;
     const float sx = scale.x * ppu_, sy = scale.y * ppu_;
     const float fontPx = l.fontSize * std::fabs(sy);
@@ -696,10 +712,10 @@ void Renderer::drawParticles(Engine&, Element& e) {
     }
 }
 
-void Renderer::drawElement(Engine& engine, Element& e) {
+void Renderer::drawElement(Engine& engine, Element& e, Vec2 shift) {
     const Vec3 s = e.worldScale();
     const Vec3 p = e.worldPosition();
-    const Vec2 c = toPixels({p.x, p.y});
+    const Vec2 c = toPixels({p.x, p.y}) + shift;
     const bool present = s.x != 0 && s.y != 0;
     const Vec2 half{std::fabs(e.size.x * s.x) * 0.5f * ppu_, std::fabs(e.size.y * s.y) * 0.5f * ppu_};
     // Body, picture and text turn about the element's centre by its world
@@ -951,7 +967,7 @@ void Renderer::draw(Engine& engine, float dt) {
     clip_ = {};
     for (auto& it : items) {
         setClip(it.clip);
-        drawElement(engine, *it.element);
+        drawElement(engine, *it.element, it.shift);
     }
     flush();
     lastQuads_ = quads_;

@@ -99,11 +99,14 @@ private:
         uint32_t seq;
         Element* element;
         ClipRect clip;
+        Vec2 shift;  // pixels: a picture set in a text is drawn at the text's place for it
     };
     struct CachedText {
         std::string text;
         float fontSize, bestFitMax;
-        bool bold, bestFit;
+        bool bold, bestFit, signs;
+        int inlineAt;
+        float inlineWidth;
         Align align;
         Vec2 box;
         uint64_t generation;
@@ -114,8 +117,9 @@ private:
     bool init(gl::ProcLookup lookup, const TextSystem::Reader& read);
     unsigned compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
     void ensureSceneTarget(IVec2 size);
-    void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq);
-    void drawElement(Engine& engine, Element& e);
+    void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq, Vec2 shift = {});
+    void drawElement(Engine& engine, Element& e, Vec2 shift = {});
+    const TextLayout& textLayout(Element& e);  // of e's text part, laid out again when it changed
     void drawBody(Engine& engine, Element& e, Vec2 c, Vec2 half);
     void drawTextPart(Engine& engine, Element& e, Vec2 c, Vec3 scale);
     void drawParticles(Engine& engine, Element& e);

@@ -76,9 +76,9 @@ EM_JS(void, vulmek_web_install, (), {
     document.addEventListener("contextmenu", function(e) { e.preventDefault(); });
 });
 
-EM_JS(void, vulmek_web_quit, (), {
+EM_JS(void, vulmek_web_quit, (const char* farewell), {
     window.removeEventListener("popstate", Module.vulmekPopstate);
-    if (Module.onQuit) Module.onQuit();
+    if (Module.onQuit) Module.onQuit(UTF8ToString(farewell));
 });
 
 EM_JS(void, vulmek_web_first_frame, (), {
@@ -112,6 +112,11 @@ EM_BOOL onTouchEvent(int type, const EmscriptenTouchEvent* ev, void* user) {
 EM_BOOL onMouseEvent(int type, const EmscriptenMouseEvent* ev, void* user) {
     static_cast<WebPlatform*>(user)->onMouse(type, *ev);
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL onWheelEvent(int, const EmscriptenWheelEvent* ev, void* user) {
+    static_cast<WebPlatform*>(user)->onWheel(*ev);
+    return EM_TRUE;  // the page itself never scrolls
 }
 
 EM_BOOL onKeyEvent(int, const EmscriptenKeyboardEvent* ev, void* user) {
@@ -193,6 +198,7 @@ bool WebPlatform::open(std::string& error) {
     emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouseEvent);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouseEvent);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouseEvent);
+    emscripten_set_wheel_callback(canvas, this, EM_TRUE, onWheelEvent);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyEvent);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
     emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, onLost);
@@ -268,7 +274,7 @@ void WebPlatform::tick(double nowMs) {
     if (quit_) {
         engine_->store().flush();
         emscripten_cancel_main_loop();
-        vulmek_web_quit();
+        vulmek_web_quit(farewell_.c_str());
     }
 }
 
@@ -386,6 +392,21 @@ void WebPlatform::onMouse(int type, const EmscriptenMouseEvent& ev) {
         mouseDown_ = false;
         release(canvasToScreen(x, y));
     }
+}
+
+void WebPlatform::onWheel(const EmscriptenWheelEvent& ev) {
+    if (cssH_ <= 0) return;
+    const EmscriptenMouseEvent& m = ev.mouse;
+    const double x = m.clientX - vulmek_web_canvas_left(options_.canvas.c_str());
+    const double y = m.clientY - vulmek_web_canvas_top(options_.canvas.c_str());
+    // deltaY comes in CSS pixels, lines or pages; a line is taken as 40 CSS pixels.
+    double dy = ev.deltaY;
+    if (ev.deltaMode == DOM_DELTA_LINE) dy *= 40;
+    else if (ev.deltaMode == DOM_DELTA_PAGE) dy *= cssH_ * 0.8;
+    if (!mouseDown_ && touchId_ < 0) next_.position = canvasToScreen(x, y);
+    // CSS pixels to the game's screen pixels, through the same mapping as a press.
+    const Vec2 a = canvasToScreen(x, y), b = canvasToScreen(x, y + dy);
+    next_.wheel += a.y - b.y;
 }
 
 void WebPlatform::onHidden() {

@@ -70,6 +70,7 @@ public:
     StoreBackend& storeBackend() override { return *store_; }
     std::optional<std::string> readResource(std::string_view path) const override;
     void quit() override;
+    void setFarewell(std::string_view text) override { farewell_ = text; }
     bool quitRequested() const override { return quit_; }
     void log(std::string_view line) override;
     AudioOut* audio() override;
@@ -78,6 +79,7 @@ public:
     // ---- called from the browser's event handlers
     void onTouch(int type, const EmscriptenTouchEvent& ev);
     void onMouse(int type, const EmscriptenMouseEvent& ev);
+    void onWheel(const EmscriptenWheelEvent& ev);
     void onBack() { backNext_ = true; }
     void onLetter(char c) { keysNext_ += c; }
     std::string keysPressed() const override { return keys_; }
@@ -109,6 +111,7 @@ private:
     bool fullscreen_ = false;
     int fps_ = 30;
     bool quit_ = false;
+    std::string farewell_;
     bool contextLost_ = false;
     double lastFrameMs_ = -1, lastTickMs_ = -1, nextDueMs_ = -1;
     std::vector<double> frameTimes_;

@@ -6,7 +6,8 @@ template.json is the play screen as all four share it; variants.json gives each
 screen its values. In the template:
   - a string "$name" stands for the screen's value `name` (any JSON value);
   - an object carrying "$if": "name" is kept only on screens whose `name` is
-    true (the key itself is dropped).
+    true, one carrying "$if": "name>=N" only where `name` is at least N (the
+    key itself is dropped).
 A screen's values are those of its sets, in order (a later set wins), then its
 own. A value the template does not use, or a name with no value, is an error,
 so a change to one screen cannot silently miss the others. Run from anywhere:
@@ -38,10 +39,10 @@ def fill(node, values, where):
         out = []
         for i, item in enumerate(node):
             if isinstance(item, dict) and "$if" in item:
-                flag = item["$if"]
+                flag, _, least = item["$if"].partition(">=")
                 if flag not in values:
                     raise SystemExit(f"{where}[{i}]: no value for \"$if\": \"{flag}\"")
-                if not values[flag]:
+                if not (values[flag] >= int(least) if least else values[flag]):
                     continue
                 item = {k: v for k, v in item.items() if k != "$if"}
             out.append(fill(item, values, f"{where}[{i}]"))
@@ -73,7 +74,7 @@ def names(node):
     if isinstance(node, list):
         return set().union(*(names(x) for x in node))
     if isinstance(node, dict):
-        found = {node["$if"]} if "$if" in node else set()
+        found = {node["$if"].partition(">=")[0]} if "$if" in node else set()
         return found.union(*(names(v) for k, v in node.items() if k != "$if"))
     return set()
 

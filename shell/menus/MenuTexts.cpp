@@ -53,11 +53,36 @@ const std::vector<ScreenText>& screenTexts() {
         {{2}, "notranslate", {"NO", "NON", "NeIN", "NO"}},
         {{2}, "musictranslate", {"MUSIC", "MUSIQUe", "MUSIK", "MUSICA"}},
         {{2}, "soundtranslate", {"SOUNDS", "SONS", "GeRAUSCHe", "SONIDOS"}},
+        // What the controls do, said beside them.
+        {{2}, "resettranslate", {"ReSeT", "ReINITIALISeR", "ZURUCKSeTZeN", "ReINICIAR"}},
+        {{1},
+         "scorehint",
+         {"Hold to see the rules", "Maintenez pour voir les regles", "Gedruckt halten fur die Regeln",
+          "Manten pulsado para ver las reglas"}},
+        {{4, 9}, "easytranslate", {"eASY", "FACILe", "LeICHT", "FACIL"}},
+        {{4, 9}, "hardtranslate", {"HARD", "DIFFICILe", "SCHWeR", "DIFICIL"}},
+        {{14}, "creditstranslate", {"CReDITS", "CReDITS", "MITWIRKeNDe", "CReDITOS"}},
+        {{14},
+         "creditstext",
+         {"Version 0.1.0\n\nFonts\nLeague Spartan: SIL OFL 1.1\nDejaVu Sans: Bitstream Vera licence\n\n"
+          "Libraries\nSDL2: zlib licence\nSDL2_mixer: zlib licence\nstb: public domain or MIT licence\n"
+          "nlohmann/json: MIT licence",
+          "Version 0.1.0\n\nPolices\nLeague Spartan: SIL OFL 1.1\nDejaVu Sans: licence Bitstream Vera\n\n"
+          "Bibliotheques\nSDL2: licence zlib\nSDL2_mixer: licence zlib\nstb: domaine public ou licence MIT\n"
+          "nlohmann/json: licence MIT",
+          "Version 0.1.0\n\nSchriften\nLeague Spartan: SIL OFL 1.1\nDejaVu Sans: Bitstream-Vera-Lizenz\n\n"
+          "Bibliotheken\nSDL2: zlib-Lizenz\nSDL2_mixer: zlib-Lizenz\nstb: gemeinfrei oder MIT-Lizenz\n"
+          "nlohmann/json: MIT-Lizenz",
+          "Version 0.1.0\n\nFuentes\nLeague Spartan: SIL OFL 1.1\nDejaVu Sans: licencia Bitstream Vera\n\n"
+          "Bibliotecas\nSDL2: licencia zlib\nSDL2_mixer: licencia zlib\nstb: dominio publico o licencia MIT\n"
+          "nlohmann/json: licencia MIT"}},
     };
     return table;
 }
 
 const Texts4 kBackTexts{"BACK", "ReTOUR", "ZURUCK", "eSPALDA"};
+const Texts4 kFarewell{"Tap to play again", "Touchez pour rejouer", "Tippen Sie, um wieder zu spielen",
+                       "Toca para jugar de nuevo"};
 
 const Texts4 kScorePanelRules{
     "Success a level without hints: +2 points \n Success a level with hints: +1 point \n Unlock a level: +0 "

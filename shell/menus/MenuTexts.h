@@ -24,6 +24,9 @@ extern const Texts4 kBackTexts;
 // Scoring rules of the score panel (its own wording in French and German).
 extern const Texts4 kScorePanelRules;
 
+// Shown by the web page once a reset of progress has closed the game: a tap starts it again.
+extern const Texts4 kFarewell;
+
 // Level-unlock bonus messages.
 extern const Texts4 kBonusAllUsed;
 extern const Texts4 kBonusNoLevelLeft;

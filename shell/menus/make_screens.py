@@ -113,6 +113,37 @@ def title(tag, t, y=560, size=(640, 130)):
     return label("Title", (0, y), size, t, 96, tag=tag, color=GOLD)
 
 
+# ---------------------------------------------------------------- small pictures
+def shape_part(name, x, y, w, h, shape, k, color, order, **extra):
+    """One shape of a small picture drawn from shapes, its place and size scaled by k."""
+    body = {"shape": shape, "color": color}
+    body.update(extra)
+    return {"name": name, "position": [round(x * k, 2), round(y * k, 2), 0],
+            "size": [round(w * k, 2), round(h * k, 2)], "order": order, "body": body}
+
+
+def trophy(pos, k=1.0, color=GOLD, order=11):
+    """A cup on a stem and a foot, handles on both sides: the points the player has won."""
+    ring = round(5 * k, 2)
+    return {"name": "Trophy", "position": [pos[0], pos[1], 0], "children": [
+        shape_part("TrophyHandleLeft", -22, 14, 26, 26, "ring", k, color, order, outline=ring),
+        shape_part("TrophyHandleRight", 22, 14, 26, 26, "ring", k, color, order, outline=ring),
+        shape_part("TrophyCup", 0, 14, 40, 44, "rounded", k, color, order, radius=0.45),
+        shape_part("TrophyStem", 0, -14, 10, 18, "rect", k, color, order),
+        shape_part("TrophyFoot", 0, -26, 36, 10, "rounded", k, color, order, radius=0.4),
+    ]}
+
+
+def key_icon(pos, k=1.0, color="1E2230FF", order=41):
+    """A key: its bow, its shaft and two teeth. It opens a level."""
+    return {"name": "KeyIcon", "position": [pos[0], pos[1], 0], "children": [
+        shape_part("KeyBow", -22, 0, 30, 30, "ring", k, color, order, outline=round(7 * k, 2)),
+        shape_part("KeyShaft", 10, 0, 38, 8, "rect", k, color, order),
+        shape_part("KeyTooth1", 22, -8, 6, 12, "rect", k, color, order),
+        shape_part("KeyTooth2", 12, -8, 6, 10, "rect", k, color, order),
+    ]}
+
+
 # ---------------------------------------------------------------- home
 def accueil():
     d = base("Accueil", with_back=False)
@@ -125,7 +156,10 @@ def accueil():
          "body": {"shape": "outline", "color": GOLD, "outline": 6},
          "text": text("0", 96, GOLD, bold=True),
          "button": {"onClick": []},
-         "behaviours": [{"class": "ScorePanelScript", "fields": {"colorDisapear": "FFFFFF00"}}]},
+         "behaviours": [{"class": "ScorePanelScript", "fields": {"colorDisapear": "FFFFFF00"}}],
+         "children": [trophy((-100, 0), 0.9)]},
+        label("ScoreHint", (0, -360), (640, 56), "Hold to see the rules", 34, tag="scorehint", color="C8CCDAFF",
+              bold=False),
         {"name": "ScoreImage", "tag": "scoreImage", "position": [0, -520, 0], "size": [680, 240], "order": 4,
          "body": {"shape": "outline", "color": "FFFFFF00", "outline": 4}},
         dlabel("ScoreText", (0, -520), (640, 220), "Success a level without hints: +2 points \n Success a level "
@@ -153,7 +187,9 @@ def options():
         {"name": "soundSlider", "position": [0, -135, 0], "size": [520, 50], "order": 10,
          "slider": {"value": 0.3, "min": 0, "max": 1}},
         {"name": "SliderAudio", "behaviours": ["SliderAudio"]},
-        button("ResetButton", (0, -320), (480, 110), ["resetFunction"], "↺ 0", color=DANGER, font=64),
+        button("ResetButton", (0, -320), (480, 110), ["resetFunction"], color=DANGER, children=[
+            label("ResetIcon", (-170, 4), (80, 90), "↺", 64, order=11),
+            label("ResetLabel", (30, 0), (340, 90), "ReSeT", 50, tag="resettranslate", order=11)]),
         button("CreditsButton", (0, -520), (200, 90), ["gotocredits"], "©", color=SECONDARY, font=56),
         {"name": "ResetPanel", "tag": "resetpanel", "position": [0, -60, 0], "size": [660, 640], "order": 60,
          "body": {"shape": "rounded", "color": PANEL, "radius": 0.08},
@@ -191,14 +227,26 @@ def grid_icon(cols, rows, cell):
                           "repeat": {"count": cols * rows, "columns": cols, "step": [step, -step]}}]}
 
 
+def stars(pos, lit, count=3):
+    """How hard a board is, without words: one lit dot of three for easy, all three for hard."""
+    return {"name": "Stars", "position": [pos[0], pos[1], 0], "children": [
+        {"name": "Star%d" % (i + 1), "position": [(i - (count - 1) / 2) * 40, 0, 0], "size": [26, 26], "order": 12,
+         "body": {"shape": "disc" if i < lit else "ring", "color": GOLD, **({} if i < lit else {"outline": 4})}}
+        for i in range(count)]}
+
+
 def difficulty(name, part_tag, part_text, easy_handler, hard_handler):
     d = base(name)
     d["elements"] += [
         title(part_tag, part_text),
         button("EasyButton", (0, 220), (520, 280), [easy_handler], color=PRIMARY, children=[
-            label("EasyLabel", (110, 0), (240, 120), "6 × 6", 72, order=12), grid_icon(6, 6, 26)]),
+            label("EasyWord", (110, 50), (260, 80), "eASY", 56, tag="easytranslate", order=12),
+            label("EasyLabel", (110, -40), (240, 90), "6 × 6", 60, color="FFFFFFCC", order=12),
+            stars((110, -105), 1), grid_icon(6, 6, 26)]),
         button("HardButton", (0, -150), (520, 280), [hard_handler], color=DANGER, children=[
-            label("HardLabel", (110, 0), (240, 120), "7 × 9", 72, order=12), grid_icon(7, 9, 20)]),
+            label("HardWord", (110, 50), (260, 80), "HARD", 56, tag="hardtranslate", order=12),
+            label("HardLabel", (110, -40), (240, 90), "7 × 9", 60, color="FFFFFFCC", order=12),
+            stars((110, -105), 3), grid_icon(7, 9, 20)]),
     ]
     write(name, d)
 
@@ -231,8 +279,11 @@ def level_screen(name, set_no, catalogue, part_tag, part_text, play_handler, boa
          "scroll": {"enabled": True, "contentHeight": content_h},
          "behaviours": ["LevelScroll"],
          "children": [{"name": "LevelGrid", "position": [0, -view_y, 0], "children": [levels]}]},
-        button("LevelMoreButton", (0, -670), (170, 170), ["levelMore"], "8", tag="levelmore", color=BONUS,
-               font=80, order=40, shape="disc", text_color="1E2230FF"),
+        # The bonus: a key (it opens a level) beside the number of bonuses left.
+        button("LevelMoreButton", (0, -670), (270, 150), ["levelMore"], tag="levelmore", color=BONUS, order=40,
+               children=[label("LevelMoreCount", (40, 0), (150, 130), "8", 80, tag="levelmore", color="1E2230FF",
+                               order=41),
+                         key_icon((-62, 0), 1.5)]),
         {"name": "LevelMorePanel", "tag": "levelmorepanel", "position": [0, -40, 0], "size": [660, 720],
          "order": 60, "body": {"shape": "rounded", "color": PANEL, "radius": 0.08},
          "children": [
@@ -289,7 +340,8 @@ def credits():
             "nlohmann/json: MIT licence")
     d["elements"] += [
         label("Logo", (0, 520), (640, 150), "VULMEK", 120, color=GOLD),
-        {"name": "CreditsText", "position": [0, -60, 0], "size": [640, 860], "order": 5,
+        label("CreditsTitle", (0, 400), (640, 90), "CReDITS", 64, tag="creditstranslate", color=WHITE),
+        {"name": "CreditsText", "tag": "creditstext", "position": [0, -80, 0], "size": [640, 820], "order": 5,
          "text": text(body, 38, WHITE)},
     ]
     write("Credits", d)

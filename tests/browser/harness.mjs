@@ -90,6 +90,17 @@ export async function waitForScreen(phone, name, timeout = 15000) {
   }, name, { timeout, polling: 50 });
 }
 
+// Polls `check` until it returns something true, or fails after `timeout` ms.
+export async function waitFor(phone, what, check, timeout = 8000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await check();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await phone.page.waitForTimeout(100);
+  }
+}
+
 // The one visible element found by kind and value; fails the test when there is none.
 export async function element(phone, kind, value) {
   const p = await probe(phone, kind, value);

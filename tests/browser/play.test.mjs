@@ -5,20 +5,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { openPhone, startGame, tapElement, waitForScreen, probe, element, swipe, savedSettings, settingValue,
-  consoleErrors } from "./harness.mjs";
+  consoleErrors, waitFor } from "./harness.mjs";
 
 async function visible(phone, kind, value) {
   return (await probe(phone, kind, value)).elements;
-}
-
-async function waitFor(phone, what, check, timeout = 8000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const v = await check();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await phone.page.waitForTimeout(100);
-  }
 }
 
 test("level 1 of part 1 easy, by touch, saved across a reload", async (t) => {

@@ -14,6 +14,7 @@ test("reset of progress, quit and a new start", async (t) => {
     s.ints.PlayerScore = 12;
     s.ints.Score1 = 7;
     s.ints.levelMore1 = 3;
+    s.ints.LangueU = 2;  // German: the page's last words follow the game's language
     localStorage.setItem("vulmek:settings", JSON.stringify(s));
   });
   await startGame(phone);
@@ -25,8 +26,8 @@ test("reset of progress, quit and a new start", async (t) => {
     await tapElement(phone, "handler", "resetFunction");
     await phone.page.waitForTimeout(600);
     await tapElement(phone, "handler", "reset");
-    await phone.page.waitForFunction(() => document.getElementById("status").textContent === "Tap to play again",
-      null, { timeout: 5000 });
+    await phone.page.waitForFunction(
+      () => document.getElementById("status").textContent === "Tippen Sie, um wieder zu spielen", null, { timeout: 5000 });
     const s = await savedSettings(phone);
     assert.equal(settingValue(s, "PlayerScore"), -1);
     assert.equal(settingValue(s, "Score1"), undefined, "every other key is deleted");

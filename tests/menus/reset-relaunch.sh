@@ -8,7 +8,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 store="$dir/s.json"
 
-"$sim" --quiet --data "$src" --store "$store" --lang fr - <<'SIM'
+"$sim" --quiet --data "$src" --store "$store" --lang fr - 2>"$dir/said" <<'SIM'
 store set PlayerScore int 37
 store set Score1 int 12
 store set levelMore2 int 3
@@ -20,7 +20,9 @@ wait 0.5
 click ResetYes
 expect store:PlayerScore 0
 SIM
-# The game quit before the last line; the store holds nothing but the mark.
+# The game quit before the last line, leaving a French "tap to play again"
+# for the web page; the store holds nothing but the mark.
+grep -q 'farewell "Touchez pour rejouer"' "$dir/said" || { echo "no French farewell:"; cat "$dir/said"; exit 1; }
 grep -q '"PlayerScore": *-1' "$store" || { echo "no PlayerScore -1 in the store:"; cat "$store"; exit 1; }
 if grep -q 'Score1\|levelMore2\|colorBlind\|volume' "$store"; then echo "keys left after the reset:"; cat "$store"; exit 1; fi
 

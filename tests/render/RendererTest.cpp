@@ -426,6 +426,51 @@ TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
     EXPECT_LT(world(0, 450).g, 10) << "above the view";
 }
 
+TEST_F(RendererTest, APictureSetInATextIsDrawnInTheTextsPlaceForIt) {
+    REQUIRE_GL();
+    rendertest::Scene s(R"({"elements": [
+        {"name": "bg", "size": [720, 1600], "body": {"shape": "rect", "color": "FFFFFF"}},
+        {"name": "line", "size": [700, 200], "order": 1,
+         "text": {"text": "HHH HHH", "fontSize": 80, "bold": true, "color": "000000"}},
+        {"name": "pic", "position": [0, -600], "size": [60, 60], "order": 2,
+         "body": {"shape": "rect", "color": "E55E5E"}}]})",
+                        kScreen);
+    eng::Element& line = *s.engine->find("line");
+    eng::Element& pic = *s.engine->find("pic");
+    // Red pixels in a square of world units around a point.
+    auto redNear = [&](const eng::ImageRgba& img, float wx, float wy, float half) {
+        int red = 0;
+        for (int y = static_cast<int>((wy - half) / 2 + 400); y <= static_cast<int>((wy + half) / 2 + 400); ++y)
+            for (int x = static_cast<int>((wx - half) / 2 + 180); x <= static_cast<int>((wx + half) / 2 + 180); ++x) {
+                const Rgb p = at(img, x, y);
+                if (p.r > 200 && p.g < 130 && p.b < 130) ++red;
+            }
+        return red;
+    };
+    pic.inlineHost = &line;
+    {
+        // No place kept in the text: the picture stands where it is laid out.
+        const auto img = shoot(s);
+        EXPECT_GT(redNear(img, 0, -600, 25), 500);
+        EXPECT_EQ(redNear(img, 0, 25, 60), 0);
+    }
+    line.text->inlineAt = 3;  // the space between the words
+    line.text->inlineWidth = 140;
+    {
+        const auto img = shoot(s);
+        EXPECT_EQ(redNear(img, 0, -600, 40), 0) << "no longer at its own place";
+        EXPECT_GT(redNear(img, 0, 25, 45), 500) << "between the words, level with the letters";
+        // The words moved apart to make the room: no letter stroke inside it.
+        int ink = 0;
+        for (int y = 400 - 10; y <= 400 + 40; ++y)
+            for (int x = 180 - 30; x <= 180 + 30; ++x) {
+                const Rgb p = at(img, x, y);
+                if (p.r < 60 && p.g < 60 && p.b < 60) ++ink;
+            }
+        EXPECT_EQ(ink, 0);
+    }
+}
+
 TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
     REQUIRE_GL();
     CleanScene s(R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"},
