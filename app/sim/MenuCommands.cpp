@@ -3,6 +3,7 @@
 //   label TAG "TEXT"   the first active text with that tag (or name) shows TEXT exactly;
 //                      "\n" in TEXT stands for a line break
 //   scroll X Y DY      press at a screen point, move DY pixels up over a few frames, release
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -63,8 +64,16 @@ void registerMenuCommands() {
             error = "usage: scroll X Y DY";
             return false;
         }
-        const float x = std::strtof(args[0].c_str(), nullptr), y = std::strtof(args[1].c_str(), nullptr),
-                    dy = std::strtof(args[2].c_str(), nullptr);
+        float v[3];
+        for (int i = 0; i < 3; ++i) {
+            char* end = nullptr;
+            v[i] = std::strtof(args[i].c_str(), &end);
+            if (args[i].empty() || *end != 0 || !std::isfinite(v[i])) {
+                error = "scroll: \"" + args[i] + "\" is not a number of pixels";
+                return false;
+            }
+        }
+        const float x = v[0], y = v[1], dy = v[2];
         auto& p = sim.platform();
         p.pointerDown({x, y});
         sim.frames(1);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/sim/Sim.h"
+#include "engine/Store.h"
 
 namespace {
 
@@ -65,6 +66,12 @@ int main(int argc, char** argv) {
             script = a;
             haveScript = true;
         }
+    }
+
+    if (!opts.storePath.empty()) {
+        // Only a regular file (or a missing one) is read or replaced: never a folder or a device.
+        if (const std::string why = eng::FileStoreBackend::unusablePath(opts.storePath); !why.empty())
+            return usage("--store " + opts.storePath + " " + why + "; the settings need a file");
     }
 
     std::ifstream file;
