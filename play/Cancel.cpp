@@ -27,11 +27,6 @@ namespace {
 // often as the press gate lets one through.
 constexpr float kRepeatDelay = 0.5f;
 
-template <class T>
-void eraseAt(std::vector<T>& v, int32_t i) {
-    if (i >= 0 && static_cast<size_t>(i) < v.size()) v.erase(v.begin() + i);
-}
-
 bool isUndoButton(const eng::Element& e) {
     if (!e.button) return false;
     for (const eng::HandlerRef& h : e.button->onClick)
@@ -89,33 +84,70 @@ void Cancel::update() {
     if (held) cancelFonction();
 }
 
-void Cancel::appendMove(eng::Element* mover, int32_t startCell, int32_t number, bool reaches, eng::Vec3 from,
-                        bool onIncreasing, bool onEqual, eng::Color colour, bool lerp, bool font) {
+void Cancel::beginMove(eng::Element* mover, int32_t startCell, int32_t number, bool reaches, eng::Vec3 from,
+                       bool onIncreasing, bool onEqual, eng::Color colour, bool universal, bool ontoColourCalcul) {
     // A new move has begun: whatever it touches from now on is its own.
     puttingBack_ = false;
-    fontColor.push_back(font ? 1 : 0);
-    indexDestroy.push_back(reaches ? 1 : 0);
-    cancelIncreasing.push_back(onIncreasing ? 1 : 0);
-    cancelEqual.push_back(onEqual ? 1 : 0);
-    cancelLerp.push_back(lerp ? 1 : 0);
-    endPos.push_back(from);
-    mooveTile.push_back(mover);
-    indexArray.push_back(startCell);
-    colorTile.push_back(colour);
-    numTile.push_back(number);
-    std::vector<std::string> labels;
-    labels.reserve(AllCaseList.size());
-    for (eng::Element* e : AllCaseList) labels.push_back(e ? labelOf(*e) : std::string());
-    labelBefore.push_back(std::move(labels));
+    MoveRecord r;
+    r.mover = mover;
+    r.startCell = startCell;
+    r.number = number;
+    r.reaches = reaches;
+    r.from = from;
+    r.onIncreasing = onIncreasing;
+    r.onEqual = onEqual;
+    r.colour = colour;
+    r.universal = universal;
+    r.ontoColourCalcul = ontoColourCalcul;
+    r.tileLabels.reserve(AllCaseList.size());
+    for (eng::Element* e : AllCaseList) r.tileLabels.push_back(e ? labelOf(*e) : std::string());
+    r.circleLabels.reserve(AllCircleList.size());
+    r.circleAmounts.reserve(AllCircleList.size());
+    for (eng::Element* e : AllCircleList) {
+        const CircleScript* c = circleOf(e);
+        r.circleLabels.push_back(e ? labelOf(*e) : std::string());
+        r.circleAmounts.push_back(c ? c->numToAdd : 0);
+    }
+    records_.push_back(std::move(r));
 }
 
-void Cancel::appendContact(eng::Element* touched, eng::Color colour) {
+void Cancel::continueMove(bool reaches) {
+    if (!records_.empty()) records_.back().reaches = records_.back().reaches || reaches;
+}
+
+void Cancel::markTeleport() {
+    if (!records_.empty()) records_.back().teleported = true;
+}
+
+void Cancel::appendContact(eng::Element* mover, eng::Element* touched, eng::Color colour) {
     // The tile being put back touches what stands on its way home (a colour-calcul
-    // or teleportation tile on its start cell): that is no move and leaves no record,
-    // or the next undo would bring back the wrong element.
-    if (puttingBack_) return;
-    destroyTile.push_back(touched);
-    colorDestroy.push_back(colour);
+    // or teleportation tile on its start cell): that is no move and leaves no record.
+    if (!mover || !touched || puttingBack(mover)) return;
+    // The contacts belong to the mover's newest move, however many presses came since.
+    for (auto r = records_.rbegin(); r != records_.rend(); ++r) {
+        if (r->mover != mover) continue;
+        for (const Contact& c : r->contacts)
+            if (c.element == touched) return;
+        r->contacts.push_back({touched, colour});
+        return;
+    }
+}
+
+size_t Cancel::universalMerges() const {
+    size_t n = 0;
+    for (const MoveRecord& r : records_)
+        for (const Contact& c : r.contacts)
+            if (const CaseScript* t = c.element->tag == "case" ? tileOf(c.element) : nullptr; t && t->isLerp) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+eng::Element* Cancel::colourCalculOn(int32_t cell) const {
+    for (eng::Element* e : AllCaseList)
+        if (const CaseScript* t = tileOf(e); t && t->isFontColor && t->numberPosition == cell) return e;
+    return nullptr;
 }
 
 PositionScript* Cancel::cell(int32_t n) const { return cellOf(at(AllGrilleList, n)); }
@@ -128,66 +160,56 @@ void Cancel::cancelFonction() {
     if (!gamemanager) gamemanager = PlayController::current();
     helpOn = gamemanager && gamemanager->helpOn;
     reloadOnBool = gamemanager && gamemanager->reloadOn;
-    if (mooveTile.empty() || helpOn || reloadOnBool || !hintFlags().clueFinish) return;
+    if (records_.empty() || helpOn || reloadOnBool || !hintFlags().clueFinish) return;
+    // The newest move must have settled: until its slide and teleport are over its
+    // record does not yet hold what the move touches.
+    if (gamemanager && !gamemanager->moveSettled()) return;
 
     // 2. accepted
     cancelActive = true;
     ++accepted_;
 
     // 3. the newest move record
-    listIndex = static_cast<int32_t>(mooveTile.size()) - 1;
-    const size_t k = static_cast<size_t>(listIndex);
-    tileCancel = mooveTile[k];
-    indexCancel = indexArray[k];
-    numCancel = basicLabel(numTile[k]);
-    destroyIndex = indexDestroy[k];
-    endPosVector = endPos[k];
-    cancelColor = colorTile[k];
-    indexIncreasing = cancelIncreasing[k];
-    indexEqual = cancelEqual[k];
-    indexLerp = cancelLerp[k];
-    startTask(cancelCoroutine());
+    listIndex = static_cast<int32_t>(records_.size()) - 1;
+    const MoveRecord& r = records_.back();
+    tileCancel = r.mover;
+    indexCancel = r.startCell;
+    numCancel = basicLabel(r.number);
+    destroyIndex = r.reaches ? 1 : 0;
+    endPosVector = r.from;
+    cancelColor = r.colour;
+    indexIncreasing = r.onIncreasing ? 1 : 0;
+    indexEqual = r.onEqual ? 1 : 0;
+    indexLerp = r.universal ? 1 : 0;
+    indexTeleportation = r.teleported ? 1 : 0;
+    listIndexDestroy = static_cast<int32_t>(r.contacts.size()) - 1;
+    startTask(cancelCoroutine(records_.size() - 1));
 
-    // 4. the colour-calcul mark of the move before, and the last-contact element
-    const bool hasContact = !destroyTile.empty();
-    listIndexDestroy = static_cast<int32_t>(destroyTile.size()) - 1;
-    if (hasContact) {
-        destroyCancel = destroyTile.back();
-        destroyColor = colorDestroy.back();
-    } else {
-        destroyCancel = nullptr;
-    }
-    fontColorIndex = mooveTile.size() >= 2 ? fontColor[k - 1] : 0;
-    if (mooveTile.size() >= 2 && destroyTile.size() >= 2) destroyCancel1 = destroyCancel;
+    // 4. and 5. a tile that goes back onto a colour-calcul tile lands on it without
+    // taking its value again
+    eng::Element* fontTile = colourCalculOn(r.startCell);
+    fontColorIndex = listIndex > 0 && records_[static_cast<size_t>(listIndex) - 1].ontoColourCalcul ? 1 : 0;
+    fontColorNum = fontTile ? 1 : 0;
+    destroyCancel1 = fontTile;
 
-    // 5. landing again on the colour-calcul tile the move before ended on
-    fontColorNum = 0;
-    if (fontColorIndex == 1 && hasContact) {
-        CaseScript* t = destroyCancel->tag == "case" ? tileOf(destroyCancel) : nullptr;
-        if (t && t->isFontColor) {
-            fontColorNum = 1;
-            destroyCancel1 = destroyCancel;
-        }
-    }
+    // 6. and 7. the mover goes back; out of a universal merge with its own picture
+    lerp = false;
+    for (const Contact& c : r.contacts)
+        if (const CaseScript* t = c.element->tag == "case" ? tileOf(c.element) : nullptr;
+            t && t->isLerp && !present(*c.element))
+            lerp = true;
+    colorLerp = r.colour;
+    startTask(MoveCancel(indexCancel, numCancel, destroyIndex, endPosVector, indexIncreasing, indexEqual, indexLerp,
+                         cancelColor, fontTile, r.teleported, lerp));
 
-    // 6. and 7. the mover goes back
-    CaseScript* touchedTile = hasContact && destroyCancel->tag == "case" ? tileOf(destroyCancel) : nullptr;
-    lerp = destroyIndex == 1 && touchedTile && touchedTile->isLerp && !colorLerpList.empty();
-    if (lerp) {
-        colorLerp = colorLerpList.back();
-        startTask(MoveCancel(indexCancel, numCancel, destroyIndex, endPosVector, indexIncreasing, indexEqual, indexLerp,
-                             colorLerp, fontColorNum, tileCancel, true));
-        colorLerpList.pop_back();
-    } else {
-        startTask(MoveCancel(indexCancel, numCancel, destroyIndex, endPosVector, indexIncreasing, indexEqual, indexLerp,
-                             cancelColor, fontColorNum, destroyCancel1, false));
-    }
-
-    // 8. the element the move used up comes back
-    if (destroyIndex == 1 && hasContact) {
-        bringBack(destroyCancel, destroyColor);
-        destroyTile.pop_back();
-        colorDestroy.pop_back();
+    // 8. the elements the move used up come back, and the numbers it changed
+    restoreNumbers(r);
+    destroyCancel = nullptr;
+    for (const Contact& c : r.contacts) {
+        if (present(*c.element)) continue;
+        destroyCancel = c.element;
+        destroyColor = c.colour;
+        bringBack(c.element, c.colour);
     }
 }
 
@@ -198,7 +220,6 @@ void Cancel::bringBack(eng::Element* touched, const eng::Color& colour) {
         setLabelColour(*touched, palette::colorBlack);
         startTask(circleOnGrille(c ? c->numberPosition : numberPositionOf(*touched), touched));
         if (c && c->isModification) {
-            undoCalculCircle(*touched);
             startTask(modificationTileCancel(touched));
         } else {
             if (gamemanager) gamemanager->numberCircle += 1;
@@ -209,48 +230,23 @@ void Cancel::bringBack(eng::Element* touched, const eng::Color& colour) {
     CaseScript* t = tileOf(touched);
     setContact(*touched, false);
     if (!t) return;
-    // Its label as the move found it (a black tile's own merge rule rewrites it).
-    if (const auto k = static_cast<size_t>(listIndex); k < labelBefore.size()) {
-        const auto& labels = labelBefore[k];
-        const auto it = std::find(AllCaseList.begin(), AllCaseList.end(), touched);
-        const auto i = static_cast<size_t>(it - AllCaseList.begin());
-        if (it != AllCaseList.end() && i < labels.size()) setLabel(*touched, labels[i]);
-    }
-    if (t->isMultiple) undoMultiplication(*touched);
-    if (t->isTeleportation) indexTeleportation = 1;
     startTask(caseOnGrille(t->numberPosition, touched));
 }
 
-void Cancel::undoCalculCircle(eng::Element& calcul) {
-    const CircleScript* cc = circleOf(&calcul);
-    if (!cc) return;
-    for (eng::Element* e : AllCircleList) {
-        CircleScript* c = circleOf(e);
-        if (!c || !(bodyColour(*e) == cancelColor)) continue;
-        const auto n = parseLabel(labelOf(*e));
-        if (!n) continue;
-        const int32_t v = *n - cc->numToAdd;
-        c->numToAdd = v;
-        setLabel(*e, basicLabel(v));
+void Cancel::restoreNumbers(const MoveRecord& record) {
+    // Every number the move changed away from its path (a multiplication, by 0 too,
+    // a calcul circle, a black tile's own merge rule) is given back as the move found
+    // it: nothing is worked back out of the result. The mover's own number comes back
+    // with setNum.
+    for (size_t i = 0; i < AllCaseList.size() && i < record.tileLabels.size(); ++i) {
+        eng::Element* e = AllCaseList[i];
+        if (e && e != record.mover && labelOf(*e) != record.tileLabels[i]) setLabel(*e, record.tileLabels[i]);
     }
-}
-
-void Cancel::undoMultiplication(eng::Element& multiplier) {
-    const CaseScript* m = tileOf(&multiplier);
-    if (!m) return;
-    numMultiple = m->numToAdd;
-    // A factor of 0 cannot be divided back out; such a tile multiplied nothing it could undo.
-    if (numMultiple == 0) return;
-    for (eng::Element* e : AllCaseList) {
-        CaseScript* t = tileOf(e);
-        if (!t || e == tileCancel) continue;
-        const eng::Color body = bodyColour(*e);
-        if (!(body == cancelColor) || !present(*e) || t->isColor || t->isTeleportation) continue;
-        const auto n = parseLabel(labelOf(*e));
-        if (!n) continue;  // a symbol label was not multiplied
-        numCaseMultiple = *n;
-        numCaseMultipleResultat = numCaseMultiple / numMultiple;  // rounds towards zero
-        setLabel(*e, numberLabel(body, numCaseMultipleResultat));
+    for (size_t i = 0; i < AllCircleList.size() && i < record.circleLabels.size(); ++i) {
+        eng::Element* e = AllCircleList[i];
+        if (!e) continue;
+        if (labelOf(*e) != record.circleLabels[i]) setLabel(*e, record.circleLabels[i]);
+        if (CircleScript* c = circleOf(e)) c->numToAdd = record.circleAmounts[i];
     }
 }
 
@@ -258,23 +254,20 @@ void Cancel::undoMultiplication(eng::Element& multiplier) {
 
 eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached, eng::Vec3 toPos,
                              int32_t increasing, int32_t equal, int32_t universal, eng::Color restore,
-                             int32_t fontNum, eng::Element* lastContact, bool universalReset) {
+                             eng::Element* fontTileElement, bool jump, bool universalReset) {
     eng::Element* tile = tileCancel;
     CaseScript* ts = tileOf(tile);
     if (!tile || !ts) co_return;
     // 1. presses are refused while the tile moves back
     cancelOn = true;
     puttingBack_ = true;
-    // 2. out of a teleport the tile jumps back
-    CaseScript* last = lastContact && lastContact->tag == "case" ? tileOf(lastContact) : nullptr;
-    const bool jump = last && last->isTeleportation;
+    // 2. out of a teleport the tile jumps back (it would slide across the board)
     // 3. landing on a colour-calcul tile adds nothing
-    CaseScript* fontTile = nullptr;
+    CaseScript* fontTile = tileOf(fontTileElement);
     int32_t savedOperand = 0;
-    if (fontNum == 1 && last) {
-        fontTile = last;
-        savedOperand = last->numToAdd;
-        last->numToAdd = 0;
+    if (fontTile) {
+        savedOperand = fontTile->numToAdd;
+        fontTile->numToAdd = 0;
     }
     // 4. the modes
     PositionScript* start = cell(startCell);
@@ -335,41 +328,11 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     co_await eng::wait(0.2);
 }
 
-eng::Task Cancel::cancelCoroutine() {
+eng::Task Cancel::cancelCoroutine(size_t record) {
     co_await eng::wait(0.4);
-    eraseAt(mooveTile, listIndex);
-    eraseAt(indexArray, listIndex);
-    eraseAt(numTile, listIndex);
-    eraseAt(indexDestroy, listIndex);
-    eraseAt(endPos, listIndex);
-    eraseAt(cancelIncreasing, listIndex);
-    eraseAt(cancelEqual, listIndex);
-    eraseAt(colorTile, listIndex);
-    eraseAt(cancelLerp, listIndex);
-    eraseAt(fontColor, listIndex);
-    eraseAt(labelBefore, listIndex);
-    if (indexTeleportation == 1) {
-        // A teleport left two move records and two contact records.
-        indexTeleportation = 0;
-        if (!destroyTile.empty()) {
-            destroyTile.pop_back();
-            colorDestroy.pop_back();
-        }
-        if (!mooveTile.empty()) {
-            const auto last = static_cast<int32_t>(mooveTile.size()) - 1;
-            eraseAt(mooveTile, last);
-            eraseAt(indexArray, last);
-            eraseAt(numTile, last);
-            eraseAt(indexDestroy, last);
-            eraseAt(endPos, last);
-            eraseAt(cancelIncreasing, last);
-            eraseAt(cancelEqual, last);
-            eraseAt(colorTile, last);
-            eraseAt(cancelLerp, last);
-            eraseAt(fontColor, last);
-            eraseAt(labelBefore, last);
-        }
-    }
+    // The record taken back, whole (a move made meanwhile has its own record after it).
+    if (record < records_.size()) records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(record));
+    indexTeleportation = 0;
     cancelActive = false;
 }
 

@@ -1,15 +1,18 @@
 // The undo controller of a play screen (element tagged "cancel"), reachable as
-// Cancel::Instance. It keeps the level's history: ten parallel move lists
-// (one entry per slide, appended by the play controllers at the swipe), two
-// contact lists (one entry per element the mover touches, appended by the
-// tiles' contact rule) and the colours movers had when they became universal.
+// Cancel::Instance. It keeps the level's history as one record per move: the
+// mover and where it came from, its number, modes and colour before the move,
+// every tile's and circle's number as the move found them, whether it went
+// through a teleport, and the elements the mover touched during the move. The
+// play controllers open a move's record at its first slide and the tiles'
+// contact rule adds the contacts, all through the functions below; an undo takes
+// the newest record whole and drops it whole.
 //
 // The undo button calls cancelFonction, which takes back the newest move: the
 // mover slides (or, out of a teleport, jumps) back to its start cell with its
-// old number, colour, counter mode and universal state, the element the move
-// used up comes back, and calcul circles and multiplications are reversed.
-// One move per accepted press; a press is accepted again once the records of
-// the previous one are dropped, 0.4 s later.
+// old number, colour, counter mode and universal state, the elements the move
+// used up come back, and every number the move changed is given back as it was.
+// One move per accepted press; a press is accepted again once the record of the
+// previous one is dropped, 0.4 s later.
 #pragma once
 
 #include <cstdint>
@@ -31,28 +34,29 @@ public:
     static Cancel* Instance;
     ~Cancel() override;
 
-    // ---- move history, entry k of every list belongs to the k-th slide
-    std::vector<eng::Element*> mooveTile;
-    std::vector<int32_t> indexArray;
-    std::vector<int32_t> numTile;
-    std::vector<int32_t> indexDestroy;
-    std::vector<eng::Vec3> endPos;
-    std::vector<int32_t> cancelIncreasing;
-    std::vector<int32_t> cancelEqual;
-    std::vector<eng::Color> colorTile;
-    std::vector<int32_t> cancelLerp;
-    std::vector<int32_t> fontColor;
-    // Every tile's label as the move found it, in AllCaseList order: a tile the
-    // mover reaches may have its own label rewritten by the merge (a black tile
-    // meeting a black tile), and it must come back as it was.
-    std::vector<std::vector<std::string>> labelBefore;
-
-    // ---- contact history
-    std::vector<eng::Element*> destroyTile;
-    std::vector<eng::Color> colorDestroy;
-
-    // ---- colours of movers that slid onto a universal tile, newest last
-    std::vector<eng::Color> colorLerpList;
+    // One move, as the undo needs it to put the board back.
+    struct Contact {
+        eng::Element* element = nullptr;  // a tile or circle the mover began to touch
+        eng::Color colour;                // its body colour at that moment
+    };
+    struct MoveRecord {
+        eng::Element* mover = nullptr;
+        int32_t startCell = 0;
+        int32_t number = 0;               // the mover's number before the move
+        bool reaches = false;             // the move reaches another element
+        eng::Vec3 from;                   // the mover's position before the move
+        bool onIncreasing = true, onEqual = false;
+        eng::Color colour;                // the mover's body colour before the move
+        bool universal = false;           // the mover was universal-merged before the move
+        bool ontoColourCalcul = false;    // the move goes onto a colour-calcul tile
+        bool teleported = false;          // the move went through a teleport
+        // Every tile's label and every circle's label and amount as the move found
+        // them, in list order: a move can rewrite numbers far from its path
+        // (multiplication, calcul circles, a black tile's own merge rule).
+        std::vector<std::string> tileLabels, circleLabels;
+        std::vector<int32_t> circleAmounts;
+        std::vector<Contact> contacts;    // in the order they began, each element once
+    };
 
     bool cancelActive = false;  // an undo was accepted and its records are not yet dropped
     bool cancelOn = false;      // a tile is being moved back
@@ -76,18 +80,27 @@ public:
     eng::Color colorLerp;
     bool lerp = false;
     int32_t indexTeleportation = 0;
-    int32_t indexCaseOnGrille = 0, numMultiple = 0, numCaseMultiple = 0, numCaseMultipleResultat = 0;
+    int32_t indexCaseOnGrille = 0;
 
     PlayController* gamemanager = nullptr;
     std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
     std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
 
-    // One move record (called by the play controllers at each slide).
-    void appendMove(eng::Element* mover, int32_t startCell, int32_t number, bool reaches, eng::Vec3 from,
-                    bool onIncreasing, bool onEqual, eng::Color colour, bool lerp, bool font);
-    // One contact record (called by the tiles' contact rule).
-    void appendContact(eng::Element* touched, eng::Color colour);
-    size_t moveCount() const { return mooveTile.size(); }
+    // The history, oldest first.
+    const std::vector<MoveRecord>& records() const { return records_; }
+    size_t moveCount() const { return records_.size(); }
+    // A move's first slide opens its record (called by the play controllers).
+    void beginMove(eng::Element* mover, int32_t startCell, int32_t number, bool reaches, eng::Vec3 from,
+                   bool onIncreasing, bool onEqual, eng::Color colour, bool universal, bool ontoColourCalcul);
+    // A further slide of the same move (a teleport slides twice), and the teleport itself.
+    void continueMove(bool reaches);
+    void markTeleport();
+    // The mover began to touch a tile or circle (called by the tiles' contact rule).
+    void appendContact(eng::Element* mover, eng::Element* touched, eng::Color colour);
+    // Moves in the history that merged the mover into a universal tile.
+    size_t universalMerges() const;
+    // The tile being put back by an undo (its contacts are no move).
+    bool puttingBack(const eng::Element* tile) const { return puttingBack_ && tile && tile == tileCancel; }
 
     // The undo button's handler: takes back the newest move, or does nothing.
     void cancelFonction();
@@ -96,9 +109,9 @@ public:
 
     // ---- timed tasks
     eng::Task MoveCancel(int32_t startCell, std::string num, int32_t reached, eng::Vec3 toPos, int32_t increasing,
-                         int32_t equal, int32_t universal, eng::Color restore, int32_t fontNum,
-                         eng::Element* lastContact, bool universalReset);
-    eng::Task cancelCoroutine();
+                         int32_t equal, int32_t universal, eng::Color restore, eng::Element* fontTile, bool jump,
+                         bool universalReset);
+    eng::Task cancelCoroutine(size_t record);
     eng::Task setNum(std::string num, eng::Element* tile);
     eng::Task circleOnGrille(int32_t index, eng::Element* circle);
     eng::Task caseOnGrille(int32_t index, eng::Element* tile);
@@ -114,8 +127,10 @@ public:
 private:
     PositionScript* cell(int32_t n) const;
     void bringBack(eng::Element* touched, const eng::Color& colour);
-    void undoCalculCircle(eng::Element& calcul);
-    void undoMultiplication(eng::Element& multiplier);
+    void restoreNumbers(const MoveRecord& record);
+    eng::Element* colourCalculOn(int32_t cell) const;
+
+    std::vector<MoveRecord> records_;
 
     int accepted_ = 0;
     eng::Element* undoButton_ = nullptr;  // held down, it repeats

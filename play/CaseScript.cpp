@@ -116,6 +116,22 @@ void CaseScript::findTeleportationBrother() {
     }
 }
 
+void CaseScript::refreshTeleportOccupancy() {
+    if (!isTeleportation) return;
+    // The flag is worked out from the tiles' cells rather than kept up by contacts:
+    // contacts begin and end in an order that can leave it clear while a tile stands
+    // on the pair (a tile merging into a black tile that was teleported there), and a
+    // second tile would then be teleported onto the first.
+    auto standsOn = [&](int32_t cell) {
+        for (eng::Element* e : AllCaseList) {
+            const CaseScript* t = tileOf(e);
+            if (t && !t->isTeleportation && present(*e) && t->numberPosition == cell) return true;
+        }
+        return false;
+    };
+    caseOnTeleportation = standsOn(numberPosition) || (caseScript5 && standsOn(caseScript5->numberPosition));
+}
+
 void CaseScript::refreshGlyph() {
     if (!colorBlindObject) return;
     const eng::Color body = bodyColour(element());
@@ -134,12 +150,12 @@ void CaseScript::refreshGlyph() {
 
 void CaseScript::update() {
     eng::Element& self = element();
+    refreshTeleportOccupancy();
     // 1. a grown tile: contact area, teleport marker, glyph
     if (self.localScale.y > 0.7f) {
         if (!isFontColor) setContact(self, true);
         if (isTeleportation) {
             if (particleSystem1 && !particleSystem1->playing) particleSystem1->play();
-            if (caseScript5 && !caseScript5->caseOnTeleportation) caseOnTeleportation = false;
         }
         if (colorBlindBool == 1) refreshGlyph();
     }
@@ -169,9 +185,9 @@ bool CaseScript::startsWithInterdit(const std::string& label) const {
 
 void CaseScript::cancelFunction(eng::Element* mooveObject, eng::Element* triggerObject) {
     if (!triggerObject || (triggerObject->tag != "case" && triggerObject->tag != "rond")) return;
-    if (!gamemanager || !gamemanager->pickedTile || gamemanager->pickedTile != mooveObject) return;
+    if (!gamemanager || !gamemanager->isMoving(mooveObject)) return;
     if (triggerObject == &element()) return;
-    if (Cancel* c = Cancel::Instance) c->appendContact(triggerObject, bodyColour(*triggerObject));
+    if (Cancel* c = Cancel::Instance) c->appendContact(mooveObject, triggerObject, bodyColour(*triggerObject));
 }
 
 void CaseScript::flash() { startTask(WhiteFont(&element(), 0.04f)); }
@@ -183,12 +199,19 @@ eng::Task CaseScript::StopParticle() {
 
 void CaseScript::onContactBegin(eng::Element& other) {
     if (!gamemanager) gamemanager = PlayController::current();
-    // 1. the play controller's mover
-    objectGameManager = gamemanager ? gamemanager->pickedTile : nullptr;
-    // 2. teleportation occupancy
+    // 1. the play controller's mover: the tile a move carries into this contact (a
+    // press since its release has changed the pick, not the move)
+    auto moving = [&](eng::Element* e) {
+        return (gamemanager && gamemanager->isMoving(e)) || (Cancel::Instance && Cancel::Instance->puttingBack(e));
+    };
+    objectGameManager = moving(&element()) ? &element()
+                        : moving(&other)   ? &other
+                        : gamemanager      ? gamemanager->pickedTile
+                                           : nullptr;
+    // 2. teleportation occupancy: a tile has come onto the pair
     if (isTeleportation && other.tag == "case") {
-        caseOnTeleportation = true;
-        if (caseScript5 && !caseScript5->caseOnTeleportation) caseScript5->caseOnTeleportation = true;
+        refreshTeleportOccupancy();
+        if (caseScript5) caseScript5->refreshTeleportOccupancy();
     }
     // 3. nothing more before the first accepted press
     if (!objectGameManager) return;
@@ -341,9 +364,10 @@ void CaseScript::mergeWithTile(eng::Element& other) {
 }
 
 void CaseScript::onContactEnd(eng::Element& other) {
-    if (isTeleportation && other.tag == "case" && caseOnTeleportation && caseScript5 &&
-        caseScript5->caseOnTeleportation)
-        caseScript5->caseOnTeleportation = false;
+    if (isTeleportation && other.tag == "case") {
+        refreshTeleportOccupancy();
+        if (caseScript5) caseScript5->refreshTeleportOccupancy();
+    }
 }
 
 }  // namespace vulmek

@@ -53,6 +53,9 @@ public:
     // Records a contact of the mover for undo.
     void cancelFunction(eng::Element* mooveObject, eng::Element* triggerObject);
     void findTeleportationBrother();
+    // On a teleportation tile: caseOnTeleportation from what stands on the board now
+    // (a present tile on this tile's cell or on its partner's).
+    void refreshTeleportOccupancy();
     // Timed tasks.
     eng::Task StopParticle();
 

@@ -7,6 +7,7 @@
 
 #include "board/GridMaker.h"
 #include "engine/Engine.h"
+#include "play/Cancel.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
 #include "play/PositionScript.h"
@@ -66,13 +67,19 @@ void CircleScript::start() {
 
 void CircleScript::onContactBegin(eng::Element& other) {
     if (other.tag != "case") return;
+    // Only the tile a move carries erases (not one an undo is putting back).
     PlayController* gm = PlayController::current();
-    if (!gm || !gm->pickedTile) return;
+    if (!gm || !gm->isMoving(&other)) return;
+    if (Cancel::Instance && Cancel::Instance->puttingBack(&other)) return;
     if (isModification) {
         if (particleSystem) particleSystem->play();
         startTask(StopParticle());
         return;
     }
+    // Erased once: the count of circles to erase follows the erasures themselves
+    // (undo adds the circle back when it brings it back).
+    if (!element().contact || !element().contact->enabled || !present(element())) return;
+    gm->numberCircle -= 1;
     if (particleSystem) {
         particleSystem->startColor = bodyColour(element());
         particleSystem->play();

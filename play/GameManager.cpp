@@ -72,12 +72,12 @@ void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t n
         // 2.2 the universal tile
         if (Ts->isLerp && !black) {
             colorCancel = mover;
-            if (Cancel::Instance) Cancel::Instance->colorLerpList.push_back(colorCancel);
             triggerOn = true;
             slide(MoveVector);
         }
         // 2.3 a tile with an empty label: colour, white colour or teleportation tile
         if (labelOf(*T).empty() && present(*T)) {
+            Ts->refreshTeleportOccupancy();
             if (!Ts->isWhite && !Ts->caseOnTeleportation) {
                 if (!black) {
                     triggerOn = true;
@@ -106,7 +106,6 @@ void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t n
         if (present(*C) && !moverInvincible()) showMessage();
         if (present(*C) && moverInvincible()) {
             triggerOn = true;
-            --numberCircle;
             startTask(cameraShake());
             slide(MoveVector);
         }
@@ -127,7 +126,6 @@ void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t n
                 const bool readable = parseLabel(labelOf(*C)).has_value() && moverNumberKnown_;
                 if (readable && numCircle == numCaseBeforeCircle && !black) {
                     slide(MoveVector);
-                    --numberCircle;
                     startTask(cameraShake());
                 } else {
                     showMessage();

@@ -108,6 +108,7 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
         // 2.3 an occupant with an empty label: colour, white colour or teleportation tile
         if (caseafter && caseScript8 && labelOf(*caseafter).empty() && present(*caseafter)) {
             CaseScript* o = caseScript8;
+            o->refreshTeleportOccupancy();
             if (!o->isWhite && !o->caseOnTeleportation) {
                 if (!black && !inv) {
                     triggerOn = true;
@@ -129,7 +130,6 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
         if (Ts->isLerp && present(*T)) {
             if (!black) {
                 colorCancel = mover;
-                if (Cancel::Instance) Cancel::Instance->colorLerpList.push_back(colorCancel);
                 triggerOn = true;
                 slide(MoveVector);
             } else {
@@ -152,7 +152,6 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
                 numCircle = circleNumber.value_or(numCircle);
                 numCaseBeforeCircle = numCase - 1;
                 if (circleNumber && moverNumberKnown_ && numCircle == numCase1) {
-                    --numberCircle;
                     startTask(cameraShake());
                     triggerOn = true;
                     slide(MoveVector);
@@ -182,7 +181,6 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
                 showMessage();
             } else if (!black) {
                 slide(MoveVector);
-                --numberCircle;
                 startTask(cameraShake());
             } else {
                 showMessage();

@@ -215,6 +215,7 @@ void PlayController::movementByMouse() {
 
 void PlayController::press() {
     if (teleportationIsWorking || reloadOn || cancelOn || !hintFlags().clueFinish) return;
+    pressAccepted_ = true;
     triggerOn = false;
     pickedTile = nullptr;
     const eng::Vec2 pos = engine().pointer().position;
@@ -290,6 +291,11 @@ void PlayController::press() {
 }
 
 void PlayController::release() {
+    // A release answers the press accepted since the last release, or nothing: a
+    // pick left over from an earlier press or from a refused one is not moved.
+    const bool pressed = pressAccepted_;
+    pressAccepted_ = false;
+    if (!pressed) return;
     if (teleportationIsWorking || !pickedTile || pickedTile->tag != "case") return;
     caseScript = tileOf(pickedTile);
     if (!caseScript) return;
@@ -326,6 +332,8 @@ void PlayController::release() {
     } else {
         return;
     }
+    // One release, one move: its slides share one undo record.
+    moveRecorded_ = false;
     switch (d) {
         case Direction::Left: MoveMethod(interditGauche, -1, mooveLeft); break;
         case Direction::Right: MoveMethod(interditDroite, +1, mooveRight); break;
@@ -369,8 +377,13 @@ PositionScript* PlayController::beginMove(const std::vector<int32_t>& listInterd
     return target;
 }
 
+bool PlayController::isMoving(const eng::Element* tile) const {
+    return tile && (tile == lastMover_ || std::find(sliding_.begin(), sliding_.end(), tile) != sliding_.end());
+}
+
 void PlayController::slide(eng::Vec3 MoveVector) {
     if (!pickedTile) return;
+    lastMover_ = pickedTile;
     endPosition = startPosition + MoveVector;
     if (PositionScript* c = cell(numPosition)) setBodyColour(c->element(), moverColour());
     startTask(MoveToPos(startPosition, endPosition, numPosition, pickedTile));
@@ -382,14 +395,31 @@ void PlayController::appendUndoEntry() {
     otherIsFont = false;
     colorCancel = moverColour();
     if (!c || !caseScript) return;
-    c->appendMove(pickedTile, numPosition, numCase1, triggerOn, startPosition, caseScript->onIncreasing,
-                  caseScript->onEqual, colorCancel, hard() ? caseScript->isInvincible : caseScript->isLerp, font);
+    if (moveRecorded_) {
+        c->continueMove(triggerOn);
+        return;
+    }
+    moveRecorded_ = true;
+    c->beginMove(pickedTile, numPosition, numCase1, triggerOn, startPosition, caseScript->onIncreasing,
+                 caseScript->onEqual, colorCancel, hard() ? caseScript->isInvincible : caseScript->isLerp, font);
 }
 
 eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos) {
     playSound(engine(), "slide");
     appendUndoEntry();
     if (PositionScript* c = cell(numPos)) startTask(ColorAnimation(&c->element(), 0.7f));
+    ++slidesRunning_;
+    sliding_.push_back(objectToPos);
+    // Counted down however the task ends (the screen may go away mid-slide).
+    struct Running {
+        int& n;
+        std::vector<eng::Element*>& sliding;
+        eng::Element* tile;
+        ~Running() {
+            --n;
+            if (auto it = std::find(sliding.begin(), sliding.end(), tile); it != sliding.end()) sliding.erase(it);
+        }
+    } running{slidesRunning_, sliding_, objectToPos};
     double t = 0;
     while (true) {
         objectToPos->localPosition = startPos + (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t));
@@ -469,6 +499,7 @@ void PlayController::teleport(CaseScript& target, eng::Element* targetElement, b
         startTask(ScaleDownAnimation(pickedTile, e, 0.4f));
         startTask(ScaleUpAnimation(pickedTile, 0.4f));
         playSound(engine(), "fusion");
+        if (Cancel::Instance) Cancel::Instance->markTeleport();
         if (extraEntry) {
             triggerOn = true;
             appendUndoEntry();

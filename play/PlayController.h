@@ -170,6 +170,13 @@ public:
     BoardSize boardSize() const { return board_; }
     // The message is showing: its text is not in its resting colour.
     bool messageVisible() const;
+    // No slide and no teleport of a move is running: the newest move has settled and
+    // its undo record holds everything it touched.
+    bool moveSettled() const { return slidesRunning_ == 0 && !teleportationIsWorking; }
+    // The tile a move is carrying: the mover of the newest move, or a tile whose slide
+    // still runs. The contact rules settle merges and erases for it, whatever has been
+    // pressed since its release.
+    bool isMoving(const eng::Element* tile) const;
     // Number of message tasks that actually showed the message (for the runner).
     int messagesShown() const { return messagesShown_; }
 
@@ -217,6 +224,11 @@ private:
 
     BoardSize board_;
     int messagesShown_ = 0;
+    int slidesRunning_ = 0;
+    bool moveRecorded_ = false;  // the move of this release has its undo record
+    bool pressAccepted_ = false;  // a press passed the gates since the last release
+    eng::Element* lastMover_ = nullptr;
+    std::vector<eng::Element*> sliding_;  // tiles whose slide is running
     float shakePhase_ = 0;
     bool shaking_ = false;
 };

@@ -142,29 +142,34 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
     out["icons"] = std::move(icons);
     if (Cancel* c = Cancel::Instance) {
         nlohmann::ordered_json undo;
-        undo["moves"] = c->mooveTile.size();
-        undo["indexDestroy"] = c->indexDestroy;
-        undo["indexArray"] = c->indexArray;
-        undo["numTile"] = c->numTile;
-        undo["fontColor"] = c->fontColor;
-        undo["cancelIncreasing"] = c->cancelIncreasing;
-        undo["cancelEqual"] = c->cancelEqual;
-        undo["cancelLerp"] = c->cancelLerp;
-        auto colours = nlohmann::ordered_json::array();
-        for (auto& col : c->colorTile) colours.push_back(col.hex8());
-        undo["colorTile"] = std::move(colours);
+        const auto& records = c->records();
+        undo["moves"] = records.size();
+        auto column = [&](auto value) {
+            auto a = nlohmann::ordered_json::array();
+            for (const Cancel::MoveRecord& r : records) a.push_back(value(r));
+            return a;
+        };
+        undo["indexDestroy"] = column([](const Cancel::MoveRecord& r) { return r.reaches ? 1 : 0; });
+        undo["indexArray"] = column([](const Cancel::MoveRecord& r) { return r.startCell; });
+        undo["numTile"] = column([](const Cancel::MoveRecord& r) { return r.number; });
+        undo["fontColor"] = column([](const Cancel::MoveRecord& r) { return r.ontoColourCalcul ? 1 : 0; });
+        undo["cancelIncreasing"] = column([](const Cancel::MoveRecord& r) { return r.onIncreasing ? 1 : 0; });
+        undo["cancelEqual"] = column([](const Cancel::MoveRecord& r) { return r.onEqual ? 1 : 0; });
+        undo["cancelLerp"] = column([](const Cancel::MoveRecord& r) { return r.universal ? 1 : 0; });
+        undo["colorTile"] = column([](const Cancel::MoveRecord& r) { return r.colour.hex8(); });
+        undo["teleported"] = column([](const Cancel::MoveRecord& r) { return r.teleported; });
         auto touched = nlohmann::ordered_json::array();
-        for (size_t i = 0; i < c->destroyTile.size(); ++i) {
-            eng::Element* e = c->destroyTile[i];
-            nlohmann::ordered_json t;
-            t["tag"] = e->tag;
-            t["pos"] = numberPositionOf(*e);
-            t["colour"] = c->colorDestroy[i].hex8();
-            touched.push_back(std::move(t));
-        }
+        for (const Cancel::MoveRecord& r : records)
+            for (const Cancel::Contact& k : r.contacts) {
+                nlohmann::ordered_json t;
+                t["tag"] = k.element->tag;
+                t["pos"] = numberPositionOf(*k.element);
+                t["colour"] = k.colour.hex8();
+                touched.push_back(std::move(t));
+            }
         undo["contacts"] = std::move(touched);
-        undo["colorLerpList"] = c->colorLerpList.size();
-        undo["records"] = c->mooveTile.size();
+        undo["colorLerpList"] = c->universalMerges();
+        undo["records"] = records.size();
         undo["cancelActive"] = c->cancelActive;
         undo["cancelOn"] = c->cancelOn;
         out["undo"] = std::move(undo);

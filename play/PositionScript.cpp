@@ -29,7 +29,7 @@ void PositionScript::start() {
 
 bool PositionScript::isMoverOrReturning(const eng::Element& other) const {
     PlayController* gm = PlayController::current();
-    if (gm && gm->pickedTile == &other) return true;
+    if (gm && (gm->pickedTile == &other || gm->isMoving(&other))) return true;
     return Cancel::Instance && Cancel::Instance->tileCancel == &other;
 }
 

@@ -26,9 +26,9 @@
 //     decrement mode, does nothing and shows nothing on 6 x 6, as the rules read.
 //  4. FontColorActive and teleport occupancy are derived from the tiles' cells: a
 //     colour-calcul cell is "active" while a present tile stands on it, and a teleport
-//     pair is occupied while a present tile stands on either of its two tiles. The game's
-//     flags give exactly this after ordinary moves; after decision 2 the game's flags can
-//     end up clear while a tile stands on the pair, which we do not copy.
+//     pair is occupied while a present tile stands on either of its two tiles. The game
+//     works its teleport flags out the same way, after every move and undo (after
+//     decision 2 a tile stands on the pair, so a second tile entering it is refused).
 //  5. Calcul circles on 6 x 6: the 6 x 6 builder does not store an ordinary circle's
 //     number in its amount, so the first calcul circle sets every circle of the mover's
 //     colour to the calcul circle's own amount; later ones add to that. On 7 x 9 every

@@ -45,7 +45,7 @@ void playAndUndoAll(GameRun& g, const std::vector<std::string>& moves, const std
         const size_t n = records();
         g.run("call cancelFonction");
         g.run("wait 1.5");
-        ASSERT_LT(records(), n) << what << ": the undo of move " << k + 1 << " was refused";
+        ASSERT_EQ(records() + 1, n) << what << ": the undo of move " << k + 1 << " did not take back one record";
         const std::string d = panels::differences(before[k], panels::snapshot());
         ASSERT_TRUE(d.empty()) << what << ": after undoing move " << k + 1 << " of " << before.size() << ":\n" << d;
     }
@@ -103,6 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"swipe 0 right", "swipe 6 right", "swipe 1 right"}},
         KindCase{"large_back_onto_colour_calcul", "tests/panels/levels/kinds7", 4, 6,
                  {"swipe 0 right", "swipe 7 right", "swipe 1 right"}},
+        // two tiles of one colour enter one colour-calcul plus tile (one move, two
+        // contacts), then multiplications by 0 and by -2
+        KindCase{"small_two_on_colour_calcul_and_times_zero", "tests/panels/levels/kinds6", 3, 7,
+                 {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left", "swipe 6 right",
+                  "swipe 12 right", "swipe 13 right"}},
+        KindCase{"large_two_on_colour_calcul_and_times_zero", "tests/panels/levels/kinds7", 4, 7,
+                 {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left", "swipe 7 right",
+                  "swipe 14 right", "swipe 15 right"}},
+        // a black tile teleported, a tile merged into it on the partner, a third tile
+        // refused by the held pair
+        KindCase{"small_merge_into_teleported_black", "tests/panels/levels/kinds6", 3, 8,
+                 {"swipe 0 right", "wait 1", "swipe 23 left", "swipe 2 left", "swipe 22 up"}},
+        KindCase{"large_merge_into_teleported_black", "tests/panels/levels/kinds7", 4, 8,
+                 {"swipe 0 right", "wait 1", "swipe 26 left", "swipe 2 left", "swipe 25 up"}},
         KindCase{"large_merges", "tests/panels/levels/kinds7", 4, 2,
                  {"swipe 0 right", "swipe 3 right", "swipe 7 right", "swipe 10 right", "swipe 14 right",
                   "swipe 17 right", "swipe 21 right", "swipe 24 right", "swipe 28 right", "swipe 35 right",
@@ -244,20 +258,19 @@ TEST(UndoTimeline, CalculCircleBackAt0_35sTouchableAt1_2s) {
 
 namespace {
 
-// A teleport taken back once two moves and two contacts are recorded: the tile is on
-// its start cell in the frame of the press (no slide), and both records of the
-// teleport go at 0.4 s. On both boards.
+// A teleport taken back: the tile is on its start cell in the frame of the press (no
+// slide across the board), and the teleport's one record goes at 0.4 s. On both boards.
 struct TeleportCase {
     const char* name;
     const char* levels;
     int set;
     int tileCell;     // the tile that enters the teleportation tile to its right
-    int firstMove;    // a merge before it, so that two contacts are recorded
+    int firstMove;    // a merge before it
 };
 
 class UndoTeleport : public ::testing::TestWithParam<TeleportCase> {};
 
-TEST_P(UndoTeleport, JumpsBackAtOnceAndDropsBothRecords) {
+TEST_P(UndoTeleport, JumpsBackAtOnceAndDropsItsRecord) {
     const TeleportCase& c = GetParam();
     GameRun g(c.levels);
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " 3"));
@@ -271,14 +284,14 @@ TEST_P(UndoTeleport, JumpsBackAtOnceAndDropsBothRecords) {
     const size_t before = records();
     g.run("swipe " + std::to_string(c.tileCell) + " right");
     g.run("wait 2");
-    ASSERT_EQ(records(), before + 2) << "a teleport leaves two move records";
+    ASSERT_EQ(records(), before + 1) << "a teleport is one move, one record";
     ASSERT_GT(std::abs(tile->localPosition.x - home.x) + std::abs(tile->localPosition.y - home.y), 1.f);
 
     g.run("call cancelFonction");
     EXPECT_FLOAT_EQ(tile->localPosition.x, home.x);
     EXPECT_FLOAT_EQ(tile->localPosition.y, home.y);
     g.run("wait 0.3");
-    EXPECT_EQ(records(), before + 2);
+    EXPECT_EQ(records(), before + 1);
     g.run("wait 0.15");
     EXPECT_EQ(records(), before);
     g.run("wait 1");

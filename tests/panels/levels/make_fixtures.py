@@ -91,6 +91,18 @@ kinds6 = [
          "B2 oB2 . . . .",
          E6, E6, E6,
          ". . . . . oP99"]),
+    # two tiles of one colour on one colour-calcul plus tile; multiplications by 0 and -2
+    (7, ["B1 -- cB++ -- B1 .",
+         "B3 x0 . B5 . .",
+         "G2 x-2 . G4 . .",
+         E6, E6,
+         ". . . . . oP99"]),
+    # a black tile teleported, a tile merged into it on the pair, a third tile refused by the pair
+    (8, ["K+1 T1 B4 . . .",
+         E6, E6,
+         ". . . . T1 R2",
+         E6,
+         ". . . . . oP99"]),
 ]
 write("kinds6", "LevelBuild2nd", kinds6, 6, 6)
 
@@ -121,6 +133,16 @@ kinds7 = [
     (6, ["R1 cR+1 . . . . .",
          "B2 oB2 . . . . .",
          E7, E7, E7, E7, E7, E7,
+         ". . . . . . oP99"]),
+    (7, ["B1 -- cB++ -- B1 . .",
+         "B3 x0 . B5 . . .",
+         "G2 x-2 . G4 . . .",
+         E7, E7, E7, E7, E7,
+         ". . . . . . oP99"]),
+    (8, ["K+1 T1 B4 . . . .",
+         E7, E7,
+         ". . . . T1 R2 .",
+         E7, E7, E7, E7,
          ". . . . . . oP99"]),
 ]
 write("kinds7", "LevelBuildHard2nd", kinds7, 7, 9)

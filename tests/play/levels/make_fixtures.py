@@ -152,6 +152,10 @@ rules6 = [
           "R2147483000 +1000 . . . .",
           ". . . . . .",
           ". . . . . ."]),
+    # the count of circles to erase against presses and releases out of order
+    (20, ["B5 oB5 . . . .",
+          "B1 . oB2 . . .",
+          E6, E6, E6, E6]),
 ]
 write("rules6", "LevelBuild2nd", rules6, 6, 6)
 
@@ -224,6 +228,9 @@ rules7 = [
          "K-3 E0 . . . . .",
          "O2 o+3 . oO5 oO1 . .",
          E7, E7, E7]),
+    (20, ["B5 oB5 . . . . .",
+          "B1 . oB2 . . . .",
+          E7, E7, E7, E7, E7, E7, E7]),
 ]
 write("rules7", "LevelBuildHard2nd", rules7, 7, 9)
 
