@@ -30,6 +30,7 @@ void Preload::awake() {
     bindSettings(&languageInt, &reloadOn);
     bindClueVar(&clueVar);
     engine().keepAcrossScreens(element());
+    saveNotice.attach(element());
     target = 30;
     engine().platform().setTargetFrameRate(30);
 }
@@ -84,6 +85,7 @@ void Preload::firstRun() {
 void Preload::update() {
     auto& platform = engine().platform();
     if (platform.targetFrameRate() != target) platform.setTargetFrameRate(target);
+    saveNotice.update(engine().store().saveFailing(), languageInt);
 }
 
 }  // namespace vulmek
