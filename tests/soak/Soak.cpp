@@ -139,9 +139,10 @@ private:
                 line("swipe " + std::to_string(uniform(0, std::max(0, cells - 1))) + " " + kDirections[uniform(0, 3)] +
                      " " + std::to_string(uniform(0, 3) ? uniform(20, 120) : uniform(0, 1500)));
                 break;
-            case 6: line("down " + std::to_string(uniform(0, width)) + " " + std::to_string(uniform(0, height))); break;
-            case 7: line("up " + std::to_string(uniform(0, width)) + " " + std::to_string(uniform(0, height))); break;
-            case 8: line("move " + std::to_string(uniform(0, width)) + " " + std::to_string(uniform(0, height))); break;
+            // Raw presses, releases and moves, alone or in any order, on a cell or anywhere.
+            case 6: line("down " + point(width, height)); break;
+            case 7: line("up " + point(width, height)); break;
+            case 8: line("move " + point(width, height)); break;
             case 9: case 10: line("call cancelFonction"); break;
             case 11: line("call GetClue"); break;
             case 12: case 13: line(std::string("call ") + kHandlers[uniform(0, std::size(kHandlers) - 1)]); break;
@@ -157,6 +158,19 @@ private:
             }
             default: line("wait 0.5"); break;
         }
+    }
+
+    // A screen point: most often the centre of a cell (give or take a few pixels),
+    // where a press picks a tile; otherwise anywhere on the screen.
+    std::string point(int width, int height) {
+        const std::vector<eng::Element*> cells = sim_->engine().findAllWithTag("grille", false);
+        if (!cells.empty() && uniform(0, 3)) {
+            const eng::Vec3 w = cells[uniform(0, static_cast<int>(cells.size()) - 1)]->worldPosition();
+            const eng::Vec2 p = sim_->engine().worldToScreen({w.x, w.y});
+            return std::to_string(static_cast<int>(p.x) + uniform(-20, 20)) + " " +
+                   std::to_string(static_cast<int>(p.y) + uniform(-20, 20));
+        }
+        return std::to_string(uniform(0, width)) + " " + std::to_string(uniform(0, height));
     }
 
     void check() {
