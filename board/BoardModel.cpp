@@ -3,7 +3,7 @@
 
 namespace vulmek {
 
-BoardGeometry geometry(BoardSize size) { return size == BoardSize::Small6x6 ? BoardGeometry{6, 6} : BoardGeometry{7, 9}; }
+BoardGeometry geometry(BoardSize size) { return {columns(size), rows(size)}; }
 
 bool boardSizeOfScreen(std::string_view name, BoardSize& out) {
     if (name == "EasyGrid" || name == "EasyGrid2nd") {
@@ -62,18 +62,8 @@ const eng::Vec3& Displacements::of(Direction d) const {
     return mooveLeft;
 }
 
-const char* directionName(Direction d) {
-    switch (d) {
-        case Direction::Left: return "left";
-        case Direction::Right: return "right";
-        case Direction::Up: return "up";
-        case Direction::Down: return "down";
-    }
-    return "?";
-}
-
 bool parseDirection(std::string_view s, Direction& out) {
-    for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down})
+    for (Direction d : kDirections)
         if (s == directionName(d)) {
             out = d;
             return true;
@@ -83,11 +73,11 @@ bool parseDirection(std::string_view s, Direction& out) {
 
 eng::Color colourOfCode(int code) {
     switch (code) {
-        case 1: return palette::colorBlue;
-        case 2: return palette::colorGreen;
-        case 3: return palette::colorRed;
-        case 4: return palette::colorPurple;
-        case 5: return palette::colorOrange;
+        case Blue: return palette::colorBlue;
+        case Green: return palette::colorGreen;
+        case Red: return palette::colorRed;
+        case Purple: return palette::colorPurple;
+        case Orange: return palette::colorOrange;
         default: return palette::colorBlanc;
     }
 }

@@ -1,6 +1,7 @@
-// The board's shared vocabulary: the two board sizes, cell numbering, the
-// edge lists that forbid moves, the direction steps, the palette with its
-// exact float values and hex strings, and the colour-blind glyphs.
+// The board as the game draws and plays it: geometry, the edge lists that
+// forbid moves, the direction steps and displacements, the palette with its
+// exact float values and hex strings, and the colour-blind glyphs. The words
+// themselves (board sizes, directions, cell codes) are in board/Vocabulary.h.
 #pragma once
 
 #include <array>
@@ -8,12 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "board/Vocabulary.h"
 #include "engine/Math.h"
 
 namespace vulmek {
-
-enum class BoardSize { Small6x6, Large7x9 };
-enum class Direction { Left, Right, Up, Down };
 
 struct BoardGeometry {
     int columns, rows;
@@ -44,7 +43,6 @@ struct Displacements {
     const eng::Vec3& of(Direction d) const;
 };
 
-const char* directionName(Direction d);
 bool parseDirection(std::string_view s, Direction& out);
 
 // ---------------------------------------------------------------- palette

@@ -130,13 +130,13 @@ void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
     // The selected-level record of every catalogue that is running.
     auto catalogues = nlohmann::ordered_json::object();
     for (int set = 1; set <= 4; ++set)
-        if (const LevelCatalogue* c = LevelCatalogue::ofSet(set)) catalogues[c->catalogue()] = recordOf(*c);
+        if (const LevelCatalogue* c = LevelCatalogue::ofSet(engine, set)) catalogues[c->catalogue()] = recordOf(*c);
     if (!catalogues.empty()) out["catalogues"] = std::move(catalogues);
 
-    BoardBuilder* b = currentBoardBuilder();
+    BoardBuilder* b = currentBoardBuilder(engine);
     BoardSize size;
     if (!b || !boardSizeOfScreen(engine.screenName(), size)) return;
-    if (const LevelCatalogue* c = LevelCatalogue::ofPlayScreen(engine.screenName()))
+    if (const LevelCatalogue* c = LevelCatalogue::ofPlayScreen(engine, engine.screenName()))
         out["catalogue"] = recordOf(*c);
     out["builder"] = builderView(*b);
     out["level"] = b->indexthislevel;

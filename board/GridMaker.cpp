@@ -12,32 +12,9 @@
 
 namespace vulmek {
 
-GridMaker* GridMaker::Instance = nullptr;
-GridMakerHard* GridMakerHard::Instance = nullptr;
-
-GridMaker::~GridMaker() {
-    setInstance(false);
-}
-GridMakerHard::~GridMakerHard() {
-    setInstance(false);
-}
-
-void GridMaker::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-void GridMakerHard::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-
-BoardBuilder* currentBoardBuilder() {
-    if (GridMaker::Instance) return GridMaker::Instance;
-    return GridMakerHard::Instance;
+BoardBuilder* currentBoardBuilder(eng::Engine& engine) {
+    if (auto* b = engine.instance<BoardBuilder>(GridMaker::kInstanceName)) return b;
+    return engine.instance<BoardBuilder>(GridMakerHard::kInstanceName);
 }
 
 namespace {
@@ -111,21 +88,6 @@ std::string signedLabel(int v) {
     return v > 0 ? "+" + std::to_string(v) : std::to_string(v);
 }
 
-const eng::Color& textColourOfCode(int code) {
-    switch (code) {
-        case 1:
-            return palette::colorBlue;
-        case 2:
-            return palette::colorGreen;
-        case 3:
-            return palette::colorRed;
-        case 4:
-            return palette::colorPurple;
-        default:
-            return palette::colorOrange;
-    }
-}
-
 }  // namespace
 
 BoardBuilder::BoardBuilder(bool hard) : hard_(hard) {
@@ -149,7 +111,7 @@ void BoardBuilder::start() {
     const char* me = hard_ ? "GridMakerHard" : "GridMaker";
 
     // 1.
-    setInstance(true);
+    engine().setInstance(hard_ ? GridMakerHard::kInstanceName : GridMaker::kInstanceName, this);
     generationend = false;
     sceneName = eng.screenName();
     part2_ = sceneName == "EasyGrid2nd" || sceneName == "NotEasyGrid2nd";
@@ -175,7 +137,7 @@ void BoardBuilder::start() {
     writeHelpPanels(language);
 
     // 4.
-    LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(sceneName);
+    LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), sceneName);
     if (!cat || !cat->hasSelection()) {
         const std::string_view wanted = [&]() -> std::string_view {
             for (int s = 1; s <= 4; ++s)
@@ -305,19 +267,22 @@ void BoardBuilder::hideMarker(eng::Element& tile) {
 
 void BoardBuilder::tileSymbol(eng::Element& tile, int value, bool blackTile) {
     TileState* ts = tile.get<TileState>();
-    const char* label = value == 101 ? "=" : value == 102 ? "≠" : value == 103 ? "+" : "-";
+    const char* label = value == value::Equal       ? "="
+                        : value == value::Different ? "≠"
+                        : value == value::Plus      ? "+"
+                                                    : "-";
     setLabel(tile, label);
     if (ts) {
-        ts->isEqual = ts->isEqual || value == 101;
-        ts->isDifferent = ts->isDifferent || value == 102;
-        ts->isIncreasing = ts->isIncreasing || value == 103;
-        ts->isDecreasing = ts->isDecreasing || value == 104;
+        ts->isEqual = ts->isEqual || value == value::Equal;
+        ts->isDifferent = ts->isDifferent || value == value::Different;
+        ts->isIncreasing = ts->isIncreasing || value == value::Plus;
+        ts->isDecreasing = ts->isDecreasing || value == value::Minus;
         ts->nothing = false;
     }
     if (!tile.text) return;
     if (!hard_ && !blackTile) {
-        tile.text->setFontSize(value == 102 ? 15.f : 20.f);
-    } else if (value != 102) {
+        tile.text->setFontSize(value == value::Different ? 15.f : 20.f);
+    } else if (value != value::Different) {
         tile.text->setFontSize(17.f);
     }
 }
@@ -326,7 +291,7 @@ void BoardBuilder::CaseGenerator(const eng::Color& color, int y) {
     eng::Element& tile = *AllCaseList[static_cast<size_t>(y)];
     TileState* ts = tile.get<TileState>();
     const int value = actualValue[static_cast<size_t>(y)];
-    if (value != levels::value::ColourTile) {
+    if (value != value::ColourTile) {
         setLabel(tile, std::to_string(value));
         setBody(tile, color);
     } else {
@@ -374,31 +339,31 @@ void BoardBuilder::decode(int i) {
         activeElements.push_back(&circle);
     };
     auto fontColour = [&] {
-        if (textCode < 1 || textCode > 5) return;
-        setLabelColour(tile, textColourOfCode(textCode));
+        if (!isPlayColour(textCode)) return;
+        setLabelColour(tile, colourOfCode(textCode));
         if (tile.text) tile.text->bold = true;
         if (ts) ts->isFontColor = true;
         tile.drawOrder = 2;
     };
 
     switch (code) {
-        case 0:
+        case cell::Empty:
             hideBoth();
             if (!hard_) {
                 if (tile.contact) tile.contact->enabled = false;
                 if (circle.contact) circle.contact->enabled = false;
             }
             return;
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
+        case cell::BlueTile:
+        case cell::GreenTile:
+        case cell::RedTile:
+        case cell::PurpleTile:
+        case cell::OrangeTile:
             showTile();
             CaseGenerator(colourOfCode(code), i);
             hideMarker(tile);
             return;
-        case 6:
+        case cell::WhiteTile:
             showTile();
             if (ts) ts->numToAdd = value;
             if (!interdit) {
@@ -407,7 +372,7 @@ void BoardBuilder::decode(int i) {
             } else {
                 tileSymbol(tile, value, false);
             }
-            if (hard_ && value == levels::value::WhiteColourTile) {
+            if (hard_ && value == value::WhiteColourTile) {
                 setLabel(tile, "");
                 if (ts) ts->isWhite = true;
             }
@@ -415,7 +380,7 @@ void BoardBuilder::decode(int i) {
             fontColour();
             hideMarker(tile);
             return;
-        case 7:
+        case cell::EqualCalcul:
             showTile();
             if (ts) ts->numToAdd = value;
             setBody(tile, colorBlanc);
@@ -423,7 +388,7 @@ void BoardBuilder::decode(int i) {
             if (!hard_) fontColour();
             hideMarker(tile);
             return;
-        case 8:
+        case cell::BlackTile:
             showTile();
             if (ts) ts->numToAdd = value;
             setBody(tile, colorBlack);
@@ -436,7 +401,7 @@ void BoardBuilder::decode(int i) {
             }
             hideMarker(tile);
             return;
-        case 9:
+        case cell::Multiplication:
             showTile();
             if (ts) {
                 ts->numToAdd = value;
@@ -447,22 +412,19 @@ void BoardBuilder::decode(int i) {
             setLabel(tile, "x" + std::to_string(value));
             hideMarker(tile);
             return;
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15: {
+        case cell::WhiteCircle:
+        case cell::BlueCircle:
+        case cell::GreenCircle:
+        case cell::RedCircle:
+        case cell::PurpleCircle:
+        case cell::OrangeCircle: {
             showCircle();
-            static const eng::Color* const kCircle[] = {&colorBlanc,           &palette::colorBlue,
-                                                        &palette::colorGreen,  &palette::colorRed,
-                                                        &palette::colorPurple, &palette::colorOrange};
-            CircleGenerator(*kCircle[code - 10], i);
+            CircleGenerator(colourOfCode(cell::colourOf(code)), i);
             if (part2_)
                 if (eng::Element* m = circle.child("minusPlusCircle")) m->setActive(false);
             return;
         }
-        case 16:
+        case cell::CalculCircle:
             showCircle();
             setLabel(circle, "");
             if (eng::Element* m = circle.child("minusPlusCircle")) {
@@ -480,7 +442,7 @@ void BoardBuilder::decode(int i) {
             if (hard_)
                 if (eng::Element* o = circle.child("contourCercle")) o->setActive(false);
             return;
-        case 20:
+        case cell::Teleportation:
             showTile();
             tile.drawOrder = 2;
             setLabelColour(tile, colorBlack);
@@ -500,7 +462,7 @@ void BoardBuilder::decode(int i) {
                 if (CellState* cell = AllGrilleList[u]->get<CellState>()) cell->isTeleportation = true;
             setBody(tile, colorBlack);
             return;
-        case 21:
+        case cell::Universal:
             if (!hard_) return;
             showTile();
             setLabel(tile, "#");

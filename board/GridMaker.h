@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Vocabulary.h"
 #include "engine/Behaviour.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -30,7 +31,7 @@ class BoardBuilder : public eng::Behaviour {
 
     // ---- working fields
     std::vector<int32_t> actualGrid, actualValue, actualColorText;
-    std::vector<int32_t> interditNumber{101, 102, 103, 104};
+    std::vector<int32_t> interditNumber{value::Equal, value::Different, value::Plus, value::Minus};
     int32_t int1 = 0;
     std::string tutotext1;
     std::string sceneName;
@@ -65,7 +66,6 @@ class BoardBuilder : public eng::Behaviour {
 
   protected:
     explicit BoardBuilder(bool hard);
-    virtual void setInstance(bool on) = 0;
 
   private:
     void decode(int i);
@@ -83,25 +83,17 @@ class BoardBuilder : public eng::Behaviour {
 
 class GridMaker : public BoardBuilder {
   public:
-    static GridMaker* Instance;
+    static constexpr std::string_view kInstanceName = "GridMaker";
     GridMaker() : BoardBuilder(false) {}
-    ~GridMaker() override;
-
-  protected:
-    void setInstance(bool on) override;
 };
 
 class GridMakerHard : public BoardBuilder {
   public:
-    static GridMakerHard* Instance;
+    static constexpr std::string_view kInstanceName = "GridMakerHard";
     GridMakerHard() : BoardBuilder(true) {}
-    ~GridMakerHard() override;
-
-  protected:
-    void setInstance(bool on) override;
 };
 
 // The builder of the current play screen, whichever board it has; nullptr elsewhere.
-BoardBuilder* currentBoardBuilder();
+BoardBuilder* currentBoardBuilder(eng::Engine& engine);
 
 }  // namespace vulmek

@@ -11,49 +11,6 @@
 
 namespace vulmek {
 
-LevelBuild* LevelBuild::Instance = nullptr;
-LevelBuildHard* LevelBuildHard::Instance = nullptr;
-LevelBuild2nd* LevelBuild2nd::Instance = nullptr;
-LevelBuildHard2nd* LevelBuildHard2nd::Instance = nullptr;
-
-LevelBuild::~LevelBuild() {
-    setInstance(false);
-}
-LevelBuildHard::~LevelBuildHard() {
-    setInstance(false);
-}
-LevelBuild2nd::~LevelBuild2nd() {
-    setInstance(false);
-}
-LevelBuildHard2nd::~LevelBuildHard2nd() {
-    setInstance(false);
-}
-
-void LevelBuild::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-void LevelBuildHard::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-void LevelBuild2nd::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-void LevelBuildHard2nd::setInstance(bool on) {
-    if (on)
-        Instance = this;
-    else if (Instance == this)
-        Instance = nullptr;
-}
-
 std::unique_ptr<LevelCatalogue> makeCatalogue(int set) {
     switch (set) {
         case 1:
@@ -69,24 +26,14 @@ std::unique_ptr<LevelCatalogue> makeCatalogue(int set) {
     }
 }
 
-LevelCatalogue* LevelCatalogue::ofSet(int set) {
-    switch (set) {
-        case 1:
-            return LevelBuild::Instance;
-        case 2:
-            return LevelBuildHard::Instance;
-        case 3:
-            return LevelBuild2nd::Instance;
-        case 4:
-            return LevelBuildHard2nd::Instance;
-        default:
-            return nullptr;
-    }
+LevelCatalogue* LevelCatalogue::ofSet(eng::Engine& engine, int set) {
+    const std::string_view name = levels::catalogueName(set);
+    return name.empty() ? nullptr : engine.instance<LevelCatalogue>(name);
 }
 
-LevelCatalogue* LevelCatalogue::ofPlayScreen(std::string_view screenName) {
+LevelCatalogue* LevelCatalogue::ofPlayScreen(eng::Engine& engine, std::string_view screenName) {
     for (int set = 1; set <= 4; ++set)
-        if (levels::playScreenName(levels::catalogueName(set)) == screenName) return ofSet(set);
+        if (levels::playScreenName(levels::catalogueName(set)) == screenName) return ofSet(engine, set);
     return nullptr;
 }
 
@@ -320,7 +267,7 @@ void LevelCatalogue::update() {
 void LevelCatalogue::start() {
     loadsAtStart_ = engine().screenLoads();
     if (!enabled) return;
-    setInstance(true);
+    engine().setInstance(catalogue_, this);
     if (onOwnScreen_ && levelmorebutton) startTask(growBonusButton());
 }
 

@@ -62,13 +62,13 @@ class LevelCatalogue : public eng::Behaviour {
     void start() override;
     void update() override;
 
-    // The catalogue of a set (1..4) or of a play screen's set, through the classes' Instance.
-    static LevelCatalogue* ofSet(int set);
-    static LevelCatalogue* ofPlayScreen(std::string_view screenName);
+    // The catalogue of a set (1..4) or of a play screen's set; each registers
+    // with its engine under its catalogue name ("LevelBuild", ...) as it starts.
+    static LevelCatalogue* ofSet(eng::Engine& engine, int set);
+    static LevelCatalogue* ofPlayScreen(eng::Engine& engine, std::string_view screenName);
 
   protected:
     LevelCatalogue(std::string catalogue, int set, std::string ownScreen);
-    virtual void setInstance(bool on) = 0;
     // Wait before the bonus button grows (0.6 s on set 2, 0.2 s elsewhere).
     virtual double bonusButtonDelay() const { return 0.2; }
 
@@ -88,43 +88,29 @@ class LevelCatalogue : public eng::Behaviour {
 
 class LevelBuild : public LevelCatalogue {
   public:
-    static LevelBuild* Instance;
+    static constexpr std::string_view kInstanceName = "LevelBuild";
     LevelBuild() : LevelCatalogue("LevelBuild", 1, "Easy") {}
-    ~LevelBuild() override;
-
-  protected:
-    void setInstance(bool on) override;
 };
 
 class LevelBuildHard : public LevelCatalogue {
   public:
-    static LevelBuildHard* Instance;
+    static constexpr std::string_view kInstanceName = "LevelBuildHard";
     LevelBuildHard() : LevelCatalogue("LevelBuildHard", 2, "NotEasy") {}
-    ~LevelBuildHard() override;
 
   protected:
-    void setInstance(bool on) override;
     double bonusButtonDelay() const override { return 0.6; }
 };
 
 class LevelBuild2nd : public LevelCatalogue {
   public:
-    static LevelBuild2nd* Instance;
+    static constexpr std::string_view kInstanceName = "LevelBuild2nd";
     LevelBuild2nd() : LevelCatalogue("LevelBuild2nd", 3, "Easy 1") {}
-    ~LevelBuild2nd() override;
-
-  protected:
-    void setInstance(bool on) override;
 };
 
 class LevelBuildHard2nd : public LevelCatalogue {
   public:
-    static LevelBuildHard2nd* Instance;
+    static constexpr std::string_view kInstanceName = "LevelBuildHard2nd";
     LevelBuildHard2nd() : LevelCatalogue("LevelBuildHard2nd", 4, "NotEasy 1") {}
-    ~LevelBuildHard2nd() override;
-
-  protected:
-    void setInstance(bool on) override;
 };
 
 // Creates the catalogue behaviour of a set (1..4) by its class; nullptr outside 1..4.

@@ -73,64 +73,15 @@ int regularNumber(std::string_view name) {
     return (n >= 1 && n <= 100) ? n : 0;
 }
 
-// Cell codes and what they are, for messages and for the per-set rules.
-std::string_view codeName(int code) {
-    switch (code) {
-        case 0:
-            return "empty position";
-        case 1:
-            return "blue basic tile";
-        case 2:
-            return "green basic tile";
-        case 3:
-            return "red basic tile";
-        case 4:
-            return "purple basic tile";
-        case 5:
-            return "orange basic tile";
-        case 6:
-            return "white operation tile";
-        case 7:
-            return "equal-calcul tile";
-        case 8:
-            return "black tile";
-        case 9:
-            return "multiplication tile";
-        case 10:
-            return "white circle";
-        case 11:
-            return "blue circle";
-        case 12:
-            return "green circle";
-        case 13:
-            return "red circle";
-        case 14:
-            return "purple circle";
-        case 15:
-            return "orange circle";
-        case 16:
-            return "calcul circle";
-        case 20:
-            return "teleportation tile";
-        case 21:
-            return "universal tile";
-        default:
-            return {};
-    }
-}
-
 // "a green basic tile", "an orange circle", for messages.
 std::string withArticle(int code) {
-    std::string_view name = codeName(code);
+    std::string_view name = cell::name(code);
     bool vowel = !name.empty() && std::string_view("aeiou").find(name[0]) != std::string_view::npos;
     return (vowel ? "an " : "a ") + std::string(name);
 }
 
 bool isKnownCode(int code) {
-    return !codeName(code).empty();
-}
-bool isCircleCode(int code) {
-    return code >= cell::WhiteCircle && code <= cell::OrangeCircle;
+    return !cell::name(code).empty();
 }
 
 // ------------------------------------------------------------------ messages
@@ -626,14 +577,20 @@ bool allowsShortClueList(std::string_view catalogue, std::string_view name) {
 
 bool isCellCodeUsed(std::string_view catalogue, int code) {
     switch (setNumber(catalogue)) {
+        // Each set adds to the one before: set 1 has the basic and white operation
+        // tiles and the coloured circles; set 2 the equal-calcul tile and the white
+        // circle; set 3 the black and multiplication tiles and teleportation; set 4
+        // the calcul circle and the universal tile.
         case 1:
-            return (code >= 0 && code <= 6) || (code >= 11 && code <= 15);
+            return (code >= cell::Empty && code <= cell::WhiteTile) ||
+                   (code >= cell::BlueCircle && code <= cell::OrangeCircle);
         case 2:
-            return (code >= 0 && code <= 7) || (code >= 10 && code <= 15);
+            return (code >= cell::Empty && code <= cell::EqualCalcul) || cell::isNumberCircle(code);
         case 3:
-            return (code >= 0 && code <= 15) || code == cell::Teleportation;
+            return (code >= cell::Empty && code <= cell::OrangeCircle) || code == cell::Teleportation;
         case 4:
-            return (code >= 0 && code <= 16) || code == cell::Teleportation || code == cell::Universal;
+            return (code >= cell::Empty && code <= cell::CalculCircle) || code == cell::Teleportation ||
+                   code == cell::Universal;
         default:
             return false;
     }
@@ -709,14 +666,14 @@ bool validateLevel(const LevelRecord& rec, std::string_view catalogue, std::stri
         }
         if (!isCellCodeUsed(catalogue, code)) {
             report("LevelChosen", where + ": cell code " + std::to_string(code) + " (" +
-                                      std::string(codeName(code)) + ") is not used by " + catName);
+                                      std::string(cell::name(code)) + ") is not used by " + catName);
             continue;
         }
 
         // Values: 101..104 are the symbols and never a number.
-        const bool needsNumber = (code >= 1 && code <= 5) || code == cell::EqualCalcul ||
-                                 code == cell::Multiplication || (code >= 10 && code <= 16) ||
-                                 code == cell::Teleportation;
+        const bool needsNumber = cell::isBasicTile(code) || code == cell::EqualCalcul ||
+                                 code == cell::Multiplication || cell::isNumberCircle(code) ||
+                                 code == cell::CalculCircle || code == cell::Teleportation;
         if (needsNumber && value::isSymbol(v))
             report("ValueChosen", where + ": value " + std::to_string(v) + " is reserved for a symbol, but " +
                                       withArticle(code) + " needs a number");
@@ -743,7 +700,7 @@ bool validateLevel(const LevelRecord& rec, std::string_view catalogue, std::stri
         if (rank < 0) {
             report("ClueChosen", where + ": negative hint rank " + std::to_string(rank));
         } else if (rank > 0) {
-            if (!isCircleCode(code))
+            if (!cell::isNumberCircle(code))
                 report("ClueChosen", where + ": hint rank " + std::to_string(rank) + " on " +
                                          withArticle(code) + "; ranks go to circles (codes 10-15)");
             lowestRank = lowestRank == 0 ? rank : std::min(lowestRank, rank);

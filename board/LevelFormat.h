@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/Vocabulary.h"
+
 namespace vulmek::levels {
 
 // One text in the game's four languages.
@@ -143,29 +145,9 @@ inline constexpr int kShortClueListLength = 56;
 // True when the level data of this catalogue may use the cell code.
 bool isCellCodeUsed(std::string_view catalogue, int code);
 
-// Cell codes of LevelChosen.
-namespace cell {
-inline constexpr int Empty = 0;
-inline constexpr int BlueTile = 1, GreenTile = 2, RedTile = 3, PurpleTile = 4, OrangeTile = 5;
-inline constexpr int WhiteTile = 6;  // calcul, symbol, white colour or colour-calcul tile
-inline constexpr int EqualCalcul = 7;
-inline constexpr int BlackTile = 8;
-inline constexpr int Multiplication = 9;
-inline constexpr int WhiteCircle = 10;
-inline constexpr int BlueCircle = 11, GreenCircle = 12, RedCircle = 13, PurpleCircle = 14, OrangeCircle = 15;
-inline constexpr int CalculCircle = 16;
-inline constexpr int Teleportation = 20;
-inline constexpr int Universal = 21;
-}  // namespace cell
-
-// Special values of ValueChosen.
-namespace value {
-inline constexpr int Equal = 101, Different = 102, Plus = 103, Minus = 104;  // symbols
-inline constexpr int ColourTile = 105;                                       // on codes 1..5: colour tile
-inline constexpr int WhiteColourTile = 106;                                  // on code 6, 7 x 9 only
-inline constexpr bool isSymbol(int v) {
-    return v >= Equal && v <= Minus;
-}
-}  // namespace value
+// The cell codes of LevelChosen and the special values of ValueChosen are the
+// game's (board/Vocabulary.h): levels::cell::BlueTile, levels::value::Equal.
+namespace cell = vulmek::cell;
+namespace value = vulmek::value;
 
 }  // namespace vulmek::levels

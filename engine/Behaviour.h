@@ -16,6 +16,7 @@ namespace eng {
 
 class Element;
 class Engine;
+class Fields;
 using TaskId = uint64_t;
 
 class Behaviour {
@@ -36,8 +37,9 @@ public:
     virtual void onDestroy() {}
     // Lower starts first; equal priorities start in creation order.
     virtual int startPriority() const { return 0; }
-    // Fields given by the screen layout; called before awake.
-    virtual void configure(const nlohmann::json& /*fields*/) {}
+    // Fields given by the screen layout; called before awake. Read them with
+    // the typed reads of `Fields`: a key no read asks for is reported as unknown.
+    virtual void configure(Fields& /*fields*/) {}
 
     Element& element() const { return *element_; }
     Engine& engine() const;

@@ -6,9 +6,7 @@
 
 namespace eng {
 
-uint64_t Element::nextId_ = 1;
-
-Element::Element(std::string n) : name(std::move(n)), id_(nextId_++) {}
+Element::Element(std::string n) : name(std::move(n)) {}
 
 Element::~Element() {
     // Behaviours go before children so that none of them sees a half-destroyed subtree.
@@ -34,6 +32,7 @@ void Element::setActive(bool on) {
 
 void Element::attachTo(Engine* e) {
     engine_ = e;
+    if (e && id_ == 0) id_ = e->newElementId();
     for (auto& c : children_) c->attachTo(e);
 }
 

@@ -49,7 +49,9 @@ public:
     std::optional<ScrollView> scroll;
     std::optional<ParticleEffect> particles;
 
-    // Unique, increasing id: creation order, used for stable ordering.
+    // Unique within its engine and increasing in the order elements joined it
+    // (a tree joins parent first, children in order), used for stable
+    // ordering; 0 until the element joins an engine.
     uint64_t id() const { return id_; }
 
     bool activeSelf() const { return active_; }
@@ -101,8 +103,7 @@ public:
 private:
     friend class Engine;
     void attachTo(Engine* e);
-    static uint64_t nextId_;
-    uint64_t id_;
+    uint64_t id_ = 0;
     bool active_ = true;
     Element* parent_ = nullptr;
     Engine* engine_ = nullptr;

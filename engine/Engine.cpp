@@ -72,6 +72,7 @@ void Engine::destroyTree(std::unique_ptr<Element> root) {
         for (auto& b : e.behaviours()) {
             stopTasksOf(b.get());
             if (b->awoken_) b->onDestroy();
+            dropInstance(b.get());
         }
         contacts_.forget(e.id());
     });
@@ -209,12 +210,32 @@ void Engine::onDeactivated(Element& root) {
 void Engine::onBehaviourDestroyed(Behaviour* b) {
     stopTasksOf(b);
     std::erase(live_, b);
+    dropInstance(b);
+}
+
+void Engine::dropInstance(const Behaviour* b) {
+    std::erase_if(instances_, [b](const auto& entry) { return entry.second == b; });
+}
+
+// ------------------------------------------------------------------ instances
+
+void Engine::setInstance(std::string_view name, Behaviour* b) { instances_.insert_or_assign(std::string(name), b); }
+
+void Engine::clearInstance(std::string_view name, const Behaviour* b) {
+    auto it = instances_.find(name);
+    if (it != instances_.end() && it->second == b) instances_.erase(it);
+}
+
+Behaviour* Engine::instance(std::string_view name) const {
+    auto it = instances_.find(name);
+    return it == instances_.end() ? nullptr : it->second;
 }
 
 // ------------------------------------------------------------------ tasks
 
 TaskId Engine::addTask(Behaviour* owner, Task t) {
     if (t.done()) return 0;  // finished within its first step
+    t.stamp(time_, frame_);
     const TaskId id = nextTask_++;
     tasks_.push_back({id, owner, std::move(t)});
     return id;
@@ -258,6 +279,7 @@ void Engine::runTasks() {
         runningTask_ = tasks_[i].id;
         // Resuming may append to tasks_, so index again afterwards.
         tasks_[i].task.resume();
+        tasks_[i].task.stamp(time_, frame_);
         runningTask_ = 0;
         if (tasks_[i].task.done()) tasks_[i].dead = true;
         if (tasks_[i].dead) tasks_[i].task.reset();
@@ -448,8 +470,6 @@ void Engine::frame() {
     dt_ = static_cast<float>(platform_.beginFrame());
     time_ += dt_;
     ++frame_;
-    TaskClock::time = time_;
-    TaskClock::frame = frame_;
     pointer_ = platform_.pointer();
     back_ = platform_.backKey();
     keys_ = platform_.keysPressed();

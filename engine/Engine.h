@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -26,6 +27,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
+#include "engine/render/TvFilter.h"
 
 namespace eng {
 
@@ -35,12 +37,15 @@ struct ScreenInfo {
     std::string layout;  // layout file under screens/, "" = none
 };
 
-// Orthographic camera over a fixed design area (world units), letterboxed into the screen.
+// Orthographic camera over a fixed design area (world units), letterboxed into
+// the screen, and the retro-TV filter its picture is seen through (the
+// renderer reads it every frame; game code sets the layers it drives).
 struct Camera {
     Vec2 position{0, 0};
     Vec2 design{720, 1600};  // world units visible on a 9:20 portrait screen
     Vec2 offset{0, 0};       // animation offset (shake), added to position
     std::map<std::string, bool, std::less<>> params;  // animation parameters ("Shake", "Color")
+    TvFilter filter;
     void setBool(std::string_view name, bool v) { params.insert_or_assign(std::string(name), v); }
     bool getBool(std::string_view name) const {
         auto it = params.find(name);
@@ -111,6 +116,37 @@ public:
     }
     void forEachBehaviour(const std::function<void(Behaviour&)>& f);
 
+    // ---- the one behaviour of a kind, by its design name
+    // A class of which a screen (or the whole run) has one behaviour gives its
+    // design name, registers in awake or start, and is found by that name:
+    //     static constexpr std::string_view kInstanceName = "GameManager";
+    //     engine().setInstance(kInstanceName, this);
+    //     GameManager* gm = engine().instance<GameManager>();
+    // An entry goes when its behaviour goes (its screen unloads, or it is
+    // destroyed) or clears it itself; a second behaviour registering under a
+    // name takes it over.
+    void setInstance(std::string_view name, Behaviour* b);
+    // Clears the entry only while it is still `b`'s.
+    void clearInstance(std::string_view name, const Behaviour* b);
+    Behaviour* instance(std::string_view name) const;
+    template <class T>
+    T* instance(std::string_view name) const {
+        return dynamic_cast<T*>(instance(name));
+    }
+    template <class T>
+    T* instance() const {
+        return instance<T>(T::kInstanceName);
+    }
+
+    // ---- state a layer keeps per engine (what would otherwise be a global):
+    // created on first use, destroyed with the engine.
+    template <class T>
+    T& state() {
+        std::shared_ptr<void>& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // ---- handlers by name
     // Calls the handler on the first behaviour of the current screen that offers it, then the survivors.
     bool callHandler(std::string_view name);
@@ -145,6 +181,8 @@ public:
     bool taskRunning(TaskId id) const;
     size_t taskCount() const;
 
+    // Called by Element: the id of an element joining this engine.
+    uint64_t newElementId() { return nextElementId_++; }
     // Called by Element: wakes the behaviours of a subtree that just became active.
     void wake(Element& root);
     void onDeactivated(Element& root);
@@ -152,6 +190,7 @@ public:
 
 private:
     void applyLoad();
+    void dropInstance(const Behaviour* b);
     void destroyTree(std::unique_ptr<Element> root);
     void collect(std::vector<Behaviour*>& out);
     void uiStep();
@@ -176,6 +215,7 @@ private:
     float dt_ = 0;
     uint64_t frame_ = 0;
     uint64_t behaviourOrder_ = 0;
+    uint64_t nextElementId_ = 1;
     PointerFrame pointer_;
     bool back_ = false;
     std::string keys_;
@@ -190,6 +230,9 @@ private:
     TaskId nextTask_ = 1;
     TaskId runningTask_ = 0;
     bool inTaskPass_ = false;
+
+    std::map<std::string, Behaviour*, std::less<>> instances_;
+    std::map<std::type_index, std::shared_ptr<void>> states_;
 
     ContactWorld contacts_;
     std::vector<Behaviour*> live_;  // awake behaviours in wake order (update order)

@@ -1,7 +1,9 @@
 // Reading screen layouts into element trees.
 #include "engine/Layout.h"
 
-#include <functional>
+#include <algorithm>
+
+#include "engine/Fields.h"
 
 namespace eng {
 
@@ -22,89 +24,235 @@ std::string lineColumn(std::string_view text, size_t offset) {
 
 namespace {
 
+// Finds where a text that json::parse refused goes wrong: the DOM parser's
+// overflow fault (a number beyond double range) carries no position, the
+// event parser's does.
+struct FaultLocator : json::json_sax_t {
+    size_t position = 0;
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
+        position = pos;
+        message = ex.what();
+        return false;
+    }
+};
+
+// More copies than any screen needs: a typo such as 1e9 would otherwise build
+// elements until memory runs out.
+constexpr int kMaxRepeat = 10000;
+
 struct Reader {
     const BehaviourRegistry& registry;
     std::string file;
     std::vector<LayoutError>& errors;
+    std::vector<std::string> faults;  // collected by the Fields readers, moved to errors per element
 
-    void fail(const std::string& where, const std::string& msg) { errors.push_back({file, where, msg}); }
-
-    bool vec(const json& j, const std::string& where, const char* key, float* out, size_t minN, size_t maxN) {
-        if (!j.contains(key)) return false;
-        const json& v = j[key];
-        if (!v.is_array() || v.size() < minN || v.size() > maxN) {
-            fail(where, std::string("\"") + key + "\" must be an array of " + std::to_string(minN) + " to " +
-                            std::to_string(maxN) + " numbers");
-            return false;
-        }
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) {
-                fail(where, std::string("\"") + key + "\"[" + std::to_string(i) + "] is not a number");
-                return false;
-            }
-            out[i] = v[i].get<float>();
-        }
-        return true;
+    // The copies of a repeated element share their place: each fault is told once.
+    void fail(const std::string& where, const std::string& msg) {
+        for (auto& e : errors)
+            if (e.where == where && e.message == msg) return;
+        errors.push_back({file, where, msg});
+    }
+    void flush(const std::string& where) {
+        for (auto& f : faults) fail(where, f);
+        faults.clear();
     }
 
-    bool color(const json& v, const std::string& where, const char* key, Color& out) {
-        if (v.is_string()) {
-            if (Color::fromHex(v.get<std::string>(), out)) return true;
-        } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-            float c[4] = {0, 0, 0, 1};
-            bool ok = true;
-            for (size_t i = 0; i < v.size(); ++i) ok = ok && v[i].is_number();
-            if (ok) {
-                for (size_t i = 0; i < v.size(); ++i) c[i] = v[i].get<float>();
-                out = {c[0], c[1], c[2], c[3]};
-                return true;
-            }
-        }
-        fail(where, std::string("\"") + key + "\" must be a colour: \"RRGGBB\", \"RRGGBBAA\" or [r, g, b, a]");
-        return false;
-    }
-
-    std::vector<HandlerRef> handlers(const json& v, const std::string& where) {
+    std::vector<HandlerRef> handlers(Fields& part, const char* key) {
         std::vector<HandlerRef> out;
+        const json* v = part.take(key);
+        if (!v) return out;
         auto one = [&](const json& h) {
-            if (h.is_string())
+            if (h.is_string()) {
                 out.push_back({h.get<std::string>(), ""});
-            else if (h.is_object() && h.contains("handler") && h["handler"].is_string())
-                out.push_back({h["handler"].get<std::string>(), h.value("target", std::string())});
-            else
-                fail(where, "a handler must be a name or {\"handler\": name, \"target\": element}");
+                return;
+            }
+            if (h.is_object()) {
+                Fields f(h, faults, part.prefix() + key + ".");
+                HandlerRef ref;
+                if (f.read("handler", ref.handler)) {
+                    f.read("target", ref.target);
+                    f.reportUnread();
+                    out.push_back(std::move(ref));
+                    return;
+                }
+            }
+            part.fault(key, "must name handlers: a name or {\"handler\": name, \"target\": element}");
         };
-        if (v.is_array())
-            for (auto& h : v) one(h);
+        if (v->is_array())
+            for (auto& h : *v) one(h);
         else
-            one(v);
+            one(*v);
         return out;
     }
 
-    template <class T>
-    T num(const json& j, const char* key, T def, const std::string& where) {
-        if (!j.contains(key)) return def;
-        if (!j[key].is_number()) {
-            fail(where, std::string("\"") + key + "\" is not a number");
-            return def;
-        }
-        return j[key].get<T>();
+    void body(Fields& f, Element& e) {
+        auto b = f.object("body");
+        if (!b) return;
+        Body body;
+        std::string shape = "rounded";
+        b->read("shape", shape);
+        if (shape == "rect")
+            body.shape = Shape::Rect;
+        else if (shape == "rounded")
+            body.shape = Shape::RoundedRect;
+        else if (shape == "disc")
+            body.shape = Shape::Disc;
+        else if (shape == "ring")
+            body.shape = Shape::Ring;
+        else if (shape == "outline")
+            body.shape = Shape::RoundedOutline;
+        else
+            b->fault("shape", "is \"" + shape + "\", not a known shape (rect, rounded, disc, ring, outline)");
+        b->read("color", body.color);
+        b->read("picture", body.picture);
+        b->read("radius", body.cornerRadius);
+        b->read("outline", body.outlineWidth);
+        b->read("visible", body.visible);
+        b->reportUnread();
+        e.body = body;
     }
-    bool flag(const json& j, const char* key, bool def, const std::string& where) {
-        if (!j.contains(key)) return def;
-        if (!j[key].is_boolean()) {
-            fail(where, std::string("\"") + key + "\" is not true or false");
-            return def;
-        }
-        return j[key].get<bool>();
+
+    void text(Fields& f, Element& e) {
+        auto t = f.object("text");
+        if (!t) return;
+        Text text;
+        t->read("text", text.text);
+        t->read("color", text.color);
+        t->read("fontSize", text.fontSize);
+        t->read("bold", text.bold);
+        t->read("bestFit", text.bestFit);
+        text.bestFitMax = text.fontSize;
+        t->read("bestFitMax", text.bestFitMax);
+        std::string align = "center";
+        t->read("align", align);
+        if (align == "left")
+            text.align = Align::Left;
+        else if (align == "right")
+            text.align = Align::Right;
+        else if (align == "center")
+            text.align = Align::Center;
+        else
+            t->fault("align", "is \"" + align + "\", not left, center or right");
+        t->read("visible", text.visible);
+        t->reportUnread();
+        e.text = text;
     }
-    std::string str(const json& j, const char* key, const std::string& where) {
-        if (!j.contains(key)) return {};
-        if (!j[key].is_string()) {
-            fail(where, std::string("\"") + key + "\" is not a string");
-            return {};
+
+    void controls(Fields& f, Element& e) {
+        if (auto c = f.object("contact")) {
+            ContactBox box;
+            box.size = e.size;
+            float v[2];
+            if (c->readFloats("size", v, 2, 2)) box.size = {v[0], v[1]};
+            if (c->readFloats("offset", v, 2, 2)) box.offset = {v[0], v[1]};
+            c->read("enabled", box.enabled);
+            c->reportUnread();
+            e.contact = box;
         }
-        return j[key].get<std::string>();
+        if (auto b = f.object("button")) {
+            Button button;
+            button.onClick = handlers(*b, "onClick");
+            b->read("pressable", button.pressable);
+            b->read("shortcut", button.shortcut);
+            b->reportUnread();
+            e.button = button;
+        }
+        if (auto t = f.object("toggle")) {
+            Toggle toggle;
+            t->read("isOn", toggle.isOn);
+            toggle.onChange = handlers(*t, "onChange");
+            t->read("group", toggle.group);
+            t->reportUnread();
+            e.toggle = toggle;
+        }
+        if (auto s = f.object("slider")) {
+            Slider slider;
+            s->read("value", slider.value);
+            s->read("min", slider.minValue);
+            s->read("max", slider.maxValue);
+            slider.onChange = handlers(*s, "onChange");
+            s->reportUnread();
+            e.slider = slider;
+        }
+        if (auto s = f.object("scroll")) {
+            ScrollView sv;
+            s->read("enabled", sv.enabled);
+            s->read("contentHeight", sv.contentHeight);
+            s->reportUnread();
+            e.scroll = sv;
+        }
+    }
+
+    void particles(Fields& f, Element& e) {
+        auto p = f.object("particles");
+        if (!p) return;
+        ParticleEffect fx;
+        p->read("color", fx.startColor);
+        p->read("loop", fx.loop);
+        p->read("count", fx.burstCount);
+        p->read("speed", fx.speed);
+        p->read("lifetime", fx.lifetime);
+        p->read("size", fx.size);
+        p->read("gravity", fx.gravity);
+        bool playOnStart = false;
+        p->read("playOnStart", playOnStart);
+        if (playOnStart) fx.play();
+        p->reportUnread();
+        e.particles = fx;
+    }
+
+    void behaviours(Fields& f, Element& e) {
+        const json* list = f.take("behaviours");
+        if (!list) return;
+        if (!list->is_array()) {
+            f.fault("behaviours", "must be an array");
+            return;
+        }
+        for (size_t k = 0; k < list->size(); ++k) {
+            const json& b = (*list)[k];
+            const std::string at = "behaviours[" + std::to_string(k) + "].";
+            std::string cls;
+            const json* fields = nullptr;
+            if (b.is_string()) {
+                cls = b.get<std::string>();
+            } else if (b.is_object()) {
+                Fields bf(b, faults, at);
+                if (!bf.read("class", cls)) bf.fault("class", "must name the behaviour class");
+                fields = bf.take("fields");
+                bf.reportUnread();
+            } else {
+                faults.push_back("\"" + at.substr(0, at.size() - 1) + "\" must be a class name or {\"class\": name, \"fields\": {...}}");
+                continue;
+            }
+            auto beh = registry.create(cls);
+            if (!beh) {
+                if (!cls.empty()) faults.push_back("unknown behaviour class \"" + cls + "\"");
+                continue;
+            }
+            if (fields) {
+                if (!fields->is_object()) {
+                    faults.push_back("\"" + at + "fields\" must be an object");
+                } else {
+                    Fields ff(*fields, faults, cls + ".");
+                    beh->configure(ff);
+                    ff.reportUnread();
+                }
+            }
+            e.addBehaviour(std::move(beh));
+        }
     }
 
     std::unique_ptr<Element> element(const json& j, const std::string& where) {
@@ -112,156 +260,96 @@ struct Reader {
             fail(where, "an element must be an object");
             return nullptr;
         }
-        auto e = std::make_unique<Element>(str(j, "name", where));
-        e->tag = str(j, "tag", where);
-        float v[3];
-        v[2] = 0;
-        if (vec(j, where, "position", v, 2, 3)) e->localPosition = {v[0], v[1], v[2]};
+        Fields f(j, faults);
+        std::string name;
+        f.read("name", name);
+        auto e = std::make_unique<Element>(name);
+        f.read("tag", e->tag);
+        float v[3] = {0, 0, 0};
+        if (f.readFloats("position", v, 2, 3)) e->localPosition = {v[0], v[1], v[2]};
         v[2] = 1;
-        if (vec(j, where, "scale", v, 2, 3)) e->localScale = {v[0], v[1], v[2]};
-        if (vec(j, where, "size", v, 2, 2)) e->size = {v[0], v[1]};
-        v[0] = v[1] = v[2] = 0;
-        if (j.contains("rotation")) {
+        if (f.readFloats("scale", v, 2, 3)) e->localScale = {v[0], v[1], v[2]};
+        if (f.readFloats("size", v, 2, 2)) e->size = {v[0], v[1]};
+        if (const json* r = f.take("rotation")) {
             // Degrees; a single number turns about z, as a 2D layout means.
-            if (j["rotation"].is_number())
-                e->localRotation = {0, 0, j["rotation"].get<float>()};
-            else if (vec(j, where, "rotation", v, 3, 3))
+            float deg = 0;
+            v[0] = v[1] = v[2] = 0;
+            if (r->is_number()) {
+                if (f.read("rotation", deg)) e->localRotation = {0, 0, deg};
+            } else if (f.readFloats("rotation", v, 3, 3)) {
                 e->localRotation = {v[0], v[1], v[2]};
-        }
-        e->drawOrder = num<int>(j, "order", 0, where);
-        const bool active = flag(j, "active", true, where);
-
-        if (j.contains("body")) {
-            const json& b = j["body"];
-            Body body;
-            const std::string shape = b.value("shape", std::string("rounded"));
-            if (shape == "rect")
-                body.shape = Shape::Rect;
-            else if (shape == "rounded")
-                body.shape = Shape::RoundedRect;
-            else if (shape == "disc")
-                body.shape = Shape::Disc;
-            else if (shape == "ring")
-                body.shape = Shape::Ring;
-            else if (shape == "outline")
-                body.shape = Shape::RoundedOutline;
-            else
-                fail(where, "unknown body shape \"" + shape + "\" (rect, rounded, disc, ring, outline)");
-            if (b.contains("color")) color(b["color"], where, "color", body.color);
-            body.picture = str(b, "picture", where);
-            body.cornerRadius = num<float>(b, "radius", body.cornerRadius, where);
-            body.outlineWidth = num<float>(b, "outline", body.outlineWidth, where);
-            body.visible = flag(b, "visible", true, where);
-            e->body = body;
-        }
-        if (j.contains("text")) {
-            const json& t = j["text"];
-            Text text;
-            text.text = str(t, "text", where);
-            if (t.contains("color")) color(t["color"], where, "color", text.color);
-            text.fontSize = num<float>(t, "fontSize", text.fontSize, where);
-            text.bold = flag(t, "bold", false, where);
-            text.bestFit = flag(t, "bestFit", false, where);
-            text.bestFitMax = num<float>(t, "bestFitMax", text.fontSize, where);
-            const std::string align = t.value("align", std::string("center"));
-            text.align = align == "left" ? Align::Left : align == "right" ? Align::Right : Align::Center;
-            text.visible = flag(t, "visible", true, where);
-            e->text = text;
-        }
-        if (j.contains("contact")) {
-            const json& c = j["contact"];
-            ContactBox box;
-            box.size = e->size;
-            if (vec(c, where, "size", v, 2, 2)) box.size = {v[0], v[1]};
-            if (vec(c, where, "offset", v, 2, 2)) box.offset = {v[0], v[1]};
-            box.enabled = flag(c, "enabled", true, where);
-            e->contact = box;
-        }
-        if (j.contains("button")) {
-            const json& b = j["button"];
-            Button button;
-            if (b.contains("onClick")) button.onClick = handlers(b["onClick"], where);
-            button.pressable = flag(b, "pressable", true, where);
-            button.shortcut = str(b, "shortcut", where);
-            e->button = button;
-        }
-        if (j.contains("toggle")) {
-            const json& t = j["toggle"];
-            Toggle toggle;
-            toggle.isOn = flag(t, "isOn", false, where);
-            if (t.contains("onChange")) toggle.onChange = handlers(t["onChange"], where);
-            toggle.group = str(t, "group", where);
-            e->toggle = toggle;
-        }
-        if (j.contains("slider")) {
-            const json& s = j["slider"];
-            Slider slider;
-            slider.value = num<float>(s, "value", 0, where);
-            slider.minValue = num<float>(s, "min", 0, where);
-            slider.maxValue = num<float>(s, "max", 1, where);
-            if (s.contains("onChange")) slider.onChange = handlers(s["onChange"], where);
-            e->slider = slider;
-        }
-        if (j.contains("scroll")) {
-            const json& s = j["scroll"];
-            ScrollView sv;
-            sv.enabled = flag(s, "enabled", true, where);
-            sv.contentHeight = num<float>(s, "contentHeight", 0, where);
-            e->scroll = sv;
-        }
-        if (j.contains("particles")) {
-            const json& p = j["particles"];
-            ParticleEffect fx;
-            if (p.contains("color")) color(p["color"], where, "color", fx.startColor);
-            fx.loop = flag(p, "loop", false, where);
-            fx.burstCount = num<int>(p, "count", fx.burstCount, where);
-            fx.speed = num<float>(p, "speed", fx.speed, where);
-            fx.lifetime = num<float>(p, "lifetime", fx.lifetime, where);
-            fx.size = num<float>(p, "size", fx.size, where);
-            fx.gravity = num<float>(p, "gravity", fx.gravity, where);
-            if (flag(p, "playOnStart", false, where)) fx.play();
-            e->particles = fx;
-        }
-        if (j.contains("behaviours")) {
-            if (!j["behaviours"].is_array()) {
-                fail(where, "\"behaviours\" must be an array");
-            } else {
-                for (auto& b : j["behaviours"]) {
-                    std::string cls = b.is_string() ? b.get<std::string>() : (b.is_object() ? b.value("class", "") : "");
-                    auto beh = registry.create(cls);
-                    if (!beh) {
-                        fail(where, "unknown behaviour class \"" + cls + "\"");
-                        continue;
-                    }
-                    if (b.is_object() && b.contains("fields")) beh->configure(b["fields"]);
-                    e->addBehaviour(std::move(beh));
-                }
             }
         }
-        if (j.contains("children")) children(j["children"], where + "/children", *e);
+        f.read("order", e->drawOrder);
+        bool active = true;
+        f.read("active", active);
+        body(f, *e);
+        text(f, *e);
+        controls(f, *e);
+        particles(f, *e);
+        behaviours(f, *e);
+        const json* kids = f.take("children");
+        f.reportUnread();
+        flush(where);
+        if (kids) children(*kids, where + "/children", *e);
         e->setActive(active);
         return e;
     }
 
-    // Replaces "{i}" in every string; a string that is exactly "{i}" becomes the number.
-    static json substitute(const json& j, int i) {
+    // Replaces "{i}" in every string. Inside a behaviour's "fields" a string
+    // that is exactly "{i}" becomes the number ("numberPosition": "{i}").
+    static json substitute(const json& j, int i, bool inFields = false) {
         if (j.is_string()) {
             std::string s = j.get<std::string>();
-            if (s == "{i}") return i;
+            if (inFields && s == "{i}") return i;
             for (size_t p; (p = s.find("{i}")) != std::string::npos;) s.replace(p, 3, std::to_string(i));
             return s;
         }
         if (j.is_array()) {
             json out = json::array();
-            for (auto& x : j) out.push_back(substitute(x, i));
+            for (auto& x : j) out.push_back(substitute(x, i, inFields));
             return out;
         }
         if (j.is_object()) {
             json out = json::object();
-            for (auto& [k, v] : j.items()) out[k] = substitute(v, i);
+            for (auto& [k, v] : j.items()) out[k] = substitute(v, i, inFields || k == "fields");
             return out;
         }
         return j;
+    }
+
+    void repeat(const json& j, const std::string& at, Element& parent) {
+        auto rf = Fields(j, faults).object("repeat");
+        if (!rf) {
+            flush(at);
+            return;
+        }
+        int count = 0, columns = 0, start = 0;
+        float step[2] = {0, 0};
+        rf->read("count", count);
+        if (count < 0 || count > kMaxRepeat) {
+            rf->fault("count", "must be 0 to " + std::to_string(kMaxRepeat));
+            count = 0;
+        }
+        if (rf->read("start", start) && (start < -kMaxRepeat || start > kMaxRepeat)) {
+            rf->fault("start", "must be " + std::to_string(-kMaxRepeat) + " to " + std::to_string(kMaxRepeat));
+            start = 0;
+        }
+        if (!rf->read("columns", columns)) columns = count;
+        columns = std::max(1, columns);
+        rf->readFloats("step", step, 2, 2);
+        rf->reportUnread();
+        flush(at);
+        json base = j;
+        base.erase("repeat");
+        // The k-th copy is numbered start + k and placed k steps from the first.
+        for (int k = 0; k < count; ++k) {
+            auto e = element(substitute(base, start + k), at);
+            if (!e) continue;
+            e->localPosition.x += static_cast<float>(k % columns) * step[0];
+            e->localPosition.y += static_cast<float>(k / columns) * step[1];
+            parent.addChild(std::move(e));
+        }
     }
 
     void children(const json& list, const std::string& where, Element& parent) {
@@ -272,25 +360,12 @@ struct Reader {
         for (size_t k = 0; k < list.size(); ++k) {
             const json& j = list[k];
             std::string at = where + "[" + std::to_string(k) + "]";
-            if (j.is_object() && j.contains("name") && j["name"].is_string()) at += " (\"" + j["name"].get<std::string>() + "\")";
-            if (j.is_object() && j.contains("repeat")) {
-                const json& r = j["repeat"];
-                const int count = num<int>(r, "count", 0, at);
-                const int columns = std::max(1, num<int>(r, "columns", count, at));
-                float step[2] = {0, 0};
-                vec(r, at, "step", step, 2, 2);
-                json base = j;
-                base.erase("repeat");
-                for (int i = 0; i < count; ++i) {
-                    auto e = element(substitute(base, i), at);
-                    if (!e) continue;
-                    e->localPosition.x += static_cast<float>(i % columns) * step[0];
-                    e->localPosition.y += static_cast<float>(i / columns) * step[1];
-                    parent.addChild(std::move(e));
-                }
-                continue;
-            }
-            if (auto e = element(j, at)) parent.addChild(std::move(e));
+            if (j.is_object() && j.contains("name") && j["name"].is_string())
+                at += " (\"" + j["name"].get<std::string>() + "\")";
+            if (j.is_object() && j.contains("repeat"))
+                repeat(j, at, parent);
+            else if (auto e = element(j, at))
+                parent.addChild(std::move(e));
         }
     }
 };
@@ -299,13 +374,20 @@ struct Reader {
 
 std::unique_ptr<Element> buildLayout(const json& doc, const BehaviourRegistry& registry, std::string_view fileName,
                                      std::vector<LayoutError>& errors) {
-    Reader r{registry, std::string(fileName), errors};
-    auto root = std::make_unique<Element>(doc.is_object() ? doc.value("screen", std::string()) : std::string());
-    if (!doc.is_object() || !doc.contains("elements")) {
-        r.fail("top level", "a layout is an object with \"elements\"");
-        return root;
+    Reader r{registry, std::string(fileName), errors, {}};
+    if (!doc.is_object()) {
+        r.fail("top level", "a layout is an object with \"screen\" and \"elements\"");
+        return std::make_unique<Element>("");
     }
-    r.children(doc["elements"], "elements", *root);
+    Fields top(doc, r.faults);
+    std::string screen;
+    top.read("screen", screen);
+    auto root = std::make_unique<Element>(screen);
+    const json* elements = top.take("elements");
+    top.reportUnread();
+    if (!elements) top.fault("elements", "is missing: a layout is an object with \"elements\"");
+    r.flush("top level");
+    if (elements) r.children(*elements, "elements", *root);
     return root;
 }
 
@@ -314,9 +396,11 @@ std::unique_ptr<Element> buildLayoutFromText(std::string_view text, const Behavi
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        errors.push_back({std::string(fileName), lineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
-                          std::string("not valid JSON: ") + e.what()});
+    } catch (const json::exception&) {
+        FaultLocator where;
+        json::sax_parse(text, &where);
+        errors.push_back({std::string(fileName), lineColumn(text, where.position > 0 ? where.position - 1 : 0),
+                          "not valid JSON: " + where.message});
         return nullptr;
     }
     return buildLayout(doc, registry, fileName, errors);

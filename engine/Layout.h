@@ -1,9 +1,9 @@
 // Screen layouts as data: a JSON file under screens/ describes the element
 // tree of one screen: names, tags, transforms, parts, behaviours (by
 // registered class name, with their fields) and button bindings (by handler
-// name). An element may carry "repeat" to lay out a grid of copies; "{i}" in
-// its strings becomes the copy's index, and the string "{i}" alone becomes the
-// number itself.
+// name). An element may carry "repeat" to lay out a grid of copies numbered
+// from "start" (0 when not given); "{i}" in its strings becomes the copy's
+// number, and a behaviour field that is exactly "{i}" becomes the number itself.
 #pragma once
 
 #include <memory>

@@ -3,8 +3,14 @@
 
 namespace eng {
 
-double TaskClock::time = 0;
-uint64_t TaskClock::frame = 0;
+void Task::stamp(double now, uint64_t frame) {
+    if (done()) return;
+    auto& p = h_.promise();
+    if (p.stamped) return;
+    p.stamped = true;
+    p.suspendedFrame = frame;
+    p.resumeAt = now + p.seconds;
+}
 
 bool Task::ready(double now, uint64_t frame) const {
     if (done()) return false;

@@ -19,17 +19,13 @@
 
 namespace eng {
 
-// The clock tasks read when they begin to wait; the engine keeps it current.
-struct TaskClock {
-    static double time;      // frame time of the current frame, seconds
-    static uint64_t frame;   // number of the current frame
-};
-
 class Task {
 public:
     enum class Wait { None, Frame, Seconds, Until };
     struct promise_type {
         Wait wait = Wait::None;
+        double seconds = 0;  // of a Seconds wait, from the frame it began in
+        bool stamped = true;  // false from a suspension until the engine dates it
         double resumeAt = 0;
         uint64_t suspendedFrame = 0;
         std::function<bool()> until;
@@ -57,6 +53,10 @@ public:
     ~Task() { reset(); }
 
     bool done() const { return !h_ || h_.done(); }
+    // Dates the wait the task has just begun: the engine that owns the task
+    // calls it after the task's first step and after every resume, with its
+    // own clock, so tasks of two engines never share a clock.
+    void stamp(double now, uint64_t frame);
     // Whether the engine should resume the task in this frame.
     bool ready(double now, uint64_t frame) const;
     void resume() { h_.resume(); }
@@ -73,7 +73,7 @@ struct WaitFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const noexcept {
         h.promise().wait = Task::Wait::Frame;
-        h.promise().suspendedFrame = TaskClock::frame;
+        h.promise().stamped = false;
     }
     void await_resume() const noexcept {}
 };
@@ -83,8 +83,8 @@ struct WaitSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const noexcept {
         h.promise().wait = Task::Wait::Seconds;
-        h.promise().resumeAt = TaskClock::time + seconds;
-        h.promise().suspendedFrame = TaskClock::frame;
+        h.promise().seconds = seconds;
+        h.promise().stamped = false;
     }
     void await_resume() const noexcept {}
 };
@@ -95,7 +95,7 @@ struct WaitUntil {
     void await_suspend(Task::Handle h) {
         h.promise().wait = Task::Wait::Until;
         h.promise().until = std::move(pred);
-        h.promise().suspendedFrame = TaskClock::frame;
+        h.promise().stamped = false;
     }
     void await_resume() const noexcept {}
 };

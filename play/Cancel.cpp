@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "play/CaseScript.h"
 #include "play/CircleScript.h"
 #include "play/PlayCommon.h"
@@ -46,11 +47,8 @@ void Cancel::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void Cancel::configure(const nlohmann::json& fields) {
-    if (fields.contains("colorGris")) {
-        readColour(fields, "colorGris", colorGris);
-        colorGrisGiven = true;
-    }
+void Cancel::configure(eng::Fields& fields) {
+    if (fields.read("colorGris", colorGris)) colorGrisGiven = true;
 }
 
 void Cancel::awake() {

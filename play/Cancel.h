@@ -118,7 +118,7 @@ public:
     eng::Task modificationTileCancel(eng::Element* circle);
     eng::Task ColorAnimation(eng::Element* cell, float time);
 
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void awake() override;
     void start() override;
     void update() override;

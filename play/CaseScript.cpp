@@ -10,6 +10,7 @@
 
 #include "board/Sound.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "play/Cancel.h"
 #include "play/CircleScript.h"
 #include "play/PlayCommon.h"
@@ -48,11 +49,10 @@ eng::Task WhiteFont(eng::Element* element, float time) {
     }
 }
 
-void CaseScript::configure(const nlohmann::json& fields) {
-    if (auto it = fields.find("numberPosition"); it != fields.end() && it->is_number_integer())
-        numberPosition = it->get<int32_t>();
-    readColour(fields, "colorLerp", colorLerp);
-    readColour(fields, "iconBlackColor", iconBlackColor);
+void CaseScript::configure(eng::Fields& fields) {
+    fields.read("numberPosition", numberPosition);
+    fields.read("colorLerp", colorLerp);
+    fields.read("iconBlackColor", iconBlackColor);
 }
 
 void CaseScript::start() {

@@ -59,7 +59,7 @@ public:
     // Timed tasks.
     eng::Task StopParticle();
 
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
     void update() override;
     void onContactBegin(eng::Element& other) override;

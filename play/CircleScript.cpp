@@ -7,6 +7,7 @@
 
 #include "board/GridMaker.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "play/Cancel.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
@@ -14,11 +15,10 @@
 
 namespace vulmek {
 
-void CircleScript::configure(const nlohmann::json& fields) {
-    if (auto it = fields.find("numberPosition"); it != fields.end() && it->is_number_integer())
-        numberPosition = it->get<int32_t>();
-    readColour(fields, "colorDisapear", colorDisapear);
-    readColour(fields, "colorBlanc", colorBlanc);
+void CircleScript::configure(eng::Fields& fields) {
+    fields.read("numberPosition", numberPosition);
+    fields.read("colorDisapear", colorDisapear);
+    fields.read("colorBlanc", colorBlanc);
 }
 
 void CircleScript::start() {
@@ -146,7 +146,7 @@ eng::Task CircleScript::bugSolution() {
 }
 
 void CircleScript::update() {
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     const bool belongs = builder && std::find(builder->activeElementsCopy.begin(), builder->activeElementsCopy.end(),
                                               &element()) != builder->activeElementsCopy.end();
     if (!particleSystem1) return;

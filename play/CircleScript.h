@@ -38,7 +38,7 @@ public:
     eng::Task StopParticle();
     eng::Task bugSolution();
 
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
     void update() override;
     void onContactBegin(eng::Element& other) override;

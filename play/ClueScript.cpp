@@ -155,7 +155,7 @@ void ClueScript::start() {
     AllCircleList.clear();
     ArrayToList(AllCircleArray, AllCircleList);
     const std::string& screen = eng.screenName();
-    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(screen)) {
+    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), screen)) {
         levelIndex = cat->index;
         clueList = cat->ClueChosen;
     }
@@ -172,7 +172,7 @@ void ClueScript::update() { reloadHint(); }
 void ClueScript::reloadHint() {
     bool& request = clueVarRequest();
     if (!request || sceneisreload) return;
-    const BoardBuilder* b = currentBoardBuilder();
+    const BoardBuilder* b = currentBoardBuilder(engine());
     if (!b || !b->generationend) return;
     request = false;
     PlayController* gm = PlayController::current();
@@ -188,7 +188,7 @@ void ClueScript::setButtonLabel(const char* text) {
 
 void ClueScript::GetClue() {
     playSound(engine(), "click");
-    const BoardBuilder* b = currentBoardBuilder();
+    const BoardBuilder* b = currentBoardBuilder(engine());
     PlayController* gm = PlayController::current();
     tutoOn = b && b->tutoOn;
     helpOn = gm && gm->helpOn;

@@ -107,30 +107,6 @@ eng::ParticleEffect* firstChildParticles(eng::Element& e, std::initializer_list<
     return nullptr;
 }
 
-void readVec3(const nlohmann::json& fields, const char* name, eng::Vec3& out) {
-    auto it = fields.find(name);
-    if (it == fields.end() || !it->is_array() || it->size() < 2) return;
-    const auto& a = *it;
-    if (!a[0].is_number() || !a[1].is_number()) return;
-    out.x = a[0].get<float>();
-    out.y = a[1].get<float>();
-    out.z = a.size() > 2 && a[2].is_number() ? a[2].get<float>() : 0.f;
-}
-
-void readColour(const nlohmann::json& fields, const char* name, eng::Color& out) {
-    auto it = fields.find(name);
-    if (it == fields.end()) return;
-    if (it->is_string()) {
-        eng::Color c;
-        if (eng::Color::fromHex(it->get<std::string>(), c)) out = c;
-    } else if (it->is_array() && it->size() >= 3) {
-        const auto& a = *it;
-        for (size_t i = 0; i < a.size() && i < 4; ++i)
-            if (!a[i].is_number()) return;
-        out = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a.size() > 3 ? a[3].get<float>() : 1.f};
-    }
-}
-
 namespace {
 HintFlags* boundHints = nullptr;
 }

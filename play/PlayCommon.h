@@ -71,13 +71,6 @@ void gatherLists(eng::Engine& engine, std::vector<eng::Element*>& grilleArray, s
 // The first direct child with a particle effect (skipping the named ones), or nullptr.
 eng::ParticleEffect* firstChildParticles(eng::Element& e, std::initializer_list<std::string_view> skip = {});
 
-// ---- layout fields
-
-// Reads a 3-float field ("mooveLeft": [-92, 0, 0]) when the layout gives it.
-void readVec3(const nlohmann::json& fields, const char* name, eng::Vec3& out);
-// Reads a colour field ("RRGGBB", "RRGGBBAA" or [r, g, b, a] floats) when the layout gives it.
-void readColour(const nlohmann::json& fields, const char* name, eng::Color& out);
-
 // ---- the hint controller's gates
 
 // The hint controller binds its flags here when it starts and unbinds them when it

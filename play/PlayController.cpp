@@ -14,6 +14,7 @@
 #include "board/Settings.h"
 #include "board/Sound.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "engine/render/TvFilter.h"
 #include "play/Cancel.h"
 #include "play/CaseScript.h"
@@ -110,23 +111,17 @@ PlayController::PlayController(BoardSize board) : board_(board) {
     interditDroite = e.interditDroite;
 }
 
-void PlayController::configure(const nlohmann::json& fields) {
-    readVec3(fields, "mooveUp", mooveUp);
-    readVec3(fields, "mooveDown", mooveDown);
-    readVec3(fields, "mooveLeft", mooveLeft);
-    readVec3(fields, "mooveRight", mooveRight);
-    if (fields.contains("colorGris")) {
-        readColour(fields, "colorGris", colorGris);
-        colorGrisGiven = true;
-    }
-    readColour(fields, "colorBlanc", colorBlanc);
-    readColour(fields, "colorWin1", colorWin1);
-    readColour(fields, "colorWin2", colorWin2);
-    if (fields.contains("colorDisapear")) {
-        readColour(fields, "colorDisapear", colorDisapear);
-        colorDisapearGiven = true;
-    }
-    configurePanels(fields);
+void PlayController::configure(eng::Fields& fields) {
+    fields.read("mooveUp", mooveUp);
+    fields.read("mooveDown", mooveDown);
+    fields.read("mooveLeft", mooveLeft);
+    fields.read("mooveRight", mooveRight);
+    if (fields.read("colorGris", colorGris)) colorGrisGiven = true;
+    fields.read("colorBlanc", colorBlanc);
+    fields.read("colorWin1", colorWin1);
+    fields.read("colorWin2", colorWin2);
+    if (fields.read("colorDisapear", colorDisapear)) colorDisapearGiven = true;
+    configurePanels(&fields);
 }
 
 void PlayController::awake() {
@@ -152,7 +147,7 @@ void PlayController::findScreenObjects() {
 }
 
 void PlayController::deriveLevelNumbers() {
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     const int32_t n = builder ? parseLabel(builder->myText5).value_or(0) : 0;
     indexthislevel1 = n - 1;
     indexthislevel = n + 1;
@@ -165,7 +160,7 @@ void PlayController::start() {
     helpOn = false;
     transitionOn = false;
     reloadOn = false;
-    eng::tvFilter().staticOn = false;
+    engine().camera().filter.staticOn = false;
     engine().camera().setBool("Shake", false);
     engine().camera().setBool("Color", true);
     gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
@@ -184,7 +179,7 @@ void PlayController::start() {
         WinPanel->setActive(false);
     }
     AllCircleOn.clear();
-    if (const BoardBuilder* builder = currentBoardBuilder())
+    if (const BoardBuilder* builder = currentBoardBuilder(engine()))
         for (eng::Element* e : builder->activeElementsCopy)
             if (e->tag == "rond")
                 if (CircleScript* c = circleOf(e); c && !c->isModification) AllCircleOn.push_back(e);
@@ -196,7 +191,7 @@ void PlayController::start() {
 void PlayController::update() {
     animateCamera();
     // 1. input, only once nothing of the board is still appearing
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(engine());
     if (!builder || builder->activeElements.empty()) movementByMouse();
     // 2. the win check
     gameover();
@@ -284,7 +279,7 @@ void PlayController::press() {
             if (s->isLerp) refuse(0.7f);
         }
         if (hintFlags().clueOn) refuse(0.3f);
-        if (const BoardBuilder* b = currentBoardBuilder(); b && b->tutoOn) pickedTile = nullptr;
+        if (const BoardBuilder* b = currentBoardBuilder(engine()); b && b->tutoOn) pickedTile = nullptr;
     } else if (pickedTile->tag == "rond") {
         showMessage(0.7f);
     }
@@ -335,10 +330,10 @@ void PlayController::release() {
     // One release, one move: its slides share one undo record.
     moveRecorded_ = false;
     switch (d) {
-        case Direction::Left: MoveMethod(interditGauche, -1, mooveLeft); break;
-        case Direction::Right: MoveMethod(interditDroite, +1, mooveRight); break;
-        case Direction::Down: MoveMethod(interditBas, hard() ? +7 : +6, mooveDown); break;
-        case Direction::Up: MoveMethod(interditHaut, hard() ? -7 : -6, mooveUp); break;
+        case Direction::Left: MoveMethod(interditGauche, step(board_, d), mooveLeft); break;
+        case Direction::Right: MoveMethod(interditDroite, step(board_, d), mooveRight); break;
+        case Direction::Down: MoveMethod(interditBas, step(board_, d), mooveDown); break;
+        case Direction::Up: MoveMethod(interditHaut, step(board_, d), mooveUp); break;
     }
 }
 
@@ -658,8 +653,8 @@ void PlayController::leaveLevel() {
         return;
     }
     level = "Level" + std::to_string(indexthislevel);
-    eng::tvFilter().staticOn = true;
-    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(sceneName)) engine().sendMessage(cat->element(), level);
+    engine().camera().filter.staticOn = true;
+    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), sceneName)) engine().sendMessage(cat->element(), level);
     engine().loadScreen(k->playScreen);
 }
 

@@ -144,7 +144,7 @@ public:
     eng::Task Pause();
     eng::Task ScaleUpAnimationPanel(eng::Element* panel, float time);
     eng::Task ScaleDownAnimationPanel(eng::Element* panel, float time);
-    void configurePanels(const nlohmann::json& fields);  // from configure
+    void configurePanels(eng::Fields* fields);  // from configure (nullptr: no fields given)
     void registerPanelHandlers();                        // from awake
     void startPanels();                                  // from start
     bool panelsConfigured_ = false;
@@ -180,7 +180,7 @@ public:
     // Number of message tasks that actually showed the message (for the runner).
     int messagesShown() const { return messagesShown_; }
 
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void awake() override;
     void start() override;
     void update() override;

@@ -11,6 +11,7 @@
 #include "board/Settings.h"
 #include "board/Sound.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "play/Cancel.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
@@ -78,28 +79,29 @@ int listScreenOf(std::string_view screen) {
     return -1;
 }
 
-bool tutorialShown() {
-    const BoardBuilder* b = currentBoardBuilder();
+bool tutorialShown(eng::Engine& engine) {
+    const BoardBuilder* b = currentBoardBuilder(engine);
     return b && b->tutoOn;
 }
 
 }  // namespace
 
-void PlayController::configurePanels(const nlohmann::json& fields) {
+void PlayController::configurePanels(eng::Fields* fields) {
     if (!panelsConfigured_ && hard()) {
         // The 7 x 9 controller's built-in offsets are zero except mooveCase; its layouts give them.
         mooveHelpPanel = HelpPanelStart = mooveHelpPanelSlide = mooveHelpPanelSlide2nd = {0, 0, 0};
     }
     panelsConfigured_ = true;
-    readVec3(fields, "mooveCase", mooveCase);
-    readVec3(fields, "mooveHelpPanel", mooveHelpPanel);
-    readVec3(fields, "HelpPanelStart", HelpPanelStart);
-    readVec3(fields, "mooveHelpPanelSlide", mooveHelpPanelSlide);
-    readVec3(fields, "mooveHelpPanelSlide2nd", mooveHelpPanelSlide2nd);
+    if (!fields) return;
+    fields->read("mooveCase", mooveCase);
+    fields->read("mooveHelpPanel", mooveHelpPanel);
+    fields->read("HelpPanelStart", HelpPanelStart);
+    fields->read("mooveHelpPanelSlide", mooveHelpPanelSlide);
+    fields->read("mooveHelpPanelSlide2nd", mooveHelpPanelSlide2nd);
 }
 
 void PlayController::registerPanelHandlers() {
-    if (!panelsConfigured_) configurePanels(nlohmann::json::object());
+    if (!panelsConfigured_) configurePanels(nullptr);
     handler("exclamation", [this] { exclamation(); });
     handler("reloadbuttonfonction", [this] { reloadbuttonfonction(); });
     handler("backbuttonfonction", [this] { backbuttonfonction(); });
@@ -161,7 +163,7 @@ void PlayController::startPanels() {
 
 void PlayController::exclamation() {
     const bool clue = hintFlags().clueOn;
-    const bool tuto = tutorialShown();
+    const bool tuto = tutorialShown(engine());
     if (hard() && clue) return;  // the 7 x 9 controller ignores the button in hint mode
     auto scrolling = [&](bool on) {
         if (helpPanel && helpPanel->scroll) helpPanel->scroll->enabled = on;
@@ -238,7 +240,7 @@ void PlayController::reloadbuttonfonction() { reloadbutton = true; }
 void PlayController::backbuttonfonction() { backbutton = true; }
 
 void PlayController::reloadpanelfonction() {
-    if (hintFlags().clueOn || helpOn || tutorialShown() || reloadOn) return;
+    if (hintFlags().clueOn || helpOn || tutorialShown(engine()) || reloadOn) return;
     if (!reloadpanel) return;
     reloadpanel->setActive(true);
     reloadOn = true;

@@ -35,7 +35,7 @@ void inspectPanels(const PlayController& gm, nlohmann::ordered_json& out) {
     };
     const ClueScript* clue = ClueScript::Instance;
     const eng::Element* cluePanel = clue ? clue->cluePanel : nullptr;
-    const BoardBuilder* builder = currentBoardBuilder();
+    const BoardBuilder* builder = currentBoardBuilder(gm.engine());
     nlohmann::ordered_json panels;
     panels["help"] = gm.helpOn;
     panels["confirm"] = gm.reloadOn;

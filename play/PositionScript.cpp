@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "play/Cancel.h"
 #include "play/CaseScript.h"
 #include "play/PlayCommon.h"
@@ -11,9 +12,8 @@
 
 namespace vulmek {
 
-void PositionScript::configure(const nlohmann::json& fields) {
-    if (auto it = fields.find("numberPosition"); it != fields.end() && it->is_number_integer())
-        numberPosition = it->get<int32_t>();
+void PositionScript::configure(eng::Fields& fields) {
+    fields.read("numberPosition", numberPosition);
 }
 
 void PositionScript::start() {

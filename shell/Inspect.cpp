@@ -13,7 +13,7 @@ void inspect(eng::Engine& engine, nlohmann::ordered_json& out) {
     out["number"] = engine.screenNumber();
     out["frame"] = engine.frameCount();
     out["time"] = std::round(engine.time() * 1000.0) / 1000.0;
-    if (auto* p = Preload::Instance) {
+    if (auto* p = engine.instance<Preload>()) {
         out["language"] = p->languageInt;
         out["resolution"] = {p->wInt, p->hInt};
         out["reloadOn"] = p->reloadOn;

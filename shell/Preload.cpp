@@ -10,12 +10,9 @@
 
 namespace vulmek {
 
-Preload* Preload::Instance = nullptr;
-
 Preload::~Preload() {
     unbindSettings(&languageInt);
     unbindClueVar(&clueVar);
-    if (Instance == this) Instance = nullptr;
 }
 
 int32_t Preload::languageIndex(std::string_view code) {
@@ -36,7 +33,7 @@ void Preload::awake() {
 }
 
 void Preload::start() {
-    Instance = this;
+    engine().setInstance(kInstanceName, this);
     auto& platform = engine().platform();
     const eng::IVec2 native = platform.nativeDisplaySize();
     w = static_cast<float>(native.x);

@@ -14,7 +14,7 @@ namespace vulmek {
 
 class Preload : public eng::Behaviour {
 public:
-    static Preload* Instance;
+    static constexpr std::string_view kInstanceName = "Preload";
 
     int32_t target = 30;
     float w = 0, h = 0, wOk = 0, hOk = 0;

@@ -8,21 +8,6 @@
 
 namespace vulmek::solver {
 
-namespace {
-constexpr int kEqual = 101, kDifferent = 102, kPlus = 103, kMinus = 104, kColourTileValue = 105,
-              kWhiteColourValue = 106;
-
-SpecialKind symbolKind(int v) {
-    switch (v) {
-        case kEqual: return SpecialKind::Equal;
-        case kDifferent: return SpecialKind::Different;
-        case kPlus: return SpecialKind::Plus;
-        default: return SpecialKind::Minus;
-    }
-}
-bool isSymbol(int v) { return v >= kEqual && v <= kMinus; }
-}  // namespace
-
 Level::Level(BoardSize size, std::span<const int> cellCodes, std::span<const int> values,
              std::span<const int> textColours, std::span<const int> clues)
     : size_(size) {
@@ -49,46 +34,47 @@ Level::Level(BoardSize size, std::span<const int> cellCodes, std::span<const int
             specialAt_[i] = static_cast<std::int8_t>(specials_.size());
             specials_.push_back(s);
         };
-        if (code >= 1 && code <= 5) {
-            if (v == kColourTileValue) {
+        if (cell::isBasicTile(code)) {
+            if (v == value::ColourTile) {
                 addSpecial(SpecialKind::ColourTile, 0, code, NoColour);
             } else {
                 movers_.push_back(MoverInfo{i, false, code, v, 0});
             }
-        } else if (code == 6) {
-            if (isSymbol(v)) {
+        } else if (code == cell::WhiteTile) {
+            if (value::isSymbol(v)) {
                 addSpecial(symbolKind(v), 0, White, fontColour);
-            } else if (v == kWhiteColourValue && large) {
+            } else if (v == value::WhiteColourTile && large) {
                 if (fontColour != NoColour) fail("cell " + std::to_string(i) + ": a white colour tile cannot have a text colour");
                 addSpecial(SpecialKind::WhiteColour, 0, White, NoColour);
             } else {
                 addSpecial(SpecialKind::Calcul, v, White, fontColour);
             }
-        } else if (code == 7) {
+        } else if (code == cell::EqualCalcul) {
             addSpecial(SpecialKind::EqualCalcul, v, White, large ? NoColour : fontColour);
-        } else if (code == 8) {
-            movers_.push_back(MoverInfo{i, true, Black, isSymbol(v) ? 0 : v, isSymbol(v) ? v : 0});
-        } else if (code == 9) {
+        } else if (code == cell::BlackTile) {
+            const bool symbol = value::isSymbol(v);
+            movers_.push_back(MoverInfo{i, true, Black, symbol ? 0 : v, symbol ? v : 0});
+        } else if (code == cell::Multiplication) {
             addSpecial(SpecialKind::Multiplication, v, White, NoColour);
             hasMultiplication_ = true;
-        } else if (code >= 10 && code <= 16) {
+        } else if (cell::isNumberCircle(code) || code == cell::CalculCircle) {
             CircleInfo c;
             c.cell = i;
-            c.colour = code == 10 || code == 16 ? White : code - 10;
-            c.value = code == 16 ? 0 : v;
-            c.calcul = code == 16;
-            c.amount = code == 16 ? v : 0;
-            c.rank = code == 16 ? 0 : at(clues, i);
+            c.calcul = code == cell::CalculCircle;
+            c.colour = c.calcul ? White : cell::colourOf(code);
+            c.value = c.calcul ? 0 : v;
+            c.amount = c.calcul ? v : 0;
+            c.rank = c.calcul ? 0 : at(clues, i);
             circleAt_[i] = static_cast<std::int8_t>(circles_.size());
             if (!c.calcul) goalCircles_ |= std::uint64_t{1} << circles_.size();
             hasCalculCircle_ |= c.calcul;
             circles_.push_back(c);
-        } else if (code == 20) {
+        } else if (code == cell::Teleportation) {
             addSpecial(SpecialKind::Teleport, v, Black, NoColour);
-        } else if (code == 21) {
+        } else if (code == cell::Universal) {
             // The 6 x 6 builder does nothing for the universal tile's code.
             if (large) addSpecial(SpecialKind::Universal, v, White, NoColour);
-        } else if (code != 0) {
+        } else if (code != cell::Empty) {
             fail("cell " + std::to_string(i) + ": unknown cell code " + std::to_string(code));
         }
         if (static_cast<int>(movers_.size()) > kMaxMovers || static_cast<int>(specials_.size()) > kMaxSpecials ||

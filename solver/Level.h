@@ -25,19 +25,8 @@ struct MoverInfo {
     int symbol = 0;  // black tile built from 101..104: that value, else 0
 };
 
-enum class SpecialKind : std::uint8_t {
-    ColourTile,
-    Calcul,
-    Equal,
-    Different,
-    Plus,
-    Minus,
-    EqualCalcul,
-    WhiteColour,
-    Multiplication,
-    Teleport,
-    Universal,
-};
+// The kinds of special tile are the game's tile kinds.
+using SpecialKind = TileKind;
 
 // A tile that never moves: it is used up by a merge (consumable) or stays for the
 // whole level (colour-calcul tiles and teleportation tiles).

@@ -107,7 +107,7 @@ bool play(Sim& sim, const std::vector<std::string>& args, std::string& error) {
         return false;
     }
     for (int i = 0; i < 30 * 60; ++i) {
-        BoardBuilder* b = currentBoardBuilder();
+        BoardBuilder* b = currentBoardBuilder(engine);
         if (!b || !appearing(*b)) break;
         sim.frames(1);
     }

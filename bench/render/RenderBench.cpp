@@ -73,7 +73,7 @@ eng::Renderer* rendererFor(benchmark::State& state, rendertest::Scene& scene) {
 
 void IdleCheck(benchmark::State& state) {
     rendertest::Scene scene(playLayout(), kScreen);
-    eng::tvFilter() = gameLook();
+    scene.engine->camera().filter = gameLook();
     eng::Renderer* r = rendererFor(state, scene);
     if (!r) return;
     uint64_t sig = 0;
@@ -87,9 +87,9 @@ BENCHMARK(IdleCheck)->Unit(benchmark::kMicrosecond);
 
 void StillRedraw(benchmark::State& state) {
     rendertest::Scene scene(playLayout(), kScreen);
-    eng::tvFilter() = gameLook();
+    scene.engine->camera().filter = gameLook();
     // Argument 0: the scene alone, shown without the television (what the filter costs is the difference).
-    eng::tvFilter().enabled = state.range(0) != 0;
+    scene.engine->camera().filter.enabled = state.range(0) != 0;
     eng::Renderer* r = rendererFor(state, scene);
     if (!r) return;
     for (auto _ : state) {
@@ -108,7 +108,7 @@ void BusyFrame(benchmark::State& state) {
     f.fringeOn = true;
     f.fringeStrength = 0.3f;
     f.staticOn = true;
-    eng::tvFilter() = f;
+    scene.engine->camera().filter = f;
     eng::Renderer* r = rendererFor(state, scene);
     if (!r) return;
     std::vector<eng::Element*> all;

@@ -9,7 +9,8 @@
 // "ToggleScanLines", "ToggleFringe", "ToggleReflection", "ToggleFilter".
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "engine/Behaviour.h"
 
@@ -18,11 +19,13 @@ namespace eng {
 class TvFilterSettings : public Behaviour {
 public:
     TvFilterSettings();
-    void configure(const nlohmann::json& fields) override;
+    void configure(Fields& fields) override;
     void start() override;
 
 private:
-    nlohmann::json fields_ = nlohmann::json::object();
+    std::optional<bool> staticOn_, scanLinesOn_, fringeOn_, reflectionOn_, enabled_;
+    std::optional<float> scanLineCount_, fringeStrength_, reflectionStrength_;
+    std::optional<std::string> reflectionPicture_;
 };
 
 // Registers the engine's own behaviour classes ("TvFilterSettings").

@@ -780,7 +780,7 @@ const Renderer::Texture* Renderer::liveTexture(CameraSource* camera) {
 }
 
 void Renderer::filterPass(Engine& engine) {
-    TvFilter& f = tvFilter();
+    TvFilter& f = engine.camera().filter;
     // The glass reflects the live camera when there is one, else the preset's picture.
     const Texture* refl = nullptr;
     if (f.reflectionOn) refl = f.reflectionCamera ? liveTexture(f.reflectionCamera) : picture(f.reflectionPicture);
@@ -867,7 +867,7 @@ uint64_t Renderer::sceneSignature(Engine& engine) {
     const IVec2 s = engine.platform().screenSize();
     mix(&s, sizeof s);
     mix(&outputSize_, sizeof outputSize_);
-    const TvFilter& f = tvFilter();
+    const TvFilter& f = engine.camera().filter;
     const float fv[] = {f.staticOn ? 1.f : 0.f, f.scanLinesOn ? 1.f : 0.f, f.scanLineCount, f.fringeOn ? 1.f : 0.f,
                         f.fringeStrength, f.reflectionOn ? 1.f : 0.f, f.reflectionStrength, f.enabled ? 1.f : 0.f,
                         f.curvature, f.vignette, f.glow, f.noise};
@@ -901,7 +901,7 @@ uint64_t Renderer::sceneSignature(Engine& engine) {
 }
 
 bool Renderer::animating(Engine& engine) {
-    const TvFilter& f = tvFilter();
+    const TvFilter& f = engine.camera().filter;
     if (f.staticOn || (f.reflectionOn && f.reflectionCamera)) return true;
     bool live = false;
     for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
@@ -924,7 +924,7 @@ void Renderer::draw(Engine& engine, float dt) {
     ++frames_;
     quads_ = 0;
 
-    const TvFilter& f = tvFilter();
+    const TvFilter& f = engine.camera().filter;
     gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     gl::Viewport(0, 0, screen.x, screen.y);
     gl::Disable(GL_SCISSOR_TEST);

@@ -70,7 +70,6 @@ public:
     bool readOutput(ImageRgba& out);
 
     TextSystem& text() { return text_; }
-    TvFilter& filter() { return tvFilter(); }
     uint64_t framesDrawn() const { return frames_; }
     // Quads drawn in the last frame (benchmarks).
     size_t lastQuadCount() const { return lastQuads_; }

@@ -1,7 +1,7 @@
 // The retro-television filter every screen is seen through: the settings the
 // game drives (four layers) and the preset look the filter keeps on its own.
-// Plain data, no GL: game code reaches it through eng::tvFilter() and the
-// renderer reads it on every frame.
+// Plain data, no GL: each engine's camera carries one (engine.camera().filter),
+// game code sets it and the renderer reads it on every frame.
 #pragma once
 
 #include <string>
@@ -38,8 +38,5 @@ struct TvFilter {
     Color bezel{0.015f, 0.016f, 0.02f, 1};  // the window around the tube
     Color background{0.075f, 0.08f, 0.11f, 1};  // the scene's clear colour
 };
-
-// The one filter of the main camera.
-TvFilter& tvFilter();
 
 }  // namespace eng

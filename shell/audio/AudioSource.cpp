@@ -6,16 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "engine/audio/AudioOut.h"
 
 namespace vulmek {
 
-void AudioSource::configure(const nlohmann::json& fields) {
-    if (!fields.is_object()) return;
-    if (auto it = fields.find("clip"); it != fields.end() && it->is_string()) clip = it->get<std::string>();
-    if (auto it = fields.find("loop"); it != fields.end() && it->is_boolean()) loop = it->get<bool>();
-    if (auto it = fields.find("playOnAwake"); it != fields.end() && it->is_boolean()) playOnAwake = it->get<bool>();
-    if (auto it = fields.find("volume"); it != fields.end() && it->is_number()) setVolume(it->get<float>());
+void AudioSource::configure(eng::Fields& fields) {
+    fields.read("clip", clip);
+    fields.read("loop", loop);
+    fields.read("playOnAwake", playOnAwake);
+    if (float v; fields.read("volume", v)) setVolume(v);
 }
 
 void AudioSource::start() {

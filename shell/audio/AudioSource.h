@@ -25,7 +25,7 @@ public:
     // Starts after the components that set the volume from the saved
     // settings, so the music never starts at the wrong level.
     int startPriority() const override { return 20; }
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
     void onDestroy() override;
 

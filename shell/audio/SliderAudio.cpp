@@ -5,6 +5,7 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 
 namespace vulmek {
 
@@ -23,12 +24,9 @@ SliderAudio::SliderAudio() {
     });
 }
 
-void SliderAudio::configure(const nlohmann::json& fields) {
-    if (!fields.is_object()) return;
-    if (auto it = fields.find("volumeSlider"); it != fields.end() && it->is_string())
-        volumeSliderName = it->get<std::string>();
-    if (auto it = fields.find("soundSlider"); it != fields.end() && it->is_string())
-        soundSliderName = it->get<std::string>();
+void SliderAudio::configure(eng::Fields& fields) {
+    fields.read("volumeSlider", volumeSliderName);
+    fields.read("soundSlider", soundSliderName);
 }
 
 void SliderAudio::start() {

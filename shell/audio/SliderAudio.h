@@ -25,7 +25,7 @@ public:
     float musicVolume = 0, musicSound = 0;
 
     SliderAudio();
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
     void update() override;
 

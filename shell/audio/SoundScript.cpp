@@ -5,10 +5,9 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 
 namespace vulmek {
-
-SoundScript* SoundScript::Instance = nullptr;
 
 SoundScript::SoundScript() {
     handler("click", [this] { click(); });
@@ -18,19 +17,14 @@ SoundScript::SoundScript() {
     handler("victoire", [this] { victoire(); });
 }
 
-SoundScript::~SoundScript() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void SoundScript::configure(const nlohmann::json& fields) {
-    if (!fields.is_object()) return;
+void SoundScript::configure(eng::Fields& fields) {
     for (auto [key, field] : {std::pair{"Click1", &Click1}, {"Click2", &Click2}, {"Slide", &Slide},
                               {"Fusion", &Fusion}, {"Victoire", &Victoire}, {"Destroy", &Destroy}})
-        if (auto it = fields.find(key); it != fields.end() && it->is_string()) *field = it->get<std::string>();
+        fields.read(key, *field);
 }
 
 void SoundScript::start() {
-    Instance = this;
+    engine().setInstance(kInstanceName, this);
     rnd.reseed(engine().random().next());
     engine().keepAcrossScreens(element());
     Audio = element().get<AudioSource>();
@@ -43,10 +37,6 @@ void SoundScript::start() {
 
 void SoundScript::update() {
     if (Audio) soundVolume = Audio->volume();
-}
-
-void SoundScript::onDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void SoundScript::play(const std::string& clip) {

@@ -1,4 +1,4 @@
-// The effects player of the whole run: reached through SoundScript::Instance,
+// The effects player of the whole run: found as engine.instance<SoundScript>(),
 // it plays the clicks, slides, merges, erasures and the victory sound. It
 // sits on the element tagged "soundmanager", whose AudioSource plays them.
 #pragma once
@@ -13,7 +13,7 @@ namespace vulmek {
 
 class SoundScript : public eng::Behaviour {
 public:
-    static SoundScript* Instance;
+    static constexpr std::string_view kInstanceName = "SoundScript";
 
     AudioSource* Audio = nullptr;
     // The six effects, by the names the audio output knows them.
@@ -28,13 +28,11 @@ public:
     float soundVolume = 0;
 
     SoundScript();
-    ~SoundScript() override;
     // After the settings holder has written the first-run values.
     int startPriority() const override { return 10; }
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     void click();  // Click1 or Click2, at random with equal chance
     void slide();

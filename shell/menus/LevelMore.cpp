@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "shell/Preload.h"
 #include "shell/menus/LevelSelection.h"
 #include "shell/menus/MenuSupport.h"
@@ -18,9 +19,7 @@ LevelMore::LevelMore() {
     handler("nolevelMore", [this] { nolevelMore(); });
 }
 
-void LevelMore::configure(const nlohmann::json& fields) {
-    if (fields.contains("set") && fields["set"].is_number_integer()) set = fields["set"].get<int>();
-}
+void LevelMore::configure(eng::Fields& fields) { fields.read("set", set); }
 
 void LevelMore::setLabel(eng::Element* e, const std::string& text) {
     if (eng::Text* t = labelOf(e)) t->text = text;
@@ -61,7 +60,8 @@ void LevelMore::levelMore() {
     levelmorepanel->setActive(true);
     panelTask_ = startTask(ScaleUpAnimation(engine(), levelmorepanel, 0.4f));
 
-    const int32_t language = Preload::Instance ? Preload::Instance->languageInt : 0;
+    const Preload* preload = engine().instance<Preload>();
+    const int32_t language = preload ? preload->languageInt : 0;
     const bool known = language >= 0 && language <= 3;
     const auto lang = static_cast<size_t>(known ? language : 0);
     auto show = [](eng::Element* e, bool on) {

@@ -22,7 +22,7 @@ class LevelMore : public eng::Behaviour {
     eng::Element *yestranslate = nullptr, *notranslate = nullptr;
 
     LevelMore();
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
 
     void levelMore();

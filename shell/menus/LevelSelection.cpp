@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 #include "shell/Preload.h"
 #include "shell/menus/MenuSupport.h"
 #include "shell/menus/MenuTexts.h"
@@ -13,10 +14,6 @@
 namespace vulmek {
 
 namespace {
-void readColor(const nlohmann::json& fields, const char* key, eng::Color& out) {
-    if (fields.contains(key) && fields[key].is_string())
-        eng::Color::fromHex(fields[key].get<std::string>(), out);
-}
 const eng::Color kWhite{1, 1, 1, 1};
 }  // namespace
 
@@ -30,9 +27,7 @@ int levelSetOfScreen(std::string_view name) {
 
 // ---------------------------------------------------------------- UnlockLevel
 
-void UnlockLevel::configure(const nlohmann::json& fields) {
-    readColor(fields, "colorUnlock", colorUnlock);
-}
+void UnlockLevel::configure(eng::Fields& fields) { fields.read("colorUnlock", colorUnlock); }
 
 std::vector<eng::Element*> UnlockLevel::ordered(const std::vector<eng::Element*>& buttons) {
     std::vector<eng::Element*> out;
@@ -77,10 +72,9 @@ void UnlockLevel::start() {
 
 // ---------------------------------------------------------------- levelbutton
 
-void levelbutton::configure(const nlohmann::json& fields) {
-    if (fields.contains("localScale") && fields["localScale"].is_array() && fields["localScale"].size() == 3)
-        localScale = {fields["localScale"][0].get<float>(), fields["localScale"][1].get<float>(),
-                      fields["localScale"][2].get<float>()};
+void levelbutton::configure(eng::Fields& fields) {
+    float s[3];
+    if (fields.readFloats("localScale", s, 3, 3)) localScale = {s[0], s[1], s[2]};
 }
 
 void levelbutton::start() {
@@ -129,14 +123,13 @@ void LevelScroll::reveal(eng::Element& inside) {
 
 // ---------------------------------------------------------------- ScorePanelScript
 
-void ScorePanelScript::configure(const nlohmann::json& fields) {
-    readColor(fields, "colorDisapear", colorDisapear);
-}
+void ScorePanelScript::configure(eng::Fields& fields) { fields.read("colorDisapear", colorDisapear); }
 
 void ScorePanelScript::start() {
     scoreText = engine().findWithTag("scoretext", true);
     scoreImage = engine().findWithTag("scoreImage", true);
-    const int32_t language = Preload::Instance ? Preload::Instance->languageInt : 0;
+    const Preload* preload = engine().instance<Preload>();
+    const int32_t language = preload ? preload->languageInt : 0;
     if (language >= 0 && language <= 3)
         if (eng::Text* t = labelOf(scoreText)) t->text = kScorePanelRules[static_cast<size_t>(language)];
     clickOn = false;

@@ -27,7 +27,7 @@ class UnlockLevel : public eng::Behaviour {
     eng::Element *caseLevel = nullptr, *myButton = nullptr;
     std::string sceneName;
 
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
 
     // Orders buttons by their numbers 1, 2, 3, ...; stops at the first missing number.
@@ -38,7 +38,7 @@ class levelbutton : public eng::Behaviour {
   public:
     std::vector<eng::Element*> AllLevelButton;
     eng::Vec3 localScale{0, 0, 0};
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
 };
 
@@ -66,7 +66,7 @@ class ScorePanelScript : public eng::Behaviour {
 
     // Starts before the screen's loader, which writes the home screen's own rules wording last.
     int startPriority() const override { return -1; }
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void start() override;
     void update() override;
 

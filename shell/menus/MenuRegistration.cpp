@@ -74,7 +74,7 @@ void inspectMenus(eng::Engine& engine, ordered_json& out) {
     out["menuClicks"] = menuClicks();
     out["loadPending"] = engine.loadPending();
 
-    if (SceneLoader* s = SceneLoader::Instance)
+    if (SceneLoader* s = engine.instance<SceneLoader>())
         out["sceneLoader"] = {{"sceneindex", s->sceneindex},
                               {"sceneindexnext", s->sceneindexnext},
                               {"colorblindVariable", s->colorblindVariable}};
@@ -119,7 +119,7 @@ void inspectMenus(eng::Engine& engine, ordered_json& out) {
              sp->scoreImage && sp->scoreImage->body ? sp->scoreImage->body->color.hex8() : std::string()}};
     }
 #ifdef VULMEK_HAVE_SHELL_AV
-    const FilterState& f = filterState();
+    const FilterState& f = filterState(engine);
     out["filter"] = {{"static", f.staticOn},
                      {"scanLines", f.scanLinesOn},
                      {"scanLineCount", f.scanLineCount},

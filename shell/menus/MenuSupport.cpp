@@ -27,15 +27,15 @@ int menuClicks() {
     return clickCount;
 }
 
-void menuStaticOn() {
+void menuStaticOn([[maybe_unused]] eng::Engine& engine) {
 #ifdef VULMEK_HAVE_SHELL_AV
-    staticOn();
+    staticOn(engine);
 #endif
 }
 
-void menuStaticOff() {
+void menuStaticOff([[maybe_unused]] eng::Engine& engine) {
 #ifdef VULMEK_HAVE_SHELL_AV
-    staticOff();
+    staticOff(engine);
 #endif
 }
 

@@ -19,8 +19,8 @@ int menuClicks();
 
 // The static flash of a screen change, and the start effects of a screen.
 // Kept here so every menu component reaches the filter in one place.
-void menuStaticOn();
-void menuStaticOff();
+void menuStaticOn(eng::Engine& engine);
+void menuStaticOff(eng::Engine& engine);
 void menuScreenStartEffects(eng::Behaviour& owner);
 
 // True while the hint panel is open or hints are being shown on a play screen.

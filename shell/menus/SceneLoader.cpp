@@ -10,8 +10,6 @@
 
 namespace vulmek {
 
-SceneLoader* SceneLoader::Instance = nullptr;
-
 int backDestination(int from) {
     switch (from) {
         case 2:
@@ -74,20 +72,12 @@ SceneLoader::SceneLoader() {
     handler("reset", [this] { reset(); });
 }
 
-SceneLoader::~SceneLoader() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void SceneLoader::onDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void SceneLoader::start() {
     eng::Engine& eng = engine();
-    Instance = this;
+    eng.setInstance(kInstanceName, this);
     sceneName = eng.screenName();
     sceneindex = eng.screenNumber();
-    menuStaticOff();
+    menuStaticOff(engine());
 
     colorblindVariable = eng.store().getInt("colorBlind");
 
@@ -101,7 +91,8 @@ void SceneLoader::start() {
     scoreText = eng.findWithTag("scoretext", true);
     backtranslate = eng.findWithTag("backtranslate", true);
 
-    const int32_t language = Preload::Instance ? Preload::Instance->languageInt : 0;
+    const Preload* preload = engine().instance<Preload>();
+    const int32_t language = preload ? preload->languageInt : 0;
     if (language >= 0 && language <= 3) fillTexts(language);
 
     if (sceneindex == 1 && score) {
@@ -155,7 +146,7 @@ void SceneLoader::showLanguageToggles(int32_t language) {
 }
 
 void SceneLoader::go(int screen) {
-    menuStaticOn();
+    menuStaticOn(engine());
     engine().loadScreen(screen);
     menuClick(engine());
 }
@@ -164,7 +155,7 @@ void SceneLoader::back() {
     const int to = backDestination(sceneindex);
     if (to < 0) return;
     if (isPlayScreenNumber(sceneindex) && hintsShowing(engine())) return;
-    menuStaticOn();
+    menuStaticOn(engine());
     engine().loadScreen(to);
     menuClick(engine());
     sceneindexnext = to;
@@ -172,14 +163,14 @@ void SceneLoader::back() {
 
 void SceneLoader::Reload() {
     if (hintsShowing(engine())) return;
-    if (Preload::Instance) Preload::Instance->reloadOn = true;
+    if (Preload* p = engine().instance<Preload>()) p->reloadOn = true;
     // The same screen comes back at once: no static flash, only the click.
     engine().loadScreen(sceneindex);
     menuClick(engine());
 }
 
 void SceneLoader::setLanguage(int32_t language) {
-    Preload* p = Preload::Instance;
+    Preload* p = engine().instance<Preload>();
     if (!p || p->languageInt == language) return;
     p->languageInt = language;
     showLanguageToggles(language);
@@ -247,7 +238,7 @@ void Escape::update() {
         // Leaving a play screen by the key: no static, and not while hints are shown.
         if (hintsShowing(eng)) return;
     } else {
-        menuStaticOn();
+        menuStaticOn(engine());
     }
     eng.loadScreen(to);
     sceneindexnext = to;

@@ -20,7 +20,7 @@ bool isPlayScreenNumber(int screen);
 
 class SceneLoader : public eng::Behaviour {
   public:
-    static SceneLoader* Instance;
+    static constexpr std::string_view kInstanceName = "SceneLoader";
 
     std::string sceneName;
     int32_t sceneindex = -1;
@@ -34,9 +34,7 @@ class SceneLoader : public eng::Behaviour {
     eng::Element *score = nullptr, *scoreText = nullptr, *backtranslate = nullptr;
 
     SceneLoader();
-    ~SceneLoader() override;
     void start() override;
-    void onDestroy() override;
 
     // Navigation: static on, request the screen, click.
     void go(int screen);

@@ -211,22 +211,13 @@ def level_screen(name, set_no, catalogue, part_tag, part_text, play_handler, boa
     view_h = 1060
     view_y = top_y - view_h / 2
     content_h = rows * pitch_y + 40
+    # Buttons level1 … level100, five to a row, each labelled and handled by its number.
     levels = {"name": "level{i}", "tag": "levelcase", "position": [-2 * pitch_x, top_y - 20 - pitch_y / 2, 0],
               "size": [112, 100], "order": 2,
               "body": {"shape": "outline", "color": LOCKED, "outline": 5},
               "text": text("{i}", 46, LOCKED, bold=True),
               "button": {"onClick": ["Level{i}", play_handler], "pressable": False},
-              "repeat": {"count": 100, "columns": cols, "step": [pitch_x, -pitch_y]}}
-    # "{i}" counts from 0; the generator writes the level numbers 1 … 100 itself.
-    buttons = []
-    for i in range(100):
-        n = i + 1
-        b = json.loads(json.dumps(levels).replace("{i}", str(n)))
-        del b["repeat"]
-        b["text"]["text"] = str(n)
-        b["position"][0] += (i % cols) * pitch_x
-        b["position"][1] += (i // cols) * -pitch_y
-        buttons.append(b)
+              "repeat": {"start": 1, "count": 100, "columns": cols, "step": [pitch_x, -pitch_y]}}
     d["elements"] += [
         {"name": catalogue, "tag": "levelbuild", "behaviours": [catalogue]},
         {"name": "LevelMore", "behaviours": [{"class": "LevelMore", "fields": {"set": set_no}}]},
@@ -239,7 +230,7 @@ def level_screen(name, set_no, catalogue, part_tag, part_text, play_handler, boa
         {"name": "LevelScroll", "position": [0, view_y, 0], "size": [700, view_h], "order": 1,
          "scroll": {"enabled": True, "contentHeight": content_h},
          "behaviours": ["LevelScroll"],
-         "children": [{"name": "LevelGrid", "position": [0, -view_y, 0], "children": buttons}]},
+         "children": [{"name": "LevelGrid", "position": [0, -view_y, 0], "children": [levels]}]},
         button("LevelMoreButton", (0, -670), (170, 170), ["levelMore"], "8", tag="levelmore", color=BONUS,
                font=80, order=40, shape="disc", text_color="1E2230FF"),
         {"name": "LevelMorePanel", "tag": "levelmorepanel", "position": [0, -40, 0], "size": [660, 720],

@@ -24,7 +24,7 @@ std::string startWebcam(eng::Behaviour& owner, eng::CameraSource*& camera) {
     owner.engine().log("Using " + chosen->name + " as webcam");
     // The filter's camera is already streaming this device when an earlier
     // screen started it; opening it again would only blank the picture.
-    const FilterState& f = filterState();
+    const FilterState& f = filterState(owner.engine());
     const bool running = f.reflectionCamera == source && f.reflectionDevice == chosen->name;
     if (!running && !source->open(chosen->name)) return {};
     camera = source;
@@ -34,7 +34,7 @@ std::string startWebcam(eng::Behaviour& owner, eng::CameraSource*& camera) {
 void CameraReflexNew::start() {
     eng::CameraSource* camera = nullptr;
     webcam = startWebcam(*this, camera);
-    if (camera) setReflection(camera, webcam);
+    if (camera) setReflection(engine(), camera, webcam);
 }
 
 void CameraReflex::start() {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Fields.h"
 
 namespace vulmek {
 
@@ -17,13 +18,9 @@ float wrapDegrees(float a) {
 }
 }  // namespace
 
-void Rotate::configure(const nlohmann::json& fields) {
-    if (!fields.is_object()) return;
-    auto it = fields.find("rotation");
-    if (it == fields.end() || !it->is_array() || it->size() != 3) return;
-    for (auto& v : *it)
-        if (!v.is_number()) return;
-    rotation = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+void Rotate::configure(eng::Fields& fields) {
+    float r[3];
+    if (fields.readFloats("rotation", r, 3, 3)) rotation = {r[0], r[1], r[2]};
 }
 
 void Rotate::update() {

@@ -12,7 +12,7 @@ class Rotate : public eng::Behaviour {
 public:
     eng::Vec3 rotation{10.0f, -15.0f, 7.5f};  // degrees per second about x, y, z
 
-    void configure(const nlohmann::json& fields) override;
+    void configure(eng::Fields& fields) override;
     void update() override;
 };
 

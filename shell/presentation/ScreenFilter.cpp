@@ -9,15 +9,12 @@
 
 namespace vulmek {
 
-FilterState& filterState() {
-    static FilterState state;
-    return state;
-}
+FilterState& filterState(eng::Engine& engine) { return engine.state<FilterState>(); }
 
-void applyFilter() {
+void applyFilter(eng::Engine& engine) {
     // Only the layers the game drives; the rest is the filter's own preset.
-    const FilterState& s = filterState();
-    eng::TvFilter& tv = eng::tvFilter();
+    const FilterState& s = filterState(engine);
+    eng::TvFilter& tv = engine.camera().filter;
     tv.staticOn = s.staticOn;
     tv.scanLinesOn = s.scanLinesOn;
     tv.scanLineCount = static_cast<float>(s.scanLineCount);
@@ -33,35 +30,34 @@ void applyFilter() {
 // Each setter hands the renderer's filter only the layer it changes: a
 // sweep's step must not undo what other code set on the filter in the same
 // frame (the static the move to the next level switches on, say).
-void setStatic(bool on) {
-    filterState().staticOn = on;
-    eng::tvFilter().staticOn = on;
+namespace {
+template <class Game, class Drawn>
+void setLayer(eng::Engine& engine, Game FilterState::*game, Drawn eng::TvFilter::*drawn, Game value) {
+    filterState(engine).*game = value;
+    engine.camera().filter.*drawn = static_cast<Drawn>(value);
+}
+}  // namespace
+
+void setStatic(eng::Engine& engine, bool on) {
+    setLayer(engine, &FilterState::staticOn, &eng::TvFilter::staticOn, on);
+}
+void setScanLines(eng::Engine& engine, bool on) {
+    setLayer(engine, &FilterState::scanLinesOn, &eng::TvFilter::scanLinesOn, on);
+}
+void setScanLineCount(eng::Engine& engine, int lines) {
+    setLayer(engine, &FilterState::scanLineCount, &eng::TvFilter::scanLineCount, lines);
+}
+void setFringe(eng::Engine& engine, bool on) {
+    setLayer(engine, &FilterState::fringeOn, &eng::TvFilter::fringeOn, on);
+}
+void setFringeStrength(eng::Engine& engine, float strength) {
+    setLayer(engine, &FilterState::fringeStrength, &eng::TvFilter::fringeStrength, strength);
 }
 
-void setScanLines(bool on) {
-    filterState().scanLinesOn = on;
-    eng::tvFilter().scanLinesOn = on;
-}
-
-void setScanLineCount(int lines) {
-    filterState().scanLineCount = lines;
-    eng::tvFilter().scanLineCount = static_cast<float>(lines);
-}
-
-void setFringe(bool on) {
-    filterState().fringeOn = on;
-    eng::tvFilter().fringeOn = on;
-}
-
-void setFringeStrength(float strength) {
-    filterState().fringeStrength = strength;
-    eng::tvFilter().fringeStrength = strength;
-}
-
-void setReflection(eng::CameraSource* camera, std::string_view device) {
-    filterState().reflectionCamera = camera;
-    filterState().reflectionDevice = std::string(device);
-    eng::TvFilter& tv = eng::tvFilter();
+void setReflection(eng::Engine& engine, eng::CameraSource* camera, std::string_view device) {
+    filterState(engine).reflectionCamera = camera;
+    filterState(engine).reflectionDevice = std::string(device);
+    eng::TvFilter& tv = engine.camera().filter;
     // Without a camera the glass keeps whatever the preset reflects.
     if (camera) {
         tv.reflectionCamera = camera;
@@ -75,14 +71,14 @@ bool isPlayScreen(std::string_view name) {
 
 void screenStartEffects(eng::Behaviour& owner) {
     eng::Engine& engine = owner.engine();
-    staticOff();
+    staticOff(engine);
     if (isPlayScreen(engine.screenName())) {
-        setFringe(true);
-        setFringeStrength(0.3f);
+        setFringe(engine, true);
+        setFringeStrength(engine, 0.3f);
         owner.startTask(LerpNumber(engine, 0.4f, 0.0f, 2.0f));
     }
-    setScanLines(true);
-    setScanLineCount(100);
+    setScanLines(engine, true);
+    setScanLineCount(engine, 100);
     owner.startTask(LerpNumber1(engine, 50.0f, 600.0f, 1.0f));
 }
 
@@ -90,7 +86,7 @@ eng::Task LerpNumber(eng::Engine& engine, float start, float end, float time) {
     float t = 0;
     while (t < 1) {
         t += engine.deltaTime() * 1.5f / time;
-        setFringeStrength(eng::lerp(start, end, std::min(t, 1.0f)));
+        setFringeStrength(engine, eng::lerp(start, end, std::min(t, 1.0f)));
         co_await eng::nextFrame();
     }
 }
@@ -99,10 +95,10 @@ eng::Task LerpNumber1(eng::Engine& engine, float start, float end, float time) {
     float t = 0;
     while (t < 1) {
         t += engine.deltaTime() * 1.5f / time;
-        setScanLineCount(static_cast<int>(eng::lerp(start, end, std::min(t, 1.0f))));
+        setScanLineCount(engine, static_cast<int>(eng::lerp(start, end, std::min(t, 1.0f))));
         co_await eng::nextFrame();
     }
-    setScanLines(false);
+    setScanLines(engine, false);
 }
 
 }  // namespace vulmek

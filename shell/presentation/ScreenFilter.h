@@ -5,7 +5,8 @@
 // (faded out at the start of a play screen) and the reflection on the tube's
 // glass (the live picture of a camera). FilterState holds those settings; each
 // change goes through the functions below, which hand that one setting to the
-// renderer's filter (eng::tvFilter()); applyFilter copies them all.
+// filter the renderer draws (the engine camera's); applyFilter copies them all.
+// Both belong to one engine.
 #pragma once
 
 #include <string>
@@ -32,23 +33,23 @@ struct FilterState {
     std::string reflectionDevice;  // name of the camera device shown
 };
 
-// The main camera's filter as the game last set it (one per run).
-FilterState& filterState();
+// The main camera's filter as the game last set it.
+FilterState& filterState(eng::Engine& engine);
 // Copies the whole state to the renderer's filter.
-void applyFilter();
+void applyFilter(eng::Engine& engine);
 
-void setStatic(bool on);
-void setScanLines(bool on);
-void setScanLineCount(int lines);
-void setFringe(bool on);
-void setFringeStrength(float strength);
+void setStatic(eng::Engine& engine, bool on);
+void setScanLines(eng::Engine& engine, bool on);
+void setScanLineCount(eng::Engine& engine, int lines);
+void setFringe(eng::Engine& engine, bool on);
+void setFringeStrength(eng::Engine& engine, float strength);
 // Shows the camera's live picture (already opened on `device`) on the glass.
-void setReflection(eng::CameraSource* camera, std::string_view device);
+void setReflection(eng::Engine& engine, eng::CameraSource* camera, std::string_view device);
 
 // The static flash of a screen change: navigation turns it on just before it
 // asks for the next screen; the next screen's start effects turn it off.
-inline void staticOn() { setStatic(true); }
-inline void staticOff() { setStatic(false); }
+inline void staticOn(eng::Engine& engine) { setStatic(engine, true); }
+inline void staticOff(eng::Engine& engine) { setStatic(engine, false); }
 
 // The four play screens ("EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd").
 bool isPlayScreen(std::string_view screenName);

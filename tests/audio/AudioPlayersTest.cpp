@@ -38,8 +38,8 @@ TEST(AudioPlayers, AbsentKeysReadAsSilence) {
     Harness h(eng::StoreMap{});
     h.boot();
     EXPECT_FLOAT_EQ(h.audio.musicVolume, 0.0f);
-    ASSERT_NE(SoundScript::Instance, nullptr);
-    SoundScript::Instance->slide();
+    ASSERT_NE(h.engine->instance<SoundScript>(), nullptr);
+    h.engine->instance<SoundScript>()->slide();
     ASSERT_EQ(h.audio.effects().size(), 1u);
     EXPECT_FLOAT_EQ(h.audio.effects()[0].volume, 0.0f);
 }
@@ -57,8 +57,8 @@ TEST_P(AudioEffects, PlayAtTheSquareOfTheSetting) {
     const auto& c = GetParam();
     Harness h(eng::StoreMap{{"volume", 0.3f}, {"volumesound", c.setting}});
     h.boot();
-    ASSERT_NE(SoundScript::Instance, nullptr);
-    (SoundScript::Instance->*c.play)();
+    ASSERT_NE(h.engine->instance<SoundScript>(), nullptr);
+    (h.engine->instance<SoundScript>()->*c.play)();
     ASSERT_EQ(h.audio.effects().size(), 1u);
     EXPECT_EQ(h.audio.effects()[0].name, c.clip);
     EXPECT_NEAR(h.audio.effects()[0].volume, c.setting * c.setting, 1e-6);
@@ -84,35 +84,41 @@ TEST(AudioPlayers, EffectsAreReachableByHandlerName) {
 TEST(AudioPlayers, BothPlayersSurviveScreenLoadsAndStayAlone) {
     Harness h;
     h.boot();
-    SoundScript* effects = SoundScript::Instance;
+    SoundScript* effects = h.engine->instance<SoundScript>();
     ASSERT_NE(effects, nullptr);
     h.go("Accueil");
     h.go("EasyGrid");
-    EXPECT_EQ(SoundScript::Instance, effects);
+    EXPECT_EQ(h.engine->instance<SoundScript>(), effects);
     EXPECT_EQ(h.engine->findAllWithTag("soundmanager").size(), 1u);
     EXPECT_EQ(h.engine->findAllWithTag("audiosource").size(), 1u);
     EXPECT_EQ(h.audio.count("music"), 1);  // never restarted by a screen change
     EXPECT_EQ(h.audio.count("stop"), 0);
-    SoundScript::Instance->click();
+    h.engine->instance<SoundScript>()->click();
     EXPECT_EQ(h.audio.effects().size(), 1u);
 }
 
-TEST(AudioPlayers, InstanceClearedWhenThePlayerGoesAway) {
-    {
-        Harness h;
-        h.boot();
-        EXPECT_NE(SoundScript::Instance, nullptr);
-    }
-    EXPECT_EQ(SoundScript::Instance, nullptr);
+TEST(AudioPlayers, EachGameHasItsOwnPlayer) {
+    // Two games in one process (a test, a tool) no longer share one player.
+    Harness a, b;
+    a.boot();
+    b.boot();
+    SoundScript* first = a.engine->instance<SoundScript>();
+    SoundScript* second = b.engine->instance<SoundScript>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    first->click();
+    EXPECT_EQ(a.audio.effects().size(), 1u);
+    EXPECT_TRUE(b.audio.effects().empty());
 }
 
 TEST(AudioPlayers, WithoutAudioOutputEverythingIsQuiet) {
     Harness h;
     h.platform.audioOut = nullptr;
     h.boot();
-    ASSERT_NE(SoundScript::Instance, nullptr);
-    SoundScript::Instance->click();
-    SoundScript::Instance->victoire();
+    ASSERT_NE(h.engine->instance<SoundScript>(), nullptr);
+    h.engine->instance<SoundScript>()->click();
+    h.engine->instance<SoundScript>()->victoire();
     h.frames(3);
     EXPECT_TRUE(h.audio.calls.empty());
 }
@@ -121,13 +127,13 @@ TEST(AudioPlayers, ClickFollowsThePlayersOwnGeneratorAndUsesBothSounds) {
     const uint64_t seed = 1234;
     Harness h(Harness::firstRunVolumes(), seed);
     h.boot();
-    ASSERT_NE(SoundScript::Instance, nullptr);
-    eng::Random expected(SoundScript::Instance->rnd);  // draw for draw what the player will draw
+    ASSERT_NE(h.engine->instance<SoundScript>(), nullptr);
+    eng::Random expected(h.engine->instance<SoundScript>()->rnd);  // draw for draw what the player will draw
     int ones = 0;
     for (int i = 0; i < 64; ++i) {
         const int pick = expected.range(0, 2);
         ones += pick;
-        SoundScript::Instance->click();
+        h.engine->instance<SoundScript>()->click();
         ASSERT_EQ(h.audio.effects().back().name, pick == 0 ? "Click1" : "Click2") << "click " << i;
     }
     EXPECT_GT(ones, 0);
@@ -141,7 +147,7 @@ TEST(AudioPlayers, ClicksLeaveTheGamesGeneratorAlone) {
     auto gameDraws = [](int clicks) {
         Harness h(Harness::firstRunVolumes(), 99);
         h.boot();
-        for (int i = 0; i < clicks; ++i) SoundScript::Instance->click();
+        for (int i = 0; i < clicks; ++i) h.engine->instance<SoundScript>()->click();
         std::vector<uint64_t> draws;
         for (int i = 0; i < 4; ++i) draws.push_back(h.engine->random().next());
         return draws;
@@ -156,7 +162,7 @@ TEST(AudioPlayers, ClickSequenceDependsOnTheSeed) {
         h.boot();
         std::string s;
         for (int i = 0; i < 32; ++i) {
-            SoundScript::Instance->click();
+            h.engine->instance<SoundScript>()->click();
             s += h.audio.effects().back().name.back();
         }
         return s;
@@ -191,7 +197,7 @@ TEST(AudioVolumeSliders, EveryFrameDriveThePlayersAndTheSavedKeys) {
     EXPECT_FLOAT_EQ(h.engine->store().getFloat("volume", -1), 0.0f);
     EXPECT_FLOAT_EQ(h.engine->store().getFloat("volumesound", -1), 0.5f);
     h.frames(1);
-    SoundScript::Instance->slide();
+    h.engine->instance<SoundScript>()->slide();
     EXPECT_NEAR(h.audio.effects().back().volume, 0.25f, 1e-6);
 
     // A key removed behind the sliders' back is written again on the next frame.

@@ -32,8 +32,6 @@ public:
 struct FilterHarness : Harness {
     FilterHarness() {
         registry.add<StartEffects>("StartEffects");
-        filterState() = {};
-        eng::tvFilter() = {};
         for (const char* s : {"Accueil", "Options", "EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"})
             layouts[s] = R"([{ "name": "Scene", "behaviours": ["StartEffects"] }])";
     }
@@ -50,10 +48,10 @@ TEST(PresentationScreenEffects, FirstStepHappensInTheStartingFrame) {
     h.boot();
     h.go("EasyGrid");
     ASSERT_FLOAT_EQ(h.engine->deltaTime(), 1.0f / 30);
-    EXPECT_TRUE(filterState().fringeOn);
-    EXPECT_NEAR(filterState().fringeStrength, 0.39f, 1e-6);  // 0.4 - 0.4 × (1/30 × 1.5 / 2)
-    EXPECT_TRUE(filterState().scanLinesOn);
-    EXPECT_EQ(filterState().scanLineCount, 77);  // 50 + 550 × (1/30 × 1.5 / 1) = 77.5, truncated
+    EXPECT_TRUE(filterState(*h.engine).fringeOn);
+    EXPECT_NEAR(filterState(*h.engine).fringeStrength, 0.39f, 1e-6);  // 0.4 - 0.4 × (1/30 × 1.5 / 2)
+    EXPECT_TRUE(filterState(*h.engine).scanLinesOn);
+    EXPECT_EQ(filterState(*h.engine).scanLineCount, 77);  // 50 + 550 × (1/30 × 1.5 / 1) = 77.5, truncated
 }
 
 // Frame by frame against the rule, and how each sweep ends: on the first
@@ -74,7 +72,7 @@ TEST_P(PresentationSweeps, FollowTheRuleAndEndOnTheFrameThatFindsTheEnd) {
     h.boot();
     h.go(c.screen);
     auto value = [&] {
-        return c.fringe ? filterState().fringeStrength : static_cast<float>(filterState().scanLineCount);
+        return c.fringe ? filterState(*h.engine).fringeStrength : static_cast<float>(filterState(*h.engine).scanLineCount);
     };
     auto expected = [&](float t) {
         const float v = eng::lerp(c.start, c.end, std::min(t, 1.0f));
@@ -88,23 +86,23 @@ TEST_P(PresentationSweeps, FollowTheRuleAndEndOnTheFrameThatFindsTheEnd) {
         t += h.engine->deltaTime() * 1.5f / c.time;
         ++steps;
         ASSERT_EQ(value(), expected(t)) << "step " << steps;
-        ASSERT_TRUE(c.fringe ? filterState().fringeOn : filterState().scanLinesOn) << "step " << steps;
+        ASSERT_TRUE(c.fringe ? filterState(*h.engine).fringeOn : filterState(*h.engine).scanLinesOn) << "step " << steps;
     }
     EXPECT_EQ(value(), c.end);
     // About time / 1.5 seconds of 1/30 s frames.
     EXPECT_NEAR(steps, c.time / 1.5f * 30, 1.01f);
     if (c.fringe) {
-        setFringeStrength(0.25f);  // the task must not write again
+        setFringeStrength(*h.engine, 0.25f);  // the task must not write again
         h.frames(3);
-        EXPECT_FLOAT_EQ(filterState().fringeStrength, 0.25f);
-        EXPECT_TRUE(filterState().fringeOn);
+        EXPECT_FLOAT_EQ(filterState(*h.engine).fringeStrength, 0.25f);
+        EXPECT_TRUE(filterState(*h.engine).fringeOn);
     } else {
         h.frames(1);  // the frame that finds t at 1: off
-        EXPECT_FALSE(filterState().scanLinesOn);
-        EXPECT_EQ(filterState().scanLineCount, 600);
-        setScanLines(true);
+        EXPECT_FALSE(filterState(*h.engine).scanLinesOn);
+        EXPECT_EQ(filterState(*h.engine).scanLineCount, 600);
+        setScanLines(*h.engine, true);
         h.frames(3);  // ended: it switches nothing off again
-        EXPECT_TRUE(filterState().scanLinesOn);
+        EXPECT_TRUE(filterState(*h.engine).scanLinesOn);
     }
 }
 
@@ -123,17 +121,17 @@ TEST_P(PresentationPlayScreens, FringeFadesOutAndStaysOn) {
     FilterHarness h;
     h.boot();
     h.go(GetParam());
-    float last = filterState().fringeStrength;
+    float last = filterState(*h.engine).fringeStrength;
     double reachedZeroAt = -1;
     const double startedAt = h.engine->time();
     for (int i = 0; i < 80; ++i) {
         h.frames(1);
-        EXPECT_LE(filterState().fringeStrength, last);
-        last = filterState().fringeStrength;
+        EXPECT_LE(filterState(*h.engine).fringeStrength, last);
+        last = filterState(*h.engine).fringeStrength;
         if (reachedZeroAt < 0 && last == 0.0f) reachedZeroAt = h.engine->time();
     }
-    EXPECT_TRUE(filterState().fringeOn);
-    EXPECT_EQ(filterState().fringeStrength, 0.0f);
+    EXPECT_TRUE(filterState(*h.engine).fringeOn);
+    EXPECT_EQ(filterState(*h.engine).fringeStrength, 0.0f);
     EXPECT_NEAR(reachedZeroAt - startedAt, 2.0 / 1.5, 0.1);
 }
 
@@ -144,16 +142,16 @@ TEST(PresentationScreenEffects, ScanLinesSweepUpThenSwitchOff) {
     h.boot();
     h.go("Options");
     const double startedAt = h.engine->time();
-    int last = filterState().scanLineCount;
+    int last = filterState(*h.engine).scanLineCount;
     double offAt = -1;
     for (int i = 0; i < 40 && offAt < 0; ++i) {
         h.frames(1);
-        EXPECT_GE(filterState().scanLineCount, last);
-        last = filterState().scanLineCount;
-        if (!filterState().scanLinesOn) offAt = h.engine->time();
+        EXPECT_GE(filterState(*h.engine).scanLineCount, last);
+        last = filterState(*h.engine).scanLineCount;
+        if (!filterState(*h.engine).scanLinesOn) offAt = h.engine->time();
     }
     ASSERT_GT(offAt, 0) << "the scan-line layer never went off";
-    EXPECT_EQ(filterState().scanLineCount, 600);
+    EXPECT_EQ(filterState(*h.engine).scanLineCount, 600);
     EXPECT_NEAR(offAt - startedAt, 1.0 / 1.5, 0.1);
 }
 
@@ -162,8 +160,8 @@ TEST(PresentationScreenEffects, TheRendererSeesEveryChange) {
     h.boot();
     h.go("NotEasyGrid");
     for (int i = 0; i < 50; ++i) {
-        const auto& tv = eng::tvFilter();
-        const auto& game = filterState();
+        const auto& tv = h.engine->camera().filter;
+        const auto& game = filterState(*h.engine);
         ASSERT_EQ(tv.staticOn, game.staticOn) << "frame " << i;
         ASSERT_EQ(tv.scanLinesOn, game.scanLinesOn) << "frame " << i;
         ASSERT_EQ(tv.scanLineCount, static_cast<float>(game.scanLineCount)) << "frame " << i;
@@ -171,8 +169,8 @@ TEST(PresentationScreenEffects, TheRendererSeesEveryChange) {
         ASSERT_EQ(tv.fringeStrength, game.fringeStrength) << "frame " << i;
         h.frames(1);
     }
-    vulmek::staticOn();
-    EXPECT_TRUE(eng::tvFilter().staticOn);
+    vulmek::staticOn(*h.engine);
+    EXPECT_TRUE(h.engine->camera().filter.staticOn);
 }
 
 TEST(PresentationScreenEffects, OtherScreensLeaveTheFringeAlone) {
@@ -180,20 +178,20 @@ TEST(PresentationScreenEffects, OtherScreensLeaveTheFringeAlone) {
     h.boot();
     h.go("Options");
     h.frames(30);
-    EXPECT_FALSE(filterState().fringeOn);
-    EXPECT_FLOAT_EQ(filterState().fringeStrength, 0.3f);
+    EXPECT_FALSE(filterState(*h.engine).fringeOn);
+    EXPECT_FLOAT_EQ(filterState(*h.engine).fringeStrength, 0.3f);
 }
 
 TEST(PresentationScreenEffects, StaticFlashesBetweenScreens) {
     FilterHarness h;
     h.boot();
     h.go("Accueil");
-    vulmek::staticOn();  // a navigation handler, just before it asks for the next screen
+    vulmek::staticOn(*h.engine);  // a navigation handler, just before it asks for the next screen
     h.engine->loadScreen("Options");
     h.engine->frame();
-    EXPECT_TRUE(filterState().staticOn);  // still showing while the load is pending
+    EXPECT_TRUE(filterState(*h.engine).staticOn);  // still showing while the load is pending
     h.engine->frame();
-    EXPECT_FALSE(filterState().staticOn);  // the new screen turned it off as it started
+    EXPECT_FALSE(filterState(*h.engine).staticOn);  // the new screen turned it off as it started
 }
 
 // The move to the next level after a win switches the static on the filter
@@ -202,15 +200,15 @@ TEST(PresentationScreenEffects, SweepStepsLeaveOtherLayersAlone) {
     FilterHarness h;
     h.boot();
     h.go("EasyGrid");
-    eng::tvFilter().staticOn = true;
-    eng::tvFilter().reflectionStrength = 0.5f;
+    h.engine->camera().filter.staticOn = true;
+    h.engine->camera().filter.reflectionStrength = 0.5f;
     h.frames(2);  // both sweeps step
-    EXPECT_TRUE(eng::tvFilter().staticOn);
-    EXPECT_FLOAT_EQ(eng::tvFilter().reflectionStrength, 0.5f);
-    EXPECT_EQ(eng::tvFilter().scanLineCount, static_cast<float>(filterState().scanLineCount));
-    EXPECT_EQ(eng::tvFilter().fringeStrength, filterState().fringeStrength);
+    EXPECT_TRUE(h.engine->camera().filter.staticOn);
+    EXPECT_FLOAT_EQ(h.engine->camera().filter.reflectionStrength, 0.5f);
+    EXPECT_EQ(h.engine->camera().filter.scanLineCount, static_cast<float>(filterState(*h.engine).scanLineCount));
+    EXPECT_EQ(h.engine->camera().filter.fringeStrength, filterState(*h.engine).fringeStrength);
     h.go("Options");  // the next screen turns it off as it starts
-    EXPECT_FALSE(eng::tvFilter().staticOn);
+    EXPECT_FALSE(h.engine->camera().filter.staticOn);
 }
 
 TEST(PresentationScreenEffects, SweepsDieWithTheirScreen) {
@@ -219,11 +217,11 @@ TEST(PresentationScreenEffects, SweepsDieWithTheirScreen) {
     h.go("EasyGrid");
     h.layouts["Mode"] = "[]";  // a screen without the start effects
     h.go("Mode");
-    const auto before = filterState();
+    const auto before = filterState(*h.engine);
     h.frames(60);
-    EXPECT_EQ(filterState().scanLineCount, before.scanLineCount);
-    EXPECT_EQ(filterState().fringeStrength, before.fringeStrength);
-    EXPECT_TRUE(filterState().scanLinesOn);  // the sweep that would switch it off is gone
+    EXPECT_EQ(filterState(*h.engine).scanLineCount, before.scanLineCount);
+    EXPECT_EQ(filterState(*h.engine).fringeStrength, before.fringeStrength);
+    EXPECT_TRUE(filterState(*h.engine).scanLinesOn);  // the sweep that would switch it off is gone
 }
 
 TEST(PresentationScreenEffects, PlayScreenNames) {
@@ -284,11 +282,10 @@ TEST(PresentationRotate, TheTurnShowsOnScreen) {
           "behaviours": [{ "class": "Rotate", "fields": { "rotation": [0, 0, 90] } }] } ])";
     h.boot();
     h.go("Accueil");
-    const eng::TvFilter saved = eng::tvFilter();
     eng::TvFilter clean;
     clean.enabled = false;  // the scene as drawn
     clean.background = {0, 0, 0, 1};
-    eng::tvFilter() = clean;
+    h.engine->camera().filter = clean;
     auto shot = [&] {
         std::string error;
         eng::Renderer* r = eng::offscreenRenderer(*h.engine, {360, 800}, error);
@@ -310,7 +307,6 @@ TEST(PresentationRotate, TheTurnShowsOnScreen) {
     const auto upright = shot();
     h.frames(30);
     const auto lying = shot();
-    eng::tvFilter() = saved;
     ASSERT_FALSE(upright.pixels.empty());
     ASSERT_FALSE(lying.pixels.empty());
     const float turned = std::fmod(h.engine->find("bar")->localRotation.z, 360.0f);
@@ -358,22 +354,21 @@ TEST_P(PresentationReflection, PicksFrontCameraElseFirst) {
     avtest::FakeCamera camera;
     camera.list = c.devices;
     h.platform.cameraSource = &camera;
-    filterState() = {};
     h.layouts["Accueil"] = R"([{ "name": "MainCamera", "behaviours": ["CameraReflexNew"] }])";
     h.boot();
     h.go("Accueil");
     if (c.expected.empty()) {
         EXPECT_TRUE(camera.opened.empty());
-        EXPECT_EQ(filterState().reflectionCamera, nullptr);
+        EXPECT_EQ(filterState(*h.engine).reflectionCamera, nullptr);
         EXPECT_TRUE(h.platform.logLines.empty());
         return;
     }
     ASSERT_EQ(camera.opened.size(), 1u);
     EXPECT_EQ(camera.opened[0], c.expected);
-    EXPECT_EQ(filterState().reflectionCamera, &camera);
-    EXPECT_EQ(filterState().reflectionDevice, c.expected);
-    EXPECT_EQ(eng::tvFilter().reflectionCamera, &camera);
-    EXPECT_TRUE(eng::tvFilter().reflectionOn);
+    EXPECT_EQ(filterState(*h.engine).reflectionCamera, &camera);
+    EXPECT_EQ(filterState(*h.engine).reflectionDevice, c.expected);
+    EXPECT_EQ(h.engine->camera().filter.reflectionCamera, &camera);
+    EXPECT_TRUE(h.engine->camera().filter.reflectionOn);
     ASSERT_EQ(h.platform.logLines.size(), 1u);
     EXPECT_EQ(h.platform.logLines[0], "Using " + c.expected + " as webcam");
 }
@@ -388,11 +383,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PresentationReflection, NoCameraServiceAtAll) {
     Harness h;
-    filterState() = {};
     h.layouts["Accueil"] = R"([{ "name": "Tube", "behaviours": ["CameraReflex", "CameraReflexNew"] }])";
     h.boot();
     h.go("Accueil");
-    EXPECT_EQ(filterState().reflectionCamera, nullptr);
+    EXPECT_EQ(filterState(*h.engine).reflectionCamera, nullptr);
     EXPECT_EQ(h.engine->find("Tube")->get<vulmek::CameraReflex>()->picture, nullptr);
     EXPECT_FALSE(h.engine->find("Tube")->body.has_value()) << "no camera: the display is left as it is";
 }
@@ -403,11 +397,10 @@ TEST(PresentationReflection, CameraThatWillNotOpenSetsNothing) {
     camera.list = {{"Broken", true}};
     camera.openWorks = false;
     h.platform.cameraSource = &camera;
-    filterState() = {};
     h.layouts["Accueil"] = R"([{ "name": "MainCamera", "behaviours": ["CameraReflexNew"] }])";
     h.boot();
     h.go("Accueil");
-    EXPECT_EQ(filterState().reflectionCamera, nullptr);
+    EXPECT_EQ(filterState(*h.engine).reflectionCamera, nullptr);
 }
 
 TEST(PresentationReflection, SeparateTubeDisplayGetsThePicture) {
@@ -415,7 +408,6 @@ TEST(PresentationReflection, SeparateTubeDisplayGetsThePicture) {
     avtest::FakeCamera camera;
     camera.list = {{"Rear", false}};
     h.platform.cameraSource = &camera;
-    filterState() = {};
     h.layouts["Accueil"] = R"([{ "name": "Tube", "behaviours": ["CameraReflex"] }])";
     h.boot();
     h.go("Accueil");
@@ -429,7 +421,7 @@ TEST(PresentationReflection, SeparateTubeDisplayGetsThePicture) {
     EXPECT_EQ(eng::livePicture(tube->body->picture), &camera);
     h.go("Options");  // the display goes with its screen, and its picture's name with it
     EXPECT_EQ(eng::livePicture(eng::livePictureName("Rear")), nullptr);
-    EXPECT_EQ(filterState().reflectionCamera, nullptr);  // the filter's own reflection is not touched
+    EXPECT_EQ(filterState(*h.engine).reflectionCamera, nullptr);  // the filter's own reflection is not touched
     EXPECT_EQ(h.platform.logLines, std::vector<std::string>{"Using Rear as webcam"});
 }
 
@@ -438,7 +430,6 @@ TEST(PresentationReflection, NextScreenKeepsTheRunningCamera) {
     avtest::FakeCamera camera;
     camera.list = {{"Front", true}};
     h.platform.cameraSource = &camera;
-    filterState() = {};
     h.layouts["Accueil"] = R"([{ "name": "MainCamera", "behaviours": ["CameraReflexNew"] }])";
     h.layouts["Options"] = h.layouts["Accueil"];
     h.boot();
@@ -446,5 +437,5 @@ TEST(PresentationReflection, NextScreenKeepsTheRunningCamera) {
     h.go("Options");
     EXPECT_EQ(camera.opened.size(), 1u);  // not reopened: that would blank the picture
     EXPECT_EQ(h.platform.logLines.size(), 2u);  // each screen still says which camera it uses
-    EXPECT_EQ(filterState().reflectionCamera, &camera);
+    EXPECT_EQ(filterState(*h.engine).reflectionCamera, &camera);
 }

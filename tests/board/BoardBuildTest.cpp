@@ -44,7 +44,7 @@ struct GameRun {
         ASSERT_TRUE(sim.runLine(line, error, code)) << line << ": " << error;
     }
     vulmek::BoardBuilder& builder() {
-        auto* b = vulmek::currentBoardBuilder();
+        auto* b = vulmek::currentBoardBuilder(sim.engine());
         EXPECT_NE(b, nullptr);
         return *b;
     }
@@ -534,7 +534,7 @@ TEST(BoardBuild, EveryFillingOperationSetsItsNumberTitleAndTutorial) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.set) + " " + c.operation);
         r.run("play " + std::to_string(c.set) + " 1");  // a tutorial level first
-        auto* cat = vulmek::LevelCatalogue::ofSet(c.set);
+        auto* cat = vulmek::LevelCatalogue::ofSet(r.sim.engine(), c.set);
         ASSERT_NE(cat, nullptr);
         ASSERT_TRUE(r.sim.engine().sendMessage(cat->element(), c.operation));
         EXPECT_EQ(cat->chosenName, c.operation);
@@ -559,7 +559,7 @@ TEST(BoardBuild, EveryFillingOperationSetsItsNumberTitleAndTutorial) {
     }
     // A name that is no operation of the catalogue at all is refused by the message.
     r.run("play 1 2");
-    auto* cat = vulmek::LevelBuild::Instance;
+    auto* cat = r.sim.engine().instance<vulmek::LevelBuild>();
     ASSERT_NE(cat, nullptr);
     EXPECT_FALSE(r.sim.engine().sendMessage(cat->element(), "Level101"));
     EXPECT_FALSE(r.sim.engine().sendMessage(cat->element(), "Level0"));
@@ -576,7 +576,7 @@ TEST(BoardBuild, TutorialLevelsAreExactlyTheListedOnes) {
     GameRun r;
     for (const auto& [set, listed] : tutorials) {
         r.run("play " + std::to_string(set) + " 1");
-        auto* cat = vulmek::LevelCatalogue::ofSet(set);
+        auto* cat = vulmek::LevelCatalogue::ofSet(r.sim.engine(), set);
         ASSERT_NE(cat, nullptr);
         for (int n = 1; n <= 100; ++n) {
             SCOPED_TRACE("set " + std::to_string(set) + " level " + std::to_string(n));
@@ -611,9 +611,9 @@ TEST(BoardBuild, TutorialTextsFollowTheLanguageAtFilling) {
     };
     GameRun r;
     r.run("play 3 2");
-    auto* cat = vulmek::LevelBuild2nd::Instance;
+    auto* cat = r.sim.engine().instance<vulmek::LevelBuild2nd>();
     ASSERT_NE(cat, nullptr);
-    auto* preload = vulmek::Preload::Instance;
+    auto* preload = r.sim.engine().instance<vulmek::Preload>();
     ASSERT_NE(preload, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.language) + " " + c.operation);
@@ -639,12 +639,12 @@ TEST(BoardBuild, TutorialTextsFollowTheLanguageAtFilling) {
 TEST(BoardBuild, FillingFollowsTheRecordRules) {
     GameRun r;
     r.run("play 2 3");
-    auto* hard = vulmek::LevelBuildHard::Instance;
+    auto* hard = r.sim.engine().instance<vulmek::LevelBuildHard>();
     ASSERT_NE(hard, nullptr);
     EXPECT_EQ(hard->ClueChosen.size(), 56u) << "level 3 keeps its short hint list";
     EXPECT_EQ(hard->LevelChosen.size(), 63u);
     r.run("play 1 1");
-    auto* easy = vulmek::LevelBuild::Instance;
+    auto* easy = r.sim.engine().instance<vulmek::LevelBuild>();
     ASSERT_NE(easy, nullptr);
     EXPECT_FALSE(easy->tutotext1.empty());
     r.run("call Level11");

@@ -7,19 +7,8 @@ using namespace solver;
 
 namespace {
 
-std::string colourClass(int c) {
-    switch (c) {
-        case Blue: return "blue";
-        case Green: return "green";
-        case Red: return "red";
-        case Purple: return "purple";
-        case Orange: return "orange";
-        case White: return "white";
-        case Black: return "black";
-        case Lerp: return "other";
-        default: return "none";
-    }
-}
+// The game's view cannot tell the universal-merged body from any other colour.
+std::string colourClass(int c) { return c == Lerp ? "other" : std::string(colourName(c)); }
 
 std::string flag(bool b) { return b ? "true" : "false"; }
 

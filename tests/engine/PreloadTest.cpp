@@ -62,7 +62,7 @@ TEST(Preload, DeviceLanguageDecidesOnlyTheFirstRun) {
     for (Case c : {Case{"en", 0}, Case{"fr", 1}, Case{"de", 2}, Case{"es", 3}, Case{"it", 0}, Case{"pt", 0}}) {
         GameRun r(c.lang);
         EXPECT_EQ(r.store().getInt("LangueU", -1), c.index) << c.lang;
-        EXPECT_EQ(vulmek::Preload::Instance->languageInt, c.index) << c.lang;
+        EXPECT_EQ(r.sim.engine().instance<vulmek::Preload>()->languageInt, c.index) << c.lang;
     }
     char tmpl[] = "/tmp/vulmek-preload-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
@@ -71,7 +71,7 @@ TEST(Preload, DeviceLanguageDecidesOnlyTheFirstRun) {
     {
         GameRun second("de", store);
         EXPECT_EQ(second.store().getInt("LangueU", -1), 1) << "the saved language wins on later runs";
-        EXPECT_EQ(vulmek::Preload::Instance->languageInt, 1);
+        EXPECT_EQ(second.sim.engine().instance<vulmek::Preload>()->languageInt, 1);
     }
     std::filesystem::remove_all(dir);
 }
@@ -88,7 +88,7 @@ TEST(Preload, ZeroPointsIsNotAFirstRunButANegativeScoreIs) {
     {
         GameRun r("en", store);
         EXPECT_EQ(r.store().getInt("levelMore1"), 2) << "0 points: nothing is rewritten";
-        EXPECT_EQ(vulmek::Preload::Instance->languageInt, 3);
+        EXPECT_EQ(r.sim.engine().instance<vulmek::Preload>()->languageInt, 3);
         r.store().deleteAll();
         r.store().setInt("PlayerScore", -1);  // what a reset leaves behind
     }

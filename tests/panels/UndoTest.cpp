@@ -168,7 +168,7 @@ TEST_P(UndoShipped, WonLevelTakenBackToItsStart) {
     std::string number = std::string(c.level).substr(5);  // "Level13" -> "13"
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " " + number));
     // A tutorial level: its pages are closed first (the panel keeps the tiles still).
-    for (int page = 0; page < 3 && vulmek::currentBoardBuilder() && vulmek::currentBoardBuilder()->tutoOn; ++page) {
+    for (int page = 0; page < 3 && vulmek::currentBoardBuilder(g.sim.engine()) && vulmek::currentBoardBuilder(g.sim.engine())->tutoOn; ++page) {
         g.run("call Oktuto");
         g.run("wait 1.5");
     }

@@ -33,18 +33,20 @@ Rgb at(const eng::ImageRgba& img, int x, int yFromBottom) {
     return {p[0], p[1], p[2]};
 }
 
-class RendererTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = eng::tvFilter();
-        eng::TvFilter clean;
+// A scene seen through a filter that adds nothing of its own (no curvature,
+// vignette, glow, grain or reflection, black background), so pixels are the
+// scene's; each test turns on the layer it looks at.
+struct CleanScene : rendertest::Scene {
+    explicit CleanScene(std::string layout, eng::IVec2 screen = {514, 1143}) : Scene(std::move(layout), screen) {
+        eng::TvFilter& clean = engine->camera().filter;
         clean.curvature = clean.vignette = clean.glow = clean.noise = clean.presetFringe = 0;
         clean.reflectionOn = false;
         clean.background = {0, 0, 0, 1};
-        eng::tvFilter() = clean;
     }
-    void TearDown() override { eng::tvFilter() = saved_; }
+};
 
+class RendererTest : public ::testing::Test {
+protected:
     // Draws the scene's current frame into an output of `out` pixels (default: the screen size).
     eng::ImageRgba shoot(rendertest::Scene& s, eng::IVec2 out = {0, 0}) {
         if (out.x == 0) out = s.platform.screenSize();
@@ -58,7 +60,6 @@ protected:
         return img;
     }
 
-    eng::TvFilter saved_;
 };
 
 // A 360 x 800 screen shows the 720 x 1600 layout at half a pixel per unit.
@@ -67,7 +68,7 @@ const char* kWhite = R"({"elements": [{"name": "w", "size": [720, 1600], "body":
 
 TEST_F(RendererTest, ShapesDrawOrderAndPresenceByScale) {
     REQUIRE_GL();
-    rendertest::Scene s(R"({"elements": [
+    CleanScene s(R"({"elements": [
         {"name": "disc", "size": [200, 200], "order": 1, "body": {"shape": "disc", "color": "E55E5E"}},
         {"name": "square", "size": [100, 100], "order": 2, "body": {"shape": "rect", "color": "6CBDCF"}},
         {"name": "gone", "size": [700, 700], "order": 5, "scale": [0, 0], "body": {"shape": "rect", "color": "8FE250"}},
@@ -105,7 +106,7 @@ TEST_F(RendererTest, ShapesDrawOrderAndPresenceByScale) {
 TEST_F(RendererTest, TextIsDrawnInItsColourAndHiddenWhenInvisible) {
     REQUIRE_GL();
     for (bool visible : {true, false}) {
-        rendertest::Scene s(std::string(R"({"elements": [
+        CleanScene s(std::string(R"({"elements": [
             {"name": "bg", "size": [720, 1600], "body": {"shape": "rect", "color": "FFFFFF"}},
             {"name": "label", "size": [400, 400], "order": 1,
              "text": {"text": "8", "fontSize": 300, "bold": true, "color": "E55E5E", "visible": )") +
@@ -127,10 +128,10 @@ TEST_F(RendererTest, TextIsDrawnInItsColourAndHiddenWhenInvisible) {
 
 TEST_F(RendererTest, ScanLinesDarkenAlternateRows) {
     REQUIRE_GL();
-    rendertest::Scene s(kWhite, kScreen);
+    CleanScene s(kWhite, kScreen);
     const auto plain = shoot(s);
-    eng::tvFilter().scanLinesOn = true;
-    eng::tvFilter().scanLineCount = static_cast<float>(kScreen.y) / 2;  // one line every other row
+    s.engine->camera().filter.scanLinesOn = true;
+    s.engine->camera().filter.scanLineCount = static_cast<float>(kScreen.y) / 2;  // one line every other row
     const auto lined = shoot(s);
     for (int y = 300; y < 500; ++y) {
         EXPECT_EQ(at(plain, 180, y).g, 255) << "row " << y;
@@ -138,7 +139,7 @@ TEST_F(RendererTest, ScanLinesDarkenAlternateRows) {
         EXPECT_GT(std::abs(here - next), 50) << "rows " << y << " and " << y + 1;
     }
     // Fewer lines: dark bands several rows wide (drawn lighter), still covering the picture.
-    eng::tvFilter().scanLineCount = 50;
+    s.engine->camera().filter.scanLineCount = 50;
     const auto few = shoot(s);
     int dark = 0;
     for (int y = 0; y < kScreen.y; ++y) dark += at(few, 180, y).g < 235;
@@ -148,7 +149,7 @@ TEST_F(RendererTest, ScanLinesDarkenAlternateRows) {
 
 TEST_F(RendererTest, ColourFringeSeparatesTheChannelsAtAWhiteEdge) {
     REQUIRE_GL();
-    rendertest::Scene s(R"({"elements": [
+    CleanScene s(R"({"elements": [
         {"name": "left", "position": [-180, 0], "size": [360, 1600], "body": {"shape": "rect", "color": "FFFFFF"}}]})",
                         kScreen);
     auto split = [&](const eng::ImageRgba& img) {
@@ -160,17 +161,17 @@ TEST_F(RendererTest, ColourFringeSeparatesTheChannelsAtAWhiteEdge) {
         return worst;
     };
     EXPECT_LT(split(shoot(s)), 8) << "no fringe: grey edge";
-    eng::tvFilter().fringeOn = true;
-    eng::tvFilter().fringeStrength = 1.0f;
+    s.engine->camera().filter.fringeOn = true;
+    s.engine->camera().filter.fringeStrength = 1.0f;
     EXPECT_GT(split(shoot(s)), 100) << "red pulled one way, blue the other";
     // Switched off, the strength no longer matters.
-    eng::tvFilter().fringeOn = false;
+    s.engine->camera().filter.fringeOn = false;
     EXPECT_LT(split(shoot(s)), 8);
 }
 
 TEST_F(RendererTest, StaticChangesFromFrameToFrame) {
     REQUIRE_GL();
-    rendertest::Scene s(kWhite, kScreen);
+    CleanScene s(kWhite, kScreen);
     auto differing = [](const eng::ImageRgba& a, const eng::ImageRgba& b) {
         size_t n = 0;
         for (size_t i = 0; i < a.pixels.size(); i += 4) n += std::abs(a.pixels[i] - b.pixels[i]) > 20;
@@ -181,7 +182,7 @@ TEST_F(RendererTest, StaticChangesFromFrameToFrame) {
     const auto still2 = shoot(s);
     EXPECT_EQ(differing(still1, still2), 0.0) << "without static (and no grain) a still screen stays still";
 
-    eng::tvFilter().staticOn = true;
+    s.engine->camera().filter.staticOn = true;
     const auto noisy1 = shoot(s);
     s.frames(1);
     const auto noisy2 = shoot(s);
@@ -191,14 +192,14 @@ TEST_F(RendererTest, StaticChangesFromFrameToFrame) {
 
 TEST_F(RendererTest, LetterboxBarsBesideThePictureInALandscapeWindow) {
     REQUIRE_GL();
-    rendertest::Scene s(kWhite, kScreen);
+    CleanScene s(kWhite, kScreen);
     const eng::IVec2 window{800, 400};
     const auto img = shoot(s, window);
     const eng::PixelRect r = eng::letterboxRect(window, 720.0f / 1600.0f);
     EXPECT_EQ(r.h, 400);
     EXPECT_EQ(r.w, 180);
     EXPECT_EQ(r.x, 310);
-    const eng::Color bezel = eng::tvFilter().bezel;
+    const eng::Color bezel = s.engine->camera().filter.bezel;
     for (int x : {0, 100, 300}) {
         const Rgb p = at(img, x, 200);
         EXPECT_NEAR(p.r, bezel.r * 255, 2) << "bar at x " << x;
@@ -221,12 +222,12 @@ TEST_F(RendererTest, LetterboxBarsBesideThePictureInALandscapeWindow) {
 
 TEST_F(RendererTest, TheTubeReflectsItsPictureAndThePresetLooksLikeATube) {
     REQUIRE_GL();
-    rendertest::Scene s(R"({"elements": [{"name": "k", "size": [720, 1600], "body": {"shape": "rect", "color": "000000"}}]})",
+    CleanScene s(R"({"elements": [{"name": "k", "size": [720, 1600], "body": {"shape": "rect", "color": "000000"}}]})",
                         kScreen);
     const auto dark = shoot(s);
-    eng::tvFilter().reflectionOn = true;
-    eng::tvFilter().reflectionPicture = "room";
-    eng::tvFilter().reflectionStrength = 0.5f;
+    s.engine->camera().filter.reflectionOn = true;
+    s.engine->camera().filter.reflectionPicture = "room";
+    s.engine->camera().filter.reflectionStrength = 0.5f;
     const auto reflected = shoot(s);
     int lit = 0;
     for (int y = 0; y < kScreen.y; y += 4)
@@ -234,12 +235,12 @@ TEST_F(RendererTest, TheTubeReflectsItsPictureAndThePresetLooksLikeATube) {
     EXPECT_GT(lit, 500) << "the room shows on black glass";
 
     // The preset: curved corners go to the bezel, the vignette darkens towards the edges.
-    rendertest::Scene w(R"({"elements": [{"name": "g", "size": [720, 1600], "body": {"shape": "rect", "color": "808080"}}]})",
+    CleanScene w(R"({"elements": [{"name": "g", "size": [720, 1600], "body": {"shape": "rect", "color": "808080"}}]})",
                         kScreen);
     eng::TvFilter preset;
     preset.reflectionOn = false;
     preset.noise = 0;
-    eng::tvFilter() = preset;
+    w.engine->camera().filter = preset;
     const auto tube = shoot(w);
     EXPECT_LT(at(tube, 0, 0).g, 20) << "rounded corner";
     EXPECT_GT(at(tube, 180, 400).g, 120) << "the middle keeps its brightness";
@@ -258,7 +259,7 @@ TEST_F(RendererTest, BodiesAndTextTurnByTheirWorldRotation) {
             {"name": "bar", "size": [60, 400], "body": {"shape": "rect", "color": "FFFFFF"}, "children": [
                 {"name": "cap", "position": [0, 150], "size": [60, 100], "order": 1,
                  "body": {"shape": "rect", "color": "E55E5E"}}]}]}]})";
-        auto s = std::make_unique<rendertest::Scene>(layout, kScreen);
+        auto s = std::make_unique<CleanScene>(layout, kScreen);
         s->engine->find("holder")->localRotation = {0, 0, parent};
         s->engine->find("bar")->localRotation = {7, -3, own};  // x and y turns do not show in 2D
         return s;
@@ -293,7 +294,7 @@ TEST_F(RendererTest, BodiesAndTextTurnByTheirWorldRotation) {
     // Text turns with its element, counter-clockwise for positive degrees: the
     // ink of an "L" leans to its lower left; where it leans after a turn tells
     // the direction.
-    rendertest::Scene t(R"({"elements": [{"name": "label", "size": [500, 500],
+    CleanScene t(R"({"elements": [{"name": "label", "size": [500, 500],
         "text": {"text": "L", "fontSize": 300, "bold": true, "color": "FFFFFF"}}]})", kScreen);
     struct Lean {
         int x, y, w, h;  // sign of the ink's centroid from its box's centre; box size
@@ -369,7 +370,7 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
     StillCamera camera;
     const std::string name = eng::livePictureName("Still");
     eng::setLivePicture(name, &camera);
-    rendertest::Scene s(R"({"elements": [
+    CleanScene s(R"({"elements": [
         {"name": "glass", "size": [400, 400], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}},
         {"name": "twin", "position": [0, 500], "size": [200, 200], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}}]})",
                         kScreen);
@@ -385,8 +386,8 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
     EXPECT_LT(world(before, 0, 0).g, 20) << "no frame yet: nothing shown, not a white square";
 
     camera.deliver();
-    eng::tvFilter().reflectionOn = true;
-    eng::tvFilter().reflectionCamera = &camera;  // the glass reflects the same camera
+    s.engine->camera().filter.reflectionOn = true;
+    s.engine->camera().filter.reflectionCamera = &camera;  // the glass reflects the same camera
     camera.polls = 0;
     const auto shown = shoot(s);
     EXPECT_EQ(camera.polls, 1) << "one poll a frame, shared by the bodies and the tube";
@@ -404,7 +405,7 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
 
     // Forgotten, the name is an ordinary (missing) picture: the plain body.
     eng::setLivePicture(name, nullptr);
-    eng::tvFilter().reflectionCamera = nullptr;
+    s.engine->camera().filter.reflectionCamera = nullptr;
     const auto plain = shoot(s);
     EXPECT_GT(world(plain, -150, 0).r, 230);
     EXPECT_GT(world(plain, -150, 0).g, 230);
@@ -413,7 +414,7 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
 
 TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
     REQUIRE_GL();
-    rendertest::Scene s(R"({"elements": [
+    CleanScene s(R"({"elements": [
         {"name": "view", "size": [400, 400], "scroll": {"contentHeight": 1200}, "children": [
             {"name": "content", "size": [600, 1200], "body": {"shape": "rect", "color": "8FE250"}}]}]})",
                         kScreen);
@@ -427,7 +428,7 @@ TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
 
 TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
     REQUIRE_GL();
-    rendertest::Scene s(R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"},
+    CleanScene s(R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"},
         "text": {"text": "3", "color": "FFFFFF"}}]})", kScreen);
     std::string error;
     eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
@@ -447,7 +448,7 @@ TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
         {"scale", [&] { t.localScale.x = 0.5f; }, [&] { t.localScale.x = 1; }},
         {"turn", [&] { t.localRotation.z = 30; }, [&] { t.localRotation.z = 0; }},
         {"camera shake", [&] { s.engine->camera().offset.x = 3; }, [&] { s.engine->camera().offset.x = 0; }},
-        {"filter layer", [&] { eng::tvFilter().scanLinesOn = true; }, [&] { eng::tvFilter().scanLinesOn = false; }},
+        {"filter layer", [&] { s.engine->camera().filter.scanLinesOn = true; }, [&] { s.engine->camera().filter.scanLinesOn = false; }},
     };
     for (auto& c : changes) {
         c.apply();
@@ -455,13 +456,13 @@ TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
         c.undo();
         EXPECT_EQ(r->sceneSignature(*s.engine), still) << c.what << " undone";
     }
-    eng::tvFilter().staticOn = true;
+    s.engine->camera().filter.staticOn = true;
     EXPECT_TRUE(r->animating(*s.engine)) << "static moves by itself";
 }
 
 TEST_F(RendererTest, ScreenshotWritesAPngOfTheScreenSize) {
     REQUIRE_GL();
-    rendertest::Scene s(kWhite, kScreen);
+    CleanScene s(kWhite, kScreen);
     const std::string path = ::testing::TempDir() + "vulmek_shot_test.png";
     std::string error;
     ASSERT_TRUE(eng::saveScreenshot(*s.engine, path, error)) << error;

@@ -1,0 +1,89 @@
+// Every file under screens/ and leveldata/ loads without a single fault: a
+// wrong type, an unknown key, a behaviour class or field the game does not
+// have, a level the validator refuses. The files are listed from the folders,
+// so a file added there is checked without touching this test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "board/LevelFormat.h"
+#include "engine/Layout.h"
+#include "shell/Game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = VULMEK_SOURCE_DIR;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> jsonFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ShippedData, EveryScreenLayoutBuildsWithoutAFault) {
+    eng::BehaviourRegistry registry;
+    vulmek::registerBehaviours(registry);
+    const auto files = jsonFiles(kSource / "screens");
+    ASSERT_FALSE(files.empty());
+    for (const auto& name : files) {
+        std::vector<eng::LayoutError> errors;
+        auto root = eng::buildLayoutFromText(readFile(kSource / "screens" / name), registry, "screens/" + name,
+                                             errors);
+        ASSERT_NE(root, nullptr) << name;
+        EXPECT_FALSE(root->children().empty()) << name << " builds no element";
+        for (auto& e : errors) ADD_FAILURE() << e.str();
+    }
+}
+
+TEST(ShippedData, TheScreenTableAndTheLayoutFilesMatch) {
+    // A screen without its file starts empty; a file no screen names is dead weight.
+    const auto files = jsonFiles(kSource / "screens");
+    std::set<std::string> onDisk(files.begin(), files.end()), named;
+    for (auto& info : vulmek::screenTable()) {
+        named.insert(info.layout);
+        EXPECT_TRUE(onDisk.contains(info.layout)) << "screen " << info.number << " names a missing " << info.layout;
+    }
+    for (auto& f : onDisk) EXPECT_TRUE(named.contains(f)) << "screens/" << f << " is in no screen";
+}
+
+TEST(ShippedData, EveryLevelFileReadsWithoutAFault) {
+    const auto files = jsonFiles(kSource / "leveldata");
+    ASSERT_FALSE(files.empty());
+    std::set<std::string> catalogues;
+    for (const auto& name : files) {
+        const std::string text = readFile(kSource / "leveldata" / name);
+        std::vector<vulmek::levels::LevelError> errors;
+        const std::string stem = fs::path(name).stem().string();
+        if (name == "tutorials.json") {
+            vulmek::levels::parseTutorialFile(text, "leveldata/" + name, errors);
+        } else if (vulmek::levels::isCatalogue(stem)) {
+            auto file = vulmek::levels::parseLevelFile(text, "leveldata/" + name, errors);
+            EXPECT_EQ(file.catalogue, stem) << name;
+            EXPECT_FALSE(file.levels.empty()) << name;
+            catalogues.insert(stem);
+        } else {
+            ADD_FAILURE() << "leveldata/" << name << " is neither a catalogue nor tutorials.json";
+        }
+        for (auto& e : errors) ADD_FAILURE() << e.str();
+    }
+    for (auto c : vulmek::levels::kCatalogueNames)
+        EXPECT_TRUE(catalogues.contains(std::string(c))) << "no leveldata/" << c << ".json";
+}
+
+}  // namespace
