@@ -31,6 +31,15 @@ struct Failure {
     std::string what;
 };
 
+// What the sessions did, so that a quiet run can be told from an idle one.
+struct Tally {
+    long onBoard = 0;       // commands after which a board was checked
+    long erased = 0;        // circles seen to go
+    long undoneToStart = 0; // levels taken back to their start and compared
+    long storeChecks = 0;
+};
+Tally tally;
+
 const char* const kHandlers[] = {"GetClue",      "cancelFonction", "reloadbuttonfonction", "reloadpanelfonction",
                                  "yesreloadpanel", "noreloadpanel", "clueYes",             "clueNo",
                                  "Oktuto",       "exclamation",    "backbuttonfonction",   "levelMore",
@@ -135,7 +144,10 @@ private:
         const int cells = d.contains("cells") ? static_cast<int>(d["cells"].size()) : 36;
         const int width = 1080, height = 2400;
         switch (uniform(0, 19)) {
-            case 0: case 1: case 2: case 3: case 4: case 5:
+            case 0: case 1: case 2:
+                if (aimedSwipe(d, cells)) break;
+                [[fallthrough]];
+            case 3: case 4: case 5:
                 line("swipe " + std::to_string(uniform(0, std::max(0, cells - 1))) + " " + kDirections[uniform(0, 3)] +
                      " " + std::to_string(uniform(0, 3) ? uniform(20, 120) : uniform(0, 1500)));
                 break;
@@ -160,6 +172,37 @@ private:
         }
     }
 
+    // A swipe of a present tile towards a circle of its colour, and onto it when it is
+    // next to it with the same number (the move that erases); then any command may
+    // follow in the next frame.
+    bool aimedSwipe(const ordered_json& d, int cells) {
+        if (!onPlayScreen(d) || !d.contains("tiles")) return false;
+        const int columns = cells == 63 ? 7 : 6;
+        std::vector<std::pair<int, const char*>> aims, erasing;
+        for (const auto& t : d["tiles"]) {
+            if (!t.value("present", false)) continue;
+            const int p = t.value("pos", -1);
+            for (const auto& c : d["circles"]) {
+                if (!c.value("present", false) || c.value("body", "") != t.value("body", "")) continue;
+                const int q = c.value("pos", -1);
+                // A basic tile's next number is one more than its label on an empty cell,
+                // but onto a circle it keeps its label: equal labels erase.
+                const bool next = (q == p - 1 && p % columns != 0) || (q == p + 1 && q % columns != 0) ||
+                                  q == p - columns || q == p + columns;
+                auto& to = next && t.value("label", "") == c.value("label", "") ? erasing : aims;
+                // One cell towards the circle, along its row or its column.
+                const int dx = q % columns - p % columns, dy = q / columns - p / columns;
+                if (dx != 0 && (dy == 0 || uniform(0, 1))) to.emplace_back(p, dx < 0 ? "left" : "right");
+                else if (dy != 0) to.emplace_back(p, dy < 0 ? "up" : "down");
+            }
+        }
+        if (!erasing.empty() && (aims.empty() || uniform(0, 4))) aims = erasing;
+        if (aims.empty()) return false;
+        const auto& [cell, direction] = aims[uniform(0, static_cast<int>(aims.size()) - 1)];
+        line("swipe " + std::to_string(cell) + " " + direction);
+        return true;
+    }
+
     // A screen point: most often the centre of a cell (give or take a few pixels),
     // where a press picks a tile; otherwise anywhere on the screen.
     std::string point(int width, int height) {
@@ -177,6 +220,12 @@ private:
         ordered_json d = sim_->dump();
         if (sim_->engine().screenLoads() != loads_) snapshot();
         else takeSnapshot(d);
+        if (onPlayScreen(d)) {
+            ++tally.onBoard;
+            const int present = circlesPresent(d);
+            if (present < lastPresent_ && sim_->engine().screenLoads() == loads_) tally.erased += lastPresent_ - present;
+            lastPresent_ = present;
+        }
         if (onPlayScreen(d) && d["numberCircle"].get<int>() != circlesPresent(d)) {
             // Only a count that stays wrong once everything has come to rest is a fault.
             for (int i = 0; i < 90 && d["numberCircle"].get<int>() != circlesPresent(d); ++i) {
@@ -201,15 +250,29 @@ private:
         ordered_json d = sim_->dump();
         if (!onPlayScreen(d) || d["panels"].value("win", false) || d.value("levelIsend", false)) return;
         line("wait 2");
+        // Undo waits while a panel is open: close them as a player would.
+        for (int i = 0; i < 4; ++i) {
+            const ordered_json now = sim_->dump();
+            const ordered_json& p = now["panels"];
+            if (p.value("help", false)) line("call exclamation");
+            else if (!now["hints"].value("clueFinish", true)) line("call GetClue");  // the hint button's "OK"
+            else if (p.value("confirm", false)) line("call noreloadpanel");
+            else if (p.value("clue", false)) line("call clueNo");
+            else if (p.value("tutorial", false)) line("call Oktuto");
+            else break;
+            line("wait 1");
+        }
         for (int i = 0; i < 400 && sim_->dump()["undo"].value("moves", 0) > 0; ++i) {
             line("call cancelFonction");
             line("wait 1");
         }
         if (sim_->engine().screenLoads() != loads_) return;
         d = sim_->dump();
-        if (d["undo"].value("moves", 0) != 0) throw Failure{"undo does not come back to the start"};
+        if (d["undo"].value("moves", 0) != 0)
+            throw Failure{"undo does not come back to the start (" + d["undo"].dump() + ", panels " + d["panels"].dump() + ")"};
         const std::string now = boardPicture(d);
         if (now != start_) throw Failure{"undo to the start shows another board:\n--- start\n" + start_ + "--- after undo\n" + now};
+        ++tally.undoneToStart;
     }
 
     void checkStore() {
@@ -221,6 +284,7 @@ private:
         std::vector<std::string> dropped;
         if (!eng::FileStoreBackend::parse(*text, values, error, &dropped)) throw Failure{"the store does not parse: " + error};
         if (!dropped.empty()) throw Failure{"the store loses a key: " + dropped.front()};
+        ++tally.storeChecks;
     }
 
     std::mt19937_64 random_;
@@ -234,6 +298,7 @@ private:
     std::string start_;
     std::uint64_t loads_ = 0;
     int sinceStore_ = 0;
+    int lastPresent_ = 0;
 };
 
 std::uint64_t number(const char* text, const char* option) {
@@ -294,7 +359,8 @@ int main(int argc, char** argv) {
         std::remove((std::string(dir) + "/settings.json").c_str());
     }
     std::cout << "vulmek-soak: " << sessions << " sessions of " << commands << " commands, " << failed
-              << " failed\n";
+              << " failed (" << tally.onBoard << " checks on a board, " << tally.erased << " circles erased, "
+              << tally.undoneToStart << " levels undone to their start, " << tally.storeChecks << " store reads)\n";
     if (!failed) ::rmdir(dir);
     return failed ? 1 : 0;
 }
