@@ -22,6 +22,8 @@
 #include "app/sim/Sim.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
+#include "solver/Level.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ struct Tally {
     long erased = 0;        // circles seen to go
     long undoneToStart = 0; // levels taken back to their start and compared
     long storeChecks = 0;
+    long solutionMoves = 0;  // swipes taken from a shortest solution
 };
 Tally tally;
 
@@ -109,9 +112,55 @@ private:
     }
 
     void play() {
-        line("play " + std::to_string(uniform(1, 4)) + " " + std::to_string(uniform(1, 100)));
+        // The first levels of a set most often: random play erases circles there.
+        const int level = uniform(0, 2) ? uniform(1, 15) : uniform(1, 100);
+        line("play " + std::to_string(uniform(1, 4)) + " " + std::to_string(level));
         line("wait 1");
+        // A tutorial waits for its OK before the board takes a move; most players press it.
+        if (sim_->dump()["panels"].value("tutorial", false) && uniform(0, 3)) line("call Oktuto");
         snapshot();
+        solve();
+    }
+
+    // Half the levels are played along a shortest solution found by the rules model,
+    // with random commands in between, so that circles are erased and levels won
+    // with presses, releases and undos landing right next to those moves.
+    void solve() {
+        solution_.clear();
+        next_ = 0;
+        const ordered_json d = sim_->dump();
+        if (!haveStart_ && !pending_) return;
+        if (!d.contains("catalogue") || !d["catalogue"].contains("LevelChosen") || uniform(0, 1)) return;
+        const auto& c = d["catalogue"];
+        const auto codes = c["LevelChosen"].get<std::vector<int>>();
+        const vulmek::solver::Level level(codes.size() == 63 ? vulmek::solver::BoardSize::Large7x9
+                                                             : vulmek::solver::BoardSize::Small6x6,
+                                          codes, c["ValueChosen"].get<std::vector<int>>(),
+                                          c["ColorTextChosen"].get<std::vector<int>>(),
+                                          c["ClueChosen"].get<std::vector<int>>());
+        if (!level.valid()) return;
+        vulmek::solver::SolveOptions options;
+        options.maxStates = 200'000;
+        options.countSolutions = false;
+        const vulmek::solver::SolveReport r = vulmek::solver::Solver(level).solve(options);
+        if (r.solved()) solution_ = r.moves, teleports_ = r.teleports;
+    }
+
+    // The next solution move when the board is still on the solution's path.
+    bool solutionStep(const ordered_json& d) {
+        if (solution_.empty() || !onPlayScreen(d) || sim_->engine().screenLoads() != loads_) return false;
+        const int moves = d["undo"].value("moves", 0);
+        if (moves < static_cast<int>(next_)) next_ = static_cast<std::size_t>(moves);  // taken back by undo
+        if (moves != static_cast<int>(next_) || next_ >= solution_.size()) {
+            solution_.clear();  // a random move left the path, or the level is won
+            return false;
+        }
+        const vulmek::solver::Move m = solution_[next_];
+        line("swipe " + std::to_string(int(m.cell)) + " " + std::string(vulmek::solver::directionName(m.direction)));
+        if (teleports_[next_] || uniform(0, 1)) line("wait 1");
+        ++next_;
+        ++tally.solutionMoves;
+        return true;
     }
 
     // The start of the level now shown, taken when no move has been made on it.
@@ -142,12 +191,19 @@ private:
             if (uniform(0, 3)) return play();
         }
         const int cells = d.contains("cells") ? static_cast<int>(d["cells"].size()) : 36;
+        if (uniform(0, 2) == 0 && solutionStep(d)) return;
+        // Along a solution, random swipes are rarer so that the path is kept a while.
+        const bool following = !solution_.empty();
         const int width = 1080, height = 2400;
         switch (uniform(0, 19)) {
             case 0: case 1: case 2:
                 if (aimedSwipe(d, cells)) break;
                 [[fallthrough]];
             case 3: case 4: case 5:
+                if (following && uniform(0, 3)) {
+                    line("frames 1");
+                    break;
+                }
                 line("swipe " + std::to_string(uniform(0, std::max(0, cells - 1))) + " " + kDirections[uniform(0, 3)] +
                      " " + std::to_string(uniform(0, 3) ? uniform(20, 120) : uniform(0, 1500)));
                 break;
@@ -299,6 +355,9 @@ private:
     std::uint64_t loads_ = 0;
     int sinceStore_ = 0;
     int lastPresent_ = 0;
+    std::vector<vulmek::solver::Move> solution_;
+    std::vector<bool> teleports_;
+    std::size_t next_ = 0;
 };
 
 std::uint64_t number(const char* text, const char* option) {
@@ -360,7 +419,8 @@ int main(int argc, char** argv) {
     }
     std::cout << "vulmek-soak: " << sessions << " sessions of " << commands << " commands, " << failed
               << " failed (" << tally.onBoard << " checks on a board, " << tally.erased << " circles erased, "
-              << tally.undoneToStart << " levels undone to their start, " << tally.storeChecks << " store reads)\n";
+              << tally.undoneToStart << " levels undone to their start, " << tally.solutionMoves
+              << " solution moves, " << tally.storeChecks << " store reads)\n";
     if (!failed) ::rmdir(dir);
     return failed ? 1 : 0;
 }
