@@ -28,6 +28,12 @@ for lang in en fr de es; do
   grep -q 'could not be saved before quitting' "$dir/err" || fail "$lang: the loss at exit is not said"
 done
 
+# Choosing another language while the notice shows: it follows at once.
+out=$(printf 'wait 1\nscreen 2\ncall LangueFr\nframes 2\ndump\n' |
+      "$sim" --quiet --data "$src" --lang en --store "$dir/file/settings.json" - 2>/dev/null)
+text=$(printf '%s\n' "$out" | tail -1 | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["saveNotice"]["text"])')
+[[ "$text" == "${want[fr]}" ]] || fail "after LangueFr the notice says \"$text\""
+
 # A store that can be written: no notice.
 out=$(printf 'store set PlayerScore int 3\nwait 1\nexpect saveNotice.shown false\n' |
       "$sim" --quiet --data "$src" --store "$dir/ok.json" - 2>&1) || fail "a good store shows the notice: $out"
