@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
             if (!value(v)) return usage("--seed needs a number");
             try {
                 size_t used = 0;
+                // stoull takes "-1" as 2^64 - 1: a sign is refused before it wraps round.
+                if (v.empty() || v[0] == '-' || v[0] == '+' || v[0] == ' ') throw std::invalid_argument(v);
                 opts.seed = std::stoull(v, &used);
                 if (used != v.size()) throw std::invalid_argument(v);
             } catch (const std::exception&) {

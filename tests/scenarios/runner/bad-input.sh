@@ -35,6 +35,13 @@ for c in "${cases[@]}"; do
   [[ "$err" == *"<stdin>:2: "*"$want"* ]] || fail "'$line' says: $err"
 done
 
+# Options: a seed that would wrap round is refused.
+for seed in -1 18446744073709551616 12x; do
+  err=$(echo dump | "$sim" --quiet --data "$src" --seed "$seed" - 2>&1 >/dev/null)
+  code=$?
+  [[ $code -eq 2 && "$err" == *"--seed: \"$seed\" is not a whole number"* ]] || fail "--seed $seed: exit $code: $err"
+done
+
 # A float the store cannot hold never reaches the file: the next start keeps every key.
 printf 'store set PlayerScore int 12\nstore set volume float 1e39\n' | "$sim" --quiet --data "$src" --store "$dir/s.json" - 2>/dev/null
 out=$(echo 'store get PlayerScore' | "$sim" --quiet --data "$src" --store "$dir/s.json" - 2>&1)
