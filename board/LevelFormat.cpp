@@ -6,6 +6,7 @@
 #include "board/LevelFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -148,6 +149,71 @@ bool nestsTooDeep(std::string_view text) {
     return false;
 }
 
+// Keys given twice in one object: nlohmann keeps the last one silently, so a level
+// edited by hand could lose a field without a word. Run on text that parsed, so the
+// scan can trust the JSON grammar. Each duplicate: its byte offset and a message.
+std::vector<std::pair<std::size_t, std::string>> duplicateKeys(std::string_view text) {
+    struct Scope {
+        bool object = false;
+        std::set<std::string> keys;
+        std::string key;    // the key whose value is being read (objects)
+        int index = -1;     // the element being read (arrays)
+    };
+    std::vector<Scope> scopes;
+    std::vector<std::pair<std::size_t, std::string>> found;
+    auto path = [&]() {
+        std::string p;
+        for (const Scope& s : scopes) {
+            if (s.object && !s.key.empty()) p += (p.empty() ? "" : ".") + s.key;
+            if (!s.object && s.index >= 0) p += "[" + std::to_string(s.index) + "]";
+        }
+        return p;
+    };
+    auto beginValue = [&]() {
+        if (!scopes.empty() && !scopes.back().object) ++scopes.back().index;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '"') {
+            const std::size_t start = i;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            std::size_t next = i + 1;
+            while (next < text.size() && std::strchr(" \t\r\n", text[next])) ++next;
+            if (!scopes.empty() && scopes.back().object && next < text.size() && text[next] == ':') {
+                std::string key;
+                try {
+                    key = json::parse(text.substr(start, i + 1 - start)).get<std::string>();
+                } catch (const json::exception&) {
+                    key = std::string(text.substr(start + 1, i - start - 1));
+                }
+                Scope& s = scopes.back();
+                s.key.clear();
+                if (!s.keys.insert(key).second) {
+                    const std::string where = path();
+                    found.emplace_back(start, "duplicate key \"" + key + "\"" +
+                                                  (where.empty() ? std::string() : " in " + where) +
+                                                  "; only its last value would be read");
+                }
+                s.key = key;
+                i = next;
+            } else {
+                beginValue();
+            }
+        } else if (ch == '{' || ch == '[') {
+            beginValue();
+            scopes.push_back(Scope{ch == '{', {}, {}, -1});
+        } else if (ch == '}' || ch == ']') {
+            if (!scopes.empty()) scopes.pop_back();
+        } else if (ch != ',' && ch != ':' && !std::strchr(" \t\r\n", ch)) {
+            // A number, true, false or null: one value, however many characters.
+            beginValue();
+            while (i + 1 < text.size() && !std::strchr(",]} \t\r\n", text[i + 1])) ++i;
+        }
+    }
+    return found;
+}
+
 // Line and column (1-based) of the character at which nlohmann stopped, from its
 // byte count. This matches the "line L, column C" of nlohmann's own message, with
 // two differences that make the place easier to find in an editor: a newline that
@@ -185,7 +251,13 @@ std::optional<json> parseJson(std::string_view text, std::string_view fileName,
         return std::nullopt;
     }
     try {
-        return json::parse(text.begin(), text.end());
+        json root = json::parse(text.begin(), text.end());
+        for (const auto& [offset, message] : duplicateKeys(text)) {
+            LevelError err{std::string(fileName), "", "", message, 0, 0};
+            lineColumn(text, offset + 1, err.line, err.column);
+            errors.push_back(std::move(err));
+        }
+        return root;
     } catch (const json::parse_error& e) {
         LevelError err{std::string(fileName), "", "", "JSON syntax error: " + parseMessage(e.what()), 0, 0};
         lineColumn(text, e.byte, err.line, err.column);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 namespace eng {
 
@@ -21,6 +22,9 @@ Engine::Engine(Platform& platform, const BehaviourRegistry& registry, std::vecto
 
 Engine::~Engine() {
     store_->flush();
+    if (store_->dirty())
+        std::cerr << "vulmek: the settings could not be saved before quitting (" << platform_.storeBackend().lastError()
+                  << "); the changes since the last save are lost.\n";
     // Tear down without running any more game code.
     for (auto& t : tasks_) t.task.reset();
     tasks_.clear();
@@ -570,7 +574,7 @@ void Engine::frame() {
 
     // 7. screen change, then persist what changed
     if (pending_) applyLoad();
-    store_->flush();
+    store_->flushWithBackoff(time_);
 }
 
 }  // namespace eng

@@ -1,11 +1,17 @@
 // Saved-settings store and its file backend.
 #include "engine/Store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +24,8 @@
 
 namespace eng {
 
-SettingsStore::SettingsStore(StoreBackend& backend) : backend_(backend), values_(backend.load()) {}
+SettingsStore::SettingsStore(StoreBackend& backend)
+    : backend_(backend), values_(backend.load()), dirty_(backend.loadDroppedKeys()) {}
 
 int32_t SettingsStore::getInt(std::string_view key, int32_t def) const {
     auto it = values_.find(key);
@@ -43,11 +50,13 @@ void SettingsStore::setInt(std::string_view key, int32_t v) {
     dirty_ = true;
 }
 
-void SettingsStore::setFloat(std::string_view key, float v) {
+bool SettingsStore::setFloat(std::string_view key, float v) {
+    if (!std::isfinite(v)) return false;
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == StoreValue{v}) return;
+    if (it != values_.end() && it->second == StoreValue{v}) return true;
     values_.insert_or_assign(std::string(key), StoreValue{v});
     dirty_ = true;
+    return true;
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
@@ -63,10 +72,33 @@ void SettingsStore::deleteAll() {
     dirty_ = true;
 }
 
+bool SettingsStore::write() {
+    if (backend_.save(values_)) {
+        if (failing_) std::cerr << "vulmek: the settings are saved again.\n";
+        failing_ = false;
+        dirty_ = false;
+        retryDelay_ = 0;
+        return true;
+    }
+    // Said once per run of failures: a full disk must not fill the log with one line a frame.
+    if (!failing_)
+        std::cerr << "vulmek: the settings could not be saved: " << backend_.lastError()
+                  << ". The game keeps them and tries again.\n";
+    failing_ = true;
+    return false;
+}
+
 void SettingsStore::flush() {
     if (!dirty_) return;
-    // Stay dirty when the write failed so the next frame tries again.
-    if (backend_.save(values_)) dirty_ = false;
+    // Stay dirty when the write failed so that a later flush tries again.
+    write();
+}
+
+void SettingsStore::flushWithBackoff(double now) {
+    if (!dirty_ || (failing_ && now < nextTry_)) return;
+    if (write()) return;
+    retryDelay_ = retryDelay_ == 0 ? 1.0 : std::min(30.0, retryDelay_ * 2);
+    nextTry_ = now + retryDelay_;
 }
 
 // ---------------------------------------------------------------- file backend
@@ -101,46 +133,97 @@ std::string FileStoreBackend::serialise(const StoreMap& values) {
     return doc.dump(1) + "\n";
 }
 
-bool FileStoreBackend::parse(std::string_view text, StoreMap& out, std::string& error) {
+namespace {
+
+// One number beyond the range of a double (1e400) makes the JSON reader refuse the
+// whole document. Such numbers are quoted first, so that only their own key is
+// left out and every other key of the file is kept.
+std::string quoteHugeNumbers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[i + 1];
+                i += 2;
+                continue;
+            }
+            if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || std::strchr("+-.eE", text[j]) != nullptr)) ++j;
+        const std::string token(text.substr(i, j - i));
+        char* end = nullptr;
+        const double v = std::strtod(token.c_str(), &end);
+        if (end == token.c_str() + token.size() && std::isinf(v))
+            out += '"' + token + '"';
+        else
+            out += token;
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool FileStoreBackend::parse(std::string_view text, StoreMap& out, std::string& error,
+                             std::vector<std::string>* dropped) {
     out.clear();
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = nlohmann::json::parse(quoteHugeNumbers(text));
+    } catch (const nlohmann::json::exception& e) {
         error = std::string("not valid JSON (") + e.what() + ")";
         return false;
     }
-    if (!doc.is_object() || doc.value("format", "") != "vulmek-settings") {
+    const auto format = doc.is_object() ? doc.find("format") : doc.end();
+    if (format == doc.end() || !format->is_string() || format->get<std::string>() != "vulmek-settings") {
         error = "not a Vulmek settings file (no \"format\": \"vulmek-settings\")";
         return false;
     }
-    auto section = [&](const char* name, bool isInt) -> bool {
-        if (!doc.contains(name)) return true;
-        const auto& s = doc[name];
-        if (!s.is_object()) {
+    for (const char* name : {"ints", "floats"}) {
+        if (doc.contains(name) && !doc[name].is_object()) {
             error = std::string("\"") + name + "\" is not an object";
             return false;
         }
-        for (auto& [k, v] : s.items()) {
-            if (isInt) {
-                if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
-                    error = std::string("key \"") + k + "\" in \"ints\" is not a 32-bit integer";
-                    return false;
-                }
-                out.insert_or_assign(k, StoreValue{static_cast<int32_t>(v.get<int64_t>())});
-            } else {
-                if (!v.is_number()) {
-                    error = std::string("key \"") + k + "\" in \"floats\" is not a number";
-                    return false;
-                }
-                out.insert_or_assign(k, StoreValue{static_cast<float>(v.get<double>())});
-            }
-        }
-        return true;
+    }
+    auto drop = [&](const std::string& key, const char* section, const nlohmann::json& v, const char* why) {
+        if (dropped) dropped->push_back("key \"" + key + "\" in \"" + section + "\" (" + v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ") is " + why);
     };
-    if (!section("ints", true) || !section("floats", false)) {
-        out.clear();
-        return false;
+    if (doc.contains("ints")) {
+        for (auto& [k, v] : doc["ints"].items()) {
+            if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX) ||
+                v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
+                drop(k, "ints", v, "not a 32-bit integer");
+                continue;
+            }
+            out.insert_or_assign(k, StoreValue{static_cast<int32_t>(v.get<int64_t>())});
+        }
+    }
+    if (doc.contains("floats")) {
+        for (auto& [k, v] : doc["floats"].items()) {
+            if (!v.is_number()) {
+                drop(k, "floats", v, "not a number in the range of a float");
+                continue;
+            }
+            const double d = v.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+                drop(k, "floats", v, "not a number in the range of a float");
+                continue;
+            }
+            out.insert_or_assign(k, StoreValue{static_cast<float>(d)});
+        }
     }
     return true;
 }
@@ -164,23 +247,102 @@ bool makeDirs(const std::string& dir) {
 
 }  // namespace
 
+std::string FileStoreBackend::unusablePath(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ELOOP) return "is a loop of symbolic links";
+        return "";  // missing (a first run), or a fault the read or write names itself
+    }
+    if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file (a device, a pipe or a socket)";
+    return "";
+}
+
+std::string FileStoreBackend::target() const {
+    // Follow the links by hand so that a link to a file not made yet still leads to it.
+    std::string p = path_;
+    for (int hops = 0; hops < 40; ++hops) {
+        char buf[4096];
+        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof buf) return p;
+        const std::string link(buf, static_cast<size_t>(n));
+        p = link[0] == '/' ? link : dirOf(p) + "/" + link;
+    }
+    return p;
+}
+
+void FileStoreBackend::removeStaleTemporaries(const std::string& file) const {
+    // A save killed between writing its temporary file and the rename leaves
+    // "<file>.tmp-PID" behind. Only the files of processes that are gone (or of
+    // this one) are removed: a live PID may be another copy of the game saving now.
+    const std::string dir = dirOf(file);
+    const std::string prefix = file.substr(file.find_last_of('/') + 1) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid <= 0) continue;
+        const bool ours = pid == ::getpid();
+        if (!ours && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        const std::string full = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+    }
+    ::closedir(d);
+}
+
 StoreMap FileStoreBackend::load() {
     StoreMap out;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return out;  // no file yet: a first run
+    dropped_ = false;
+    const std::string file = target();
+    if (const std::string why = unusablePath(file); !why.empty()) {
+        // Never rename or replace a folder or a device: it is not ours.
+        std::cerr << "vulmek: the saved settings path " << path_ << " " << why
+                  << "; it is left as it is and nothing can be saved there. The game starts with new settings.\n";
+        return out;
+    }
+    removeStaleTemporaries(file);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (errno != ENOENT)
+            std::cerr << "vulmek: the saved settings in " << path_ << " cannot be opened: " << std::strerror(errno)
+                      << ". The game starts with new settings.\n";
+        return out;  // no file yet: a first run
+    }
     std::stringstream ss;
     ss << in.rdbuf();
     std::string error;
-    if (parse(ss.str(), out, error)) return out;
+    std::vector<std::string> dropped;
+    const std::string text = ss.str();
+    const bool readable = parse(text, out, error, &dropped);
+    if (readable && dropped.empty()) return out;
 
-    // Keep the unreadable file for the player (or us) to look at, and go on as on a first run.
+    // Keep the unreadable file (or a copy of one with bad keys) for the player, or us, to look at.
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-    std::string aside = path_ + ".corrupt-" + stamp;
+    std::string aside = file + ".corrupt-" + stamp;
     for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n)
-        aside = path_ + ".corrupt-" + stamp + "-" + std::to_string(n);
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+        aside = file + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (readable) {
+        // The good keys are kept; the file is rewritten without the bad ones at the first flush.
+        dropped_ = true;
+        std::ofstream copy(aside, std::ios::binary);
+        copy << text;
+        copy.close();
+        std::cerr << "vulmek: some saved settings in " << path_ << " could not be read and were left out:";
+        for (const std::string& d : dropped) std::cerr << "\n  " << d;
+        if (copy)
+            std::cerr << "\nThe other settings are kept; the file as it was is kept as " << aside << ".\n";
+        else
+            std::cerr << "\nThe other settings are kept; keeping a copy as " << aside << " failed.\n";
+        return out;
+    }
+    if (std::rename(file.c_str(), aside.c_str()) == 0) {
         std::cerr << "vulmek: the saved settings in " << path_ << " could not be read: " << error
                   << ". The file was kept as " << aside << " and the game starts with new settings.\n";
     } else {
@@ -192,17 +354,22 @@ StoreMap FileStoreBackend::load() {
 }
 
 bool FileStoreBackend::save(const StoreMap& values) {
-    const std::string dir = dirOf(path_);
-    if (!makeDirs(dir)) {
-        std::cerr << "vulmek: cannot create the folder " << dir << " for the saved settings: "
-                  << std::strerror(errno) << "\n";
+    // Through a symbolic link to its target, so that the link stays a link.
+    const std::string file = target();
+    if (const std::string why = unusablePath(file); !why.empty()) {
+        error_ = path_ + " " + why;
         return false;
     }
-    const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
+    const std::string dir = dirOf(file);
+    if (!makeDirs(dir)) {
+        error_ = "cannot create the folder " + dir + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    const std::string tmp = file + ".tmp-" + std::to_string(::getpid());
     const std::string data = serialise(values);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        std::cerr << "vulmek: cannot write the saved settings to " << tmp << ": " << std::strerror(errno) << "\n";
+        error_ = "cannot write " + tmp + " (" + std::strerror(errno) + ")";
         return false;
     }
     size_t done = 0;
@@ -210,7 +377,7 @@ bool FileStoreBackend::save(const StoreMap& values) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::cerr << "vulmek: writing " << tmp << " failed: " << std::strerror(errno) << "\n";
+            error_ = "writing " + tmp + " failed (" + std::strerror(errno) + ")";
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -218,12 +385,12 @@ bool FileStoreBackend::save(const StoreMap& values) {
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::cerr << "vulmek: writing " << tmp << " failed: " << std::strerror(errno) << "\n";
+        error_ = "writing " + tmp + " failed (" + std::strerror(errno) + ")";
         ::unlink(tmp.c_str());
         return false;
     }
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        std::cerr << "vulmek: replacing " << path_ << " failed: " << std::strerror(errno) << "\n";
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+        error_ = "replacing " + file + " failed (" + std::strerror(errno) + ")";
         ::unlink(tmp.c_str());
         return false;
     }
@@ -233,6 +400,7 @@ bool FileStoreBackend::save(const StoreMap& values) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    error_.clear();
     return true;
 }
 

@@ -29,6 +29,7 @@ void Preload::awake() {
     bindSettings(engine(), &languageInt, &reloadOn);
     bindClueVar(engine(), &clueVar);
     engine().keepAcrossScreens(element());
+    saveNotice.attach(element());
     target = 30;
     engine().platform().setTargetFrameRate(30);
 }
@@ -83,6 +84,7 @@ void Preload::firstRun() {
 void Preload::update() {
     auto& platform = engine().platform();
     if (platform.targetFrameRate() != target) platform.setTargetFrameRate(target);
+    saveNotice.update(engine().store().saveFailing(), languageInt);
 }
 
 }  // namespace vulmek

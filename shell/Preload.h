@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "shell/SaveNotice.h"
 
 namespace vulmek {
 
@@ -24,6 +25,8 @@ public:
     bool clueVar = false;
     std::vector<int32_t> cluesArray;
     std::vector<int32_t> levelMoreArray1, levelMoreArray2, levelMoreArray3, levelMoreArray4;
+    // Shown on every screen while the saved settings cannot be written.
+    SaveNotice saveNotice;
 
     ~Preload() override;
     void awake() override;

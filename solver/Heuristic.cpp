@@ -10,7 +10,7 @@ namespace vulmek::solver {
 
 namespace {
 
-constexpr int kModes = 3, kColours = 6, kMargin = 12;
+constexpr int kModes = 3, kColours = 6, kMargin = 12, kMostNumbers = 4096;
 constexpr std::uint8_t kNoCost = 255;
 
 int modeIndex(const TileState& t) {
@@ -99,18 +99,26 @@ Heuristic::Heuristic(const MoveRules& rules)
         }
     }
 
-    // Number range of the relaxation.
-    int lo = 0, hi = 0, calculSpread = 0;
-    for (const MoverInfo& m : level_.movers()) lo = std::min(lo, m.number), hi = std::max(hi, m.number);
+    // Number range of the relaxation, in 64 bits: level numbers may lie anywhere in the
+    // 32-bit range, and their spread would overflow.
+    std::int64_t lo = 0, hi = 0, calculSpread = 0;
+    for (const MoverInfo& m : level_.movers())
+        lo = std::min<std::int64_t>(lo, m.number), hi = std::max<std::int64_t>(hi, m.number);
     for (const SpecialInfo& s : level_.specials())
-        if (s.kind == SpecialKind::EqualCalcul) lo = std::min(lo, s.value), hi = std::max(hi, s.value);
+        if (s.kind == SpecialKind::EqualCalcul)
+            lo = std::min<std::int64_t>(lo, s.value), hi = std::max<std::int64_t>(hi, s.value);
     for (const CircleInfo& c : level_.circles()) {
-        if (c.calcul) calculSpread += std::abs(c.amount);
-        else lo = std::min(lo, c.value), hi = std::max(hi, c.value);
+        if (c.calcul) calculSpread += std::abs(std::int64_t{c.amount});
+        else lo = std::min<std::int64_t>(lo, c.value), hi = std::max<std::int64_t>(hi, c.value);
     }
-    lo_ = lo - calculSpread - kMargin;
-    hi_ = hi + calculSpread + kMargin;
-    numbers_ = hi_ - lo_ + 1;
+    const std::int64_t low = lo - calculSpread - kMargin, high = hi + calculSpread + kMargin;
+    // The tables hold one entry per cell, number, mode and colour: past a few thousand
+    // numbers they would not fit in memory, and the bound falls back to cell distances.
+    // Numbers near the 32-bit ends do too, so that index arithmetic stays inside int.
+    const bool relaxable = high - low + 1 <= kMostNumbers && low >= -(1 << 30) && high <= (1 << 30);
+    lo_ = relaxable ? static_cast<int>(low) : 1;
+    hi_ = relaxable ? static_cast<int>(high) : 0;  // an empty range: no number is relaxed
+    numbers_ = relaxable ? hi_ - lo_ + 1 : 0;
 
     // Whether anything can lower a tile's number: otherwise a number above the range
     // stays above it for ever.
@@ -119,7 +127,7 @@ Heuristic::Heuristic(const MoveRules& rules)
     for (const SpecialInfo& sp : level_.specials())
         canDecrease_ |= sp.kind == SpecialKind::Minus || sp.kind == SpecialKind::EqualCalcul ||
                         sp.kind == SpecialKind::Multiplication || (sp.kind == SpecialKind::Calcul && sp.value < 0);
-    for (int i = 0; i < static_cast<int>(level_.movers().size()); ++i)
+    for (int i = 0; relaxable && i < static_cast<int>(level_.movers().size()); ++i)
         if (!level_.movers()[i].black) {
             relaxedTile_ = i;
             break;
@@ -349,18 +357,18 @@ int Heuristic::maxDrop(std::uint64_t used) const {
     // On a board the number relaxation applies to (no black tile, multiplication tile
     // or calcul circle left), only minus, equal-calcul and negative calcul tiles lower
     // a number; the first two without limit, each calcul tile once.
-    constexpr int unlimited = std::numeric_limits<int>::max() / 4;
-    int drop = 0;
+    constexpr std::int64_t unlimited = std::numeric_limits<int>::max() / 4;
+    std::int64_t drop = 0;
     for (int i = 0; i < static_cast<int>(level_.specials().size()); ++i) {
         const SpecialInfo& sp = level_.specials()[i];
         if (sp.consumable() && (used >> i & 1)) continue;
         const bool lowers = sp.kind == SpecialKind::Minus || sp.kind == SpecialKind::EqualCalcul ||
                             sp.kind == SpecialKind::Multiplication || (sp.kind == SpecialKind::Calcul && sp.value < 0);
         if (!lowers) continue;
-        if (!sp.consumable() || sp.kind != SpecialKind::Calcul) return unlimited;
+        if (!sp.consumable() || sp.kind != SpecialKind::Calcul) return static_cast<int>(unlimited);
         drop = std::min(unlimited, drop - sp.value);
     }
-    return drop;
+    return static_cast<int>(drop);
 }
 
 bool Heuristic::cannotComeBack(const TileState& t, std::uint64_t used, int value) const {

@@ -60,12 +60,14 @@ std::optional<GeneratedLevel> LevelGenerator::candidate() {
     std::vector<int> colours;
     for (int i = 0; i < tiles; ++i) {
         const int c = freeCell();
+        if (c < 0) return std::nullopt;  // no room found: draw another candidate
         const int colour = uniform(1, 5);
         g.cellCodes[c] = colour;
         colours.push_back(colour);
     }
     if (allowed(ElementKind::Black) && uniform(0, 1)) {
         const int c = freeCell();
+        if (c < 0) return std::nullopt;
         g.cellCodes[c] = 8;
         g.values[c] = uniform(-3, 3);
     }

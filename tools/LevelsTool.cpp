@@ -12,6 +12,7 @@
 
 #include "BoardPrinter.h"
 #include "LevelGenerator.h"
+#include "Options.h"
 #include "Solver.h"
 #include "board/LevelFormat.h"
 
@@ -23,6 +24,11 @@ namespace lv = vulmek::levels;
 namespace {
 
 std::optional<lv::LevelFile> loadFile(const std::string& path, std::ostream& err, bool& faults) {
+    if (const auto why = unreadableFile(path)) {
+        err << path << ": " << *why << '\n';
+        faults = true;
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err << path << ": cannot open\n";
@@ -101,29 +107,6 @@ std::string eraseOrderText(const Level& level, const SolveReport& r) {
     return s;
 }
 
-// Reads "--name value" options; positional arguments stay in `rest`.
-struct Options {
-    std::vector<std::string> rest;
-    std::vector<std::pair<std::string, std::string>> named;
-    std::optional<std::string> get(const std::string& n) const {
-        for (auto& [k, v] : named)
-            if (k == n) return v;
-        return std::nullopt;
-    }
-};
-Options parseOptions(const std::vector<std::string>& args, std::size_t from) {
-    Options o;
-    for (std::size_t i = from; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) == 0 && i + 1 < args.size()) {
-            o.named.emplace_back(args[i].substr(2), args[i + 1]);
-            ++i;
-        } else {
-            o.rest.push_back(args[i]);
-        }
-    }
-    return o;
-}
-
 }  // namespace
 
 int LevelsTool::usage() {
@@ -153,9 +136,11 @@ int LevelsTool::run(const std::vector<std::string>& args) {
 }
 
 int LevelsTool::solve(const std::vector<std::string>& allArgs) {
-    const Options o = parseOptions(allArgs, 0);
+    const Options o = Options(allArgs);
     const std::vector<std::string>& args = o.rest;
     if (args.size() != 2) return usage();
+    SolveOptions options;
+    if (!o.number<std::size_t>("max-states", 1, SIZE_MAX, options.maxStates, err_)) return 2;
     bool faults = false;
     const auto file = loadFile(args[0], err_, faults);
     if (!file) return 1;
@@ -168,8 +153,6 @@ int LevelsTool::solve(const std::vector<std::string>& allArgs) {
     for (const std::string& e : level.errors()) err_ << args[1] << ": " << e << '\n';
     Solver solver(level);
     const auto t0 = std::chrono::steady_clock::now();
-    SolveOptions options;
-    options.maxStates = std::stoul(o.get("max-states").value_or("4000000"));
     const SolveReport r = solver.solve(options);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     out_ << "# " << file->catalogue << ' ' << record->name << ": " << outcomeName(r.outcome) << '\n';
@@ -187,10 +170,11 @@ int LevelsTool::solve(const std::vector<std::string>& allArgs) {
 }
 
 int LevelsTool::verify(const std::vector<std::string>& allArgs) {
-    const Options o = parseOptions(allArgs, 0);
+    const Options o = Options(allArgs);
     const std::vector<std::string>& args = o.rest;
     if (args.empty()) return usage();
-    const std::size_t maxStates = std::stoul(o.get("max-states").value_or("4000000"));
+    std::size_t maxStates = 4'000'000;
+    if (!o.number<std::size_t>("max-states", 1, SIZE_MAX, maxStates, err_)) return 2;
     int levels = 0, failed = 0, warned = 0;
     for (const std::string& path : args) {
         // leveldata/ also holds the tutorial texts of levels not designed yet: check that table as such.
@@ -268,9 +252,10 @@ int LevelsTool::show(const std::vector<std::string>& args) {
 }
 
 int LevelsTool::stats(const std::vector<std::string>& args) {
-    const Options o = parseOptions(args, 0);
+    const Options o = Options(args);
     if (o.rest.empty()) return usage();
-    const std::size_t deadCap = std::stoul(o.get("dead-cap").value_or("20000"));
+    std::size_t deadCap = 20'000;
+    if (!o.number<std::size_t>("dead-cap", 1, SIZE_MAX, deadCap, err_)) return 2;
     out_ << "# dead-end ratio: share of the first " << deadCap
          << " reachable boards (breadth-first) from which no win remains; 'open' boards were not decided\n";
     out_ << std::left << std::setw(30) << "level" << std::right << std::setw(7) << "length" << std::setw(10)
@@ -303,7 +288,7 @@ int LevelsTool::stats(const std::vector<std::string>& args) {
 }
 
 int LevelsTool::generate(const std::vector<std::string>& args) {
-    const Options o = parseOptions(args, 0);
+    const Options o = Options(args);
     GeneratorOptions g;
     const std::string size = o.get("size").value_or("6x6");
     if (size != "6x6" && size != "7x9") return usage();
@@ -320,13 +305,8 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
             g.kinds.push_back(*kind);
         }
     }
-    g.minLength = std::stoi(o.get("min").value_or("4"));
-    g.maxLength = std::stoi(o.get("max").value_or("10"));
-    g.seed = std::stoull(o.get("seed").value_or("1"));
-    g.maxTiles = std::stoi(o.get("tiles").value_or("3"));
-    g.minTiles = std::stoi(o.get("min-tiles").value_or("1"));
-    g.minCircles = std::stoi(o.get("min-circles").value_or("0"));
-    const int count = std::stoi(o.get("count").value_or("5"));
+    int count = 5;
+    if (!readGeneratorOptions(o, g, count, err_)) return 2;
     const std::string catalogue =
         o.get("catalogue").value_or(g.size == BoardSize::Small6x6 ? "LevelBuild2nd" : "LevelBuildHard2nd");
     if (lv::boardColumns(catalogue) != columns(g.size)) {

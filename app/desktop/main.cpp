@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Store.h"
 #include "engine/desktop/DesktopPlatform.h"
 #include "engine/render/Renderer.h"
 #include "shell/Game.h"
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
             usage(stderr);
             return 2;
         }
+    }
+
+    const std::string storePath = options.storePath.empty() ? eng::FileStoreBackend::defaultPath() : options.storePath;
+    if (const std::string why = eng::FileStoreBackend::unusablePath(storePath); !why.empty()) {
+        std::fprintf(stderr, "vulmek: the settings file %s %s; give a file with --store PATH.\n", storePath.c_str(),
+                     why.c_str());
+        return 2;
     }
 
     eng::DesktopPlatform platform(options);

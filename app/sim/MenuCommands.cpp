@@ -6,6 +6,7 @@
 //                      (the list glides on after the release)
 //   wheel X Y DY       turn the mouse wheel over a screen point by DY screen pixels
 //                      (above 0 towards the end of a list), run one frame
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -66,8 +67,16 @@ void registerMenuCommands() {
             error = "usage: scroll X Y DY";
             return false;
         }
-        const float x = std::strtof(args[0].c_str(), nullptr), y = std::strtof(args[1].c_str(), nullptr),
-                    dy = std::strtof(args[2].c_str(), nullptr);
+        float v[3];
+        for (int i = 0; i < 3; ++i) {
+            char* end = nullptr;
+            v[i] = std::strtof(args[i].c_str(), &end);
+            if (args[i].empty() || *end != 0 || !std::isfinite(v[i])) {
+                error = "scroll: \"" + args[i] + "\" is not a number of pixels";
+                return false;
+            }
+        }
+        const float x = v[0], y = v[1], dy = v[2];
         auto& p = sim.platform();
         p.pointerDown({x, y});
         sim.frames(1);

@@ -9,6 +9,8 @@
 //   hintmode on|off          hint mode and a running hint display, as the hint
 //                            controller would set them ("off" = no hints at all;
 //                            "showing" = a hint display is still running)
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -25,7 +27,8 @@ namespace {
 bool toNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == 0;
+    // Pixels become floats: a number past float range (or inf, nan) is not one.
+    return !s.empty() && end && *end == 0 && std::isfinite(out) && std::fabs(out) <= FLT_MAX;
 }
 
 eng::Element* cellElement(eng::Engine& engine, int cell) {
@@ -36,7 +39,7 @@ eng::Element* cellElement(eng::Engine& engine, int cell) {
 
 bool dragFrom(Sim& sim, const std::string& cellText, float dx, float dy, std::string& error) {
     double c;
-    if (!toNumber(cellText, c) || c < 0 || c != static_cast<int>(c)) {
+    if (!toNumber(cellText, c) || !(c >= 0 && c <= 1000) || c != static_cast<int>(c)) {
         error = "swipe: \"" + cellText + "\" is not a cell number";
         return false;
     }

@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -156,8 +159,35 @@ bool parseFloat(const std::string& s, double& out) {
 
 bool parseInt(const std::string& s, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == 0;
+    return !s.empty() && end && *end == 0 && errno != ERANGE;
+}
+
+// A whole number that fits an int: "4294967297" must not wrap round to 1.
+bool parseSmallInt(const std::string& s, long long& out) {
+    return parseInt(s, out) && out >= INT_MIN && out <= INT_MAX;
+}
+
+// The byte offset of the first byte that is not part of valid UTF-8, or npos.
+size_t invalidUtf8At(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return i;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 0x2) return i;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8 either.
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return i;
+        i += len;
+    }
+    return std::string::npos;
 }
 
 // The check of a command's word count: false, with the usage line as the error,
@@ -274,6 +304,10 @@ bool Sim::commandWait(const std::vector<std::string>& w, const std::string&, std
         error = "wait: \"" + w[1] + "\" is not a number of seconds";
         return false;
     }
+    if (s / platform_->frameSeconds > INT_MAX) {
+        error = "wait: \"" + w[1] + "\" seconds is more frames than a wait can run";
+        return false;
+    }
     waitSeconds(s);
     return true;
 }
@@ -282,8 +316,8 @@ bool Sim::commandFrames(const std::vector<std::string>& w, const std::string&, s
     auto need = usageCheck(w, error);
     long long n;
     if (!need(2, "frames N")) return false;
-    if (!parseInt(w[1], n) || n < 0) {
-        error = "frames: \"" + w[1] + "\" is not a number of frames";
+    if (!parseSmallInt(w[1], n) || n < 0) {
+        error = "frames: \"" + w[1] + "\" is not a number of frames (0 to " + std::to_string(INT_MAX) + ")";
         return false;
     }
     frames(static_cast<int>(n));
@@ -294,7 +328,7 @@ bool Sim::commandScreen(const std::vector<std::string>& w, const std::string&, s
     auto need = usageCheck(w, error);
     long long n;
     if (!need(2, "screen N")) return false;
-    if (!parseInt(w[1], n) || !engine_->screenInfo(static_cast<int>(n))) {
+    if (!parseSmallInt(w[1], n) || !engine_->screenInfo(static_cast<int>(n))) {
         error = "screen: no screen number \"" + w[1] + "\" (0 to 16)";
         return false;
     }
@@ -325,6 +359,11 @@ bool Sim::commandStore(const std::vector<std::string>& w, const std::string&, st
             double v;
             if (!parseFloat(w[4], v)) {
                 error = "store set: \"" + w[4] + "\" is not a number";
+                return false;
+            }
+            // A float store cannot hold it: refused here rather than saved as inf (and read back as null).
+            if (std::fabs(v) > FLT_MAX) {
+                error = "store set: \"" + w[4] + "\" is outside the range of a float (about 3.4e38)";
                 return false;
             }
             store.setFloat(w[2], static_cast<float>(v));
@@ -363,7 +402,7 @@ bool Sim::commandPointer(const std::vector<std::string>& w, const std::string&, 
     const std::string& cmd = w[0];
     double x, y;
     if (!need(3, "down|up|move X Y")) return false;
-    if (!parseFloat(w[1], x) || !parseFloat(w[2], y)) {
+    if (!parseFloat(w[1], x) || !parseFloat(w[2], y) || std::fabs(x) > FLT_MAX || std::fabs(y) > FLT_MAX) {
         error = cmd + ": X and Y must be numbers (screen pixels)";
         return false;
     }
@@ -385,7 +424,7 @@ bool Sim::commandClick(const std::vector<std::string>& w, const std::string&, st
     if (w[1].rfind("level:", 0) == 0) {
         // A level button: the one whose text is N, scrolled into view first.
         long long n;
-        if (!parseInt(w[1].substr(6), n)) {
+        if (!parseSmallInt(w[1].substr(6), n)) {
             error = "click: \"" + w[1] + "\" is not level:NUMBER";
             return false;
         }
@@ -493,6 +532,12 @@ int Sim::runScript(std::istream& in, const std::string& scriptName) {
         }
         std::string error;
         int code = 2;
+        // Names, texts and the dump are UTF-8: a line that is not would stop the dump later.
+        if (const size_t bad = invalidUtf8At(line); bad != std::string::npos) {
+            std::cerr << scriptName << ":" << number << ": the line is not valid UTF-8 text (byte " << bad + 1
+                      << ")\n";
+            return 2;
+        }
         if (!runLine(line, error, code)) {
             std::cerr << scriptName << ":" << number << ": " << error << "\n";
             return code;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/sim/Sim.h"
+#include "engine/Store.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
             if (!value(v)) return usage("--seed needs a number");
             try {
                 size_t used = 0;
+                // stoull takes "-1" as 2^64 - 1: a sign is refused before it wraps round.
+                if (v.empty() || v[0] == '-' || v[0] == '+' || v[0] == ' ') throw std::invalid_argument(v);
                 opts.seed = std::stoull(v, &used);
                 if (used != v.size()) throw std::invalid_argument(v);
             } catch (const std::exception&) {
@@ -65,6 +68,12 @@ int main(int argc, char** argv) {
             script = a;
             haveScript = true;
         }
+    }
+
+    if (!opts.storePath.empty()) {
+        // Only a regular file (or a missing one) is read or replaced: never a folder or a device.
+        if (const std::string why = eng::FileStoreBackend::unusablePath(opts.storePath); !why.empty())
+            return usage("--store " + opts.storePath + " " + why + "; the settings need a file");
     }
 
     std::ifstream file;

@@ -46,10 +46,22 @@ StoreMap WebStoreBackend::load() {
     std::string text(raw);
     std::free(raw);
     std::string error;
-    if (FileStoreBackend::parse(text, values, error)) return values;
-    // Keep the unreadable value for a look later, and start afresh.
+    std::vector<std::string> dropped;
+    dropped_ = false;
+    const bool readable = FileStoreBackend::parse(text, values, error, &dropped);
+    if (readable && dropped.empty()) return values;
+    // Keep the unreadable value for a look later.
     const std::string aside = key() + ".corrupt";
     vulmek_storage_set(aside.c_str(), text.c_str());
+    if (readable) {
+        // Only the bad keys are left out; the mended value is stored at the first flush.
+        dropped_ = true;
+        std::string line = "vulmek: some saved settings could not be read and were left out (kept as they were under \"" +
+                           aside + "\"):";
+        for (const std::string& d : dropped) line += "\n  " + d;
+        vulmek_storage_console(line.c_str());
+        return values;
+    }
     const std::string line = "vulmek: the saved settings were unreadable (" + error + "); kept them under \"" + aside +
                              "\" and started as on a first run";
     vulmek_storage_console(line.c_str());
@@ -58,7 +70,9 @@ StoreMap WebStoreBackend::load() {
 
 bool WebStoreBackend::save(const StoreMap& values) {
     const std::string text = FileStoreBackend::serialise(values);
-    return vulmek_storage_set(key().c_str(), text.c_str()) != 0;
+    if (vulmek_storage_set(key().c_str(), text.c_str()) != 0) return true;
+    error_ = "the browser refused to store them (storage full, off, or a private window)";
+    return false;
 }
 
 }  // namespace eng

@@ -690,6 +690,31 @@ TEST(Validator, NeverThrowsOnACutOffFile) {
     }
 }
 
+// A key given twice keeps only its last value in the JSON reader: named, with the place.
+TEST(Validator, ADuplicateKeyIsNamed) {
+    LevelRecord rec = blankLevel("LevelBuild", "Level2");
+    std::string text = writeLevelFile(fileOf("LevelBuild", {rec}));
+    const std::size_t at = text.find("\"index\"");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"index\": 9, ");
+    const std::size_t second = at + std::string("\"index\": 9, ").size();  // the one named
+    std::vector<LevelError> errors;
+    parseLevelFile(text, "twice.json", errors);
+    ASSERT_EQ(errors.size(), 1u) << messages(errors)[0];
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(second), '\n');
+    EXPECT_EQ(errors[0].str(), "twice.json:" + std::to_string(line) + ":" +
+                                   std::to_string(second - text.rfind('\n', second)) +
+                                   ": duplicate key \"index\" in levels[0]; only its last value would be read");
+    // Same key in different objects, and a key escaped differently but equal, read right.
+    errors.clear();
+    parseLevelFile(R"({"catalogue": "LevelBuild", "levels": [{"name": "Level1"}, {"name": "Level2", "n\u0061me": 1}]})",
+                   "esc.json", errors);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].str().find("duplicate key \"name\" in levels[1]"), std::string::npos) << errors[0].str();
+    for (const std::string& m : messages(errors))
+        EXPECT_EQ(m.find("levels[0]"), std::string::npos) << m;
+}
+
 TEST(Validator, DeepNestingIsRefusedNotRecursed) {
     std::vector<LevelError> errors;
     LevelFile file;

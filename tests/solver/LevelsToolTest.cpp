@@ -174,5 +174,63 @@ TEST_F(LevelsToolTest, GenerateKeepsTheAskedTileAndCircleCounts) {
     }
 }
 
+// Every bad number or combination is named before anything runs, with exit code 2:
+// no uncaught exception, no wrap-round to SIZE_MAX, no write off the board, no hang.
+TEST_F(LevelsToolTest, BadNumericOptionsAreNamedUpFront) {
+    lv::LevelFile f;
+    f.catalogue = "LevelBuild";
+    f.levels.push_back(record("Level1", 1, {{0, 1}, {2, 11}}, {{2, 1}}, {{2, 1}}));
+    const std::string path = writeFile(f);
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"solve", "--max-states", "abc", path, "Level1"}, "--max-states abc: not a whole number from 1 to "},
+        {{"solve", "--max-states", "-1", path, "Level1"}, "--max-states -1: not a whole number"},
+        {{"verify", "--max-states", "0", path}, "--max-states 0: not a whole number from 1"},
+        {{"verify", "--max-states", "12x", path}, "--max-states 12x:"},
+        {{"verify", "--max-states", "99999999999999999999999", path}, "--max-states 99999999999999999999999:"},
+        {{"stats", "--dead-cap", " 5", path}, "--dead-cap  5:"},
+        {{"generate", "--count", "99999999999"}, "--count 99999999999: not a whole number from 1 to 100000"},
+        {{"generate", "--count", "-1"}, "--count -1:"},
+        {{"generate", "--tiles", "40"}, "--tiles 40: not a whole number from 1 to 16"},
+        {{"generate", "--tiles", "0"}, "--tiles 0:"},
+        {{"generate", "--min", "10", "--max", "2"}, "--min 10 is more than --max 2"},
+        {{"generate", "--min", "+4"}, "--min +4:"},
+        {{"generate", "--max", "4.5"}, "--max 4.5:"},
+        {{"generate", "--min-tiles", "5"}, "--min-tiles 5 is more than --tiles 3"},
+        {{"generate", "--min-circles", "4", "--tiles", "3"}, "--min-circles 4 is more than --tiles 3"},
+        {{"generate", "--seed", "-3"}, "--seed -3:"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + ' ';
+        EXPECT_EQ(run(c.args), 2) << line;
+        EXPECT_NE(err_.str().find(c.message), std::string::npos) << line << "\n" << err_.str();
+        EXPECT_EQ(out_.str(), "") << line;
+    }
+}
+
+// The largest tile count the options allow still fits the smaller board.
+TEST_F(LevelsToolTest, GenerateWithTheMostTilesStaysOnTheBoard) {
+    const int code = run({"generate", "--size", "6x6", "--tiles", "16", "--min-tiles", "16", "--count", "1",
+                          "--min", "1", "--max", "3"});
+    ASSERT_EQ(code, 0) << err_.str();
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(out_.str(), "generated.json", errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(file.levels.size(), 1u);
+}
+
+TEST_F(LevelsToolTest, VerifyNamesADirectoryOrAMissingFile) {
+    const std::string dir = ::testing::TempDir();
+    EXPECT_EQ(run({"verify", dir}), 1);
+    EXPECT_NE(err_.str().find(dir + ": is a directory"), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find("JSON syntax error"), std::string::npos) << err_.str();
+    EXPECT_NE(out_.str().find("FAIL " + dir), std::string::npos) << out_.str();
+    EXPECT_EQ(run({"show", dir + "/no-such-levels.json", "Level1"}), 1);
+    EXPECT_NE(err_.str().find("no-such-levels.json: does not exist"), std::string::npos) << err_.str();
+}
+
 }  // namespace
 }  // namespace vulmek::tools

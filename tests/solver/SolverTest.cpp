@@ -2,6 +2,8 @@
 // the lower bound along solutions, hint-rank order, unsolvable boards and dead ends.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BoardFixture.h"
 #include "SampleLevels.h"
 #include "Solver.h"
@@ -162,6 +164,40 @@ TEST(SolverSearches, FollowsHintRanks) {
     EXPECT_GE(order.moves.size(), free.moves.size());
     for (std::size_t k = 1; k < order.eraseOrder.size(); ++k)
         EXPECT_LE(level.circles()[order.eraseOrder[k - 1]].rank, level.circles()[order.eraseOrder[k]].rank);
+}
+
+// Numbers at the ends of the 32-bit range are legal level values (the game holds them
+// there): the lower bound must not overflow on them, nor size its tables by their spread.
+TEST(SolverSearches, NumbersAtThe32BitLimits) {
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> cells;  // position -> (code, value) packed below
+        std::vector<int> values;
+        bool solvable;
+    } cases[] = {
+        // A blue tile at the top next to a blue circle at the top: one move erases it.
+        {"top", {{0, 1}, {1, 11}}, {hi - 1, hi}, true},
+        // A tile at the bottom and circles at both ends, plus a calcul circle of the largest amount.
+        {"both ends", {{0, 1}, {1, 11}, {7, 11}, {14, 16}}, {lo, lo + 1, hi, lo}, false},
+        {"far apart", {{0, 1}, {5, 11}}, {lo, hi}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> codes(36, 0), values(36, 0), colours(36, 0), clues(36, 0);
+        for (std::size_t i = 0; i < c.cells.size(); ++i) {
+            codes[c.cells[i].first] = c.cells[i].second;
+            values[c.cells[i].first] = c.values[i];
+        }
+        const Level level(BoardSize::Small6x6, codes, values, colours, clues);
+        ASSERT_TRUE(level.valid()) << c.what;
+        Solver solver(level);
+        SolveOptions options;
+        options.maxStates = 20'000;
+        options.maxLength = 20;
+        const SolveReport r = solver.solve(options);
+        EXPECT_EQ(r.solved(), c.solvable) << c.what;
+        if (r.solved()) expectWinningReplay(level, r);
+    }
 }
 
 TEST(SolverSearches, MoreCirclesThanTilesIsUnsolvable) {
