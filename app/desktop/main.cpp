@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopPlatform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RestingPresenter.h"
 #include "shell/Game.h"
 
 namespace {
@@ -94,25 +95,7 @@ int main(int argc, char** argv) {
 
         // Draws only when the picture would change: a still screen costs
         // almost nothing, and the loop slows down until input arrives.
-        struct IdlePresenter : eng::Presenter {
-            eng::Renderer& r;
-            eng::DesktopPlatform& p;
-            uint64_t last = 0;
-            int stillFrames = 0;
-            bool drew = false;
-            IdlePresenter(eng::Renderer& renderer, eng::DesktopPlatform& platform) : r(renderer), p(platform) {}
-            void present(eng::Engine& e) override {
-                const uint64_t sig = r.sceneSignature(e);
-                const bool moving = r.animating(e);
-                drew = moving || sig != last || stillFrames < 2;
-                stillFrames = (sig == last && !moving) ? stillFrames + 1 : 0;
-                last = sig;
-                if (drew) {
-                    r.present(e);
-                    p.swap();
-                }
-            }
-        } presenter(renderer, platform);
+        eng::RestingPresenter presenter(renderer, [&platform] { platform.swap(); });
         engine.setPresenter(&presenter);
         engine.boot(0);
 
@@ -121,7 +104,7 @@ int main(int argc, char** argv) {
             bool input = platform.pumpEvents(engine);
             if (platform.quitRequested()) break;
             // Idle: nothing moved for a second and no input: tick slowly until something happens.
-            if (!input && presenter.stillFrames > 30) {
+            if (!input && presenter.resting()) {
                 platform.waitEvents(engine, 100);
                 if (platform.quitRequested()) break;
             }
