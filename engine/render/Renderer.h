@@ -71,6 +71,11 @@ public:
         Moving,   // static, bursts, bodies showing a live camera: every frame
     };
     Motion motion(Engine& engine);
+    // The tube shows a live camera's picture.
+    bool liveReflection() const {
+        const TvFilter& f = tvFilter();
+        return f.enabled && f.reflectionOn && f.reflectionCamera;
+    }
     // True when the picture changes on its own: static, a live camera, particles.
     bool animating(Engine& engine) { return motion(engine) != Motion::Still; }
 

@@ -28,7 +28,15 @@ void RestingPresenter::present(Engine& engine) {
         pending_ = 0;
         return;
     }
-    if (pending_ + 1e-4f < 1.0f / kAmbientRate) return;
+    float rate = kAmbientRate;
+    if (resting()) {
+        if (!renderer_.liveReflection()) {
+            pending_ = 0;  // the sparkles keep their last picture; their time waits with them
+            return;
+        }
+        rate = kRestingCameraRate;
+    }
+    if (pending_ + 1e-4f < 1.0f / rate) return;
     const bool drew = renderer_.drawAmbient(engine, pending_);
     pending_ = 0;
     if (drew) {

@@ -1,8 +1,11 @@
 // The presenter of the window front ends (desktop and browser): draws a frame
 // only when the picture would change, so a still screen costs almost nothing.
 // What changes by itself on a still screen (looping sparkles, the tube's live
-// reflection) is redrawn a few times a second on the renderer's cheap path,
-// only where it is; static, bursts and anything that moves are drawn every frame.
+// reflection) is redrawn ten times a second on the renderer's cheap path, only
+// where it is; static, bursts and anything that moves are drawn every frame.
+// Once the screen rests (a second with nothing else), the sparkles stay as
+// they were last drawn (a software renderer spends a tenth of a core on them
+// even so) and the reflection follows its camera five times a second.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +19,10 @@ class Renderer;
 
 class RestingPresenter : public Presenter {
 public:
-    // Redraws a second of a still screen's sparkles and reflection.
+    // Redraws a second of a still screen's sparkles and reflection, then of
+    // the reflection alone once the screen rests.
     static constexpr float kAmbientRate = 10;
+    static constexpr float kRestingCameraRate = 5;
     // Frames with nothing but those before the screen counts as resting.
     static constexpr int kRestAfter = 30;
 

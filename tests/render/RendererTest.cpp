@@ -544,7 +544,8 @@ TEST_F(RendererTest, AnAmbientFrameLooksLikeAWholeFrameAndTouchesOnlyTheSparkles
 }
 
 // The window front ends' presenter: a still screen with sparkles is drawn
-// whole twice, then a few cheap frames a second, and rests; a change is drawn whole.
+// whole twice, then cheap frames ten times a second; after a second it rests
+// and the sparkles keep their picture; a change is drawn whole.
 TEST_F(RendererTest, RestingPresenterDrawsAStillScreensSparklesAtALowRate) {
     REQUIRE_GL();
     rendertest::Scene s(R"({"elements": [
@@ -558,13 +559,17 @@ TEST_F(RendererTest, RestingPresenterDrawsAStillScreensSparklesAtALowRate) {
     int shown = 0;
     eng::RestingPresenter presenter(*r, [&] { ++shown; });
     s.engine->setPresenter(&presenter);
-    s.frames(60);  // two seconds
+    s.frames(eng::RestingPresenter::kRestAfter);  // a second
     EXPECT_LE(presenter.fullFrames(), 3u);
-    const double rate = static_cast<double>(presenter.ambientFrames()) / 2.0;
+    const double rate = static_cast<double>(presenter.ambientFrames());
     EXPECT_GE(rate, eng::RestingPresenter::kAmbientRate * 0.7);
     EXPECT_LE(rate, eng::RestingPresenter::kAmbientRate * 1.1);
     EXPECT_EQ(static_cast<uint64_t>(shown), presenter.fullFrames() + presenter.ambientFrames());
+    s.frames(2);
     EXPECT_TRUE(presenter.resting());
+    const int restingFrom = shown;
+    s.frames(90);
+    EXPECT_EQ(shown, restingFrom) << "resting: nothing drawn for three seconds";
 
     const uint64_t full = presenter.fullFrames();
     s.engine->find("t")->localPosition.x = 40;
