@@ -1112,7 +1112,7 @@ void Renderer::ensureKeptOutput() {
     boundTex_ = 0;
 }
 
-bool Renderer::drawAmbient(Engine& engine, float dt) {
+bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
     if (!ok_) return false;
     const IVec2 screen = engine.platform().screenSize();
     if (!sceneDrawn_ || screen != sceneSize_ || outputSize_.x <= 0 || outputSize_.y <= 0) {
@@ -1129,7 +1129,7 @@ bool Renderer::drawAmbient(Engine& engine, float dt) {
     for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
         root->visit(
             [&](Element& e) {
-                if (!e.particles) return;
+                if (!e.particles || !sparkles) return;
                 ParticleEffect& fx = *e.particles;
                 PixelRect before, after;
                 const bool had = sparkleBounds(fx, ppu_, camOrigin_, sceneHalf_, before);

@@ -85,9 +85,10 @@ public:
     // those places (over all of it when the reflection's camera brought a
     // new picture), keeping the grain of the last full frame, so everything
     // else stays exactly as it was. The output is kept in a picture of its
-    // own, since a window's back buffer is lost at every swap. Returns false
-    // when nothing needed drawing (the output is then as it was).
-    bool drawAmbient(Engine& engine, float dt);
+    // own, since a window's back buffer is lost at every swap. Without
+    // `sparkles` the particles stay as they are and only a new camera picture
+    // is drawn. Returns false when nothing needed drawing (the output is then as it was).
+    bool drawAmbient(Engine& engine, float dt, bool sparkles = true);
 
     // The last output frame's pixels, rows top to bottom.
     bool readOutput(ImageRgba& out);

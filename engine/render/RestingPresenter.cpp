@@ -28,15 +28,20 @@ void RestingPresenter::present(Engine& engine) {
         pending_ = 0;
         return;
     }
-    float rate = kAmbientRate;
     if (resting()) {
-        if (!renderer_.liveReflection()) {
-            pending_ = 0;  // the sparkles keep their last picture; their time waits with them
-            return;
+        // The sparkles keep their last picture; their time waits with them.
+        pending_ = 0;
+        if (!renderer_.liveReflection()) return;
+        camera_ += engine.deltaTime();
+        if (camera_ + 1e-4f < 1.0f / kRestingCameraRate) return;
+        camera_ = 0;
+        if (renderer_.drawAmbient(engine, 0, false)) {
+            ++ambient_;
+            if (show_) show_();
         }
-        rate = kRestingCameraRate;
+        return;
     }
-    if (pending_ + 1e-4f < 1.0f / rate) return;
+    if (pending_ + 1e-4f < 1.0f / kAmbientRate) return;
     const bool drew = renderer_.drawAmbient(engine, pending_);
     pending_ = 0;
     if (drew) {

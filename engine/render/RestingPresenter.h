@@ -5,7 +5,7 @@
 // where it is; static, bursts and anything that moves are drawn every frame.
 // Once the screen rests (a second with nothing else), the sparkles stay as
 // they were last drawn (a software renderer spends a tenth of a core on them
-// even so) and the reflection follows its camera five times a second.
+// even so) and the reflection follows its camera three times a second.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ public:
     // Redraws a second of a still screen's sparkles and reflection, then of
     // the reflection alone once the screen rests.
     static constexpr float kAmbientRate = 10;
-    static constexpr float kRestingCameraRate = 5;
+    static constexpr float kRestingCameraRate = 3;
     // Frames with nothing but those before the screen counts as resting.
     static constexpr int kRestAfter = 30;
 
@@ -44,6 +44,7 @@ private:
     uint64_t last_ = 0;
     int stillFrames_ = 0;
     float pending_ = 0;  // seconds the sparkles have not been moved on by
+    float camera_ = 0;   // seconds since the resting reflection was last drawn
     uint64_t full_ = 0, ambient_ = 0;
 };
 
