@@ -281,52 +281,61 @@ std::string forContext(const char* src) {
 }
 }  // namespace
 
-unsigned Renderer::compile(const char* vs, const char* fs, const char* what, const char* defines) {
+Renderer::Program Renderer::compile(const char* vs, const char* fs, const char* what, const char* defines) {
+    // No status is asked for here: a browser answers each question with a
+    // round trip to its GPU process, so every program is started first and
+    // checked once all are under way (see finish()).
     auto stage = [&](GLenum type, const char* text) -> unsigned {
         std::string source = forContext(text);
         // Definitions go just after the #version line.
         const size_t eol = source.find('\n');
         if (defines && *defines && eol != std::string::npos) source.insert(eol + 1, defines);
         const char* src = source.c_str();
-        unsigned s = gl::CreateShader(type);
-        gl::ShaderSource(s, 1, &src, nullptr);
-        gl::CompileShader(s);
-        GLint okc = 0;
-        gl::GetShaderiv(s, GL_COMPILE_STATUS, &okc);
-        if (!okc) {
-            char log[2048] = {};
-            gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-            error_ = std::string("the ") + what + " shader does not compile: " + log;
-            gl::DeleteShader(s);
-            return 0;
-        }
-        return s;
+        unsigned sh = gl::CreateShader(type);
+        gl::ShaderSource(sh, 1, &src, nullptr);
+        gl::CompileShader(sh);
+        return sh;
     };
-    unsigned v = stage(GL_VERTEX_SHADER, vs);
-    if (!v) return 0;
-    unsigned f = stage(GL_FRAGMENT_SHADER, fs);
-    if (!f) {
-        gl::DeleteShader(v);
-        return 0;
-    }
-    unsigned p = gl::CreateProgram();
-    gl::AttachShader(p, v);
-    gl::AttachShader(p, f);
+    Program p;
+    p.what = what;
+    p.vs = stage(GL_VERTEX_SHADER, vs);
+    p.fs = stage(GL_FRAGMENT_SHADER, fs);
+    p.id = gl::CreateProgram();
+    gl::AttachShader(p.id, p.vs);
+    gl::AttachShader(p.id, p.fs);
     const char* attrs[] = {"a_pos", "a_local", "a_half", "a_color", "a_params", "a_uv"};
-    for (unsigned i = 0; i < 6; ++i) gl::BindAttribLocation(p, i, attrs[i]);
-    gl::LinkProgram(p);
-    gl::DeleteShader(v);
-    gl::DeleteShader(f);
-    GLint okl = 0;
-    gl::GetProgramiv(p, GL_LINK_STATUS, &okl);
-    if (!okl) {
-        char log[2048] = {};
-        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
-        error_ = std::string("the ") + what + " shader does not link: " + log;
-        gl::DeleteProgram(p);
-        return 0;
-    }
+    for (unsigned i = 0; i < 6; ++i) gl::BindAttribLocation(p.id, i, attrs[i]);
+    gl::LinkProgram(p.id);
     return p;
+}
+
+unsigned Renderer::finish(Program& p) {
+    GLint linked = 0;
+    gl::GetProgramiv(p.id, GL_LINK_STATUS, &linked);
+    if (!linked && error_.empty()) {
+        // Which stage failed, in the driver's words.
+        for (unsigned sh : {p.vs, p.fs}) {
+            GLint okc = 0;
+            gl::GetShaderiv(sh, GL_COMPILE_STATUS, &okc);
+            if (okc) continue;
+            char log[2048] = {};
+            gl::GetShaderInfoLog(sh, sizeof log, nullptr, log);
+            error_ = std::string("the ") + p.what + " shader does not compile: " + log;
+            break;
+        }
+        if (error_.empty()) {
+            char log[2048] = {};
+            gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            error_ = std::string("the ") + p.what + " shader does not link: " + log;
+        }
+    }
+    gl::DeleteShader(p.vs);
+    gl::DeleteShader(p.fs);
+    if (!linked) {
+        gl::DeleteProgram(p.id);
+        p.id = 0;
+    }
+    return p.id;
 }
 
 bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
@@ -336,15 +345,22 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
         return false;
     }
     if (!text_.load(read, error_)) return false;
+    Program shapes[kVariants];
     for (int v = 0; v < kVariants; ++v) {
         const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
-        shapePrograms_[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
-        if (!shapePrograms_[v]) return false;
+        shapes[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
+    }
+    Program tv = compile(kTvVs, kTvFs, "television");
+    Program copy = compile(kTvVs, kCopyFs, "copy");
+    bool linked = true;
+    for (int v = 0; v < kVariants; ++v) linked = (shapePrograms_[v] = finish(shapes[v])) != 0 && linked;
+    linked = (tvProgram_ = finish(tv)) != 0 && linked;
+    linked = (copyProgram_ = finish(copy)) != 0 && linked;
+    if (!linked) return false;
+    for (int v = 0; v < kVariants; ++v) {
         uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
         uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
     }
-    tvProgram_ = compile(kTvVs, kTvFs, "television");
-    if (!tvProgram_) return false;
     uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
     uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
     uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
@@ -358,8 +374,6 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
     uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
     uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
-    copyProgram_ = compile(kTvVs, kCopyFs, "copy");
-    if (!copyProgram_) return false;
     uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
     uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
 
@@ -497,9 +511,14 @@ bool Renderer::quadOutsideCull(Vec2 c, Vec2 qh) const {
 void Renderer::flush() {
     if (verts_.empty()) return;
     if (boundTex_ == atlas_ && text_.atlasDirty()) {
-        gl::BindTexture(GL_TEXTURE_2D, atlas_);
-        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TextSystem::kAtlasSize, TextSystem::kAtlasSize, GL_RGBA,
-                          GL_UNSIGNED_BYTE, text_.atlasPixels().data());
+        // Only the rows new glyphs went into: a whole atlas is 4 MB, and a
+        // browser copies every byte to its GPU process.
+        const int first = text_.atlasDirtyFirstRow(), end = std::min(text_.atlasDirtyEndRow(), TextSystem::kAtlasSize);
+        if (end > first) {
+            gl::BindTexture(GL_TEXTURE_2D, atlas_);
+            gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, TextSystem::kAtlasSize, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                              text_.atlasPixels().data() + static_cast<size_t>(first) * TextSystem::kAtlasSize * 4);
+        }
         text_.clearAtlasDirty();
     }
     if (clip_.on || culling_) {

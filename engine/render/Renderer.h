@@ -137,7 +137,13 @@ private:
     };
 
     bool init(gl::ProcLookup lookup, const TextSystem::Reader& read);
-    unsigned compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
+    struct Program {
+        unsigned id = 0, vs = 0, fs = 0;
+        const char* what = "";
+    };
+    // Starts a program; finish() checks it (0 and error_ set when it failed).
+    Program compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
+    unsigned finish(Program& p);
     void ensureSceneTarget(IVec2 size);
     void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq);
     void drawElement(Engine& engine, Element& e);

@@ -246,6 +246,8 @@ void WebPlatform::run(Engine& engine) {
     if (presenter_) engine.setPresenter(presenter_.get());
     // The page's animation frames; tick() keeps to the game's frame rate.
     emscripten_set_main_loop_arg(mainLoop, this, 0, 0);
+    // The first frame at once, not an animation frame later.
+    tick(emscripten_get_now());
 }
 
 void WebPlatform::tick(double nowMs) {
