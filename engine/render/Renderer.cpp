@@ -48,6 +48,7 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D u_tex;
+uniform float u_plain;  // 1 while the batch's texture is the white one: no fetch needed
 varying vec2 v_local;
 varying vec2 v_half;
 varying vec4 v_color;
@@ -72,16 +73,16 @@ void main() {
     float aa = 0.65 + v_params.w;
     float a = 1.0;
 #if VARIANT == 0
-    col *= texture2D(u_tex, v_uv);
+    if (u_plain < 0.5) col *= texture2D(u_tex, v_uv);
     if (v_params.x > 6.5) a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, 0.0));
 #elif VARIANT == 1
     float kind = v_params.x;
     if (kind < 1.5) {
         a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, v_params.y));
-        col *= texture2D(u_tex, v_uv);
+        if (u_plain < 0.5) col *= texture2D(u_tex, v_uv);
     } else if (kind < 2.5) {
         a = 1.0 - smoothstep(-aa, aa, sdEllipse(v_local, v_half));
-        col *= texture2D(u_tex, v_uv);
+        if (u_plain < 0.5) col *= texture2D(u_tex, v_uv);
     } else if (kind < 3.5) {
         float w = v_params.z * 0.5;
         a = 1.0 - smoothstep(-aa, aa, abs(sdEllipse(v_local, v_half) + w) - w);
@@ -360,6 +361,7 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     for (int v = 0; v < kVariants; ++v) {
         uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
         uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
+        uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
     }
     uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
     uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
@@ -468,7 +470,8 @@ void Renderer::setClip(const ClipRect& clip) {
 
 void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft, float u0,
                     float v0, float u1, float v1) {
-    if (culling_ && quadOutsideCull(c, qh)) return;
+    // Nothing of it in the picture (a panel waiting off screen), or outside the part being redrawn.
+    if (quadOutside(c, qh, {0, 0, sceneSize_.x, sceneSize_.y}) || (culling_ && quadOutside(c, qh, cull_))) return;
     const int variant = kind < 0.5f || kind > 6.5f ? 0 : kind < 4.5f ? 1 : kind < 5.5f ? 2 : 3;
     if (variant != variant_) {
         flush();
@@ -496,7 +499,7 @@ void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1,
     ++quads_;
 }
 
-bool Renderer::quadOutsideCull(Vec2 c, Vec2 qh) const {
+bool Renderer::quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const {
     // A turned quad reaches at most its half diagonal from its pivot's turn of the centre.
     float rx = qh.x, ry = qh.y;
     if (turn_.on) {
@@ -504,8 +507,8 @@ bool Renderer::quadOutsideCull(Vec2 c, Vec2 qh) const {
         c = {turn_.pivot.x + dx * turn_.cos - dy * turn_.sin, turn_.pivot.y + dx * turn_.sin + dy * turn_.cos};
         rx = ry = std::sqrt(qh.x * qh.x + qh.y * qh.y);
     }
-    return c.x + rx < static_cast<float>(cull_.x) || c.x - rx > static_cast<float>(cull_.x + cull_.w) ||
-           c.y + ry < static_cast<float>(cull_.y) || c.y - ry > static_cast<float>(cull_.y + cull_.h);
+    return c.x + rx < static_cast<float>(r.x) || c.x - rx > static_cast<float>(r.x + r.w) ||
+           c.y + ry < static_cast<float>(r.y) || c.y - ry > static_cast<float>(r.y + r.h);
 }
 
 void Renderer::flush() {
@@ -541,6 +544,7 @@ void Renderer::flush() {
     gl::UseProgram(shapePrograms_[v]);
     gl::Uniform2f(uShapeTarget_[v], static_cast<float>(sceneSize_.x), static_cast<float>(sceneSize_.y));
     gl::Uniform1i(uShapeTex_[v], 0);
+    gl::Uniform1f(uShapePlain_[v], boundTex_ == white_ || boundTex_ == 0 ? 1.0f : 0.0f);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, boundTex_ ? boundTex_ : white_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -1014,13 +1018,59 @@ void Renderer::drawScene(Engine& engine, const PixelRect* only) {
                      [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
     boundTex_ = white_;
     clip_ = {};
-    for (auto& it : items) {
-        setClip(it.clip);
-        drawElement(engine, *it.element);
+    auto first = items.begin();
+    if (first != items.end() && clearsTheScene(*first->element, first->clip)) {
+        // A plain opaque rectangle under everything, covering the picture (a
+        // screen's background): its inside is a clear, only its edge rows and
+        // columns, where it may blend with the clear colour, are drawn.
+        const Element& bg = *first->element;
+        const Color c = bg.body->color;
+        const PixelRect whole = only ? *only : PixelRect{0, 0, screen.x, screen.y};
+        const PixelRect inside{2, 2, screen.x - 4, screen.y - 4};
+        const int x0 = std::max(whole.x, inside.x), y0 = std::max(whole.y, inside.y);
+        const int x1 = std::min(whole.x + whole.w, inside.x + inside.w), y1 = std::min(whole.y + whole.h, inside.y + inside.h);
+        if (x1 > x0 && y1 > y0) {
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+            gl::ClearColor(std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1);
+            gl::Clear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool wasCulling = culling_;
+        const PixelRect wasCull = cull_;
+        const PixelRect strips[] = {{0, 0, screen.x, 2}, {0, screen.y - 2, screen.x, 2}, {0, 2, 2, screen.y - 4},
+                                    {screen.x - 2, 2, 2, screen.y - 4}};
+        for (const PixelRect& strip : strips) {
+            const int sx0 = std::max(whole.x, strip.x), sy0 = std::max(whole.y, strip.y);
+            const int sx1 = std::min(whole.x + whole.w, strip.x + strip.w), sy1 = std::min(whole.y + whole.h, strip.y + strip.h);
+            if (sx1 <= sx0 || sy1 <= sy0) continue;
+            culling_ = true;
+            cull_ = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+            drawElement(engine, *first->element);
+            flush();
+        }
+        culling_ = wasCulling;
+        cull_ = wasCull;
+        ++first;
+    }
+    for (auto it = first; it != items.end(); ++it) {
+        setClip(it->clip);
+        drawElement(engine, *it->element);
     }
     flush();
     culling_ = false;
     gl::Disable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::clearsTheScene(const Element& e, const ClipRect& clip) const {
+    if (clip.on || !e.body || !e.body->visible || e.body->shape != Shape::Rect || !e.body->picture.empty()) return false;
+    if (e.text || e.particles || e.toggle || e.slider || e.button || e.body->color.a < 1.0f) return false;
+    if (std::fmod(e.worldRotation().z, 360.0f) != 0) return false;
+    const Vec3 s = e.worldScale(), p = e.worldPosition();
+    const Vec2 c = toPixels({p.x, p.y});
+    const Vec2 half{std::fabs(e.size.x * s.x) * 0.5f * ppu_, std::fabs(e.size.y * s.y) * 0.5f * ppu_};
+    // Its edge, smoothed over 0.65 px, stays out of the cleared inside (2 px in from the picture's edge).
+    return c.x - half.x <= 1.0f && c.y - half.y <= 1.0f && c.x + half.x >= static_cast<float>(sceneSize_.x) - 1.0f &&
+           c.y + half.y >= static_cast<float>(sceneSize_.y) - 1.0f;
 }
 
 void Renderer::draw(Engine& engine, float dt) {

@@ -167,7 +167,9 @@ private:
     // The output rectangle (output pixels) that shows a rectangle of the scene, filter included.
     PixelRect outputRectOf(Engine& engine, const PixelRect& scene) const;
     void ensureKeptOutput();
-    bool quadOutsideCull(Vec2 c, Vec2 qh) const;
+    bool quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const;
+    // A plain opaque rectangle covering the whole picture, first to be drawn: drawn as a clear.
+    bool clearsTheScene(const Element& e, const ClipRect& clip) const;
 
     bool ok_ = false;
     std::string error_;
@@ -226,7 +228,8 @@ private:
     uint64_t reflUpdates_ = 0;   // camera frames in the kept picture's reflection
 
     // Uniform locations.
-    int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1};
+    int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1},
+        uShapePlain_[kVariants] = {-1, -1, -1, -1};
     int uTvScene_ = -1, uTvRefl_ = -1, uTvRect_ = -1, uTvOut_ = -1, uTvTime_ = -1, uTvStatic_ = -1,
         uTvScan_ = -1, uTvFringe_ = -1, uTvReflOn_ = -1, uTvPreset_ = -1, uTvTexel_ = -1, uTvBezel_ = -1,
         uTvReflRect_ = -1;
