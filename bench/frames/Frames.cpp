@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,7 +20,35 @@
 #include "engine/render/Gl.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
+#if __has_include("engine/render/RestingPresenter.h")
 #include "engine/render/RestingPresenter.h"
+using StillPresenter = eng::RestingPresenter;
+#else
+// An older tree (before/after figures): its desktop program's presenter, which
+// draws whole whenever the picture changes or animates by itself.
+struct StillPresenter : eng::Presenter {
+    eng::Renderer& r;
+    std::function<void()> show;
+    uint64_t last = 0, drawn = 0;
+    int stillFrames = 0;
+    StillPresenter(eng::Renderer& renderer, std::function<void()> s) : r(renderer), show(std::move(s)) {}
+    void present(eng::Engine& e) override {
+        const uint64_t sig = r.sceneSignature(e);
+        const bool moving = r.animating(e);
+        const bool draw = moving || sig != last || stillFrames < 2;
+        stillFrames = (sig == last && !moving) ? stillFrames + 1 : 0;
+        last = sig;
+        if (draw) {
+            r.present(e);
+            show();
+            ++drawn;
+        }
+    }
+    bool resting() const { return stillFrames > 30; }
+    uint64_t fullFrames() const { return drawn; }
+    uint64_t ambientFrames() const { return 0; }
+};
+#endif
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -91,7 +120,7 @@ int main(int argc, char** argv) {
         sim.runLine("wait 2", error, code);  // the colour fringe fades, the scan lines sweep away
         // The desktop program's loop: 30 frames a second, a tenth of a second
         // between frames once the presenter rests; frame time is wall time.
-        eng::RestingPresenter presenter(*r, [] { eng::gl::Finish(); });
+        StillPresenter presenter(*r, [] { eng::gl::Finish(); });
         engine.setPresenter(&presenter);
         const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
         double last = w0;
