@@ -655,8 +655,13 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
         // turns about its own centre and stays below the tile.
         const Vec2 pivot = turn_.pivot;
         turn_.pivot = sc;
-        quad(sc, half, {half.x + soft * 2, half.y + soft * 2}, {0, 0, 0, 0.26f * col.a},
-             b.shape == Shape::Disc ? kDisc : kRounded, radius, 0, soft);
+        // The quad ends where the shadow does: past its smoothing (0.65 + soft,
+        // see the shape shader) from the edge, a pixel more to be sure. (An
+        // oval's distance runs slower along its long axis: scaled by it.)
+        const float reach = 0.65f + soft + 1.0f;
+        const Vec2 grow = b.shape == Shape::Disc ? Vec2{half.x * reach / m, half.y * reach / m} : Vec2{reach, reach};
+        quad(sc, half, {half.x + std::min(soft * 2, grow.x), half.y + std::min(soft * 2, grow.y)},
+             {0, 0, 0, 0.26f * col.a}, b.shape == Shape::Disc ? kDisc : kRounded, radius, 0, soft);
         turn_.pivot = pivot;
     }
     useTexture(pic ? pic->id : white_);
