@@ -10,7 +10,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { openPhone, siteDir, probe, tapElement, waitForScreen, startGame, PHONE } from "../../tests/browser/harness.mjs";
+import { openPhone, siteDir, probe, tapElement, waitForScreen, startGame, openSevenByNineLevels } from "../../tests/browser/harness.mjs";
 import { serve } from "../../web/serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -86,17 +86,7 @@ try {
   // A still 7 x 9 play screen: its set opened, its busiest level, the tutorial put away.
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: false });
   await startGame(phone);
-  await page.evaluate(() => {
-    const s = JSON.parse(localStorage.getItem("vulmek:settings"));
-    s.ints.Score2 = 100;
-    localStorage.setItem("vulmek:settings", JSON.stringify(s));
-  });
-  await startGame(phone);
-  for (const [h, screen] of [["GoToMode", "Mode"], ["GoToDifficulty", "Difficulty"], ["GoToNotEasy", "NotEasy"]]) {
-    await tapElement(phone, "handler", h);
-    await waitForScreen(phone, screen);
-    await page.waitForTimeout(600);
-  }
+  await openSevenByNineLevels(phone);
   await tapElement(phone, "handler", "Level3");
   await waitForScreen(phone, "NotEasyGrid");
   await page.waitForTimeout(4000);

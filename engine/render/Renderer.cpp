@@ -419,18 +419,25 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     return true;
 }
 
-void Renderer::ensureSceneTarget(IVec2 size) {
-    if (sceneFbo_ && size == sceneSize_) return;
-    if (!sceneTex_) gl::GenTextures(1, &sceneTex_);
-    gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+namespace {
+// A picture to draw into: the texture (made on first use) sized anew, and its framebuffer.
+void makeTarget(unsigned& tex, unsigned& fbo, IVec2 size, GLint filter) {
+    if (!tex) gl::GenTextures(1, &tex);
+    gl::BindTexture(GL_TEXTURE_2D, tex);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (!sceneFbo_) gl::GenFramebuffers(1, &sceneFbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+    if (!fbo) gl::GenFramebuffers(1, &fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+}
+}  // namespace
+
+void Renderer::ensureSceneTarget(IVec2 size) {
+    if (sceneFbo_ && size == sceneSize_) return;
+    makeTarget(sceneTex_, sceneFbo_, size, GL_LINEAR);
     sceneSize_ = size;
     boundTex_ = 0;
 }
@@ -1171,16 +1178,7 @@ PixelRect Renderer::outputRectOf(Engine& engine, const PixelRect& sr) const {
 
 void Renderer::ensureKeptOutput() {
     if (keptFbo_ && keptSize_ == outputSize_) return;
-    if (!keptTex_) gl::GenTextures(1, &keptTex_);
-    gl::BindTexture(GL_TEXTURE_2D, keptTex_);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, outputSize_.x, outputSize_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (!keptFbo_) gl::GenFramebuffers(1, &keptFbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTex_, 0);
+    makeTarget(keptTex_, keptFbo_, outputSize_, GL_NEAREST);
     keptSize_ = outputSize_;
     keptValid_ = false;
     boundTex_ = 0;
