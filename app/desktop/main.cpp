@@ -1,5 +1,7 @@
 // vulmek: the desktop program. A portrait window showing the game through
 // its retro television; mouse or touch play, Escape is the back key.
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +11,17 @@
 #include "engine/Store.h"
 #include "engine/desktop/DesktopPlatform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RestingPresenter.h"
 #include "shell/Game.h"
 
 namespace {
+
+// Milliseconds on the monotonic clock (the one a launcher's VULMEK_BENCH_T0 is read on).
+double monotonicMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 void usage(FILE* out) {
     std::fprintf(out,
@@ -23,6 +33,7 @@ void usage(FILE* out) {
                  "  --no-camera      no camera picture on the tube (also VULMEK_NO_CAMERA=1)\n"
                  "  --no-sound       play silent\n"
                  "  --frames N       quit after N frames (timing the start-up)\n"
+                 "  --timings        print the start-up's and the exit's times at exit, as one JSON line\n"
                  "  --version        print the version\n"
                  "  --help           this text\n"
                  "Play with the mouse or a touch screen; Escape is the back key.\n",
@@ -32,8 +43,16 @@ void usage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const double launched = [] {
+        // From the launcher's clock when it gave it (benchmarks), else from here.
+        const char* t0 = std::getenv("VULMEK_BENCH_T0");
+        return t0 && *t0 ? std::strtod(t0, nullptr) : monotonicMs();
+    }();
     eng::DesktopOptions options;
     long maxFrames = -1;
+    bool timings = false;
+    double firstFrameMs = -1, loopEndMs = -1;
+    eng::IVec2 windowSize, renderSize;
     options.argv0 = argc > 0 ? argv[0] : nullptr;
     if (const char* v = std::getenv("VULMEK_NO_CAMERA"); v && std::strcmp(v, "1") == 0) options.camera = false;
     for (int i = 1; i < argc; ++i) {
@@ -55,6 +74,8 @@ int main(int argc, char** argv) {
             options.fullscreen = true;
         } else if (a == "--no-camera") {
             options.camera = false;
+        } else if (a == "--timings") {
+            timings = true;
         } else if (a == "--no-sound") {
             options.audio = false;
         } else if (a == "--store") {
@@ -81,67 +102,62 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    eng::DesktopPlatform platform(options);
-    std::string error;
-    if (!platform.open(error)) {
-        std::fprintf(stderr,
-                     "vulmek: %s.\n"
-                     "The game needs a graphical display. Without one, play it through the headless runner:\n"
-                     "  ./run sim SCRIPT      (see README: the runner's script language)\n",
-                     error.c_str());
-        return 1;
-    }
-
-    eng::BehaviourRegistry registry;
-    vulmek::registerBehaviours(registry);
     int status = 0;
-    {
-        eng::Engine engine(platform, registry, vulmek::screenTable());
-        engine.setScreenBuilder(vulmek::screenBuilder(registry));
-        eng::Renderer& renderer = platform.renderer();
-
-        // Draws only when the picture would change: a still screen costs
-        // almost nothing, and the loop slows down until input arrives.
-        struct IdlePresenter : eng::Presenter {
-            eng::Renderer& r;
-            eng::DesktopPlatform& p;
-            uint64_t last = 0;
-            int stillFrames = 0;
-            bool drew = false;
-            IdlePresenter(eng::Renderer& renderer, eng::DesktopPlatform& platform) : r(renderer), p(platform) {}
-            void present(eng::Engine& e) override {
-                const uint64_t sig = r.sceneSignature(e);
-                const bool moving = r.animating(e);
-                drew = moving || sig != last || stillFrames < 2;
-                stillFrames = (sig == last && !moving) ? stillFrames + 1 : 0;
-                last = sig;
-                if (drew) {
-                    r.present(e);
-                    p.swap();
-                }
-            }
-        } presenter(renderer, platform);
-        engine.setPresenter(&presenter);
-        engine.boot(0);
-
-        while (!platform.quitRequested()) {
-            const uint64_t start = platform.millis();
-            bool input = platform.pumpEvents(engine);
-            if (platform.quitRequested()) break;
-            // Idle: nothing moved for a second and no input: tick slowly until something happens.
-            if (!input && presenter.stillFrames > 30) {
-                platform.waitEvents(engine, 100);
-                if (platform.quitRequested()) break;
-            }
-            engine.frame();
-            if (maxFrames > 0 && static_cast<long>(engine.frameCount()) >= maxFrames) break;
-            const int fps = platform.targetFrameRate() > 0 ? platform.targetFrameRate() : 30;
-            const uint64_t spent = platform.millis() - start;
-            const uint64_t budget = 1000 / static_cast<uint64_t>(fps);
-            // With vsync the swap already waited; only sleep what is left of the frame.
-            if (spent < budget) platform.sleep(static_cast<int>(budget - spent));
+    {  // the platform (window, sound, camera) closes at the end of this block: the exit is timed past it
+        eng::DesktopPlatform platform(options);
+        std::string error;
+        if (!platform.open(error)) {
+            std::fprintf(
+                stderr,
+                "vulmek: %s.\n"
+                "The game needs a graphical display. Without one, play it through the headless runner:\n"
+                "  ./run sim SCRIPT      (see README: the runner's script language)\n",
+                error.c_str());
+            return 1;
         }
-        // The engine's destructor flushes the settings.
+
+        eng::BehaviourRegistry registry;
+        vulmek::registerBehaviours(registry);
+        {
+            eng::Engine engine(platform, registry, vulmek::screenTable());
+            engine.setScreenBuilder(vulmek::screenBuilder(registry));
+            eng::Renderer& renderer = platform.renderer();
+
+            // Draws only when the picture would change: a still screen costs
+            // almost nothing, and the loop slows down until input arrives.
+            eng::RestingPresenter presenter(renderer, [&] {
+                platform.swap();
+                if (firstFrameMs < 0) firstFrameMs = monotonicMs() - launched;
+            });
+            engine.setPresenter(&presenter);
+            engine.boot(0);
+
+            while (!platform.quitRequested()) {
+                const uint64_t start = platform.millis();
+                bool input = platform.pumpEvents(engine);
+                if (platform.quitRequested()) break;
+                // Idle: nothing moved for a second and no input: tick slowly until something happens.
+                if (!input && presenter.resting()) {
+                    platform.waitEvents(engine, 100);
+                    if (platform.quitRequested()) break;
+                }
+                engine.frame();
+                if (maxFrames > 0 && static_cast<long>(engine.frameCount()) >= maxFrames) break;
+                const int fps = platform.targetFrameRate() > 0 ? platform.targetFrameRate() : 30;
+                const uint64_t spent = platform.millis() - start;
+                const uint64_t budget = 1000 / static_cast<uint64_t>(fps);
+                // With vsync the swap already waited; only sleep what is left of the frame.
+                if (spent < budget) platform.sleep(static_cast<int>(budget - spent));
+            }
+            windowSize = renderer.outputSize();
+            renderSize = platform.screenSize();
+            loopEndMs = monotonicMs();
+            // The engine's destructor flushes the settings.
+        }
     }
+    if (timings)
+        std::printf("{\"firstFrameMs\":%.2f,\"exitMs\":%.2f,\"window\":[%d,%d],\"render\":[%d,%d]}\n",
+                    firstFrameMs, loopEndMs >= 0 ? monotonicMs() - loopEndMs : -1.0, windowSize.x,
+                    windowSize.y, renderSize.x, renderSize.y);
     return status;
 }

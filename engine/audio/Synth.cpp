@@ -84,8 +84,13 @@ struct NoteShape {
     double release = 0.05;   // raised-cosine fade over the last seconds
 };
 
+// True once the caller asked the rendering to give up.
+bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+// Adds one note; a note of the music gives up part way when `stop` is raised,
+// so a game that quits during the start-up does not wait for a whole chord.
 void addNote(Stereo& out, double startSec, double hz, double gain, double pan, const NoteShape& shape,
-             const std::vector<Partial>& partials, double detuneCents = 0) {
+             const std::vector<Partial>& partials, double detuneCents = 0, const std::atomic<bool>* stop = nullptr) {
     double gl, gr;
     panGains(pan, gl, gr);
     const long long start = std::llround(startSec * kRate);
@@ -112,6 +117,7 @@ void addNote(Stereo& out, double startSec, double hz, double gain, double pan, c
     long long at = start;
     if (out.circular) at = ((at % n) + n) % n;
     for (long long i = 0; i < frames; ++i, ++at) {
+        if ((i & 4095) == 0 && stopped(stop)) return;
         if (out.circular && at == n) at = 0;
         if (!out.circular && (at < 0 || at >= n)) continue;
         const double t = static_cast<double>(i) / kRate;
@@ -337,8 +343,6 @@ const MelodyNote kMelody[] = {
     {10, 0, 72, 2}, {10, 4, 69, 2}, {11, 0, 74, 3}, {11, 6, 67, 1},
 };
 
-// True once the caller asked the rendering to give up.
-bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
 Sound music(const std::atomic<bool>* stop) {
     const Sound none{"music", {}, true};
@@ -355,8 +359,8 @@ Sound music(const std::atomic<bool>* stop) {
             const double hz = midiHz(kChords[b].pad[k]);
             NoteShape s{0.9, 0, kBar + 1.4, 1.4};
             const double spread = 0.35 + 0.1 * k;
-            addNote(dry, b * kBar, hz, 0.07, -spread, s, padTone, -4.0);
-            addNote(dry, b * kBar, hz, 0.07, spread, s, padTone, +4.0);
+            addNote(dry, b * kBar, hz, 0.07, -spread, s, padTone, -4.0, stop);
+            addNote(dry, b * kBar, hz, 0.07, spread, s, padTone, +4.0, stop);
         }
     }
     // Bass: the root on beat 1, held, and again softly on beat 4.
@@ -364,8 +368,8 @@ Sound music(const std::atomic<bool>* stop) {
     for (int b = 0; b < kBars; ++b) {
         if (stopped(stop)) return none;
         const double hz = midiHz(kChords[b].bass);
-        addNote(dry, b * kBar, hz, 0.30, 0.0, NoteShape{0.025, 0.05, 3 * kBeat, 0.25}, bassTone);
-        addNote(dry, b * kBar + 3 * kBeat, hz, 0.18, 0.0, NoteShape{0.025, 0.0, kBeat + 0.2, 0.3}, bassTone);
+        addNote(dry, b * kBar, hz, 0.30, 0.0, NoteShape{0.025, 0.05, 3 * kBeat, 0.25}, bassTone, 0, stop);
+        addNote(dry, b * kBar + 3 * kBeat, hz, 0.18, 0.0, NoteShape{0.025, 0.0, kBeat + 0.2, 0.3}, bassTone, 0, stop);
     }
     // Arpeggio: chord tones an octave above the pad, in eighths.
     const int order[8] = {0, 2, 1, 3, 2, 1, 3, 2};
@@ -378,7 +382,7 @@ Sound music(const std::atomic<bool>* stop) {
             const double hz = midiHz(kChords[b].pad[order[e]] + 12);
             const double pan = (e % 2 == 0) ? -0.3 : 0.3;
             NoteShape s{0.006, 0, 1.6, 0.4};
-            addNote(send, at, hz, 0.11 * accent[e], pan, s, pluck);
+            addNote(send, at, hz, 0.11 * accent[e], pan, s, pluck, 0, stop);
         }
     }
     // Melody: a bell that rings a little past its written length.
@@ -386,7 +390,7 @@ Sound music(const std::atomic<bool>* stop) {
         if (stopped(stop)) return none;
         const double at = m.bar * kBar + m.eighth * kBeat / 2;
         NoteShape s{0.008, 0, m.beats * kBeat + 1.2, 0.8};
-        addNote(send, at, midiHz(m.note), 0.16, 0.05, s, {{1, 1.0, 1.1}, {2, 0.2, 0.35}, {4, 0.04, 0.12}});
+        addNote(send, at, midiHz(m.note), 0.16, 0.05, s, {{1, 1.0, 1.1}, {2, 0.2, 0.35}, {4, 0.04, 0.12}}, 0, stop);
     }
     if (stopped(stop)) return none;
     // The arpeggio and melody sound dry as well as through the echo.
@@ -398,6 +402,7 @@ Sound music(const std::atomic<bool>* stop) {
     // taken round the loop so the echoes of the last bar sound in the first.
     const long long delay = std::llround(0.75 * kBeat * kRate);
     const long long n = static_cast<long long>(frames);
+    if (stopped(stop)) return none;
     OnePoleLow dullL(2400), dullR(2400);
     std::vector<float> wetL(frames), wetR(frames);
     for (size_t i = 0; i < frames; ++i) {
@@ -423,12 +428,14 @@ Sound music(const std::atomic<bool>* stop) {
             dry.r[static_cast<size_t>(i)] += static_cast<float>(g * (swap ? sl : sr));
         }
     }
+    if (stopped(stop)) return none;
     // A slow swell of the whole mix, four cycles per loop so it wraps cleanly.
     for (long long i = 0; i < n; ++i) {
         const double swell = 0.92 + 0.08 * std::sin(2 * kPi * 4.0 * static_cast<double>(i) / static_cast<double>(n));
         dry.l[static_cast<size_t>(i)] *= static_cast<float>(swell);
         dry.r[static_cast<size_t>(i)] *= static_cast<float>(swell);
     }
+    if (stopped(stop)) return none;
     return finish("music", dry, 0.5, true);
 }
 

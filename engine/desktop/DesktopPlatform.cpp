@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -49,12 +51,23 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options) : options_(std::move(op
 }
 
 DesktopPlatform::~DesktopPlatform() {
-    renderer_.reset();
+    // Closing the sound device waits for SDL to drain two buffers (some 50 ms):
+    // it closes on a thread of its own while the window and GL go, and the
+    // game has quit by the time both are done.
     sdlAudio_ = nullptr;
-    audio_.reset();
+    std::thread soundCloser;
+    if (audio_) {
+        try {
+            soundCloser = std::thread([sound = std::move(audio_)]() mutable { sound.reset(); });
+        } catch (const std::system_error&) {
+            audio_.reset();  // no thread to be had: close it here
+        }
+    }
+    renderer_.reset();
     camera_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (soundCloser.joinable()) soundCloser.join();
     if (sdlUp_) SDL_Quit();
 }
 

@@ -90,6 +90,8 @@ void TextSystem::resetAtlas() {
     shelfH_ = 0;
     glyphs_.clear();
     dirty_ = true;
+    dirtyFirst_ = 0;
+    dirtyEnd_ = kAtlasSize;
     ++generation_;
 }
 
@@ -250,6 +252,8 @@ bool TextSystem::rasterise(Glyph& g, const FontFace& face) {
     g.v0 = static_cast<float>(shelfY_) / kAtlasSize;
     g.u1 = static_cast<float>(shelfX_ + w) / kAtlasSize;
     g.v1 = static_cast<float>(shelfY_ + h) / kAtlasSize;
+    dirtyFirst_ = std::min(dirtyFirst_, shelfY_);
+    dirtyEnd_ = std::max(dirtyEnd_, shelfY_ + h);
     shelfX_ += w + 1;
     shelfH_ = std::max(shelfH_, h);
     dirty_ = true;

@@ -79,7 +79,14 @@ public:
     static constexpr float kDistPerPixel = (128.0f / kPadding) / 255.0f;  // alpha change per atlas pixel
     const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
     bool atlasDirty() const { return dirty_; }
-    void clearAtlasDirty() { dirty_ = false; }
+    // The rows of the atlas changed since the last clear: [first, end).
+    int atlasDirtyFirstRow() const { return dirtyFirst_; }
+    int atlasDirtyEndRow() const { return dirtyEnd_; }
+    void clearAtlasDirty() {
+        dirty_ = false;
+        dirtyFirst_ = kAtlasSize;
+        dirtyEnd_ = 0;
+    }
     uint64_t atlasGeneration() const { return generation_; }
 
 private:
@@ -113,6 +120,7 @@ private:
     std::vector<uint8_t> atlas_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     bool dirty_ = true;
+    int dirtyFirst_ = 0, dirtyEnd_ = kAtlasSize;
     uint64_t generation_ = 1;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;  // em units, primary face
 };

@@ -48,6 +48,7 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D u_tex;
+uniform float u_plain;  // 1 while the batch's texture is the white one: no fetch needed
 varying vec2 v_local;
 varying vec2 v_half;
 varying vec4 v_color;
@@ -72,16 +73,16 @@ void main() {
     float aa = 0.65 + v_params.w;
     float a = 1.0;
 #if VARIANT == 0
-    col *= texture2D(u_tex, v_uv);
+    if (u_plain < 0.5) col *= texture2D(u_tex, v_uv);
     if (v_params.x > 6.5) a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, 0.0));
 #elif VARIANT == 1
     float kind = v_params.x;
     if (kind < 1.5) {
         a = 1.0 - smoothstep(-aa, aa, sdBox(v_local, v_half, v_params.y));
-        col *= texture2D(u_tex, v_uv);
+        if (u_plain < 0.5) col *= texture2D(u_tex, v_uv);
     } else if (kind < 2.5) {
         a = 1.0 - smoothstep(-aa, aa, sdEllipse(v_local, v_half));
-        col *= texture2D(u_tex, v_uv);
+        if (u_plain < 0.5) col *= texture2D(u_tex, v_uv);
     } else if (kind < 3.5) {
         float w = v_params.z * 0.5;
         a = 1.0 - smoothstep(-aa, aa, abs(sdEllipse(v_local, v_half) + w) - w);
@@ -251,10 +252,11 @@ Renderer::~Renderer() {
     for (auto& [name, t] : pictures_) gl::DeleteTextures(1, &t.id);
     for (auto& [camera, l] : live_)
         if (l.texture.id) gl::DeleteTextures(1, &l.texture.id);
-    unsigned texs[] = {white_, atlas_, sceneTex_};
+    unsigned texs[] = {white_, atlas_, sceneTex_, keptTex_};
     for (unsigned t : texs)
         if (t) gl::DeleteTextures(1, &t);
     if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
+    if (keptFbo_) gl::DeleteFramebuffers(1, &keptFbo_);
     unsigned bufs[] = {vbo_, ibo_, fullVbo_};
     for (unsigned b : bufs)
         if (b) gl::DeleteBuffers(1, &b);
@@ -280,52 +282,61 @@ std::string forContext(const char* src) {
 }
 }  // namespace
 
-unsigned Renderer::compile(const char* vs, const char* fs, const char* what, const char* defines) {
+Renderer::Program Renderer::compile(const char* vs, const char* fs, const char* what, const char* defines) {
+    // No status is asked for here: a browser answers each question with a
+    // round trip to its GPU process, so every program is started first and
+    // checked once all are under way (see finish()).
     auto stage = [&](GLenum type, const char* text) -> unsigned {
         std::string source = forContext(text);
         // Definitions go just after the #version line.
         const size_t eol = source.find('\n');
         if (defines && *defines && eol != std::string::npos) source.insert(eol + 1, defines);
         const char* src = source.c_str();
-        unsigned s = gl::CreateShader(type);
-        gl::ShaderSource(s, 1, &src, nullptr);
-        gl::CompileShader(s);
-        GLint okc = 0;
-        gl::GetShaderiv(s, GL_COMPILE_STATUS, &okc);
-        if (!okc) {
-            char log[2048] = {};
-            gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-            error_ = std::string("the ") + what + " shader does not compile: " + log;
-            gl::DeleteShader(s);
-            return 0;
-        }
-        return s;
+        unsigned sh = gl::CreateShader(type);
+        gl::ShaderSource(sh, 1, &src, nullptr);
+        gl::CompileShader(sh);
+        return sh;
     };
-    unsigned v = stage(GL_VERTEX_SHADER, vs);
-    if (!v) return 0;
-    unsigned f = stage(GL_FRAGMENT_SHADER, fs);
-    if (!f) {
-        gl::DeleteShader(v);
-        return 0;
-    }
-    unsigned p = gl::CreateProgram();
-    gl::AttachShader(p, v);
-    gl::AttachShader(p, f);
+    Program p;
+    p.what = what;
+    p.vs = stage(GL_VERTEX_SHADER, vs);
+    p.fs = stage(GL_FRAGMENT_SHADER, fs);
+    p.id = gl::CreateProgram();
+    gl::AttachShader(p.id, p.vs);
+    gl::AttachShader(p.id, p.fs);
     const char* attrs[] = {"a_pos", "a_local", "a_half", "a_color", "a_params", "a_uv"};
-    for (unsigned i = 0; i < 6; ++i) gl::BindAttribLocation(p, i, attrs[i]);
-    gl::LinkProgram(p);
-    gl::DeleteShader(v);
-    gl::DeleteShader(f);
-    GLint okl = 0;
-    gl::GetProgramiv(p, GL_LINK_STATUS, &okl);
-    if (!okl) {
-        char log[2048] = {};
-        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
-        error_ = std::string("the ") + what + " shader does not link: " + log;
-        gl::DeleteProgram(p);
-        return 0;
-    }
+    for (unsigned i = 0; i < 6; ++i) gl::BindAttribLocation(p.id, i, attrs[i]);
+    gl::LinkProgram(p.id);
     return p;
+}
+
+unsigned Renderer::finish(Program& p) {
+    GLint linked = 0;
+    gl::GetProgramiv(p.id, GL_LINK_STATUS, &linked);
+    if (!linked && error_.empty()) {
+        // Which stage failed, in the driver's words.
+        for (unsigned sh : {p.vs, p.fs}) {
+            GLint okc = 0;
+            gl::GetShaderiv(sh, GL_COMPILE_STATUS, &okc);
+            if (okc) continue;
+            char log[2048] = {};
+            gl::GetShaderInfoLog(sh, sizeof log, nullptr, log);
+            error_ = std::string("the ") + p.what + " shader does not compile: " + log;
+            break;
+        }
+        if (error_.empty()) {
+            char log[2048] = {};
+            gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            error_ = std::string("the ") + p.what + " shader does not link: " + log;
+        }
+    }
+    gl::DeleteShader(p.vs);
+    gl::DeleteShader(p.fs);
+    if (!linked) {
+        gl::DeleteProgram(p.id);
+        p.id = 0;
+    }
+    return p.id;
 }
 
 bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
@@ -335,15 +346,23 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
         return false;
     }
     if (!text_.load(read, error_)) return false;
+    Program shapes[kVariants];
     for (int v = 0; v < kVariants; ++v) {
         const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
-        shapePrograms_[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
-        if (!shapePrograms_[v]) return false;
+        shapes[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
+    }
+    Program tv = compile(kTvVs, kTvFs, "television");
+    Program copy = compile(kTvVs, kCopyFs, "copy");
+    bool linked = true;
+    for (int v = 0; v < kVariants; ++v) linked = (shapePrograms_[v] = finish(shapes[v])) != 0 && linked;
+    linked = (tvProgram_ = finish(tv)) != 0 && linked;
+    linked = (copyProgram_ = finish(copy)) != 0 && linked;
+    if (!linked) return false;
+    for (int v = 0; v < kVariants; ++v) {
         uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
         uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
+        uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
     }
-    tvProgram_ = compile(kTvVs, kTvFs, "television");
-    if (!tvProgram_) return false;
     uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
     uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
     uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
@@ -357,8 +376,6 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
     uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
     uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
-    copyProgram_ = compile(kTvVs, kCopyFs, "copy");
-    if (!copyProgram_) return false;
     uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
     uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
 
@@ -402,18 +419,25 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     return true;
 }
 
-void Renderer::ensureSceneTarget(IVec2 size) {
-    if (sceneFbo_ && size == sceneSize_) return;
-    if (!sceneTex_) gl::GenTextures(1, &sceneTex_);
-    gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+namespace {
+// A picture to draw into: the texture (made on first use) sized anew, and its framebuffer.
+void makeTarget(unsigned& tex, unsigned& fbo, IVec2 size, GLint filter) {
+    if (!tex) gl::GenTextures(1, &tex);
+    gl::BindTexture(GL_TEXTURE_2D, tex);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (!sceneFbo_) gl::GenFramebuffers(1, &sceneFbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+    if (!fbo) gl::GenFramebuffers(1, &fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+}
+}  // namespace
+
+void Renderer::ensureSceneTarget(IVec2 size) {
+    if (sceneFbo_ && size == sceneSize_) return;
+    makeTarget(sceneTex_, sceneFbo_, size, GL_LINEAR);
     sceneSize_ = size;
     boundTex_ = 0;
 }
@@ -453,6 +477,8 @@ void Renderer::setClip(const ClipRect& clip) {
 
 void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft, float u0,
                     float v0, float u1, float v1) {
+    // Nothing of it in the picture (a panel waiting off screen), or outside the part being redrawn.
+    if (quadOutside(c, qh, {0, 0, sceneSize_.x, sceneSize_.y}) || (culling_ && quadOutside(c, qh, cull_))) return;
     const int variant = kind < 0.5f || kind > 6.5f ? 0 : kind < 4.5f ? 1 : kind < 5.5f ? 2 : 3;
     if (variant != variant_) {
         flush();
@@ -480,17 +506,44 @@ void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1,
     ++quads_;
 }
 
+bool Renderer::quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const {
+    // A turned quad reaches at most its half diagonal from its pivot's turn of the centre.
+    float rx = qh.x, ry = qh.y;
+    if (turn_.on) {
+        const float dx = c.x - turn_.pivot.x, dy = c.y - turn_.pivot.y;
+        c = {turn_.pivot.x + dx * turn_.cos - dy * turn_.sin, turn_.pivot.y + dx * turn_.sin + dy * turn_.cos};
+        rx = ry = std::sqrt(qh.x * qh.x + qh.y * qh.y);
+    }
+    return c.x + rx < static_cast<float>(r.x) || c.x - rx > static_cast<float>(r.x + r.w) ||
+           c.y + ry < static_cast<float>(r.y) || c.y - ry > static_cast<float>(r.y + r.h);
+}
+
 void Renderer::flush() {
     if (verts_.empty()) return;
     if (boundTex_ == atlas_ && text_.atlasDirty()) {
-        gl::BindTexture(GL_TEXTURE_2D, atlas_);
-        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TextSystem::kAtlasSize, TextSystem::kAtlasSize, GL_RGBA,
-                          GL_UNSIGNED_BYTE, text_.atlasPixels().data());
+        // Only the rows new glyphs went into: a whole atlas is 4 MB, and a
+        // browser copies every byte to its GPU process.
+        const int first = text_.atlasDirtyFirstRow(), end = std::min(text_.atlasDirtyEndRow(), TextSystem::kAtlasSize);
+        if (end > first) {
+            gl::BindTexture(GL_TEXTURE_2D, atlas_);
+            gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, TextSystem::kAtlasSize, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                              text_.atlasPixels().data() + static_cast<size_t>(first) * TextSystem::kAtlasSize * 4);
+        }
         text_.clearAtlasDirty();
     }
-    if (clip_.on) {
+    if (clip_.on || culling_) {
+        // A scroll view's rectangle, and on the cheap path the part being redrawn.
+        int x0 = clip_.on ? clip_.x : 0, y0 = clip_.on ? clip_.y : 0;
+        int x1 = clip_.on ? clip_.x + std::max(0, clip_.w) : sceneSize_.x;
+        int y1 = clip_.on ? clip_.y + std::max(0, clip_.h) : sceneSize_.y;
+        if (culling_) {
+            x0 = std::max(x0, cull_.x);
+            y0 = std::max(y0, cull_.y);
+            x1 = std::min(x1, cull_.x + cull_.w);
+            y1 = std::min(y1, cull_.y + cull_.h);
+        }
         gl::Enable(GL_SCISSOR_TEST);
-        gl::Scissor(clip_.x, clip_.y, std::max(0, clip_.w), std::max(0, clip_.h));
+        gl::Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     } else {
         gl::Disable(GL_SCISSOR_TEST);
     }
@@ -498,6 +551,7 @@ void Renderer::flush() {
     gl::UseProgram(shapePrograms_[v]);
     gl::Uniform2f(uShapeTarget_[v], static_cast<float>(sceneSize_.x), static_cast<float>(sceneSize_.y));
     gl::Uniform1i(uShapeTex_[v], 0);
+    gl::Uniform1f(uShapePlain_[v], boundTex_ == white_ || boundTex_ == 0 ? 1.0f : 0.0f);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, boundTex_ ? boundTex_ : white_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -615,8 +669,13 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
         // turns about its own centre and stays below the tile.
         const Vec2 pivot = turn_.pivot;
         turn_.pivot = sc;
-        quad(sc, half, {half.x + soft * 2, half.y + soft * 2}, {0, 0, 0, 0.26f * col.a},
-             b.shape == Shape::Disc ? kDisc : kRounded, radius, 0, soft);
+        // The quad ends where the shadow does: past its smoothing (0.65 + soft,
+        // see the shape shader) from the edge, a pixel more to be sure. (An
+        // oval's distance runs slower along its long axis: scaled by it.)
+        const float reach = 0.65f + soft + 1.0f;
+        const Vec2 grow = b.shape == Shape::Disc ? Vec2{half.x * reach / m, half.y * reach / m} : Vec2{reach, reach};
+        quad(sc, half, {half.x + std::min(soft * 2, grow.x), half.y + std::min(soft * 2, grow.y)},
+             {0, 0, 0, 0.26f * col.a}, b.shape == Shape::Disc ? kDisc : kRounded, radius, 0, soft);
         turn_.pivot = pivot;
     }
     useTexture(pic ? pic->id : white_);
@@ -790,12 +849,13 @@ const Renderer::Texture* Renderer::liveTexture(CameraSource* camera) {
             }
             boundTex_ = 0;  // the binding changed under the batcher
             l.hasFrame = true;
+            ++l.updates;
         }
     }
     return l.hasFrame ? &l.texture : nullptr;
 }
 
-void Renderer::filterPass(Engine& engine) {
+void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelRect>* only) {
     TvFilter& f = engine.camera().filter;
     // The glass reflects the live camera when there is one, else the preset's picture.
     const Texture* refl = nullptr;
@@ -803,12 +863,14 @@ void Renderer::filterPass(Engine& engine) {
     const unsigned reflTex = refl ? refl->id : 0;
     const int reflW = refl ? refl->w : 1, reflH = refl ? refl->h : 1;
 
-    gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Viewport(0, 0, outputSize_.x, outputSize_.y);
-    gl::ClearColor(f.bezel.r, f.bezel.g, f.bezel.b, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT);
+    if (!only) {
+        gl::ClearColor(f.bezel.r, f.bezel.g, f.bezel.b, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
     const PixelRect r = pictureRect(engine);
     if (r.w <= 0 || r.h <= 0) return;
     gl::Viewport(r.x, r.y, r.w, r.h);
@@ -820,6 +882,21 @@ void Renderer::filterPass(Engine& engine) {
     for (unsigned i = 1; i < 6; ++i) gl::DisableVertexAttribArray(i);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    // The whole picture, or only the output over the given scene rectangles.
+    auto drawOver = [&](const std::vector<PixelRect>* rects) {
+        if (!rects) {
+            gl::DrawArrays(GL_TRIANGLES, 0, 6);
+            return;
+        }
+        gl::Enable(GL_SCISSOR_TEST);
+        for (const PixelRect& sr : *rects) {
+            const PixelRect o = outputRectOf(engine, sr);
+            if (o.w <= 0 || o.h <= 0) continue;
+            gl::Scissor(o.x, o.y, o.w, o.h);
+            gl::DrawArrays(GL_TRIANGLES, 0, 6);
+        }
+        gl::Disable(GL_SCISSOR_TEST);
+    };
     if (!f.enabled) {
         gl::UseProgram(copyProgram_);
         gl::ActiveTexture(GL_TEXTURE0);
@@ -827,7 +904,7 @@ void Renderer::filterPass(Engine& engine) {
         boundTex_ = 0;
         gl::Uniform1i(uCopyScene_, 0);
         gl::Uniform4f(uCopyRect_, (1 - rw) * 0.5f, (1 - rh) * 0.5f, rw, rh);
-        gl::DrawArrays(GL_TRIANGLES, 0, 6);
+        drawOver(only);
         return;
     }
     gl::UseProgram(tvProgram_);
@@ -841,7 +918,7 @@ void Renderer::filterPass(Engine& engine) {
     gl::Uniform4f(uTvRect_, (1 - rw) * 0.5f, (1 - rh) * 0.5f, rw, rh);
     gl::Uniform2f(uTvOut_, static_cast<float>(r.w), static_cast<float>(r.h));
     gl::Uniform2f(uTvTexel_, 1.0f / std::max(1.0f, d.x), 1.0f / std::max(1.0f, d.y));
-    gl::Uniform1f(uTvTime_, static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f);
+    gl::Uniform1f(uTvTime_, filterTime_);
     gl::Uniform2f(uTvStatic_, f.staticOn ? 1.0f : 0.0f, std::clamp(f.staticAmount, 0.0f, 1.0f));
     // Few, wide lines look like blinds at full depth: they are drawn lighter.
     const float lineDepth = std::clamp(f.scanLineDepth, 0.0f, 1.0f) * std::clamp(f.scanLineCount / 300.0f, 0.5f, 1.0f);
@@ -864,7 +941,7 @@ void Renderer::filterPass(Engine& engine) {
         gl::Uniform4f(uTvReflRect_, (1 - cw) * 0.5f, (1 - ch) * 0.5f, cw, ch);
     }
     gl::Uniform4f(uTvBezel_, f.bezel.r, f.bezel.g, f.bezel.b, 1);
-    gl::DrawArrays(GL_TRIANGLES, 0, 6);
+    drawOver(only);
 }
 
 void Renderer::present(Engine& engine) { draw(engine, engine.deltaTime()); }
@@ -910,40 +987,44 @@ uint64_t Renderer::sceneSignature(Engine& engine) {
                 if (e.toggle) mixf(e.toggle->isOn ? 1.f : 0.f);
                 if (e.slider) mixf(e.slider->value);
                 if (e.scroll) mixf(e.scroll->offset);
-                if (e.particles) mixf(static_cast<float>(e.particles->particles.size()) + (e.particles->playing ? 0.5f : 0.f));
+                // A looping sparkle's particles come and go by themselves (see motion()).
+                if (e.particles)
+                    mixf((e.particles->loop ? 0.f : static_cast<float>(e.particles->particles.size())) +
+                         (e.particles->playing ? 0.5f : 0.f) + (e.particles->loop ? 0.25f : 0.f));
             },
             false);
     return h;
 }
 
-bool Renderer::animating(Engine& engine) {
+Renderer::Motion Renderer::motion(Engine& engine) {
     const TvFilter& f = engine.camera().filter;
-    if (f.staticOn || (f.reflectionOn && f.reflectionCamera)) return true;
-    bool live = false;
+    if (f.staticOn) return Motion::Moving;
+    bool moving = false, ambient = f.enabled && f.reflectionOn && f.reflectionCamera;
     for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
         root->visit(
             [&](Element& e) {
-                if (e.particles && (e.particles->playing || !e.particles->particles.empty())) live = true;
-                if (e.body && e.body->visible && livePicture(e.body->picture)) live = true;
+                if (const ParticleEffect* fx = e.particles ? &*e.particles : nullptr) {
+                    if (fx->playing || !fx->particles.empty()) (fx->loop ? ambient : moving) = true;
+                }
+                if (e.body && e.body->visible && livePicture(e.body->picture)) moving = true;
             },
             false);
-    return live;
+    return moving ? Motion::Moving : ambient ? Motion::Ambient : Motion::Still;
 }
 
-void Renderer::draw(Engine& engine, float dt) {
-    if (!ok_) return;
-    advanceParticles(engine.screenRoot(), dt);
-    advanceParticles(engine.survivorRoot(), dt);
-    const IVec2 screen = engine.platform().screenSize();
-    if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return;
-    ensureSceneTarget(screen);
-    ++frames_;
-    quads_ = 0;
-
+void Renderer::drawScene(Engine& engine, const PixelRect* only) {
+    const IVec2 screen = sceneSize_;
     const TvFilter& f = engine.camera().filter;
     gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     gl::Viewport(0, 0, screen.x, screen.y);
-    gl::Disable(GL_SCISSOR_TEST);
+    culling_ = only != nullptr;
+    if (only) {
+        cull_ = *only;
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(cull_.x, cull_.y, cull_.w, cull_.h);
+    } else {
+        gl::Disable(GL_SCISSOR_TEST);
+    }
     gl::ClearColor(f.background.r, f.background.g, f.background.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT);
     gl::Enable(GL_BLEND);
@@ -965,19 +1046,241 @@ void Renderer::draw(Engine& engine, float dt) {
                      [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
     boundTex_ = white_;
     clip_ = {};
-    for (auto& it : items) {
-        setClip(it.clip);
-        drawElement(engine, *it.element, it.shift);
+    auto first = items.begin();
+    if (first != items.end() && clearsTheScene(*first->element, first->clip)) {
+        // A plain opaque rectangle under everything, covering the picture (a
+        // screen's background): its inside is a clear, only its edge rows and
+        // columns, where it may blend with the clear colour, are drawn.
+        const Element& bg = *first->element;
+        const Color c = bg.body->color;
+        const PixelRect whole = only ? *only : PixelRect{0, 0, screen.x, screen.y};
+        const PixelRect inside{2, 2, screen.x - 4, screen.y - 4};
+        const int x0 = std::max(whole.x, inside.x), y0 = std::max(whole.y, inside.y);
+        const int x1 = std::min(whole.x + whole.w, inside.x + inside.w), y1 = std::min(whole.y + whole.h, inside.y + inside.h);
+        if (x1 > x0 && y1 > y0) {
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(x0, y0, x1 - x0, y1 - y0);
+            gl::ClearColor(std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1);
+            gl::Clear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool wasCulling = culling_;
+        const PixelRect wasCull = cull_;
+        const PixelRect strips[] = {{0, 0, screen.x, 2}, {0, screen.y - 2, screen.x, 2}, {0, 2, 2, screen.y - 4},
+                                    {screen.x - 2, 2, 2, screen.y - 4}};
+        for (const PixelRect& strip : strips) {
+            const int sx0 = std::max(whole.x, strip.x), sy0 = std::max(whole.y, strip.y);
+            const int sx1 = std::min(whole.x + whole.w, strip.x + strip.w), sy1 = std::min(whole.y + whole.h, strip.y + strip.h);
+            if (sx1 <= sx0 || sy1 <= sy0) continue;
+            culling_ = true;
+            cull_ = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+            drawElement(engine, *first->element, first->shift);
+            flush();
+        }
+        culling_ = wasCulling;
+        cull_ = wasCull;
+        ++first;
+    }
+    for (auto it = first; it != items.end(); ++it) {
+        setClip(it->clip);
+        drawElement(engine, *it->element, it->shift);
     }
     flush();
+    culling_ = false;
+    gl::Disable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::clearsTheScene(const Element& e, const ClipRect& clip) const {
+    if (clip.on || !e.body || !e.body->visible || e.body->shape != Shape::Rect || !e.body->picture.empty()) return false;
+    if (e.text || e.particles || e.toggle || e.slider || e.button || e.body->color.a < 1.0f) return false;
+    if (std::fmod(e.worldRotation().z, 360.0f) != 0) return false;
+    const Vec3 s = e.worldScale(), p = e.worldPosition();
+    const Vec2 c = toPixels({p.x, p.y});
+    const Vec2 half{std::fabs(e.size.x * s.x) * 0.5f * ppu_, std::fabs(e.size.y * s.y) * 0.5f * ppu_};
+    // Its edge, smoothed over 0.65 px, stays out of the cleared inside (2 px in from the picture's edge).
+    return c.x - half.x <= 1.0f && c.y - half.y <= 1.0f && c.x + half.x >= static_cast<float>(sceneSize_.x) - 1.0f &&
+           c.y + half.y >= static_cast<float>(sceneSize_.y) - 1.0f;
+}
+
+void Renderer::draw(Engine& engine, float dt) {
+    if (!ok_) return;
+    advanceParticles(engine.screenRoot(), dt);
+    advanceParticles(engine.survivorRoot(), dt);
+    const IVec2 screen = engine.platform().screenSize();
+    if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return;
+    ensureSceneTarget(screen);
+    ++frames_;
+    quads_ = 0;
+    drawScene(engine, nullptr);
     lastQuads_ = quads_;
+    sceneDrawn_ = true;
 
     // Forget the layouts of elements not drawn for a while.
     if (frames_ % 120 == 0)
         for (auto it = textCache_.begin(); it != textCache_.end();)
             it = frames_ - it->second.lastFrame > 120 ? textCache_.erase(it) : std::next(it);
 
-    filterPass(engine);
+    filterTime_ = static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f;
+    filterPass(engine, outputFbo_, nullptr);
+    keptValid_ = false;
+}
+
+namespace {
+
+// Where a looping effect's particles are drawn, in scene pixels; false when it has none.
+bool sparkleBounds(const ParticleEffect& fx, float ppu, Vec2 origin, Vec2 half, PixelRect& out) {
+    if (fx.particles.empty()) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Particle& p : fx.particles) {
+        // The largest a spark is drawn (see drawParticles), and the edge's smoothing.
+        const float r = std::max(1.0f, p.size * ppu) * 1.6f + 2;
+        const float x = (p.pos.x - origin.x) * ppu + half.x, y = (p.pos.y - origin.y) * ppu + half.y;
+        x0 = std::min(x0, x - r);
+        y0 = std::min(y0, y - r);
+        x1 = std::max(x1, x + r);
+        y1 = std::max(y1, y + r);
+    }
+    out.x = static_cast<int>(std::floor(x0));
+    out.y = static_cast<int>(std::floor(y0));
+    out.w = static_cast<int>(std::ceil(x1)) - out.x;
+    out.h = static_cast<int>(std::ceil(y1)) - out.y;
+    return true;
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool touch(const PixelRect& a, const PixelRect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+}  // namespace
+
+PixelRect Renderer::outputRectOf(Engine& engine, const PixelRect& sr) const {
+    const TvFilter& f = engine.camera().filter;
+    const PixelRect r = pictureRect(engine);
+    const Vec2 d = engine.camera().design * ppu_;
+    if (r.w <= 0 || r.h <= 0 || d.x <= 0 || d.y <= 0) return {};
+    // Scene pixels to the picture's coordinates (0..1 over the layout's area).
+    const float ox = (static_cast<float>(sceneSize_.x) - d.x) * 0.5f, oy = (static_cast<float>(sceneSize_.y) - d.y) * 0.5f;
+    float u0 = (static_cast<float>(sr.x) - ox) / d.x, u1 = (static_cast<float>(sr.x + sr.w) - ox) / d.x;
+    float v0 = (static_cast<float>(sr.y) - oy) / d.y, v1 = (static_cast<float>(sr.y + sr.h) - oy) / d.y;
+    // An output pixel shows the scene a little away from itself: the tube's
+    // curve (at most `bend`), the colour fringe, the glow's taps and the
+    // linear filtering. Widen by all of them.
+    float bend = 0;
+    if (f.enabled) {
+        const float k = f.curvature * 4;
+        for (int i = 0; i <= 32; ++i) {
+            const float rho = 0.7072f * static_cast<float>(i) / 32.0f;
+            bend = std::max(bend, std::fabs(rho * (1 - (1 + k * rho * rho) / (1 + k * 0.25f))));
+        }
+    }
+    const float outH = static_cast<float>(r.h);
+    const float fringe = f.enabled ? ((f.fringeOn ? std::max(0.0f, f.fringeStrength) : 0.0f) + f.presetFringe) * 0.009f * outH : 0;
+    const float mx = bend + (fringe + 3) / static_cast<float>(r.w) + 4 / d.x;
+    const float my = bend + (fringe + 3) / outH + 4 / d.y;
+    u0 -= mx, u1 += mx, v0 -= my, v1 += my;
+    int x0 = r.x + static_cast<int>(std::floor(u0 * static_cast<float>(r.w)));
+    int x1 = r.x + static_cast<int>(std::ceil(u1 * static_cast<float>(r.w)));
+    int y0 = r.y + static_cast<int>(std::floor(v0 * outH));
+    int y1 = r.y + static_cast<int>(std::ceil(v1 * outH));
+    x0 = std::max(x0, r.x), y0 = std::max(y0, r.y);
+    x1 = std::min(x1, r.x + r.w), y1 = std::min(y1, r.y + r.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Renderer::ensureKeptOutput() {
+    if (keptFbo_ && keptSize_ == outputSize_) return;
+    makeTarget(keptTex_, keptFbo_, outputSize_, GL_NEAREST);
+    keptSize_ = outputSize_;
+    keptValid_ = false;
+    boundTex_ = 0;
+}
+
+bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
+    if (!ok_) return false;
+    const IVec2 screen = engine.platform().screenSize();
+    if (!sceneDrawn_ || screen != sceneSize_ || outputSize_.x <= 0 || outputSize_.y <= 0) {
+        draw(engine, dt);
+        return true;
+    }
+    ppu_ = engine.pixelsPerUnit();
+    const Camera& cam = engine.camera();
+    camOrigin_ = cam.position + cam.offset;
+    sceneHalf_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
+
+    // Every effect moves on; each looping one marks where it was and is now.
+    std::vector<PixelRect> dirty;
+    for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
+        root->visit(
+            [&](Element& e) {
+                if (!e.particles || !sparkles) return;
+                ParticleEffect& fx = *e.particles;
+                PixelRect before, after;
+                const bool had = sparkleBounds(fx, ppu_, camOrigin_, sceneHalf_, before);
+                advanceEffect(fx, e, dt);
+                const bool has = sparkleBounds(fx, ppu_, camOrigin_, sceneHalf_, after);
+                if (had || has) dirty.push_back(had && has ? unite(before, after) : had ? before : after);
+            },
+            false);
+    // Overlapping places are drawn once.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < dirty.size() && !merged; ++i)
+            for (size_t j = i + 1; j < dirty.size(); ++j)
+                if (touch(dirty[i], dirty[j])) {
+                    dirty[i] = unite(dirty[i], dirty[j]);
+                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    for (PixelRect& d : dirty) {
+        const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
+        const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
+        d = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    dirty.erase(std::remove_if(dirty.begin(), dirty.end(), [](const PixelRect& d) { return d.w <= 0 || d.h <= 0; }),
+                dirty.end());
+
+    ++frames_;
+    // A new camera picture on the glass changes all of it.
+    const TvFilter& f = engine.camera().filter;
+    bool wholeFilter = false;
+    if (f.enabled && f.reflectionOn && f.reflectionCamera) {
+        liveTexture(f.reflectionCamera);
+        const uint64_t u = live_[f.reflectionCamera].updates;
+        if (u != reflUpdates_) wholeFilter = true;
+        reflUpdates_ = u;
+    }
+    ensureKeptOutput();
+    if (!keptValid_) wholeFilter = true;
+    if (dirty.empty() && !wholeFilter) return false;
+
+    for (const PixelRect& d : dirty) drawScene(engine, &d);
+    filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
+    keptValid_ = true;
+
+    // The kept picture to the output as it is.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Viewport(0, 0, outputSize_.x, outputSize_.y);
+    gl::UseProgram(copyProgram_);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, keptTex_);
+    boundTex_ = 0;
+    gl::Uniform1i(uCopyScene_, 0);
+    gl::Uniform4f(uCopyRect_, 0, 0, 1, 1);
+    gl::BindBuffer(GL_ARRAY_BUFFER, fullVbo_);
+    for (unsigned i = 1; i < 6; ++i) gl::DisableVertexAttribArray(i);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::DrawArrays(GL_TRIANGLES, 0, 6);
+    return true;
 }
 
 bool Renderer::readOutput(ImageRgba& out) {

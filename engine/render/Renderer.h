@@ -61,10 +61,34 @@ public:
 
     // A hash of everything the next frame would show (elements, camera,
     // filter settings): equal signatures mean an identical picture, except
-    // for what animates by itself (see animating()).
+    // for what animates by itself (see motion()).
     uint64_t sceneSignature(Engine& engine);
+
+    // What changes on its own in a picture whose signature stays the same.
+    enum class Motion {
+        Still,    // nothing: the last picture stands
+        Ambient,  // looping sparkles, the tube's live reflection: a few cheap redraws a second look the same
+        Moving,   // static, bursts, bodies showing a live camera: every frame
+    };
+    Motion motion(Engine& engine);
+    // The tube shows a live camera's picture.
+    bool liveReflection(Engine& engine) const {
+        const TvFilter& f = engine.camera().filter;
+        return f.enabled && f.reflectionOn && f.reflectionCamera;
+    }
     // True when the picture changes on its own: static, a live camera, particles.
-    bool animating(Engine& engine);
+    bool animating(Engine& engine) { return motion(engine) != Motion::Still; }
+
+    // The cheap frame of a still scene (the signature unchanged since the
+    // last draw()): advances the particles by dt and redraws the scene only
+    // where looping sparkles were or are now, and the television only over
+    // those places (over all of it when the reflection's camera brought a
+    // new picture), keeping the grain of the last full frame, so everything
+    // else stays exactly as it was. The output is kept in a picture of its
+    // own, since a window's back buffer is lost at every swap. Without
+    // `sparkles` the particles stay as they are and only a new camera picture
+    // is drawn. Returns false when nothing needed drawing (the output is then as it was).
+    bool drawAmbient(Engine& engine, float dt, bool sparkles = true);
 
     // The last output frame's pixels, rows top to bottom.
     bool readOutput(ImageRgba& out);
@@ -115,7 +139,13 @@ private:
     };
 
     bool init(gl::ProcLookup lookup, const TextSystem::Reader& read);
-    unsigned compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
+    struct Program {
+        unsigned id = 0, vs = 0, fs = 0;
+        const char* what = "";
+    };
+    // Starts a program; finish() checks it (0 and error_ set when it failed).
+    Program compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
+    unsigned finish(Program& p);
     void ensureSceneTarget(IVec2 size);
     void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq, Vec2 shift = {});
     void drawElement(Engine& engine, Element& e, Vec2 shift = {});
@@ -132,7 +162,17 @@ private:
     const Texture* picture(const std::string& name);
     // The camera's latest picture, nullptr until it has delivered one.
     const Texture* liveTexture(CameraSource* camera);
-    void filterPass(Engine& engine);
+    // The scene into the scene target; with `only`, just that rectangle of it.
+    void drawScene(Engine& engine, const PixelRect* only);
+    // The television into `fbo` (the output, or the kept output picture);
+    // with `only`, just over those rectangles of the scene.
+    void filterPass(Engine& engine, unsigned fbo, const std::vector<PixelRect>* only);
+    // The output rectangle (output pixels) that shows a rectangle of the scene, filter included.
+    PixelRect outputRectOf(Engine& engine, const PixelRect& scene) const;
+    void ensureKeptOutput();
+    bool quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const;
+    // A plain opaque rectangle covering the whole picture, first to be drawn: drawn as a clear.
+    bool clearsTheScene(const Element& e, const ClipRect& clip) const;
 
     bool ok_ = false;
     std::string error_;
@@ -156,6 +196,7 @@ private:
         Texture texture;
         uint64_t polledFrame = 0;
         bool hasFrame = false;
+        uint64_t updates = 0;  // frames taken from the camera
     };
     std::map<const CameraSource*, LiveTexture> live_;
     std::vector<uint8_t> cameraPixels_;
@@ -179,8 +220,19 @@ private:
     uint64_t frames_ = 0;
     std::map<uint64_t, CachedText> textCache_;
 
+    // The cheap path of a still scene (drawAmbient).
+    bool culling_ = false;
+    PixelRect cull_;             // only quads touching it are drawn (scene pixels)
+    bool sceneDrawn_ = false;    // the scene target holds a whole scene
+    float filterTime_ = 0.37f;   // the filter's clock of the last full frame (grain, static)
+    unsigned keptFbo_ = 0, keptTex_ = 0;
+    IVec2 keptSize_{0, 0};
+    bool keptValid_ = false;     // the kept output picture shows the last frame
+    uint64_t reflUpdates_ = 0;   // camera frames in the kept picture's reflection
+
     // Uniform locations.
-    int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1};
+    int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1},
+        uShapePlain_[kVariants] = {-1, -1, -1, -1};
     int uTvScene_ = -1, uTvRefl_ = -1, uTvRect_ = -1, uTvOut_ = -1, uTvTime_ = -1, uTvStatic_ = -1,
         uTvScan_ = -1, uTvFringe_ = -1, uTvReflOn_ = -1, uTvPreset_ = -1, uTvTexel_ = -1, uTvBezel_ = -1,
         uTvReflRect_ = -1;

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RestingPresenter.h"
 #include "engine/web/WebAudio.h"
 #include "engine/web/WebCamera.h"
 #include "engine/web/WebStore.h"
@@ -239,16 +240,20 @@ bool WebPlatform::createRenderer(std::string& error) {
         return false;
     }
     renderer_->setOutput(0, output_);
-    if (engine_) engine_->setPresenter(renderer_.get());
+    // The browser shows what was drawn by itself: nothing to swap.
+    presenter_ = std::make_unique<RestingPresenter>(*renderer_, nullptr);
+    if (engine_) engine_->setPresenter(presenter_.get());
     ++renderersMade_;
     return true;
 }
 
 void WebPlatform::run(Engine& engine) {
     engine_ = &engine;
-    if (renderer_) engine.setPresenter(renderer_.get());
+    if (presenter_) engine.setPresenter(presenter_.get());
     // The page's animation frames; tick() keeps to the game's frame rate.
     emscripten_set_main_loop_arg(mainLoop, this, 0, 0);
+    // The first frame at once, not an animation frame later.
+    tick(emscripten_get_now());
 }
 
 void WebPlatform::tick(double nowMs) {
@@ -266,6 +271,12 @@ void WebPlatform::tick(double nowMs) {
     engine_->frame();
     if (frameTimes_.size() >= 120) frameTimes_.erase(frameTimes_.begin());
     frameTimes_.push_back(emscripten_get_now() - nowMs);
+    // A still screen ticks ten times a second on a timer; anything moving
+    // brings back the animation frames.
+    if (presenter_ && presenter_->resting() != slow_) {
+        slow_ = !slow_;
+        emscripten_set_main_loop_timing(slow_ ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF, slow_ ? 100 : 1);
+    }
     if (first) vulmek_web_first_frame();
     // The sounds are made after the first picture, one per frame: none can
     // be heard before the player's first touch anyway.
@@ -346,14 +357,28 @@ void WebPlatform::press(Vec2 p) {
     next_.down = true;
     next_.position = p;
     held_ = true;
+    wake();
 }
 
-void WebPlatform::move(Vec2 p) { next_.position = p; }
+void WebPlatform::move(Vec2 p) {
+    next_.position = p;
+    wake();
+}
+
+void WebPlatform::wake() {
+    if (!slow_ || quit_) return;
+    slow_ = false;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    // The timer already set would still wait its tenth of a second: start over.
+    emscripten_pause_main_loop();
+    emscripten_resume_main_loop();
+}
 
 void WebPlatform::release(Vec2 p) {
     next_.up = true;
     next_.position = p;
     held_ = false;
+    wake();
 }
 
 void WebPlatform::onTouch(int type, const EmscriptenTouchEvent& ev) {
@@ -416,6 +441,7 @@ void WebPlatform::onHidden() {
 void WebPlatform::onContextLost() {
     contextLost_ = true;
     if (engine_) engine_->setPresenter(nullptr);
+    presenter_.reset();
     // Its GL objects died with the context; deleting them now, while the
     // context is lost, is a quiet no-op (after the restore it would be an error).
     renderer_.reset();

@@ -21,6 +21,7 @@ namespace eng {
 
 class Engine;
 class Renderer;
+class RestingPresenter;
 class WebAudio;
 class WebCamera;
 
@@ -80,16 +81,28 @@ public:
     void onTouch(int type, const EmscriptenTouchEvent& ev);
     void onMouse(int type, const EmscriptenMouseEvent& ev);
     void onWheel(const EmscriptenWheelEvent& ev);
-    void onBack() { backNext_ = true; }
-    void onLetter(char c) { keysNext_ += c; }
+    void onBack() {
+        backNext_ = true;
+        wake();
+    }
+    void onLetter(char c) {
+        keysNext_ += c;
+        wake();
+    }
     std::string keysPressed() const override { return keys_; }
     void onHidden();
     void onContextLost();
     void onContextRestored();
     void tick(double nowMs);
 
+    // True while a still screen is ticked slowly (see RestingPresenter).
+    bool resting() const { return slow_; }
+    const RestingPresenter* presenter() const { return presenter_.get(); }
+
 private:
     bool createRenderer(std::string& error);
+    // Input while resting: back to the animation frames at once.
+    void wake();
     void updateCanvasSize();
     Vec2 canvasToScreen(double cssX, double cssY) const;
     void press(Vec2 p);
@@ -104,6 +117,8 @@ private:
     std::unique_ptr<WebCamera> camera_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<RestingPresenter> presenter_;
+    bool slow_ = false;  // ticking by a timer of a tenth of a second, not by animation frames
     Engine* engine_ = nullptr;
 
     IVec2 native_{0, 0}, screen_{0, 0}, output_{0, 0};

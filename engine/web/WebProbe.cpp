@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/render/RestingPresenter.h"
 #include "engine/web/WebPlatform.h"
 
 namespace {
@@ -65,6 +66,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vulmek_web_probe(const char* kind, c
     j["frameTimes"] = p->frameTimes();
     j["contextLost"] = p->contextLost();
     j["renderersMade"] = p->renderersMade();
+    // Pictures drawn whole and on the cheap path of a still screen, and whether it rests.
+    j["fullFrames"] = p->presenter() ? p->presenter()->fullFrames() : 0;
+    j["ambientFrames"] = p->presenter() ? p->presenter()->ambientFrames() : 0;
+    j["resting"] = p->resting();
     j["elements"] = nlohmann::json::array();
     const std::string k = kind ? kind : "", v = value ? value : "";
     if (!k.empty()) {

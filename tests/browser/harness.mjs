@@ -76,6 +76,21 @@ export async function startGame(phone, { home = "Accueil", timeout = 30000 } = {
   return { firstFrameMs, wallMs: Date.now() - t0 };
 }
 
+// The 7 x 9 set's level selection, unlocked (its score set) and opened from the home screen.
+export async function openSevenByNineLevels(phone) {
+  await phone.page.evaluate(() => {
+    const s = JSON.parse(localStorage.getItem("vulmek:settings"));
+    s.ints.Score2 = 100;
+    localStorage.setItem("vulmek:settings", JSON.stringify(s));
+  });
+  await startGame(phone);
+  for (const [h, screen] of [["GoToMode", "Mode"], ["GoToDifficulty", "Difficulty"], ["GoToNotEasy", "NotEasy"]]) {
+    await tapElement(phone, "handler", h);
+    await waitForScreen(phone, screen);
+    await phone.page.waitForTimeout(600);
+  }
+}
+
 export async function probe(phone, kind = "", value = "") {
   return phone.page.evaluate(([k, v]) => JSON.parse(Module.ccall("vulmek_web_probe", "string", ["string", "string"], [k, v])), [kind, value]);
 }

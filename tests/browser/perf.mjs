@@ -7,7 +7,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import { openPhone, startGame, siteDir, probe, tapElement, waitForScreen, element, swipe } from "./harness.mjs";
+import { openPhone, startGame, siteDir, probe, tapElement, waitForScreen, element, swipe, openSevenByNineLevels } from "./harness.mjs";
 
 if (process.argv[2]) process.env.VULMEK_WEB_SITE = path.resolve(process.argv[2]);
 const site = siteDir();
@@ -46,17 +46,7 @@ try {
   console.log(`home screen: ${((p.frame - f0) / ((Date.now() - t0) / 1000)).toFixed(1)} frames/s; frame ${stats(p.frameTimes)}`);
 
   // Open the 7 x 9 set's levels, then its busiest level.
-  await phone.page.evaluate(() => {
-    const s = JSON.parse(localStorage.getItem("vulmek:settings"));
-    s.ints.Score2 = 100;
-    localStorage.setItem("vulmek:settings", JSON.stringify(s));
-  });
-  await startGame(phone);
-  for (const [h, screen] of [["GoToMode", "Mode"], ["GoToDifficulty", "Difficulty"], ["GoToNotEasy", "NotEasy"]]) {
-    await tapElement(phone, "handler", h);
-    await waitForScreen(phone, screen);
-    await phone.page.waitForTimeout(600);
-  }
+  await openSevenByNineLevels(phone);
   const levels = JSON.parse(fs.readFileSync(path.join(siteDir(), "..", "..", "..", "leveldata", "LevelBuildHard.json"), "utf8")).levels;
   const busiest = levels.reduce((a, b) => (b.LevelChosen.filter(Boolean).length > a.LevelChosen.filter(Boolean).length ? b : a));
   await tapElement(phone, "handler", busiest.name);

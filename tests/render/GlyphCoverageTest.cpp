@@ -91,6 +91,38 @@ TEST(GlyphCoverage, FallbackFaceSuppliesWhatLeagueSpartanLacks) {
     EXPECT_EQ(fonts().missingGlyphs("a\xee\x80\x80" "b\n"), std::vector<uint32_t>{0xE000});
 }
 
+eng::Text label(std::string s, float size = 40);
+
+// The web build ships the fonts cut down to the glyphs the game's texts need
+// (tools/fonts): with them every text lays out exactly as with the full fonts.
+TEST(GlyphCoverage, TheCutDownFontsLayOutEveryTextAsTheFullOnes) {
+    const std::string cut = VULMEK_FONTS_DIR;
+    if (!fs::exists(cut + "/DejaVuSans.ttf")) GTEST_SKIP() << "no cut-down fonts in " << cut;
+    eng::TextSystem small;
+    std::string error;
+    eng::ResourceDir dir(kRoot);
+    const std::string prefix = "assets/fonts/";
+    auto read = [&](std::string_view p) -> std::optional<std::string> {
+        if (p.substr(0, prefix.size()) == prefix) return eng::readFile(cut + "/" + std::string(p.substr(prefix.size())));
+        return dir.read(p);
+    };
+    ASSERT_TRUE(small.load(read, error)) << error;
+    for (bool bold : {false, true})
+        for (auto& [where, text] : gameTexts()) {
+            EXPECT_TRUE(small.missingGlyphs(text, bold).empty()) << where << ": \"" << text << "\"";
+            eng::Text t = label(text, 40);
+            t.bold = bold;
+            const auto a = fonts().layout(t, {600, 0}), b = small.layout(t, {600, 0});
+            ASSERT_EQ(a.glyphs.size(), b.glyphs.size()) << where << ": \"" << text << "\"";
+            EXPECT_EQ(a.width, b.width) << where << ": \"" << text << "\"";
+            EXPECT_EQ(a.lines, b.lines) << where;
+            for (size_t i = 0; i < a.glyphs.size(); ++i) {
+                EXPECT_EQ(a.glyphs[i].x0, b.glyphs[i].x0) << where << " glyph " << i;
+                EXPECT_EQ(a.glyphs[i].y1, b.glyphs[i].y1) << where << " glyph " << i;
+            }
+        }
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     struct Case {
         std::string in;
@@ -108,7 +140,7 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     for (auto& c : cases) EXPECT_EQ(eng::decodeUtf8(c.in), c.out) << c.in;
 }
 
-eng::Text label(std::string s, float size = 40) {
+eng::Text label(std::string s, float size) {
     eng::Text t;
     t.text = std::move(s);
     t.fontSize = size;

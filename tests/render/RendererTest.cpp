@@ -12,6 +12,7 @@
 #include "engine/render/LivePicture.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RestingPresenter.h"
 #include "engine/render/Screenshot.h"
 #include "tests/render/RenderTestSupport.h"
 
@@ -503,6 +504,125 @@ TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
     }
     s.engine->camera().filter.staticOn = true;
     EXPECT_TRUE(r->animating(*s.engine)) << "static moves by itself";
+}
+
+// What changes by itself decides how often a still picture is drawn.
+TEST_F(RendererTest, MotionTellsStillFromAmbientFromMoving) {
+    REQUIRE_GL();
+    struct Case {
+        const char* what;
+        const char* layout;
+        bool staticOn;
+        eng::Renderer::Motion motion;
+    };
+    const Case cases[] = {
+        {"a tile", R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"}}]})", false,
+         eng::Renderer::Motion::Still},
+        {"a looping sparkle", R"({"elements": [{"name": "s", "size": [80, 80],
+            "particles": {"loop": true, "count": 6, "lifetime": 0.9, "playOnStart": true}}]})", false,
+         eng::Renderer::Motion::Ambient},
+        {"a burst", R"({"elements": [{"name": "b", "particles": {"count": 20, "lifetime": 0.6, "playOnStart": true}}]})",
+         false, eng::Renderer::Motion::Moving},
+        {"static", R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"}}]})", true,
+         eng::Renderer::Motion::Moving},
+    };
+    for (const Case& c : cases) {
+        rendertest::Scene s(c.layout, kScreen);
+        s.engine->camera().filter.staticOn = c.staticOn;
+        std::string error;
+        eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+        ASSERT_NE(r, nullptr) << error;
+        r->draw(*s.engine, 0);
+        EXPECT_EQ(r->motion(*s.engine), c.motion) << c.what;
+        const uint64_t sig = r->sceneSignature(*s.engine);
+        r->draw(*s.engine, 0.2f);
+        EXPECT_EQ(r->sceneSignature(*s.engine), sig) << c.what << ": particles coming and going change no signature";
+    }
+}
+
+// The cheap frame of a still scene redraws only around the sparkles, and what
+// it shows is what a whole frame would show (the grain of the last one kept).
+TEST_F(RendererTest, AnAmbientFrameLooksLikeAWholeFrameAndTouchesOnlyTheSparkles) {
+    REQUIRE_GL();
+    eng::TvFilter look;  // the preset: curve, glow, grain, fringe, vignette
+    look.reflectionPicture = "room";
+    rendertest::Scene s(R"({"elements": [
+        {"name": "t", "position": [-150, 300], "size": [200, 200], "body": {"color": "6CBDCF"},
+         "text": {"text": "7", "fontSize": 80, "color": "FFFFFF"}},
+        {"name": "c", "position": [150, -300], "size": [160, 160], "body": {"shape": "disc", "color": "E55E5E"},
+         "children": [{"name": "s", "size": [120, 120],
+            "particles": {"loop": true, "count": 8, "lifetime": 0.9, "size": 4, "playOnStart": true}}]}]})",
+                        kScreen);
+    s.engine->camera().filter = look;
+    std::string error;
+    eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+    ASSERT_NE(r, nullptr) << error;
+    r->draw(*s.engine, 0);
+    eng::ImageRgba before, ambient, whole;
+    ASSERT_TRUE(r->readOutput(before));
+    s.frames(3);  // the clock moves on: a whole frame would have new grain
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(r->drawAmbient(*s.engine, 0.1f));
+    ASSERT_TRUE(r->readOutput(ambient));
+    int changed = 0, changedFarAway = 0;
+    for (int y = 0; y < kScreen.y; ++y)
+        for (int x = 0; x < kScreen.x; ++x) {
+            const size_t i = (static_cast<size_t>(y) * kScreen.x + x) * 4;
+            bool differs = false;
+            for (int k = 0; k < 3; ++k) differs = differs || ambient.pixels[i + k] != before.pixels[i + k];
+            if (!differs) continue;
+            ++changed;
+            // The sparkle sits at world (150, -300): picture (255, 550) from the top, half a pixel per unit.
+            if (std::abs(x - 255) > 70 || std::abs(y - 550) > 70) ++changedFarAway;
+        }
+    EXPECT_GT(changed, 10) << "the sparkles moved";
+    EXPECT_EQ(changedFarAway, 0) << "nothing redrawn away from the sparkles: the grain stays as it was";
+
+    // At one clock, cheap frames end where a whole frame with the same particles is.
+    r->draw(*s.engine, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(r->drawAmbient(*s.engine, 0.1f));
+    ASSERT_TRUE(r->readOutput(ambient));
+    r->draw(*s.engine, 0);
+    ASSERT_TRUE(r->readOutput(whole));
+    ASSERT_EQ(ambient.pixels.size(), whole.pixels.size());
+    int worst = 0;
+    for (size_t i = 0; i < whole.pixels.size(); ++i) worst = std::max(worst, std::abs(ambient.pixels[i] - whole.pixels[i]));
+    EXPECT_LE(worst, 1) << "the cheap frame shows what a whole frame would";
+}
+
+// The window front ends' presenter: a still screen with sparkles is drawn
+// whole twice, then cheap frames ten times a second; after a second it rests
+// and the sparkles keep their picture; a change is drawn whole.
+TEST_F(RendererTest, RestingPresenterDrawsAStillScreensSparklesAtALowRate) {
+    REQUIRE_GL();
+    rendertest::Scene s(R"({"elements": [
+        {"name": "t", "size": [200, 200], "body": {"color": "6CBDCF"}},
+        {"name": "s", "position": [0, -400], "size": [120, 120],
+         "particles": {"loop": true, "count": 8, "lifetime": 0.9, "playOnStart": true}}]})",
+                        kScreen);
+    std::string error;
+    eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+    ASSERT_NE(r, nullptr) << error;
+    int shown = 0;
+    eng::RestingPresenter presenter(*r, [&] { ++shown; });
+    s.engine->setPresenter(&presenter);
+    s.frames(eng::RestingPresenter::kRestAfter);  // a second
+    EXPECT_LE(presenter.fullFrames(), 3u);
+    const double rate = static_cast<double>(presenter.ambientFrames());
+    EXPECT_GE(rate, eng::RestingPresenter::kAmbientRate * 0.7);
+    EXPECT_LE(rate, eng::RestingPresenter::kAmbientRate * 1.1);
+    EXPECT_EQ(static_cast<uint64_t>(shown), presenter.fullFrames() + presenter.ambientFrames());
+    s.frames(2);
+    EXPECT_TRUE(presenter.resting());
+    const int restingFrom = shown;
+    s.frames(90);
+    EXPECT_EQ(shown, restingFrom) << "resting: nothing drawn for three seconds";
+
+    const uint64_t full = presenter.fullFrames();
+    s.engine->find("t")->localPosition.x = 40;
+    s.frames(1);
+    EXPECT_EQ(presenter.fullFrames(), full + 1) << "a change is drawn whole at once";
+    EXPECT_FALSE(presenter.resting());
+    s.engine->setPresenter(nullptr);
 }
 
 TEST_F(RendererTest, ScreenshotWritesAPngOfTheScreenSize) {

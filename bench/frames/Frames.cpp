@@ -1,0 +1,150 @@
+// vulmek-frames: what the game's frames cost, beside vulmek-floor. The real
+// game in the headless runner, drawn by the real renderer off screen (the
+// same EGL driver as a window) at the rendering resolution of a 1080 x 2400
+// phone (771 x 1714), on a play screen:
+//   vulmek-frames busy  [--set S --level N] [--frames F]   F frames drawn whole as the board appears, each finished
+//   vulmek-frames still [--set S --level N] [--seconds T]  the settled board for T seconds, through the
+//                                                          presenter and loop of the window front ends
+// Prints one JSON line: wall and CPU milliseconds (every thread, the GL
+// driver's included) per frame, or CPU for the still run and its share of one core.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/sim/Sim.h"
+#include "bench/floor/Clock.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Offscreen.h"
+#include "engine/render/Renderer.h"
+#if __has_include("engine/render/RestingPresenter.h")
+#include "engine/render/RestingPresenter.h"
+using StillPresenter = eng::RestingPresenter;
+#else
+// An older tree (before/after figures): its desktop program's presenter, which
+// draws whole whenever the picture changes or animates by itself.
+struct StillPresenter : eng::Presenter {
+    eng::Renderer& r;
+    std::function<void()> show;
+    uint64_t last = 0, drawn = 0;
+    int stillFrames = 0;
+    StillPresenter(eng::Renderer& renderer, std::function<void()> s) : r(renderer), show(std::move(s)) {}
+    void present(eng::Engine& e) override {
+        const uint64_t sig = r.sceneSignature(e);
+        const bool moving = r.animating(e);
+        const bool draw = moving || sig != last || stillFrames < 2;
+        stillFrames = (sig == last && !moving) ? stillFrames + 1 : 0;
+        last = sig;
+        if (draw) {
+            r.present(e);
+            show();
+            ++drawn;
+        }
+    }
+    bool resting() const { return stillFrames > 30; }
+    uint64_t fullFrames() const { return drawn; }
+    uint64_t ambientFrames() const { return 0; }
+};
+#endif
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vulmek-frames busy|still [--set S] [--level N] [--frames F] [--seconds T]\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    std::string set = "2", level = "1";
+    int frames = 90;
+    double seconds = 10;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--set") set = argv[i + 1];
+        else if (a == "--level") level = argv[i + 1];
+        else if (a == "--frames") frames = std::atoi(argv[i + 1]);
+        else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+        else {
+            std::fprintf(stderr, "vulmek-frames: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+
+    std::ostringstream log;
+    vulmek::SimOptions options;
+    options.echoLog = false;
+    vulmek::registerBoardCommands();
+    vulmek::registerPlayCommands();
+    vulmek::registerMenuCommands();
+    vulmek::Sim sim(options, log);
+    sim.start();
+    std::string error;
+    int code = 0;
+    eng::Engine& engine = sim.engine();
+    const eng::IVec2 size = sim.platform().screenSize();
+    eng::Renderer* r = eng::offscreenRenderer(engine, size, error);
+    if (!r) {
+        std::fprintf(stderr, "vulmek-frames: no GL: %s\n", error.c_str());
+        return 1;
+    }
+
+    if (mode == "busy") {
+        if (!sim.runLine("play " + set + " " + level, error, code)) {
+            std::fprintf(stderr, "vulmek-frames: %s\n", error.c_str());
+            return 1;
+        }
+        r->draw(engine, 0);  // shaders, glyphs and pictures are made once
+        eng::gl::Finish();
+        const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
+        size_t quads = 0;
+        for (int i = 0; i < frames; ++i) {
+            // Something changes in every frame: the camera shakes by a pixel,
+            // so nothing of the picture could be kept.
+            engine.camera().offset.x = (i % 2) ? 0.5f : -0.5f;
+            engine.frame();
+            r->draw(engine, engine.deltaTime());
+            eng::gl::Finish();
+            quads += r->lastQuadCount();
+        }
+        engine.camera().offset.x = 0;
+        const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
+        std::printf("{\"program\":\"game\",\"mode\":\"busy\",\"size\":[%d,%d],\"frames\":%d,\"quads\":%zu,"
+                    "\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
+                    size.x, size.y, frames, quads / static_cast<size_t>(std::max(1, frames)), w / frames, c / frames);
+    } else if (mode == "still") {
+        if (!sim.runLine("play " + set + " " + level, error, code)) {
+            std::fprintf(stderr, "vulmek-frames: %s\n", error.c_str());
+            return 1;
+        }
+        sim.runLine("wait 2", error, code);  // the colour fringe fades, the scan lines sweep away
+        // The desktop program's loop: 30 frames a second, a tenth of a second
+        // between frames once the presenter rests; frame time is wall time.
+        StillPresenter presenter(*r, [] { eng::gl::Finish(); });
+        engine.setPresenter(&presenter);
+        const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
+        double last = w0;
+        int ticks = 0;
+        while (benchclock::wallMs() - w0 < seconds * 1000) {
+            const double t = benchclock::wallMs();
+            sim.platform().frameSeconds = std::max(0.001, (t - last) / 1000.0);
+            last = t;
+            engine.frame();
+            ++ticks;
+            const double budget = presenter.resting() ? 100.0 : 1000.0 / 30;
+            const double left = budget - (benchclock::wallMs() - t);
+            if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(left * 1000)));
+        }
+        const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
+        engine.setPresenter(nullptr);
+        std::printf("{\"program\":\"game\",\"mode\":\"still\",\"size\":[%d,%d],\"ticks\":%d,\"fullFrames\":%llu,"
+                    "\"ambientFrames\":%llu,\"seconds\":%.2f,\"cpuMs\":%.1f,\"coreShare\":%.4f}\n",
+                    size.x, size.y, ticks, static_cast<unsigned long long>(presenter.fullFrames()),
+                    static_cast<unsigned long long>(presenter.ambientFrames()), w / 1000, c, c / w);
+    } else {
+        std::fprintf(stderr, "vulmek-frames: unknown mode %s\n", mode.c_str());
+        return 2;
+    }
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,115 @@
+// The web build against a bare WebGL page (floor.html), in Debian's chromium
+// on a phone-sized touch page, one interleaved run:
+//   1. the download: bytes over the wire to the first frame (compressed as served);
+//   2. navigation to the first drawn frame (median of interleaved loads, no cache);
+//   3. a still 7 x 9 play screen for 10 s against the floor redrawing at 30
+//      frames a second: CPU of every chromium process (the software WebGL
+//      included), as a share of one core.
+//   node bench/web/bench.mjs [SITE_DIR] [--loads N] [--seconds S]
+// Prints one line per figure with the game/floor ratio. Nothing passes or fails.
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { openPhone, siteDir, probe, tapElement, waitForScreen, startGame, openSevenByNineLevels } from "../../tests/browser/harness.mjs";
+import { serve } from "../../web/serve.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const opt = (name, def) => {
+  const i = args.indexOf(name);
+  return i >= 0 && args[i + 1] ? Number(args[i + 1]) : def;
+};
+const site = args.find((a, i) => !a.startsWith("--") && !(i > 0 && args[i - 1].startsWith("--")));
+if (site) process.env.VULMEK_WEB_SITE = path.resolve(site);
+siteDir();
+const loads = opt("--loads", 5), seconds = opt("--seconds", 10);
+
+// CPU milliseconds of every process below this one (chromium and its helpers).
+function childrenCpuMs() {
+  const tick = 1000 / 100;  // USER_HZ
+  const parent = new Map(), cpu = new Map();
+  for (const pid of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parent.set(Number(pid), Number(f[1]));
+      cpu.set(Number(pid), (Number(f[11]) + Number(f[12])) * tick);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, ms] of cpu) {
+    for (let p = parent.get(pid); p; p = parent.get(p))
+      if (p === process.pid) {
+        total += ms;
+        break;
+      }
+  }
+  return total;
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const fmt = (x, d = 0) => x.toFixed(d);
+
+const floorServer = await serve(here);
+const phone = await openPhone();
+try {
+  const { page, cdp } = phone;
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  let wire = 0;
+  cdp.on("Network.loadingFinished", (e) => (wire += e.encodedDataLength));
+
+  const game = { first: [], bytes: [] }, floor = { first: [], bytes: [] };
+  for (let i = 0; i < loads; i++) {
+    wire = 0;
+    await page.goto(floorServer.url + "floor.html");
+    await page.waitForFunction(() => window.floorPage && window.floorPage.firstFrameAt !== null);
+    floor.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
+    floor.bytes.push(wire);
+    wire = 0;
+    game.first.push((await startGame(phone, { home: null })).firstFrameMs);
+    game.bytes.push(wire);
+  }
+  const gb = median(game.bytes), fb = median(floor.bytes);
+  console.log(`download to the first frame: game ${fmt(gb / 1024)} KiB, floor ${fmt(fb / 1024, 1)} KiB: ratio ${fmt(gb / fb, 1)}`);
+  const gf = median(game.first), ff = median(floor.first);
+  console.log(`navigation to the first frame (median of ${loads}): game ${fmt(gf)} ms, floor ${fmt(ff)} ms: ratio ${fmt(gf / ff, 2)}` +
+    ` (game ${game.first.map((x) => fmt(x)).join(", ")}; floor ${floor.first.map((x) => fmt(x)).join(", ")})`);
+  for (const f of ["vulmek.js", "vulmek.wasm", "vulmek.data"]) {
+    const size = (ext) => (fs.existsSync(path.join(siteDir(), f + ext)) ? fs.statSync(path.join(siteDir(), f + ext)).size : 0);
+    console.log(`  ${f.padEnd(12)} ${fmt(size("") / 1024).padStart(5)} KiB, gzip ${fmt(size(".gz") / 1024).padStart(4)} KiB, brotli ${fmt(size(".br") / 1024).padStart(4)} KiB`);
+  }
+
+  // A still 7 x 9 play screen: its set opened, its busiest level, the tutorial put away.
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: false });
+  await startGame(phone);
+  await openSevenByNineLevels(phone);
+  await tapElement(phone, "handler", "Level3");
+  await waitForScreen(phone, "NotEasyGrid");
+  await page.waitForTimeout(4000);
+  for (let i = 0; i < 4 && (await probe(phone, "handler", "Oktuto")).elements.length; i++) {
+    await tapElement(phone, "handler", "Oktuto");
+    await page.waitForTimeout(600);
+  }
+  await page.waitForTimeout(3000);
+  const measure = async () => {
+    const c0 = childrenCpuMs(), t0 = Date.now();
+    await page.waitForTimeout(seconds * 1000);
+    return (childrenCpuMs() - c0) / (Date.now() - t0);
+  };
+  const p0 = await probe(phone);
+  const gameShare = await measure();
+  const p1 = await probe(phone);
+  await page.goto(floorServer.url + "floor.html");
+  await page.waitForTimeout(2000);
+  const floorShare = await measure();
+  console.log(`still 7 x 9 play screen, ${seconds} s: game ${fmt(gameShare * 100, 1)} % of one core ` +
+    `(${p1.frame - p0.frame} ticks, ${p1.fullFrames - p0.fullFrames} whole and ${p1.ambientFrames - p0.ambientFrames} cheap frames drawn), ` +
+    `floor redrawing ${fmt(floorShare * 100, 1)} %: ratio ${fmt(gameShare / floorShare, 3)}`);
+} finally {
+  await phone.close();
+  await floorServer.close();
+}
