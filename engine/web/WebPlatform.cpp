@@ -432,6 +432,7 @@ void WebPlatform::onWheel(const EmscriptenWheelEvent& ev) {
     // CSS pixels to the game's screen pixels, through the same mapping as a press.
     const Vec2 a = canvasToScreen(x, y), b = canvasToScreen(x, y + dy);
     next_.wheel += a.y - b.y;
+    wake();
 }
 
 void WebPlatform::onHidden() {
