@@ -152,6 +152,26 @@ TEST_F(DesktopWindow, MouseMapsThroughTheLetterboxAndEmulatedTouchIsIgnored) {
     EXPECT_FALSE(step().down) << "down lasts one frame";
 }
 
+TEST_F(DesktopWindow, TheWheelScrollsForOneFrameTowardsAListsEndWhenTurnedDown) {
+    const int screenH = platform->screenSize().y;
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = -2;  // two notches towards the player
+    w.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(w);
+    auto p = step();
+    EXPECT_NEAR(p.wheel, 2 * screenH / 14.0f, 1.0f);
+    EXPECT_EQ(step().wheel, 0) << "one frame only";
+    // A "natural" touchpad reports flipped: the same gesture reads the same way.
+    w.wheel.y = 2;
+    w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    push(w);
+    EXPECT_NEAR(step().wheel, 2 * screenH / 14.0f, 1.0f);
+    w.wheel.which = SDL_TOUCH_MOUSEID;  // emulated from a touch: the finger already scrolls
+    push(w);
+    EXPECT_EQ(step().wheel, 0);
+}
+
 TEST_F(DesktopWindow, EscapeAndAcBackAreTheBackKeyForOneFrame) {
     for (SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
         SDL_Event k{};
