@@ -128,7 +128,7 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t from) {
 }  // namespace
 
 int LevelsTool::usage() {
-    err_ << "usage: vulmek-levels solve [--max-states N] FILE LEVELNAME\n"
+    err_ << "usage: vulmek-levels solve [--max-states N] [--count-solutions] FILE LEVELNAME\n"
             "       vulmek-levels verify [--max-states N] FILES...\n"
             "       vulmek-levels show FILE LEVELNAME\n"
             "       vulmek-levels stats [--dead-cap N] FILES...\n"
@@ -154,7 +154,15 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     return usage();
 }
 
-int LevelsTool::solve(const std::vector<std::string>& allArgs) {
+int LevelsTool::solve(const std::vector<std::string>& givenArgs) {
+    // --count-solutions is a flag: counting the distinct shortest solutions costs far
+    // more than finding one, so it is only done when asked for.
+    std::vector<std::string> allArgs;
+    bool count = false;
+    for (const std::string& a : givenArgs) {
+        if (a == "--count-solutions") count = true;
+        else allArgs.push_back(a);
+    }
     const Options o = parseOptions(allArgs, 0);
     const std::vector<std::string>& args = o.rest;
     if (args.size() != 2) return usage();
@@ -172,12 +180,17 @@ int LevelsTool::solve(const std::vector<std::string>& allArgs) {
     const auto t0 = std::chrono::steady_clock::now();
     SolveOptions options;
     options.maxStates = std::stoul(o.get("max-states").value_or("4000000"));
+    options.countSolutions = count;
     const SolveReport r = solver.solve(options);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     out_ << "# " << file->catalogue << ' ' << record->name << ": " << outcomeName(r.outcome) << '\n';
     if (!r.solved()) return 1;
-    out_ << "# " << r.moves.size() << " moves, " << r.solutionCount << (r.solutionCountCapped ? "+" : "")
-         << " distinct shortest solutions, " << r.expanded << " boards expanded, " << std::fixed
+    out_ << "# " << r.moves.size() << " moves, ";
+    if (count) {
+        out_ << (r.solutionCountCapped ? "at least " : "") << r.solutionCount << " distinct shortest solution"
+             << (r.solutionCount == 1 && !r.solutionCountCapped ? "" : "s") << ", ";
+    }
+    out_ << r.expanded << " boards expanded, " << std::fixed
          << std::setprecision(2) << secs << " s\n";
     out_ << "# circles erased at cells: " << eraseOrderText(level, r) << '\n';
     for (std::size_t i = 0; i < r.moves.size(); ++i) {
