@@ -300,7 +300,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
 
     // Dead ends among the reachable boards.
     {
-        const DeadEndReport d = solver.deadEnds(options.deadCap);
+        const DeadEndReport d = solver.deadEnds(options.deadCap, 10 * options.deadCap, winHorizon);
         a.deadEndShare = d.ratio();
         a.deadCapped = d.capped;
         a.deadExplored = d.explored;
