@@ -35,7 +35,7 @@ struct AnalysisOptions {
     bool strategies = true;             // enumerate shortest solutions into strategies
     std::size_t strategyCap = 200;
     std::size_t orderCap = 720;         // tile orders (and interleavings) replayed
-    std::size_t solutionBudget = 20'000;  // shortest solutions walked for the strategies
+
 };
 
 struct KindUse {
@@ -65,7 +65,7 @@ struct LevelAnalysis {
     // Details beside the measures above.
     int undecidedFirstMoves = 0;             // first moves whose outcome the caps left open
     int interleavings = 0, failingInterleavings = 0;  // other interleavings of the plan's moves
-    std::size_t shortestSolutions = 0;       // shortest solutions walked for the strategies
+    std::size_t shortestSolutions = 0;       // distinct shortest solutions (a lower bound when strategiesCapped)
     std::size_t deadExplored = 0;            // boards looked at for the dead-end share
     std::size_t expanded = 0;                // boards the main solve expanded
     double seconds = 0;                      // wall time of the whole analysis
