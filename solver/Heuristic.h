@@ -119,8 +119,9 @@ private:
     int lo_ = 0, hi_ = 0, numbers_ = 0;
     int relaxedTile_ = -1;  // a basic tile of the level used to drive the relaxation
     bool graphBuilt_ = false;
+    int slots_ = 8;  // edges per relaxed state in succ_
     bool canDecrease_ = true;
-    // Forward relaxed graph: per state, up to 8 successors (index >= 0), or an exit to a
+    // Forward relaxed graph: per state, up to slots_ successors (index >= 0), or an exit to a
     // number outside the range (-(cell + 2)), or -1 for none.
     std::vector<std::int32_t> succ_;
     std::vector<std::int8_t> need_;  // per edge: the consumable special a merge needs, or -1
