@@ -372,6 +372,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
             const double total = il.completions() - 1;  // the plan itself is one of them
             a.interleavings = static_cast<int>(std::min(total, 1e9));
             a.failingInterleavings = static_cast<int>(std::min(il.failing, 1e9));
+            a.interleavingsCapped = il.capped || total > 1e9;
         }
         a.interacts = a.failingTileOrders > 0;
     }
