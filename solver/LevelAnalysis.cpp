@@ -200,7 +200,6 @@ struct StrategyWalk {
         s.pack(level, reinterpret_cast<std::uint8_t*>(key.data()));
         if (auto it = memo.find(key); it != memo.end()) return it->second;
         std::set<Strategy> out;
-        static const std::set<Strategy> kEnd = {};
         for (int t = 0; t < s.tileCount && !capped; ++t) {
             if (!rules.pickable(s, t)) continue;
             for (Direction d : kDirections) {
