@@ -418,7 +418,9 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
     if (options.strategies) {
         ShortestSolutions walk(solver, L, options.maxStates, &main.moves);
         a.shortestSolutions = static_cast<std::size_t>(std::min<std::uint64_t>(walk.count(), SIZE_MAX));
-        if (walk.complete()) {
+        if (L == 0) {
+            a.strategies = 1;  // won as laid out: the empty solution
+        } else if (walk.complete()) {
             StrategyWalk strategies{rules, level, walk, L, options.strategyCap, {}};
             const std::size_t found = strategies.from(start, 0).size();
             a.strategies = static_cast<int>(std::min(found, options.strategyCap));
