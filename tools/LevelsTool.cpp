@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "AnalyseCommand.h"
 #include "BoardPrinter.h"
 #include "LevelGenerator.h"
 #include "Options.h"
@@ -110,7 +111,7 @@ std::string eraseOrderText(const Level& level, const SolveReport& r) {
 }  // namespace
 
 int LevelsTool::usage() {
-    err_ << "usage: vulmek-levels solve [--max-states N] FILE LEVELNAME\n"
+    err_ << "usage: vulmek-levels solve [--max-states N] [--count-solutions] FILE LEVELNAME\n"
             "       vulmek-levels verify [--max-states N] FILES...\n"
             "       vulmek-levels show FILE LEVELNAME\n"
             "       vulmek-levels stats [--dead-cap N] FILES...\n"
@@ -132,10 +133,19 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     if (cmd == "show") return show(rest);
     if (cmd == "stats") return stats(rest);
     if (cmd == "generate") return generate(rest);
+    if (cmd == "analyse") return analyseCommand(rest, out_, err_);
     return usage();
 }
 
-int LevelsTool::solve(const std::vector<std::string>& allArgs) {
+int LevelsTool::solve(const std::vector<std::string>& givenArgs) {
+    // --count-solutions is a flag: counting the distinct shortest solutions costs far
+    // more than finding one, so it is only done when asked for.
+    std::vector<std::string> allArgs;
+    bool count = false;
+    for (const std::string& a : givenArgs) {
+        if (a == "--count-solutions") count = true;
+        else allArgs.push_back(a);
+    }
     const Options o = Options(allArgs);
     const std::vector<std::string>& args = o.rest;
     if (args.size() != 2) return usage();
@@ -153,12 +163,17 @@ int LevelsTool::solve(const std::vector<std::string>& allArgs) {
     for (const std::string& e : level.errors()) err_ << args[1] << ": " << e << '\n';
     Solver solver(level);
     const auto t0 = std::chrono::steady_clock::now();
+    options.countSolutions = count;
     const SolveReport r = solver.solve(options);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     out_ << "# " << file->catalogue << ' ' << record->name << ": " << outcomeName(r.outcome) << '\n';
     if (!r.solved()) return 1;
-    out_ << "# " << r.moves.size() << " moves, " << r.solutionCount << (r.solutionCountCapped ? "+" : "")
-         << " distinct shortest solutions, " << r.expanded << " boards expanded, " << std::fixed
+    out_ << "# " << r.moves.size() << " moves, ";
+    if (count) {
+        out_ << (r.solutionCountCapped ? "at least " : "") << r.solutionCount << " distinct shortest solution"
+             << (r.solutionCount == 1 && !r.solutionCountCapped ? "" : "s") << ", ";
+    }
+    out_ << r.expanded << " boards expanded, " << std::fixed
          << std::setprecision(2) << secs << " s\n";
     out_ << "# circles erased at cells: " << eraseOrderText(level, r) << '\n';
     for (std::size_t i = 0; i < r.moves.size(); ++i) {
@@ -313,6 +328,13 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
         err_ << "catalogue " << catalogue << " does not have a " << size << " board\n";
         return 2;
     }
+    // Levels are named Level1, Level2, ... in order: a count past the catalogue's last
+    // such name can never be written.
+    for (int i = 1; i <= count; ++i)
+        if (!lv::expectedIndex(catalogue, "Level" + std::to_string(i))) {
+            err_ << "catalogue " << catalogue << " has no Level" << i << ": --count is at most " << i - 1 << '\n';
+            return 2;
+        }
     LevelGenerator generator(g);
     lv::LevelFile file;
     file.catalogue = catalogue;
@@ -325,8 +347,8 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
         }
         lv::LevelRecord r;
         r.name = "Level" + std::to_string(i + 1);
-        r.index = i + 1;
-        r.titre = std::to_string(i + 1);
+        r.index = *lv::expectedIndex(catalogue, r.name);  // Level104 of LevelBuild2nd carries 0
+        r.titre = std::to_string(r.index);
         r.tuto = lv::isTutorialLevel(catalogue, r.name);
         // Tutorial levels need their texts; the generator leaves them for the writers.
         if (r.tuto) r.tutotext = lv::LocalText{"-", "-", "-", "-"};
