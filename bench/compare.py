@@ -102,6 +102,8 @@ def main(argv):
         gf, ff, what = med("gFirst", "processMs"), med("fFirst", "processMs"), "launch to exit after one frame"
     print(f"  first frame   game {gf:7.1f} ms  floor {ff:7.1f} ms  ratio {gf / ff:5.2f}"
           f"   ({what}; window {window[0]}x{window[1]}, rendering {render[0]}x{render[1]})")
+    gp, fp = med("gFirst", "processMs"), med("fFirst", "processMs")
+    print(f"  one frame     game {gp:7.1f} ms  floor {fp:7.1f} ms  ratio {gp / fp:5.2f}   (launch to exit after one frame)")
     for field, what in (("wallMs", "wall"), ("cpuMs", "CPU ")):
         g, f = med("gBusy", field), med("fBusy", field)
         print(f"  busy frame    game {g:7.1f} ms  floor {f:7.1f} ms  ratio {g / f:5.2f}   ({what}, 771x1714, "
