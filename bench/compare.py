@@ -14,8 +14,9 @@ medians with the game/floor ratio:
                (771 x 1714), against the floor's two passes at that size;
                wall and CPU time (every thread: llvmpipe draws on its own);
   still frame  that play screen at rest for S seconds through the window
-               front ends' presenter and loop, against the floor redrawing
-               at 30 frames a second: CPU, and the game's share of one core;
+               front ends' presenter and loop (after its first two seconds,
+               shown apart), against the floor redrawing at 30 frames a
+               second: CPU, and the game's share of one core;
   exit         what sound adds to a start-up and exit (vulmek --frames 3
                with and without --no-sound), and the exit itself (--timings).
 --game-build times the game (vulmek, vulmek-frames) of another build
@@ -101,15 +102,19 @@ def main(argv):
         gf, ff, what = med("gFirst", "processMs"), med("fFirst", "processMs"), "launch to exit after one frame"
     print(f"  first frame   game {gf:7.1f} ms  floor {ff:7.1f} ms  ratio {gf / ff:5.2f}"
           f"   ({what}; window {window[0]}x{window[1]}, rendering {render[0]}x{render[1]})")
+    gp, fp = med("gFirst", "processMs"), med("fFirst", "processMs")
+    print(f"  one frame     game {gp:7.1f} ms  floor {fp:7.1f} ms  ratio {gp / fp:5.2f}   (launch to exit after one frame)")
     for field, what in (("wallMs", "wall"), ("cpuMs", "CPU ")):
         g, f = med("gBusy", field), med("fBusy", field)
         print(f"  busy frame    game {g:7.1f} ms  floor {f:7.1f} ms  ratio {g / f:5.2f}   ({what}, 771x1714, "
               f"level {level} of set 2, {got['gBusy'][0]['quads']} quads)")
     g, f = med("gStill", "cpuMs"), med("fStill", "cpuMs")
     share = med("gStill", "coreShare")
+    first = got["gStill"][0]
     print(f"  still frame   game {g:7.1f} ms  floor {f:7.1f} ms  ratio {g / f:5.3f}   (CPU over {seconds} s; the game "
-          f"{share * 100:.1f} % of one core, {got['gStill'][0].get('fullFrames', '?')} whole and "
-          f"{got['gStill'][0].get('ambientFrames', '?')} cheap frames drawn)")
+          f"{share * 100:.1f} % of one core, {first.get('fullFrames', '?')} whole and "
+          f"{first.get('ambientFrames', '?')} cheap frames drawn; its first 2 s before: "
+          f"{first.get('settleCpuMs', 0):.0f} ms CPU, {first.get('settleFullFrames', '?')} whole frames)")
     snd, sil = med("sound", "processMs"), med("silent", "processMs")
     print(f"  sound         adds {snd - sil:6.1f} ms to a start-up and exit (3 frames: {snd:.0f} ms with, {sil:.0f} ms without);"
           + (f" exit with sound {med('exit', 'exitMs'):.1f} ms" if all("exitMs" in r for r in got["exit"]) else ""))

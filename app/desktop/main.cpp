@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
                 const uint64_t start = platform.millis();
                 bool input = platform.pumpEvents(engine);
                 if (platform.quitRequested()) break;
-                // Idle: nothing moved for a second and no input: tick slowly until something happens.
-                if (!input && presenter.resting()) {
+                // Idle: nothing moved for a second, no input and no finger on the screen:
+                // tick slowly until something happens.
+                if (!input && presenter.resting() && !platform.pointer().held) {
                     platform.waitEvents(engine, 100);
                     if (platform.quitRequested()) break;
                 }

@@ -5,6 +5,7 @@
 //   vulmek-frames busy  [--set S --level N] [--frames F]   F frames drawn whole as the board appears, each finished
 //   vulmek-frames still [--set S --level N] [--seconds T]  the settled board for T seconds, through the
 //                                                          presenter and loop of the window front ends
+//                                                          (after two seconds of it, timed apart)
 // Prints one JSON line: wall and CPU milliseconds (every thread, the GL
 // driver's included) per frame, or CPU for the still run and its share of one core.
 #include <chrono>
@@ -120,27 +121,39 @@ int main(int argc, char** argv) {
         sim.runLine("wait 2", error, code);  // the colour fringe fades, the scan lines sweep away
         // The desktop program's loop: 30 frames a second, a tenth of a second
         // between frames once the presenter rests; frame time is wall time.
+        // The first two seconds (the presenter's first frames) are timed apart.
         StillPresenter presenter(*r, [] { eng::gl::Finish(); });
         engine.setPresenter(&presenter);
-        const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
-        double last = w0;
+        double last = benchclock::wallMs();
         int ticks = 0;
-        while (benchclock::wallMs() - w0 < seconds * 1000) {
-            const double t = benchclock::wallMs();
-            sim.platform().frameSeconds = std::max(0.001, (t - last) / 1000.0);
-            last = t;
-            engine.frame();
-            ++ticks;
-            const double budget = presenter.resting() ? 100.0 : 1000.0 / 30;
-            const double left = budget - (benchclock::wallMs() - t);
-            if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(left * 1000)));
-        }
+        auto runFor = [&](double ms) {
+            const double w0 = benchclock::wallMs();
+            while (benchclock::wallMs() - w0 < ms) {
+                const double t = benchclock::wallMs();
+                sim.platform().frameSeconds = std::max(0.001, (t - last) / 1000.0);
+                last = t;
+                engine.frame();
+                ++ticks;
+                const double budget = presenter.resting() ? 100.0 : 1000.0 / 30;
+                const double left = budget - (benchclock::wallMs() - t);
+                if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(left * 1000)));
+            }
+        };
+        const double s0 = benchclock::cpuMs();
+        runFor(2000);
+        const double settleCpu = benchclock::cpuMs() - s0;
+        const uint64_t full0 = presenter.fullFrames(), ambient0 = presenter.ambientFrames();
+        ticks = 0;
+        const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
+        runFor(seconds * 1000);
         const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
         engine.setPresenter(nullptr);
-        std::printf("{\"program\":\"game\",\"mode\":\"still\",\"size\":[%d,%d],\"ticks\":%d,\"fullFrames\":%llu,"
-                    "\"ambientFrames\":%llu,\"seconds\":%.2f,\"cpuMs\":%.1f,\"coreShare\":%.4f}\n",
-                    size.x, size.y, ticks, static_cast<unsigned long long>(presenter.fullFrames()),
-                    static_cast<unsigned long long>(presenter.ambientFrames()), w / 1000, c, c / w);
+        std::printf("{\"program\":\"game\",\"mode\":\"still\",\"size\":[%d,%d],\"settleCpuMs\":%.1f,"
+                    "\"settleFullFrames\":%llu,\"ticks\":%d,\"fullFrames\":%llu,\"ambientFrames\":%llu,"
+                    "\"seconds\":%.2f,\"cpuMs\":%.1f,\"coreShare\":%.4f}\n",
+                    size.x, size.y, settleCpu, static_cast<unsigned long long>(full0), ticks,
+                    static_cast<unsigned long long>(presenter.fullFrames() - full0),
+                    static_cast<unsigned long long>(presenter.ambientFrames() - ambient0), w / 1000, c, c / w);
     } else {
         std::fprintf(stderr, "vulmek-frames: unknown mode %s\n", mode.c_str());
         return 2;

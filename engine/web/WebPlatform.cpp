@@ -271,10 +271,12 @@ void WebPlatform::tick(double nowMs) {
     engine_->frame();
     if (frameTimes_.size() >= 120) frameTimes_.erase(frameTimes_.begin());
     frameTimes_.push_back(emscripten_get_now() - nowMs);
-    // A still screen ticks ten times a second on a timer; anything moving
+    // A still screen ticks ten times a second on a timer, unless a finger is
+    // on it (a swipe may start from a finger held still); anything moving
     // brings back the animation frames.
-    if (presenter_ && presenter_->resting() != slow_) {
-        slow_ = !slow_;
+    const bool rest = presenter_ && presenter_->resting() && !held_;
+    if (rest != slow_) {
+        slow_ = rest;
         emscripten_set_main_loop_timing(slow_ ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF, slow_ ? 100 : 1);
     }
     if (first) vulmek_web_first_frame();
