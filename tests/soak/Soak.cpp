@@ -73,7 +73,7 @@ std::string boardPicture(const ordered_json& d) {
 class Session {
 public:
     Session(std::uint64_t seed, int commands, const std::string& data, const std::string& dir)
-        : random_(seed), commands_(commands), dir_(dir) {
+        : random_(seed), commands_(commands) {
         options_.dataRoot = data;
         options_.echoLog = false;
         options_.seed = seed;  // the game's own random numbers too
@@ -117,7 +117,8 @@ private:
         line("play " + std::to_string(uniform(1, 4)) + " " + std::to_string(level));
         line("wait 1");
         // A tutorial waits for its OK before the board takes a move; most players press it.
-        if (sim_->dump()["panels"].value("tutorial", false) && uniform(0, 3)) line("call Oktuto");
+        const ordered_json d = sim_->dump();
+        if (onPlayScreen(d) && d["panels"].value("tutorial", false) && uniform(0, 3)) line("call Oktuto");
         snapshot();
         solve();
     }
@@ -309,6 +310,7 @@ private:
         // Undo waits while a panel is open: close them as a player would.
         for (int i = 0; i < 4; ++i) {
             const ordered_json now = sim_->dump();
+            if (!onPlayScreen(now)) return;
             const ordered_json& p = now["panels"];
             if (p.value("help", false)) line("call exclamation");
             else if (!now["hints"].value("clueFinish", true)) line("call GetClue");  // the hint button's "OK"
@@ -318,7 +320,11 @@ private:
             else break;
             line("wait 1");
         }
-        for (int i = 0; i < 400 && sim_->dump()["undo"].value("moves", 0) > 0; ++i) {
+        auto movesLeft = [&]() {
+            const ordered_json now = sim_->dump();
+            return onPlayScreen(now) ? now["undo"].value("moves", 0) : 0;
+        };
+        for (int i = 0; i < 400 && movesLeft() > 0; ++i) {
             line("call cancelFonction");
             line("wait 1");
         }
@@ -345,7 +351,6 @@ private:
 
     std::mt19937_64 random_;
     int commands_;
-    std::string dir_;
     vulmek::SimOptions options_;
     std::ostringstream out_;
     std::unique_ptr<vulmek::Sim> sim_;
