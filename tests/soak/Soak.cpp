@@ -43,10 +43,17 @@ struct Tally {
 };
 Tally tally;
 
-const char* const kHandlers[] = {"GetClue",      "cancelFonction", "reloadbuttonfonction", "reloadpanelfonction",
-                                 "yesreloadpanel", "noreloadpanel", "clueYes",             "clueNo",
-                                 "Oktuto",       "exclamation",    "backbuttonfonction",   "levelMore",
-                                 "yeslevelMore", "nolevelMore"};
+// Handlers of the buttons a play screen always shows.
+const char* const kHandlers[] = {"GetClue", "cancelFonction", "reloadbuttonfonction", "reloadpanelfonction",
+                                 "exclamation", "backbuttonfonction", "levelMore"};
+// Handlers of a panel's buttons, called only while that panel shows (a player
+// cannot press them otherwise), by the panel's dump field.
+const struct {
+    const char* panel;
+    const char* handler;
+} kPanelHandlers[] = {{"clue", "clueYes"},          {"clue", "clueNo"},
+                      {"confirm", "yesreloadpanel"}, {"confirm", "noreloadpanel"},
+                      {"tutorial", "Oktuto"}};
 const char* const kDirections[] = {"left", "right", "up", "down"};
 
 bool onPlayScreen(const ordered_json& d) { return d.contains("numberCircle") && d.contains("circles"); }
@@ -214,7 +221,15 @@ private:
             case 8: line("move " + point(width, height)); break;
             case 9: case 10: line("call cancelFonction"); break;
             case 11: line("call GetClue"); break;
-            case 12: case 13: line(std::string("call ") + kHandlers[uniform(0, std::size(kHandlers) - 1)]); break;
+            case 12: line(std::string("call ") + kHandlers[uniform(0, std::size(kHandlers) - 1)]); break;
+            case 13: {
+                std::vector<const char*> open;
+                for (const auto& h : kPanelHandlers)
+                    if (onPlayScreen(d) && d["panels"].value(h.panel, false)) open.push_back(h.handler);
+                if (!open.empty()) line(std::string("call ") + open[uniform(0, static_cast<int>(open.size()) - 1)]);
+                else line("call GetClue");
+                break;
+            }
             case 14: case 15: line("wait " + std::to_string(uniform(0, 20) / 10.0)); break;
             case 16: line("frames " + std::to_string(uniform(1, 5))); break;
             case 17: if (uniform(0, 4) == 0) line("key back"); else line("frames 1"); break;
@@ -286,8 +301,7 @@ private:
         if (onPlayScreen(d) && d["numberCircle"].get<int>() != circlesPresent(d)) {
             // Only a count that stays wrong once everything has come to rest is a fault.
             for (int i = 0; i < 90 && d["numberCircle"].get<int>() != circlesPresent(d); ++i) {
-                sim_->frames(1);
-                script_ << "frames 1\n";
+                line("frames 1");
                 d = sim_->dump();
                 if (!onPlayScreen(d)) break;
             }
@@ -338,7 +352,7 @@ private:
     }
 
     void checkStore() {
-        sim_->frames(1);
+        line("frames 1");  // the end-of-frame write
         const auto text = eng::readFile(options_.storePath);
         if (!text) return;  // nothing saved yet
         eng::StoreMap values;
