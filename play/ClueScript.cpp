@@ -222,6 +222,10 @@ void ClueScript::clueNo() {
 }
 
 void ClueScript::clueYes() {
+    // The question was chosen when the panel opened; a second press of the hint
+    // button leaves the panel up and lets moves through, so a circle may have been
+    // erased since. Hints describe the level as it starts: that too needs the reload.
+    if (const PlayController* gm = PlayController::current(); gm && gm->reload) reloadYes = true;
     if (reloadYes) {
         // Hints describe the level as it starts: reload it; the reloaded screen shows them.
         sceneisreload = true;

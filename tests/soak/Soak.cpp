@@ -66,6 +66,16 @@ int circlesPresent(const ordered_json& d) {
     return n;
 }
 
+// "cell:label:colour" of every circle present, for messages.
+std::string presentList(const ordered_json& d) {
+    std::string s;
+    for (const auto& c : d["circles"])
+        if (c.value("present", false))
+            s += (s.empty() ? "" : " ") + std::to_string(c.value("pos", -1)) + ":" + c.value("label", "") + ":" +
+                 c.value("body", "");
+    return s;
+}
+
 // What undo must bring back: every tile and circle, where it stands, what it shows, its colour.
 std::string boardPicture(const ordered_json& d) {
     std::string s;
@@ -75,6 +85,26 @@ std::string boardPicture(const ordered_json& d) {
                  (e.value("present", false) ? "present " : "gone ") + e.value("label", "") + " " +
                  e.value("body", "") + "\n";
     return s;
+}
+
+// The levels each set's file holds ("11", "92old"...), as `play SET LEVEL` takes them.
+std::string dataRoot;
+const std::vector<std::vector<std::string>>& levelNames() {
+    static const std::vector<std::vector<std::string>> names = [] {
+        std::vector<std::vector<std::string>> out(4);
+        const char* files[] = {"LevelBuild", "LevelBuildHard", "LevelBuild2nd", "LevelBuildHard2nd"};
+        for (int set = 0; set < 4; ++set) {
+            const auto text = eng::readFile(dataRoot + "/leveldata/" + files[set] + ".json");
+            if (!text) continue;
+            const auto doc = nlohmann::json::parse(*text, nullptr, false);
+            if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) continue;
+            for (const auto& l : doc["levels"])
+                if (l.is_object() && l.contains("name") && l["name"].is_string())
+                    if (const std::string n = l["name"]; n.rfind("Level", 0) == 0) out[set].push_back(n.substr(5));
+        }
+        return out;
+    }();
+    return names;
 }
 
 class Session {
@@ -119,9 +149,13 @@ private:
     }
 
     void play() {
-        // The first levels of a set most often: random play erases circles there.
-        const int level = uniform(0, 2) ? uniform(1, 15) : uniform(1, 100);
-        line("play " + std::to_string(uniform(1, 4)) + " " + std::to_string(level));
+        // A level of the set's file most of the time; now and then one it does not have.
+        const int set = uniform(1, 4);
+        const std::vector<std::string>& names = levelNames()[set - 1];
+        const std::string level =
+            !names.empty() && uniform(0, 9) ? names[uniform(0, static_cast<int>(names.size()) - 1)]
+                                            : std::to_string(uniform(1, 100));
+        line("play " + std::to_string(set) + " " + level);
         line("wait 1");
         // A tutorial waits for its OK before the board takes a move; most players press it.
         const ordered_json d = sim_->dump();
@@ -187,6 +221,8 @@ private:
             return;
         }
         if (d["flags"].value("appearing", 1) != 0 || !d["flags"].value("generationend", false)) return;
+        // Hints shown on a reloaded level draw circles as black discs for a while.
+        if (!d["hints"]["showing"].empty() || !d["hints"].value("clueFinish", true)) return;
         start_ = boardPicture(d);
         haveStart_ = true;
         pending_ = false;
@@ -308,7 +344,8 @@ private:
             if (onPlayScreen(d) && d["numberCircle"].get<int>() != circlesPresent(d))
                 throw Failure{"numberCircle is " + d["numberCircle"].dump() + " with " +
                               std::to_string(circlesPresent(d)) + " circles present (level " + d["level"].dump() +
-                              " of " + d["screen"].dump() + ")"};
+                              " of " + d["screen"].dump() + "; circles at " + presentList(d) + "; hints showing " +
+                              d["hints"]["showing"].dump() + ", reload " + d["reload"].dump() + ")"};
         }
         if (++sinceStore_ >= 25) {
             sinceStore_ = 0;
@@ -322,13 +359,17 @@ private:
         if (!onPlayScreen(d) || d["panels"].value("win", false) || d.value("levelIsend", false)) return;
         line("wait 2");
         // Undo waits while a panel is open: close them as a player would.
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 8; ++i) {
             const ordered_json now = sim_->dump();
             if (!onPlayScreen(now)) return;
             const ordered_json& p = now["panels"];
-            if (p.value("help", false)) line("call exclamation");
-            else if (!now["hints"].value("clueFinish", true)) line("call GetClue");  // the hint button's "OK"
-            else if (p.value("confirm", false)) line("call noreloadpanel");
+            // The reload panel first: while it shows, the hint button does nothing.
+            if (p.value("confirm", false)) line("call noreloadpanel");
+            else if (p.value("help", false)) line("call exclamation");
+            else if (!now["hints"].value("clueFinish", true)) {
+                line("call GetClue");  // the hint button's "OK"; the showing ends a moment later
+                line("wait 3");
+            }
             else if (p.value("clue", false)) line("call clueNo");
             else if (p.value("tutorial", false)) line("call Oktuto");
             else break;
@@ -346,6 +387,8 @@ private:
         d = sim_->dump();
         if (d["undo"].value("moves", 0) != 0)
             throw Failure{"undo does not come back to the start (" + d["undo"].dump() + ", panels " + d["panels"].dump() + ")"};
+        // Hints draw their circles as black discs with their order: not the board's own picture.
+        if (!d["hints"]["showing"].empty() || !d["hints"].value("clueFinish", true)) return;
         const std::string now = boardPicture(d);
         if (now != start_) throw Failure{"undo to the start shows another board:\n--- start\n" + start_ + "--- after undo\n" + now};
         ++tally.undoneToStart;
@@ -409,7 +452,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    char tmpl[] = "/tmp/vulmek-soak-XXXXXX";
+    dataRoot = data;
+        char tmpl[] = "/tmp/vulmek-soak-XXXXXX";
     const char* dir = ::mkdtemp(tmpl);
     if (!dir) {
         std::cerr << "vulmek-soak: cannot make a temporary folder\n";
