@@ -220,6 +220,14 @@ void ClueScript::clueNo() {
 }
 
 void ClueScript::clueYes() {
+    // The question was chosen when the panel opened; a second press of the hint
+    // button leaves the panel up and lets moves through, and a move under way may
+    // erase its circle after the panel opened (the 7 x 9 board sets `reload` only
+    // once its shake ends). Hints describe the level as it starts: a circle erased
+    // by now, by the flag or by the count, needs the reload too.
+    if (const PlayController* gm = PlayController::current();
+        gm && (gm->reload || gm->numberCircle < gm->numberCircleStatic))
+        reloadYes = true;
     if (reloadYes) {
         // Hints describe the level as it starts: reload it; the reloaded screen shows them.
         sceneisreload = true;

@@ -43,10 +43,17 @@ struct Tally {
 };
 Tally tally;
 
-const char* const kHandlers[] = {"GetClue",      "cancelFonction", "reloadbuttonfonction", "reloadpanelfonction",
-                                 "yesreloadpanel", "noreloadpanel", "clueYes",             "clueNo",
-                                 "Oktuto",       "exclamation",    "backbuttonfonction",   "levelMore",
-                                 "yeslevelMore", "nolevelMore"};
+// Handlers of the buttons a play screen always shows.
+const char* const kHandlers[] = {"GetClue", "cancelFonction", "reloadbuttonfonction", "reloadpanelfonction",
+                                 "exclamation", "backbuttonfonction", "levelMore"};
+// Handlers of a panel's buttons, called only while that panel shows (a player
+// cannot press them otherwise), by the panel's dump field.
+const struct {
+    const char* panel;
+    const char* handler;
+} kPanelHandlers[] = {{"clue", "clueYes"},          {"clue", "clueNo"},
+                      {"confirm", "yesreloadpanel"}, {"confirm", "noreloadpanel"},
+                      {"tutorial", "Oktuto"}};
 const char* const kDirections[] = {"left", "right", "up", "down"};
 
 bool onPlayScreen(const ordered_json& d) { return d.contains("numberCircle") && d.contains("circles"); }
@@ -57,6 +64,16 @@ int circlesPresent(const ordered_json& d) {
     for (const auto& c : d["circles"])
         if (c.value("present", false) && !c.value("modification", false)) ++n;
     return n;
+}
+
+// "cell:label:colour" of every circle present, for messages.
+std::string presentList(const ordered_json& d) {
+    std::string s;
+    for (const auto& c : d["circles"])
+        if (c.value("present", false))
+            s += (s.empty() ? "" : " ") + std::to_string(c.value("pos", -1)) + ":" + c.value("label", "") + ":" +
+                 c.value("body", "");
+    return s;
 }
 
 // What undo must bring back: every tile and circle, where it stands, what it shows, its colour.
@@ -70,10 +87,30 @@ std::string boardPicture(const ordered_json& d) {
     return s;
 }
 
+// The levels each set's file holds ("11", "92old"...), as `play SET LEVEL` takes them.
+std::string dataRoot;
+const std::vector<std::vector<std::string>>& levelNames() {
+    static const std::vector<std::vector<std::string>> names = [] {
+        std::vector<std::vector<std::string>> out(4);
+        const char* files[] = {"LevelBuild", "LevelBuildHard", "LevelBuild2nd", "LevelBuildHard2nd"};
+        for (int set = 0; set < 4; ++set) {
+            const auto text = eng::readFile(dataRoot + "/leveldata/" + files[set] + ".json");
+            if (!text) continue;
+            const auto doc = nlohmann::json::parse(*text, nullptr, false);
+            if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) continue;
+            for (const auto& l : doc["levels"])
+                if (l.is_object() && l.contains("name") && l["name"].is_string())
+                    if (const std::string n = l["name"]; n.rfind("Level", 0) == 0) out[set].push_back(n.substr(5));
+        }
+        return out;
+    }();
+    return names;
+}
+
 class Session {
 public:
     Session(std::uint64_t seed, int commands, const std::string& data, const std::string& dir)
-        : random_(seed), commands_(commands), dir_(dir) {
+        : random_(seed), commands_(commands) {
         options_.dataRoot = data;
         options_.echoLog = false;
         options_.seed = seed;  // the game's own random numbers too
@@ -112,12 +149,17 @@ private:
     }
 
     void play() {
-        // The first levels of a set most often: random play erases circles there.
-        const int level = uniform(0, 2) ? uniform(1, 15) : uniform(1, 100);
-        line("play " + std::to_string(uniform(1, 4)) + " " + std::to_string(level));
+        // A level of the set's file most of the time; now and then one it does not have.
+        const int set = uniform(1, 4);
+        const std::vector<std::string>& names = levelNames()[set - 1];
+        const std::string level =
+            !names.empty() && uniform(0, 9) ? names[uniform(0, static_cast<int>(names.size()) - 1)]
+                                            : std::to_string(uniform(1, 100));
+        line("play " + std::to_string(set) + " " + level);
         line("wait 1");
         // A tutorial waits for its OK before the board takes a move; most players press it.
-        if (sim_->dump()["panels"].value("tutorial", false) && uniform(0, 3)) line("call Oktuto");
+        const ordered_json d = sim_->dump();
+        if (onPlayScreen(d) && d["panels"].value("tutorial", false) && uniform(0, 3)) line("call Oktuto");
         snapshot();
         solve();
     }
@@ -179,6 +221,8 @@ private:
             return;
         }
         if (d["flags"].value("appearing", 1) != 0 || !d["flags"].value("generationend", false)) return;
+        // Hints shown on a reloaded level draw circles as black discs for a while.
+        if (!d["hints"]["showing"].empty() || !d["hints"].value("clueFinish", true)) return;
         start_ = boardPicture(d);
         haveStart_ = true;
         pending_ = false;
@@ -213,7 +257,15 @@ private:
             case 8: line("move " + point(width, height)); break;
             case 9: case 10: line("call cancelFonction"); break;
             case 11: line("call GetClue"); break;
-            case 12: case 13: line(std::string("call ") + kHandlers[uniform(0, std::size(kHandlers) - 1)]); break;
+            case 12: line(std::string("call ") + kHandlers[uniform(0, std::size(kHandlers) - 1)]); break;
+            case 13: {
+                std::vector<const char*> open;
+                for (const auto& h : kPanelHandlers)
+                    if (onPlayScreen(d) && d["panels"].value(h.panel, false)) open.push_back(h.handler);
+                if (!open.empty()) line(std::string("call ") + open[uniform(0, static_cast<int>(open.size()) - 1)]);
+                else line("call GetClue");
+                break;
+            }
             case 14: case 15: line("wait " + std::to_string(uniform(0, 20) / 10.0)); break;
             case 16: line("frames " + std::to_string(uniform(1, 5))); break;
             case 17: if (uniform(0, 4) == 0) line("key back"); else line("frames 1"); break;
@@ -285,15 +337,15 @@ private:
         if (onPlayScreen(d) && d["numberCircle"].get<int>() != circlesPresent(d)) {
             // Only a count that stays wrong once everything has come to rest is a fault.
             for (int i = 0; i < 90 && d["numberCircle"].get<int>() != circlesPresent(d); ++i) {
-                sim_->frames(1);
-                script_ << "frames 1\n";
+                line("frames 1");
                 d = sim_->dump();
                 if (!onPlayScreen(d)) break;
             }
             if (onPlayScreen(d) && d["numberCircle"].get<int>() != circlesPresent(d))
                 throw Failure{"numberCircle is " + d["numberCircle"].dump() + " with " +
                               std::to_string(circlesPresent(d)) + " circles present (level " + d["level"].dump() +
-                              " of " + d["screen"].dump() + ")"};
+                              " of " + d["screen"].dump() + "; circles at " + presentList(d) + "; hints showing " +
+                              d["hints"]["showing"].dump() + ", reload " + d["reload"].dump() + ")"};
         }
         if (++sinceStore_ >= 25) {
             sinceStore_ = 0;
@@ -307,18 +359,27 @@ private:
         if (!onPlayScreen(d) || d["panels"].value("win", false) || d.value("levelIsend", false)) return;
         line("wait 2");
         // Undo waits while a panel is open: close them as a player would.
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 8; ++i) {
             const ordered_json now = sim_->dump();
+            if (!onPlayScreen(now)) return;
             const ordered_json& p = now["panels"];
-            if (p.value("help", false)) line("call exclamation");
-            else if (!now["hints"].value("clueFinish", true)) line("call GetClue");  // the hint button's "OK"
-            else if (p.value("confirm", false)) line("call noreloadpanel");
+            // The reload panel first: while it shows, the hint button does nothing.
+            if (p.value("confirm", false)) line("call noreloadpanel");
+            else if (p.value("help", false)) line("call exclamation");
+            else if (!now["hints"].value("clueFinish", true)) {
+                line("call GetClue");  // the hint button's "OK"; the showing ends a moment later
+                line("wait 3");
+            }
             else if (p.value("clue", false)) line("call clueNo");
             else if (p.value("tutorial", false)) line("call Oktuto");
             else break;
             line("wait 1");
         }
-        for (int i = 0; i < 400 && sim_->dump()["undo"].value("moves", 0) > 0; ++i) {
+        auto movesLeft = [&]() {
+            const ordered_json now = sim_->dump();
+            return onPlayScreen(now) ? now["undo"].value("moves", 0) : 0;
+        };
+        for (int i = 0; i < 400 && movesLeft() > 0; ++i) {
             line("call cancelFonction");
             line("wait 1");
         }
@@ -326,13 +387,15 @@ private:
         d = sim_->dump();
         if (d["undo"].value("moves", 0) != 0)
             throw Failure{"undo does not come back to the start (" + d["undo"].dump() + ", panels " + d["panels"].dump() + ")"};
+        // Hints draw their circles as black discs with their order: not the board's own picture.
+        if (!d["hints"]["showing"].empty() || !d["hints"].value("clueFinish", true)) return;
         const std::string now = boardPicture(d);
         if (now != start_) throw Failure{"undo to the start shows another board:\n--- start\n" + start_ + "--- after undo\n" + now};
         ++tally.undoneToStart;
     }
 
     void checkStore() {
-        sim_->frames(1);
+        line("frames 1");  // the end-of-frame write
         const auto text = eng::readFile(options_.storePath);
         if (!text) return;  // nothing saved yet
         eng::StoreMap values;
@@ -345,7 +408,6 @@ private:
 
     std::mt19937_64 random_;
     int commands_;
-    std::string dir_;
     vulmek::SimOptions options_;
     std::ostringstream out_;
     std::unique_ptr<vulmek::Sim> sim_;
@@ -390,7 +452,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    char tmpl[] = "/tmp/vulmek-soak-XXXXXX";
+    dataRoot = data;
+        char tmpl[] = "/tmp/vulmek-soak-XXXXXX";
     const char* dir = ::mkdtemp(tmpl);
     if (!dir) {
         std::cerr << "vulmek-soak: cannot make a temporary folder\n";
