@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "BoardPrinter.h"
+#include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Solver.h"
-#include "board/LevelFormat.h"
 
 namespace vulmek::tools {
 

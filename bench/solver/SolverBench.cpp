@@ -6,9 +6,9 @@
 #include <optional>
 #include <sstream>
 
+#include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Solver.h"
-#include "board/LevelFormat.h"
 
 namespace {
 
