@@ -18,11 +18,6 @@ const json& emptyObject() {
 Fields::Fields(const json& object, std::vector<std::string>& faults, std::string prefix)
     : object_(object.is_object() ? &object : &emptyObject()), faults_(&faults), prefix_(std::move(prefix)) {}
 
-bool Fields::has(std::string_view key) {
-    asked_.emplace(key);
-    return object_->contains(key);
-}
-
 const json* Fields::find(const char* key) {
     asked_.emplace(key);
     auto it = object_->find(key);

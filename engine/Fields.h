@@ -6,14 +6,16 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
 
@@ -24,8 +26,6 @@ class Fields {
     // `prefix` is put before every field name in a fault ("body." gives "body.shape").
     // A value that is not an object is read as one with no keys.
     Fields(const nlohmann::json& object, std::vector<std::string>& faults, std::string prefix = {});
-
-    bool has(std::string_view key);  // counts as asked for
 
     // Each read returns true when the key is present with a value of the right
     // type; when it is absent, false and no fault; when wrong, false and a fault.
@@ -62,16 +62,14 @@ class Fields {
 
     // Records a fault about a field of this object ("radius" -> "body.radius ...").
     void fault(std::string_view key, const std::string& what);
-    // One fault per key that no read, take or has asked for.
+    // One fault per key that no read or take asked for.
     void reportUnread();
 
     const std::string& prefix() const { return prefix_; }
-    std::vector<std::string>& faults() { return *faults_; }
-
-    // True for a JSON number that fits a float and is finite.
-    static bool isFloat(const nlohmann::json& v);
 
   private:
+    // True for a JSON number that fits a float and is finite.
+    static bool isFloat(const nlohmann::json& v);
     const nlohmann::json* find(const char* key);
     std::string name(std::string_view key) const;
 

@@ -11,22 +11,13 @@
 
 namespace vulmek {
 
-void GameManager::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
-                             eng::Vec3 MoveVector) {
-    // Start of every move request, and rule 1: a black tile standing on the target.
-    PositionScript* target = beginMove(listInterdit, numberPosition, MoveVector);
-    if (!target) return;
-    const Mover m = mover();
-    if (!target->caseOnGrille) {
-        applyMove(freeTarget(m), MoveVector);
-        return;
-    }
-    // 2. an occupied target: T is the tile laid out there. Each rule is taken
-    // after the one before has been carried out.
+// 2. an occupied target: T is the tile laid out there. Each rule is taken
+// after the one before has been carried out.
+void GameManager::occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) {
     eng::Element* T = at(AllCaseList, numPositionAfter);
     CaseScript* Ts = tileOf(T);
     if (!T || !Ts) return;
-    applyMove(whiteSpecial(*target, *T, *Ts, m), MoveVector);
+    applyMove(whiteSpecial(target, *T, *Ts, m), MoveVector);
     applyMove(universal(*Ts, m), MoveVector);
     applyMove(emptyLabel(*T, *Ts, m), MoveVector);
 }

@@ -14,16 +14,8 @@
 
 namespace vulmek {
 
-void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
-                                 eng::Vec3 MoveVector) {
-    // Start of every move request, and rule 1: a black tile standing on the target.
-    PositionScript* target = beginMove(listInterdit, numberPosition, MoveVector);
-    if (!target) return;
-    const Mover m = mover();
-    if (!target->caseOnGrille) {
-        applyMove(freeTarget(m), MoveVector);
-        return;
-    }
+// 2. an occupied target.
+void GameManagerHard::occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) {
     // 2.1 the occupant (the last present tile standing on the target), and T,
     // the tile laid out there. Each rule is taken after the one before has
     // been carried out.
@@ -39,7 +31,7 @@ void GameManagerHard::MoveMethod(const std::vector<int32_t>& listInterdit, int32
     eng::Element* T = at(AllCaseList, numPositionAfter);
     CaseScript* Ts = tileOf(T);
     if (!T || !Ts) return;
-    applyMove(whiteSpecial(*target, *T, *Ts, m), MoveVector);
+    applyMove(whiteSpecial(target, *T, *Ts, m), MoveVector);
     if (occupant && o) applyMove(emptyLabel(*occupant, *o, m), MoveVector);
     applyMove(universal(*T, *Ts, m), MoveVector);
 }

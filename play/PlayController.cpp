@@ -343,6 +343,18 @@ PositionScript* PlayController::beginMove(const std::vector<int32_t>& listInterd
     return target;
 }
 
+void PlayController::MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
+                                eng::Vec3 MoveVector) {
+    // Rule 1, in the shared start: a black tile standing on the target.
+    PositionScript* target = beginMove(listInterdit, numberPosition, MoveVector);
+    if (!target) return;
+    const Mover m = mover();
+    if (target->caseOnGrille)
+        occupiedTarget(*target, m, MoveVector);
+    else
+        applyMove(freeTarget(m), MoveVector);
+}
+
 void PlayController::applyMove(const MoveDecision& steps, eng::Vec3 MoveVector) {
     for (const MoveStep& s : steps) {
         switch (s.kind) {

@@ -123,9 +123,9 @@ public:
     // ---- end of the in-level panels
 
 
-    // One move request of a board (its own rules), from the release's direction.
-    virtual void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
-                            eng::Vec3 MoveVector) = 0;
+    // One move request, from the release's direction: the start both boards
+    // share (beginMove), then the board's rules for a free or an occupied target.
+    void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector);
 
     BoardSize boardSize() const { return board_; }
     // The message is showing: its text is not in its resting colour.
@@ -191,6 +191,10 @@ protected:
         bool invincible = false;
     };
     Mover mover() const { return {moverColour(), moverIsBlack(), moverInvincible()}; }
+    // Each board's rules: a free target (the circle laid out there decides), and
+    // an occupied one, whose rules are each carried out before the next is decided.
+    virtual MoveDecision freeTarget(const Mover& m) const = 0;
+    virtual void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) = 0;
 
     // ---- the shared machinery the rules call
     void slide(eng::Vec3 MoveVector);
@@ -286,16 +290,18 @@ class GameManager : public PlayController {
 public:
     static constexpr std::string_view kInstanceName = "GameManager";
     GameManager() : PlayController(BoardSize::Small6x6) {}
-    void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
+
+protected:
+    MoveDecision freeTarget(const Mover& m) const override;
+    void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
 
 private:
     // The rules of an occupied target, in the order they are taken (T is the
-    // tile laid out on the target), then the rule of a free target.
+    // tile laid out on the target).
     MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
                               const Mover& m) const;
     MoveDecision universal(CaseScript& Ts, const Mover& m) const;
     MoveDecision emptyLabel(eng::Element& T, CaseScript& Ts, const Mover& m) const;
-    MoveDecision freeTarget(const Mover& m) const;
 };
 
 // The 7 x 9 controller.
@@ -303,17 +309,19 @@ class GameManagerHard : public PlayController {
 public:
     static constexpr std::string_view kInstanceName = "GameManagerHard";
     GameManagerHard() : PlayController(BoardSize::Large7x9) {}
-    void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector) override;
+
+protected:
+    MoveDecision freeTarget(const Mover& m) const override;
+    void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
 
 private:
     // The rules of an occupied target, in the order they are taken (T is the
     // tile laid out on the target, the occupant the present tile standing on
-    // it), then the rule of a free target.
+    // it).
     MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
                               const Mover& m) const;
     MoveDecision emptyLabel(eng::Element& occupant, CaseScript& o, const Mover& m) const;
     MoveDecision universal(eng::Element& T, CaseScript& Ts, const Mover& m) const;
-    MoveDecision freeTarget(const Mover& m) const;
 };
 
 }  // namespace vulmek

@@ -12,10 +12,10 @@
 
 #include "AnalyseCommand.h"
 #include "BoardPrinter.h"
+#include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Options.h"
 #include "Solver.h"
-#include "board/LevelFormat.h"
 
 namespace vulmek::tools {
 

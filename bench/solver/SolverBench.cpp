@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "LevelAnalysis.h"
+#include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Solver.h"
-#include "board/LevelFormat.h"
 
 namespace {
 

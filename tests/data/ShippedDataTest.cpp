@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -88,3 +89,46 @@ TEST(ShippedData, EveryLevelFileReadsWithoutAFault) {
 }
 
 }  // namespace
+
+// Every field the shipped layouts use, given a value of each wrong kind in
+// turn, is reported with the file and never ends the program: the reader and
+// every behaviour's field reads go through the typed reads. One place per
+// distinct (part, field) pair of each file keeps this quick.
+TEST(ShippedData, AWrongValueInAnyShippedFieldIsReportedNotThrown) {
+    using nlohmann::json;
+    eng::BehaviourRegistry registry;
+    vulmek::registerBehaviours(registry);
+    const json wrongs[] = {json::array({1}), "x", 1e300, json::object(), nullptr, true, -7};
+    int tried = 0;
+    for (const auto& name : jsonFiles(kSource / "screens")) {
+        std::set<std::string> seen;
+        const json doc = json::parse(readFile(kSource / "screens" / name));
+        // Each place to spoil: a JSON pointer and the (parent key, key) pair it stands for.
+        std::vector<json::json_pointer> places;
+        std::function<void(const json&, const json::json_pointer&, const std::string&)> walk =
+            [&](const json& j, const json::json_pointer& at, const std::string& parentKey) {
+                if (j.is_object()) {
+                    for (auto& [k, v] : j.items()) {
+                        if (seen.insert(parentKey + "/" + k).second) places.push_back(at / k);
+                        walk(v, at / k, k);
+                    }
+                } else if (j.is_array()) {
+                    for (size_t i = 0; i < j.size() && i < 3; ++i) walk(j[i], at / i, parentKey);
+                }
+            };
+        walk(doc, json::json_pointer(), "");
+        for (const auto& place : places) {
+            for (const json& wrong : wrongs) {
+                json spoilt = doc;
+                if (spoilt[place] == wrong) continue;
+                spoilt[place] = wrong;
+                std::vector<eng::LayoutError> errors;
+                EXPECT_NO_THROW(eng::buildLayout(spoilt, registry, "screens/" + name, errors))
+                    << name << " " << place.to_string() << " = " << wrong.dump();
+                for (auto& e : errors) EXPECT_EQ(e.file, "screens/" + name);
+                ++tried;
+            }
+        }
+    }
+    EXPECT_GT(tried, 1000);
+}
