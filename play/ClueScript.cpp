@@ -225,7 +225,7 @@ void ClueScript::clueYes() {
     // erase its circle after the panel opened (the 7 x 9 board sets `reload` only
     // once its shake ends). Hints describe the level as it starts: a circle erased
     // by now, by the flag or by the count, needs the reload too.
-    if (const PlayController* gm = PlayController::current();
+    if (const PlayController* gm = PlayController::current(engine());
         gm && (gm->reload || gm->numberCircle < gm->numberCircleStatic))
         reloadYes = true;
     if (reloadYes) {
