@@ -14,7 +14,9 @@
 #include "BoardPrinter.h"
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
+#include "Schedule.h"
 #include "Solver.h"
+#include "VerifyChecks.h"
 
 namespace vulmek::tools {
 
@@ -72,18 +74,6 @@ BoardSize sizeOf(const std::string& catalogue) {
 
 Level toLevel(const std::string& catalogue, const lv::LevelRecord& r) {
     return Level(sizeOf(catalogue), r.LevelChosen, r.ValueChosen, r.ColorTextChosen, r.ClueChosen);
-}
-
-// The levels given as exact samples with the game's description: their hint ranks
-// only warn when no solution follows them.
-bool isSampleLevel(const std::string& catalogue, const std::string& name) {
-    static const std::set<std::pair<std::string, std::string>> samples = {
-        {"LevelBuild", "Level1"},         {"LevelBuild", "Level2"},         {"LevelBuild", "Level11"},
-        {"LevelBuildHard", "Level1"},     {"LevelBuildHard", "Level3"},     {"LevelBuild2nd", "Level1"},
-        {"LevelBuild2nd", "Level16"},     {"LevelBuildHard2nd", "Level1"},  {"LevelBuildHard2nd", "Level26"},
-        {"LevelBuildHard2nd", "Level51"}, {"LevelBuildHard2nd", "Level76"},
-    };
-    return samples.count({catalogue, name}) > 0;
 }
 
 std::string outcomeName(SolveOutcome o) {
@@ -225,6 +215,12 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
             ++failed;
         }
         if (!file) continue;
+        // The set as a whole: progression, tutorial flags, boards alike.
+        for (const CatalogueFinding& f : checkCatalogue(*file)) {
+            out_ << "FAIL " << file->catalogue << (f.level.empty() ? "" : "/" + f.level) << ": " << f.check << ": "
+                 << f.message << '\n';
+            ++failed;
+        }
         for (const lv::LevelRecord& record : file->levels) {
             ++levels;
             const Level level = toLevel(file->catalogue, record);
