@@ -15,6 +15,7 @@
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Schedule.h"
+#include "SolutionsCommand.h"
 #include "Solver.h"
 #include "VerifyChecks.h"
 
@@ -141,6 +142,8 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     if (cmd == "stats") return stats(rest);
     if (cmd == "generate") return generate(rest);
     if (cmd == "analyse") return analyseCommand(rest, out_, err_);
+    if (cmd == "solutions") return solutionsCommand(rest, out_, err_);
+    if (cmd == "replay") return replayCommand(rest, out_, err_);
     return usage();
 }
 
