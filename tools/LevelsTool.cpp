@@ -15,6 +15,7 @@
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Schedule.h"
+#include "ReportCommand.h"
 #include "SolutionsCommand.h"
 #include "Solver.h"
 #include "VerifyChecks.h"
@@ -144,6 +145,7 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     if (cmd == "analyse") return analyseCommand(rest, out_, err_);
     if (cmd == "solutions") return solutionsCommand(rest, out_, err_);
     if (cmd == "replay") return replayCommand(rest, out_, err_);
+    if (cmd == "report") return reportCommand(rest, out_, err_);
     return usage();
 }
 
