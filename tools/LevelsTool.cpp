@@ -57,10 +57,17 @@ std::optional<TutorialTable> loadTutorialTable(const std::string& path, std::ost
     std::stringstream text;
     text << in.rdbuf();
     const std::string body = text.str();
+    // An empty table ({}) is what is left once every tutorial level has its record.
+    const auto open = body.find_first_not_of(" \t\r\n");
+    const auto close = open == std::string::npos ? open : body.find_first_not_of(" \t\r\n", open + 1);
+    const bool emptyObject = open != std::string::npos && body[open] == '{' && close != std::string::npos &&
+                             body[close] == '}' && body.find_first_not_of(" \t\r\n", close + 1) == std::string::npos;
     const auto first = body.find('"');
-    if (first == std::string::npos) return std::nullopt;
-    const auto end = body.find('"', first + 1);
-    if (end == std::string::npos || !lv::isCatalogue(body.substr(first + 1, end - first - 1))) return std::nullopt;
+    if (!emptyObject) {
+        if (first == std::string::npos) return std::nullopt;
+        const auto end = body.find('"', first + 1);
+        if (end == std::string::npos || !lv::isCatalogue(body.substr(first + 1, end - first - 1))) return std::nullopt;
+    }
     std::vector<lv::LevelError> errors;
     const std::string name = path.substr(path.find_last_of('/') + 1);
     TutorialTable table;

@@ -157,6 +157,14 @@ std::vector<CatalogueFinding> checkCatalogue(const lv::LevelFile& file) {
     if (!lv::isCatalogue(file.catalogue)) return out;
     checkProgression(file, out);
     checkTutorials(file, out);
+    // The two levels whose hint list is short keep it short: filling them makes a list
+    // of 56 ranks only when the record stores 56.
+    for (const lv::LevelRecord& r : file.levels)
+        if (lv::allowsShortClueList(file.catalogue, r.name) &&
+            r.ClueChosen.size() != static_cast<std::size_t>(lv::kShortClueListLength))
+            out.push_back({r.name, "record",
+                           "stores " + std::to_string(r.ClueChosen.size()) + " hint ranks; this level keeps a list of " +
+                               std::to_string(lv::kShortClueListLength) + " (positions 56...62 carry none)"});
     std::map<std::string, std::string> firstWithKey;
     for (const lv::LevelRecord& r : file.levels) {
         const std::string key = boardShapeKey(file.catalogue, r);

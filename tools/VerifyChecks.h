@@ -7,6 +7,7 @@
 //   codes: no colour tile in LevelBuild, no white colour tile in LevelBuildHard);
 // - tutorial flags: `tuto` and the tutorial texts exactly on the tutorial levels,
 //   in all four languages;
+// - the two levels of LevelBuildHard with a short hint list (56 ranks) store it so;
 // - no two boards of a set alike: the same elements at the same places up to a
 //   translation and the mirror images (on the square board also the diagonal ones).
 //
@@ -23,7 +24,7 @@ namespace vulmek::tools {
 
 struct CatalogueFinding {
     std::string level;  // empty for a finding about the whole set
-    std::string check;  // "progression", "tutorial", "duplicate"
+    std::string check;  // "progression", "tutorial", "record", "duplicate"
     std::string message;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,6 +21,15 @@
 namespace {
 
 using nlohmann::ordered_json;
+
+// True when the shipped level file of `catalogue` holds the record `name`.
+bool shippedLevelFileHolds(std::string_view catalogue, std::string_view name) {
+    std::ifstream in(std::string(VULMEK_SOURCE_DIR) + "/leveldata/" + std::string(catalogue) + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<vulmek::levels::LevelError> errors;
+    return vulmek::levels::parseLevelFile(text.str(), "shipped", errors).find(name) != nullptr;
+}
 
 struct GameRun {
     std::ostringstream out;
@@ -565,7 +575,9 @@ TEST(BoardBuild, EveryFillingOperationSetsItsNumberTitleAndTutorial) {
     EXPECT_FALSE(r.sim.engine().sendMessage(cat->element(), "Level0"));
     EXPECT_EQ(cat->chosenName, "Level2");
     EXPECT_EQ(cat->index, 2);
-    EXPECT_TRUE(r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; its board is empty"));
+    // Level50 is filled from the file once its board is designed, and said to be missing before.
+    EXPECT_EQ(r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; its board is empty"),
+              !shippedLevelFileHolds("LevelBuild", "Level50"));
 }
 
 // tuto is true exactly on the tutorial levels of each catalogue, and every other

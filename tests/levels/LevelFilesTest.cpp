@@ -3,6 +3,8 @@
 // and tutorials.json every tutorial level has its texts exactly once.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <map>
 #include <set>
 #include <utility>
@@ -247,15 +249,20 @@ INSTANTIATE_TEST_SUITE_P(LevelData, SampleLevel, ::testing::ValuesIn(kSamples), 
     return std::string(p.param.catalogue) + "_" + std::string(p.param.name);
 });
 
-TEST(SampleLevels, CatalogueFilesHoldOnlyTheDesignedLevels) {
-    // A catalogue file holds a record only once its board is designed; anything else
-    // here would be a board nobody drew.
+TEST(SampleLevels, CatalogueFilesHoldTheSamplesAndNoHalfSet) {
+    // A catalogue file holds the hand-made samples, and either nothing else (the boards
+    // of the set not designed yet) or every level of its catalogue: a half-designed set
+    // would leave players empty boards in the middle of it.
     for (std::string_view catalogue : kCatalogueNames) {
-        std::set<std::string> expected, found;
+        std::set<std::string> samples, found;
         for (const auto& s : kSamples)
-            if (s.catalogue == catalogue) expected.emplace(s.name);
+            if (s.catalogue == catalogue) samples.emplace(s.name);
         for (const auto& rec : readCatalogue(catalogue).levels) found.insert(rec.name);
-        EXPECT_EQ(found, expected) << catalogue;
+        for (const auto& name : samples) EXPECT_TRUE(found.count(name)) << catalogue << " lacks the sample " << name;
+        if (found == samples) continue;
+        const auto names = levelNames(catalogue);
+        EXPECT_EQ(found, std::set<std::string>(names.begin(), names.end()))
+            << catalogue << " holds more than its samples but not every level";
     }
 }
 
@@ -308,7 +315,11 @@ TEST(SampleLevels, DistinctiveEntries) {
 
 // ------------------------------------------------------------ tutorial texts
 
+// The table of tutorial texts of the levels without a record yet; once every tutorial
+// level has its record the table is empty or gone.
 std::vector<TutorialEntry> readTutorials() {
+    const std::string path = std::string(VULMEK_SOURCE_DIR) + "/leveldata/tutorials.json";
+    if (!std::ifstream(path)) return {};
     std::vector<LevelError> errors;
     auto entries = parseTutorialFile(readLevelData("tutorials.json"), "tutorials.json", errors);
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
@@ -325,10 +336,6 @@ std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> allTut
                     {std::string(catalogue), rec.name, rec.tutotext, rec.tutotext1});
     for (const auto& entry : readTutorials()) found[{entry.catalogue, entry.name}].push_back(entry);
     return found;
-}
-
-TEST(TutorialTexts, TutorialFileReadsWithoutFault) {
-    EXPECT_FALSE(readTutorials().empty());
 }
 
 TEST(TutorialTexts, EveryTutorialLevelHasItsTextsExactlyOnce) {

@@ -124,6 +124,8 @@ TEST(SolutionFiles, FaultsAreNamedNotThrown) {
 TEST(SolutionFiles, CheckNamesMissingLeftOverAndLosingSolutions) {
     levels::LevelFile levelsFile = catalogueFile("LevelBuild");
     SolutionFile solutions = solutionFile("LevelBuild");
+    // Level50 is not in the file (whether or not the shipped one holds it).
+    std::erase_if(levelsFile.levels, [](const levels::LevelRecord& r) { return r.name == "Level50"; });
     solutions.solutions.erase("Level11");
     solutions.solutions["Level2"].moves.pop_back();
     solutions.solutions["Level2"].length -= 1;

@@ -104,6 +104,16 @@ TEST(VerifyTutorials, FlagsAndTextsExactlyOnTheTutorialLevels) {
     EXPECT_TRUE(hasFinding(fs, "Level1", "is the first level of the set without its second page")) << findingsText(fs);
 }
 
+TEST(VerifyRecords, TheShortHintListsStayShort) {
+    LevelRecord level26 = simpleLevel("LevelBuildHard", "Level26", 0, 5, 1);
+    level26.LevelChosen[9] = cell::BlueTile, level26.ValueChosen[9] = levels::value::ColourTile;
+    level26.ClueChosen.resize(56);
+    EXPECT_FALSE(hasFinding(checkCatalogue(LevelFile{"LevelBuildHard", {level26}}), "Level26", "stores"));
+    level26.ClueChosen.resize(63, 0);
+    const auto fs = checkCatalogue(LevelFile{"LevelBuildHard", {level26}});
+    EXPECT_TRUE(hasFinding(fs, "Level26", "stores 63 hint ranks; this level keeps a list of 56")) << findingsText(fs);
+}
+
 TEST(VerifyDuplicates, BoardsAlikeUpToTranslationAndMirrors) {
     // 6 x 6: tile at (1,1), circle 3 at (1,3), calcul +1 at (2,1).
     auto board = [](const std::string& name, std::vector<std::tuple<int, int, int>> elements) {
