@@ -4,7 +4,9 @@
 // draws every board in the game's palette.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,6 +14,7 @@
 
 #include "LevelTestSupport.h"
 #include "ReportCommand.h"
+#include "Solutions.h"
 
 namespace vulmek::tools {
 namespace {
@@ -109,6 +112,54 @@ TEST_F(Report, TheContactSheetDrawsEveryBoardInThePalette) {
     // Level11's calcul tile reads -2 on a white body.
     EXPECT_NE(svg.find("fill=\"#FFFFFF\"/><text"), std::string::npos);
     EXPECT_NE(svg.find(">-2</text>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vulmek::tools
+
+namespace vulmek::tools {
+namespace {
+
+// The report checked in under docs/levels/ is the report of the checked-in levels:
+// its tables list every level of each catalogue with the length of its stored solution.
+// The full run (VULMEK_FULL=1) writes the report again and compares every file.
+TEST(CheckedInReport, ListsEveryLevelWithItsStoredLength) {
+    for (std::string_view catalogue : levels::kCatalogueNames) {
+        SCOPED_TRACE(std::string(catalogue));
+        const std::string page =
+            read(fs::path(VULMEK_SOURCE_DIR) / "docs" / "levels" / (std::string(catalogue) + ".md"));
+        ASSERT_FALSE(page.empty()) << "no docs/levels/" << catalogue << ".md: run vulmek-levels report";
+        std::map<std::string, std::string> lengths;  // level -> L column as written
+        const std::regex row("\\n\\| (Level[0-9a-z]+) \\| [^|]* \\| [^|]* \\| ([0-9]+|unsolved)");
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it)
+            lengths[(*it)[1]] = (*it)[2];
+        std::vector<levels::LevelError> errors;
+        const auto file = levels::parseLevelFile(levels::test::readLevelData(std::string(catalogue) + ".json"),
+                                                 std::string(catalogue) + ".json", errors);
+        std::vector<SolutionError> solutionErrors;
+        const auto solutions = parseSolutions(levels::test::readLevelData("solutions/" + std::string(catalogue) + ".json"),
+                                              "solutions", solutionErrors);
+        EXPECT_EQ(lengths.size(), file.levels.size());
+        for (const auto& r : file.levels) {
+            const auto s = solutions.solutions.find(r.name);
+            ASSERT_NE(s, solutions.solutions.end()) << r.name;
+            EXPECT_EQ(lengths[r.name], std::to_string(s->second.length)) << r.name << ": the report is stale";
+        }
+    }
+}
+
+TEST(CheckedInReport, IsWhatTheReportWritesToday) {
+    const char* full = std::getenv("VULMEK_FULL");
+    if (!full || std::string(full) != "1") GTEST_SKIP() << "VULMEK_FULL=1 writes the whole report again";
+    const fs::path dir = fs::temp_directory_path() / ("vulmek-report-full-" + std::to_string(::getpid()));
+    std::ostringstream out, err;
+    ASSERT_EQ(reportCommand({std::string(VULMEK_SOURCE_DIR) + "/leveldata/schedule", "--out", dir.string()}, out, err), 0)
+        << err.str();
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const fs::path shipped = fs::path(VULMEK_SOURCE_DIR) / "docs" / "levels" / entry.path().filename();
+        EXPECT_EQ(read(entry.path()), read(shipped)) << entry.path().filename() << " differs from docs/levels/";
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
