@@ -38,8 +38,8 @@ bool Solver::rankAllows(const BoardState& s, std::uint64_t erased) const {
     return rank == 0 || rank >= highest;
 }
 
-void Solver::fillSolution(SolveReport& report, const std::vector<std::uint8_t>& codes) const {
-    BoardState s = level_.initialState();
+void Solver::fillSolution(SolveReport& report, const BoardState& start, const std::vector<std::uint8_t>& codes) const {
+    BoardState s = start;
     for (std::uint8_t code : codes) {
         const int tile = code / 4;
         const auto dir = static_cast<Direction>(code % 4);
@@ -52,7 +52,9 @@ void Solver::fillSolution(SolveReport& report, const std::vector<std::uint8_t>& 
     }
 }
 
-SolveReport Solver::solve(const SolveOptions& options) {
+SolveReport Solver::solve(const SolveOptions& options) { return solveFrom(level_.initialState(), options); }
+
+SolveReport Solver::solveFrom(const BoardState& start, const SolveOptions& options) {
     SolveReport report;
     Packer pack(level_);
     StateStore store(static_cast<int>(pack.buf.size()));
@@ -64,7 +66,6 @@ SolveReport Solver::solve(const SolveOptions& options) {
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     auto key = [](int f, int depth) { return std::uint64_t(f) << 16 | std::uint64_t(0xFFFF - depth); };
 
-    const BoardState start = level_.initialState();
     const int h0 = heuristic_.estimate(start);
     store.insert(pack(start));
     g.push_back(0);
@@ -91,7 +92,7 @@ SolveReport Solver::solve(const SolveOptions& options) {
             for (std::uint32_t i = index; parent[i] != kNoParent; i = parent[i]) codes.push_back(code[i]);
             std::reverse(codes.begin(), codes.end());
             report.outcome = SolveOutcome::Solved;
-            fillSolution(report, codes);
+            fillSolution(report, start, codes);
             break;
         }
         ++report.expanded;
@@ -137,7 +138,7 @@ SolveReport Solver::solve(const SolveOptions& options) {
         report.outcome = prunedByLength ? SolveOutcome::NoSolutionWithinLength : SolveOutcome::Unsolvable;
     report.stored = store.size();
     report.branching = report.expanded ? double(moves) / double(report.expanded) : 0;
-    if (report.solved() && options.countSolutions && !options.followRanks) {
+    if (report.solved() && options.countSolutions && !options.followRanks && start == level_.initialState()) {
         report.solutionCount =
             countShortest(static_cast<int>(report.moves.size()), options, report.solutionCountCapped);
     }
@@ -192,7 +193,7 @@ SolveReport Solver::breadthFirst(const SolveOptions& options) {
             for (std::uint32_t i = goals.front(); parent[i] != kNoParent; i = parent[i]) codes.push_back(code[i]);
             std::reverse(codes.begin(), codes.end());
             report.outcome = SolveOutcome::Solved;
-            fillSolution(report, codes);
+            fillSolution(report, start, codes);
             std::uint64_t total = 0;
             for (std::uint32_t goal : goals) total = std::min(cap, total + count[goal]);
             report.solutionCount = total;

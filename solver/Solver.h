@@ -60,6 +60,8 @@ public:
 
     // Shortest solution by A*.
     SolveReport solve(const SolveOptions& options = {});
+    // Shortest solution by A* from a board reached in play.
+    SolveReport solveFrom(const BoardState& start, const SolveOptions& options = {});
     // Shortest solution by breadth-first search, counting shortest solutions on the way.
     SolveReport breadthFirst(const SolveOptions& options = {});
     // Distinct shortest solutions of the given optimal length, up to the caps.
@@ -72,7 +74,7 @@ public:
 
 private:
     bool rankAllows(const BoardState& s, std::uint64_t erased) const;
-    void fillSolution(SolveReport& report, const std::vector<std::uint8_t>& codes) const;
+    void fillSolution(SolveReport& report, const BoardState& start, const std::vector<std::uint8_t>& codes) const;
     SolveOutcome probe(const BoardState& start, std::size_t cap, std::size_t& used);
 
     const Level& level_;

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "AnalyseCommand.h"
 #include "BoardPrinter.h"
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
@@ -149,6 +150,7 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     if (cmd == "show") return show(rest);
     if (cmd == "stats") return stats(rest);
     if (cmd == "generate") return generate(rest);
+    if (cmd == "analyse") return analyseCommand(rest, out_, err_);
     return usage();
 }
 

@@ -1,0 +1,80 @@
+// What a level asks of a player, measured on its boards by the solver: the shortest
+// length L (proven), T = the share of board-changing first moves from which a win
+// remains, the share of dead ends among the reachable boards, the gap between the
+// heuristic's bound and L, whether the tiles depend on each other (orders of the
+// shortest plan's per-tile move blocks that fail), the number of strategies (shortest
+// solutions told apart by what each tile meets, not by how independent moves are
+// interleaved), per special kind whether it is necessary and used, idle tiles, the
+// elements that could go without changing anything, and a difficulty score.
+//
+// Necessity of a kind: every element of that kind is removed (both tiles of a
+// teleport pair; white circles are turned into circles of one play colour instead,
+// since removing a circle only makes a level easier); the kind is necessary when the
+// level then has no solution of L moves or fewer. Removable element: without it the
+// level is still solvable in exactly L moves.
+//
+// The difficulty score (0..100) is documented, with its calibration on the hand-made
+// sample levels, in docs/levels.md, section "Difficulty score".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Level.h"
+#include "LevelGenerator.h"
+#include "SolverTypes.h"
+
+namespace vulmek::solver {
+
+struct AnalysisOptions {
+    std::size_t maxStates = 2'000'000;  // per solve
+    std::size_t deadCap = 20'000;       // boards explored for the dead-end share
+    bool necessity = true;              // solve without each special
+    bool minimality = true;             // solve without each element
+    bool strategies = true;             // enumerate shortest solutions into strategies
+    std::size_t strategyCap = 200;
+    std::size_t orderCap = 720;         // tile orders (and interleavings) replayed
+    std::size_t solutionBudget = 20'000;  // shortest solutions walked for the strategies
+};
+
+struct KindUse {
+    ElementKind kind;
+    int count = 0;            // elements of that kind on the board (a teleport pair counts 2)
+    bool necessary = false;
+    bool usedByShortest = false;  // every element of that kind is used by the shortest solution
+    int used = 0;                 // elements of that kind the shortest solution uses
+    bool decided = true;          // false when a solve without the kind hit the state cap
+};
+
+struct LevelAnalysis {
+    bool solved = false, proven = false;     // proven: the length is proven shortest
+    int length = 0;                          // L
+    int firstMoves = 0, winningFirstMoves = 0;
+    double t = 0;                            // T = winningFirstMoves / firstMoves
+    double deadEndShare = 0; bool deadCapped = false;
+    int lowerBound = 0;                      // heuristic bound at the start (gap = length - bound)
+    int tileOrders = 0, failingTileOrders = 0; bool interacts = false;
+    int strategies = 0; bool strategiesCapped = false;
+    std::vector<KindUse> kinds;              // special kinds present
+    std::vector<int> idleTiles;              // movers that never move in the shortest solution
+    std::vector<int> removable;              // cells whose element can go without changing L or solvability
+    double score = 0;                        // difficulty 0..100 (difficultyScore)
+    std::vector<Move> solution; std::vector<int> eraseOrder;
+
+    // Details beside the measures above.
+    int undecidedFirstMoves = 0;             // first moves whose outcome the caps left open
+    int interleavings = 0, failingInterleavings = 0;  // other interleavings of the plan's moves
+    std::size_t shortestSolutions = 0;       // shortest solutions walked for the strategies
+    std::size_t deadExplored = 0;            // boards looked at for the dead-end share
+    std::size_t expanded = 0;                // boards the main solve expanded
+    double seconds = 0;                      // wall time of the whole analysis
+};
+
+LevelAnalysis analyse(const Level& level, const AnalysisOptions& options = {});
+double difficultyScore(const LevelAnalysis& a);   // documented in one place, calibrated on the samples
+
+// The name of a kind as in elementKindNames() ("calcul", "whitecircle", ...).
+std::string kindName(ElementKind kind);
+
+}  // namespace vulmek::solver

@@ -1,0 +1,130 @@
+// The analyse subcommand of vulmek-levels.
+#include "AnalyseCommand.h"
+
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "LevelAnalysis.h"
+#include "LevelFormat.h"
+
+namespace vulmek::tools {
+
+using namespace solver;
+namespace lv = vulmek::levels;
+
+namespace {
+
+int usage(std::ostream& err) {
+    err << "usage: vulmek-levels analyse [--fast] [--max-states N] [--dead-cap N] FILE [LEVEL...]\n"
+           "       --fast leaves out necessity, minimality and strategies\n";
+    return 2;
+}
+
+std::string fixed(double v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
+std::string list(const std::vector<int>& v) {
+    if (v.empty()) return "-";
+    std::string s;
+    for (int x : v) s += (s.empty() ? "" : ",") + std::to_string(x);
+    return s;
+}
+
+// calcul:2:NU = two calcul tiles, necessary (N) and all used by the shortest solution
+// (U); n / u when not; ? when a solve without the kind stopped at its cap.
+std::string kinds(const LevelAnalysis& a) {
+    if (a.kinds.empty()) return "-";
+    std::string s;
+    for (const KindUse& k : a.kinds) {
+        s += (s.empty() ? "" : " ") + kindName(k.kind) + ":" + std::to_string(k.count) + ":" +
+             (k.decided ? (k.necessary ? "N" : "n") : "?") + (k.usedByShortest ? "U" : "u");
+    }
+    return s;
+}
+
+}  // namespace
+
+int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    AnalysisOptions options;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto number = [&](std::size_t& target) {
+            if (i + 1 >= args.size()) return false;
+            try {
+                std::size_t used = 0;
+                const unsigned long long v = std::stoull(args[i + 1], &used);
+                if (used != args[i + 1].size() || v == 0) return false;
+                target = v;
+            } catch (const std::exception&) {
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        if (a == "--fast") {
+            options.necessity = options.minimality = options.strategies = false;
+        } else if (a == "--max-states") {
+            if (!number(options.maxStates)) return usage(err);
+        } else if (a == "--dead-cap") {
+            if (!number(options.deadCap)) return usage(err);
+        } else if (a.rfind("--", 0) == 0) {
+            err << "analyse: unknown option " << a << '\n';
+            return usage(err);
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (rest.empty()) return usage(err);
+    const std::string& path = rest[0];
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << path << ": cannot open\n";
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(text.str(), path.substr(path.find_last_of('/') + 1), errors);
+    for (const lv::LevelError& e : errors) err << e.str() << '\n';
+    if (!lv::isCatalogue(file.catalogue)) return 1;
+    std::vector<const lv::LevelRecord*> records;
+    if (rest.size() == 1) {
+        for (const lv::LevelRecord& r : file.levels) records.push_back(&r);
+    } else {
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            const lv::LevelRecord* r = file.find(rest[i]);
+            if (!r) {
+                err << path << ": no level " << rest[i] << '\n';
+                return 1;
+            }
+            records.push_back(r);
+        }
+    }
+    const BoardSize size = lv::boardColumns(file.catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
+    out << "# level L proven T=win/first dead% bound gap orders=fail/total interleavings=fail/total "
+           "strategies kinds(name:count:Necessary/Used) idle removable score seconds\n";
+    int failed = 0;
+    for (const lv::LevelRecord* r : records) {
+        const Level level(size, r->LevelChosen, r->ValueChosen, r->ColorTextChosen, r->ClueChosen);
+        for (const std::string& e : level.errors()) err << path << ": " << r->name << ": " << e << '\n';
+        const LevelAnalysis a = analyse(level, options);
+        if (!a.solved) ++failed;
+        out << file.catalogue << '/' << r->name << ' ' << (a.solved ? std::to_string(a.length) : "-") << ' '
+            << (a.proven ? "yes" : "no") << ' ' << fixed(a.t, 2) << '=' << a.winningFirstMoves << '/' << a.firstMoves
+            << (a.undecidedFirstMoves ? "?" + std::to_string(a.undecidedFirstMoves) : "") << ' '
+            << fixed(100.0 * a.deadEndShare, 1) << (a.deadCapped ? "+" : "") << ' ' << a.lowerBound << ' '
+            << (a.solved ? a.length - a.lowerBound : 0) << ' ' << a.failingTileOrders << '/' << a.tileOrders << ' '
+            << a.failingInterleavings << '/' << a.interleavings << ' ' << a.strategies
+            << (a.strategiesCapped ? "+" : "") << " [" << kinds(a) << "] " << list(a.idleTiles) << ' '
+            << list(a.removable) << ' ' << fixed(a.score, 1) << ' ' << fixed(a.seconds, 3) << '\n';
+    }
+    return failed ? 1 : 0;
+}
+
+}  // namespace vulmek::tools
