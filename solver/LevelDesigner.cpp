@@ -14,7 +14,6 @@
 #include "Heuristic.h"
 #include "MoveRules.h"
 #include "Solver.h"
-#include "StateStore.h"
 
 namespace vulmek::solver {
 
@@ -50,53 +49,6 @@ bool replay(const MoveRules& rules, const std::vector<Move>& moves, BoardState& 
         s = r.next;
     }
     return true;
-}
-
-// Whether a win remains from `start` within maxLength moves: 1 yes, 0 no, -1 not
-// decided within maxStates boards. A* on the heuristic; the first win generated ends
-// it (only existence matters here).
-int winRemains(const Level& level, const MoveRules& rules, Heuristic& heuristic, const BoardState& start,
-               int maxLength, std::size_t maxStates) {
-    if (start.won(level)) return 1;
-    const int h0 = heuristic.estimate(start);
-    if (h0 >= Heuristic::kInfinite || h0 > maxLength) return 0;
-    const int width = BoardState::packedSize(level);
-    StateStore store(width);
-    std::vector<std::uint8_t> buf(width);
-    std::vector<std::uint16_t> depth;
-    using Entry = std::pair<int, std::uint32_t>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    start.pack(level, buf.data());
-    store.insert(buf.data());
-    depth.push_back(0);
-    open.push({h0, 0});
-    while (!open.empty()) {
-        const auto [f, index] = open.top();
-        open.pop();
-        const int g = depth[index];
-        const BoardState s = BoardState::unpack(level, store.at(index));
-        for (int t = 0; t < s.tileCount; ++t) {
-            if (!rules.pickable(s, t)) continue;
-            for (Direction d : kDirections) {
-                const MoveResult r = rules.moveTile(s, t, d);
-                if (!r.moved()) continue;
-                if (r.next.won(level)) return 1;
-                const int ng = g + 1;
-                r.next.pack(level, buf.data());
-                const auto [child, inserted] = store.insert(buf.data());
-                if (!inserted && depth[child] <= ng) continue;
-                const int h = heuristic.estimate(r.next);
-                if (h >= Heuristic::kInfinite || ng + h > maxLength) continue;
-                if (inserted)
-                    depth.push_back(static_cast<std::uint16_t>(ng));
-                else
-                    depth[child] = static_cast<std::uint16_t>(ng);
-                open.push({ng + h, child});
-            }
-        }
-        if (store.size() > maxStates) return -1;
-    }
-    return 0;
 }
 
 // Strategies of the shortest solutions: every solution of exactly `length` moves is
@@ -446,16 +398,20 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
 
     if (options.firstMoves) {
         const BoardState start = level.initialState();
-        Heuristic& heuristic = solver.heuristic();
         for (int t = 0; t < start.tileCount; ++t) {
             if (!rules.pickable(start, t)) continue;
             for (Direction d : kDirections) {
                 const MoveResult mr = rules.moveTile(start, t, d);
                 if (!mr.moved()) continue;
                 ++m.firstMoves;
-                const int win =
-                    winRemains(level, rules, heuristic, mr.next, 2 * m.length + 6, options.maxStates / 4);
-                if (win != 0) ++m.winningFirstMoves;
+                // A first move wins when a solution remains (of any reasonable length; a
+                // search the caps stop counts as winning, the safe side for T).
+                SolveOptions from;
+                from.countSolutions = false;
+                from.maxLength = 2 * m.length + 6;
+                from.maxStates = options.maxStates / 4;
+                const SolveOutcome o = solver.solveFrom(mr.next, from).outcome;
+                if (o == SolveOutcome::Solved || o == SolveOutcome::StateCapReached) ++m.winningFirstMoves;
             }
         }
         m.t = m.firstMoves ? double(m.winningFirstMoves) / m.firstMoves : 0;

@@ -1,0 +1,519 @@
+// The design subcommand of vulmek-levels.
+//
+// Order of work, so the result depends on the schedule and its seeds only, never on
+// --jobs: every level is designed on its own from its entry's seed (in parallel); then,
+// in level order, each level takes the best of its designs that no earlier level of
+// the set already has (up to translation and mirrors), and a level whose designs are
+// all taken is designed again from a derived seed; then the "old" variants are made
+// from their levels in the same way.
+#include "DesignCommand.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "LevelDesigner.h"
+#include "LevelFormat.h"
+#include "Solver.h"
+
+namespace vulmek::tools {
+
+using namespace solver;
+namespace lv = vulmek::levels;
+using nlohmann::json;
+
+namespace {
+
+int usage(std::ostream& err) {
+    err << "usage: vulmek-levels design SCHEDULE --out FILE [--solutions FILE] [--jobs N] [--only LevelN...]\n"
+           "       [--effort X]   SCHEDULE: leveldata/schedule/<Catalogue>.json; --effort scales the search\n";
+    return 2;
+}
+
+struct Entry {
+    std::string name, role, of;
+    std::vector<ElementKind> require, allow;
+    int tiles[2] = {1, 2}, circles[2] = {1, 2}, length[2] = {1, 10};
+    double t[2] = {0, 1};
+    double score = 10;
+    std::uint64_t seed = 1;
+    bool spike = false, decoy = false;
+};
+
+std::optional<std::string> readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Reads the schedule; every fault names the file, the level and the field.
+bool readSchedule(const std::string& path, std::string& catalogue, std::vector<Entry>& entries, std::ostream& err) {
+    const auto text = readText(path);
+    if (!text) {
+        err << path << ": cannot open\n";
+        return false;
+    }
+    json root;
+    try {
+        root = json::parse(*text);
+    } catch (const json::exception& e) {
+        err << path << ": not JSON: " << e.what() << '\n';
+        return false;
+    }
+    if (!root.is_object() || !root.contains("catalogue") || !root["catalogue"].is_string() ||
+        !lv::isCatalogue(root["catalogue"].get<std::string>())) {
+        err << path << ": field \"catalogue\": expected a catalogue name\n";
+        return false;
+    }
+    catalogue = root["catalogue"].get<std::string>();
+    if (!root.contains("levels") || !root["levels"].is_array()) {
+        err << path << ": field \"levels\": expected an array\n";
+        return false;
+    }
+    bool ok = true;
+    for (const json& l : root["levels"]) {
+        Entry e;
+        const std::string name = l.is_object() && l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : "";
+        auto fault = [&](const std::string& field, const std::string& what) {
+            err << path << ": level \"" << name << "\": field \"" << field << "\": " << what << '\n';
+            ok = false;
+        };
+        if (name.empty()) {
+            err << path << ": a level without a name\n";
+            ok = false;
+            continue;
+        }
+        e.name = name;
+        e.role = l.value("role", "");
+        if (e.role.empty()) fault("role", "missing");
+        e.of = l.value("of", "");
+        auto kinds = [&](const char* field, std::vector<ElementKind>& into) {
+            if (!l.contains(field)) return;
+            if (!l[field].is_array()) return fault(field, "expected an array of kind names");
+            for (const json& k : l[field]) {
+                const auto kind = k.is_string() ? elementKindFromName(k.get<std::string>()) : std::nullopt;
+                if (!kind) return fault(field, "unknown kind " + k.dump());
+                into.push_back(*kind);
+            }
+        };
+        kinds("require", e.require);
+        kinds("allow", e.allow);
+        auto pairOf = [&](const char* field, auto* into) {
+            if (!l.contains(field)) return;
+            const json& p = l[field];
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() || p[0] > p[1])
+                return fault(field, "expected [low, high]");
+            into[0] = p[0].get<std::remove_reference_t<decltype(into[0])>>();
+            into[1] = p[1].get<std::remove_reference_t<decltype(into[1])>>();
+        };
+        pairOf("tiles", e.tiles);
+        pairOf("circles", e.circles);
+        pairOf("length", e.length);
+        pairOf("t", e.t);
+        if (l.contains("score") && l["score"].is_number()) e.score = l["score"].get<double>();
+        if (l.contains("seed") && l["seed"].is_number_unsigned()) e.seed = l["seed"].get<std::uint64_t>();
+        e.spike = l.value("spike", false);
+        e.decoy = l.value("decoy", false);
+        if (!lv::expectedIndex(catalogue, e.name)) fault("name", "not a level of " + catalogue);
+        entries.push_back(std::move(e));
+    }
+    return ok;
+}
+
+BoardSize sizeOf(const std::string& catalogue) {
+    return lv::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
+}
+
+int levelNumber(const std::string& name) {
+    int n = 0;
+    for (char c : name)
+        if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+    return n;
+}
+
+DesignSpec specOf(const Entry& e, BoardSize size, double effort) {
+    DesignSpec s;
+    s.size = size;
+    s.require = e.require;
+    s.allow = e.allow;
+    s.minTiles = e.tiles[0], s.maxTiles = e.tiles[1];
+    s.minCircles = e.circles[0], s.maxCircles = e.circles[1];
+    s.minLength = e.length[0], s.maxLength = e.length[1];
+    s.minT = e.t[0], s.maxT = e.t[1];
+    s.score = e.score;
+    s.seed = e.seed;
+    s.decoy = e.decoy;
+    s.wantInteraction = levelNumber(e.name) > 20 && e.role != "tutorial";
+    s.candidates = static_cast<int>(3000 * effort);
+    s.survivors = std::max(3, static_cast<int>(8 * effort));
+    s.climbSteps = static_cast<int>(30 * effort);
+    return s;
+}
+
+lv::LevelRecord recordOf(const std::string& catalogue, const std::string& name, const DesignBoard& b) {
+    lv::LevelRecord r;
+    r.name = name;
+    r.index = lv::expectedIndex(catalogue, name).value_or(0);
+    r.titre = std::to_string(r.index);
+    r.tuto = lv::isTutorialLevel(catalogue, name);
+    r.LevelChosen = b.codes;
+    r.ValueChosen = b.values;
+    r.ColorTextChosen = b.textColours;
+    r.ClueChosen = b.clues;
+    return r;
+}
+
+DesignBoard boardOf(const std::string& catalogue, const lv::LevelRecord& r) {
+    DesignBoard b = DesignBoard::empty(sizeOf(catalogue));
+    b.codes = r.LevelChosen;
+    b.values = r.ValueChosen;
+    b.textColours = r.ColorTextChosen;
+    b.clues = r.ClueChosen;
+    b.clues.resize(b.codes.size(), 0);
+    return b;
+}
+
+std::string kindList(const std::vector<ElementKind>& kinds) {
+    const auto names = elementKindNames();
+    std::string s;
+    for (ElementKind k : kinds) s += (s.empty() ? "" : ",") + names[static_cast<int>(k)];
+    return s.empty() ? "-" : s;
+}
+
+std::string fixed(double v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
+// Runner lines of a solution, as `vulmek-levels solve` prints them.
+json solutionMoves(const std::vector<Move>& moves) {
+    json a = json::array();
+    for (const Move& m : moves)
+        a.push_back("swipe " + std::to_string(int(m.cell)) + " " + std::string(directionName(m.direction)));
+    return a;
+}
+
+}  // namespace
+
+int designCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string schedulePath, outPath, solutionsPath;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    double effort = 1.0;
+    std::set<std::string> only;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--out") {
+            auto v = value();
+            if (!v) return usage(err);
+            outPath = *v;
+        } else if (a == "--solutions") {
+            auto v = value();
+            if (!v) return usage(err);
+            solutionsPath = *v;
+        } else if (a == "--jobs") {
+            auto v = value();
+            if (!v || v->empty() || v->find_first_not_of("0123456789") != std::string::npos || std::stoul(*v) == 0) {
+                err << "design: --jobs needs a positive number\n";
+                return usage(err);
+            }
+            jobs = static_cast<unsigned>(std::stoul(*v));
+        } else if (a == "--effort") {
+            auto v = value();
+            try {
+                effort = v ? std::stod(*v) : 0;
+            } catch (const std::exception&) {
+                effort = 0;
+            }
+            if (effort <= 0 || effort > 100) {
+                err << "design: --effort needs a number above 0\n";
+                return usage(err);
+            }
+        } else if (a == "--only") {
+            // Every following argument that names a level.
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) only.insert(args[++i]);
+            if (only.empty()) return usage(err);
+        } else if (a.rfind("--", 0) == 0) {
+            err << "design: unknown option " << a << '\n';
+            return usage(err);
+        } else if (schedulePath.empty()) {
+            schedulePath = a;
+        } else {
+            return usage(err);
+        }
+    }
+    if (schedulePath.empty() || outPath.empty()) return usage(err);
+
+    std::string catalogue;
+    std::vector<Entry> entries;
+    if (!readSchedule(schedulePath, catalogue, entries, err)) return 1;
+    for (const std::string& name : only)
+        if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; })) {
+            err << schedulePath << ": --only " << name << ": no such level in the schedule\n";
+            return 1;
+        }
+    const BoardSize size = sizeOf(catalogue);
+    const std::string dataDir = directoryOf(outPath);
+    if (solutionsPath.empty()) solutionsPath = dataDir + "/solutions/" + catalogue + ".json";
+
+    // The current file: samples, tutorial texts, and the levels --only leaves alone.
+    lv::LevelFile current;
+    current.catalogue = catalogue;
+    if (auto text = readText(outPath)) {
+        std::vector<lv::LevelError> errors;
+        current = lv::parseLevelFile(*text, outPath, errors);
+        for (const lv::LevelError& e : errors) err << e.str() << '\n';
+        if (!errors.empty()) return 1;
+    }
+    std::map<std::string, lv::TutorialEntry> tutorials;
+    const std::string tutorialsPath = dataDir + "/tutorials.json";
+    if (auto text = readText(tutorialsPath)) {
+        std::vector<lv::LevelError> errors;
+        for (lv::TutorialEntry& t : lv::parseTutorialFile(*text, tutorialsPath, errors))
+            if (t.catalogue == catalogue) tutorials[t.name] = std::move(t);
+        for (const lv::LevelError& e : errors) err << e.str() << '\n';
+        if (!errors.empty()) return 1;
+    }
+
+    // The catalogue's own rules (cell codes of the set, the record's shape).
+    auto accept = [&](const DesignBoard& b) {
+        std::vector<lv::LevelError> faults;
+        return lv::validateLevel(recordOf(catalogue, "Level2", b), catalogue, "design", faults);
+    };
+
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::optional<DesignReport>> reports(entries.size());
+    std::vector<std::size_t> work;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.role == "sample" || e.role == "old") continue;
+        if (!only.empty() && !only.count(e.name) && current.find(e.name)) continue;
+        work.push_back(i);
+    }
+    auto runAll = [&](const std::vector<std::size_t>& items, auto&& job) {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> pool;
+        for (unsigned j = 0; j < std::min<std::size_t>(jobs, items.size()); ++j)
+            pool.emplace_back([&] {
+                for (std::size_t k; (k = next.fetch_add(1)) < items.size();) job(items[k]);
+            });
+        for (std::thread& t : pool) t.join();
+    };
+    // A level that finds nothing is tried again with a wider length band and more tries.
+    auto designLevel = [&](const Entry& e, std::uint64_t salt) {
+        DesignReport total;
+        for (int round = 0; round < 4; ++round) {
+            DesignSpec s = specOf(e, size, effort * (1 + round));
+            s.seed = e.seed * 1000003ull + salt * 7919ull + static_cast<std::uint64_t>(round);
+            s.minLength = std::max(1, s.minLength - 2 * round);
+            s.maxLength += 3 * round;
+            if (round >= 2) s.maxTiles = std::max(s.maxTiles, s.minTiles + 1);
+            if (round >= 2) s.maxCircles = std::max(s.maxCircles, s.maxTiles);
+            LevelDesigner designer(s, accept);
+            DesignReport r = designer.design();
+            total.candidates += r.candidates;
+            total.planned += r.planned;
+            total.survivors += r.survivors;
+            total.climbs += r.climbs;
+            if (!r.results.empty()) {
+                total.results = std::move(r.results);
+                break;
+            }
+        }
+        return total;
+    };
+    runAll(work, [&](std::size_t i) { reports[i] = designLevel(entries[i], 0); });
+
+    // In level order: the best design no earlier level of the set has.
+    std::set<std::string> taken;
+    std::map<std::string, lv::LevelRecord> records;
+    std::map<std::string, DesignResult> chosen;
+    std::map<std::string, int> tried;
+    for (const lv::LevelRecord& r : current.levels) records[r.name] = r;
+    auto keyOf = [&](const std::string& name) { return canonicalKey(boardOf(catalogue, records[name])); };
+    for (const Entry& e : entries)
+        if (e.role == "sample" || (!reports[&e - &entries[0]] && e.role != "old" && records.count(e.name)))
+            taken.insert(keyOf(e.name));
+    int failed = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.role == "sample") {
+            if (!records.count(e.name)) {
+                err << outPath << ": sample level " << e.name << " is missing from the file\n";
+                ++failed;
+            }
+            continue;
+        }
+        if (!reports[i]) continue;
+        DesignReport& rep = *reports[i];
+        tried[e.name] = rep.candidates;
+        const DesignResult* pick = nullptr;
+        for (std::uint64_t salt = 1; !pick && salt <= 3; ++salt) {
+            for (const DesignResult& r : rep.results)
+                if (!taken.count(canonicalKey(r.board))) {
+                    pick = &r;
+                    break;
+                }
+            if (!pick) {
+                DesignReport again = designLevel(e, salt);
+                tried[e.name] += again.candidates;
+                rep.results = std::move(again.results);
+            }
+        }
+        if (!pick) {
+            err << e.name << ": no design found\n";
+            ++failed;
+            continue;
+        }
+        taken.insert(canonicalKey(pick->board));
+        chosen[e.name] = *pick;
+        records[e.name] = recordOf(catalogue, e.name, pick->board);
+    }
+
+    // The old variants, from their levels.
+    std::vector<std::size_t> olds;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].role == "old" && (only.empty() || only.count(entries[i].name) || only.count(entries[i].of) ||
+                                         !records.count(entries[i].name)))
+            olds.push_back(i);
+    std::vector<std::optional<DesignReport>> oldReports(entries.size());
+    runAll(olds, [&](std::size_t i) {
+        const Entry& e = entries[i];
+        if (!records.count(e.of)) return;
+        const DesignBoard base = boardOf(catalogue, records[e.of]);
+        const double baseScore = chosen.count(e.of) ? chosen[e.of].measures.score : measureDesign(base).score;
+        DesignSpec s = specOf(e, size, effort);
+        s.seed = e.seed;
+        s.candidates = static_cast<int>(1500 * effort);
+        LevelDesigner designer(s, accept);
+        oldReports[i] = designer.vary(base, baseScore);
+    });
+    for (std::size_t i : olds) {
+        const Entry& e = entries[i];
+        if (!oldReports[i]) {
+            err << e.name << ": its level " << e.of << " has no board\n";
+            ++failed;
+            continue;
+        }
+        tried[e.name] = oldReports[i]->candidates;
+        const DesignResult* pick = nullptr;
+        for (const DesignResult& r : oldReports[i]->results)
+            if (!taken.count(canonicalKey(r.board))) {
+                pick = &r;
+                break;
+            }
+        if (!pick) {
+            err << e.name << ": no variant of " << e.of << " found\n";
+            ++failed;
+            continue;
+        }
+        taken.insert(canonicalKey(pick->board));
+        chosen[e.name] = *pick;
+        records[e.name] = recordOf(catalogue, e.name, pick->board);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    // Tutorial texts: from the current record, else from the table of levels not designed yet.
+    for (auto& [name, r] : records) {
+        if (!r.tuto) continue;
+        const lv::LevelRecord* old = current.find(name);
+        if (old && old->tutotext) {
+            r.tutotext = old->tutotext;
+            r.tutotext1 = old->tutotext1;
+        } else if (tutorials.count(name)) {
+            r.tutotext = tutorials[name].tutotext;
+            r.tutotext1 = tutorials[name].tutotext1;
+        }
+        if (!r.tutotext) {
+            err << name << ": a tutorial level without its texts (neither in " << outPath << " nor in " << tutorialsPath
+                << ")\n";
+            ++failed;
+        }
+    }
+
+    // The file, in the catalogue's level order.
+    lv::LevelFile file;
+    file.catalogue = catalogue;
+    for (const std::string& name : lv::levelNames(catalogue))
+        if (records.count(name)) file.levels.push_back(records[name]);
+    const std::string text = lv::writeLevelFile(file);
+    {
+        std::vector<lv::LevelError> faults;
+        lv::parseLevelFile(text, outPath, faults);
+        for (const lv::LevelError& f : faults) err << f.str() << '\n';
+        if (!faults.empty()) return 1;
+    }
+    {
+        std::ofstream f(outPath, std::ios::binary);
+        f << text;
+        if (!f) {
+            err << outPath << ": cannot write\n";
+            return 1;
+        }
+    }
+
+    // Stored shortest solutions of every level in the file, and the report lines.
+    json solutions = json::object();
+    out << "# level role kinds | L [band] | T [band] | strategies | interacts | score (target) | candidates\n";
+    for (const lv::LevelRecord& r : file.levels) {
+        const DesignBoard b = boardOf(catalogue, r);
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == r.name; });
+        DesignMeasures m;
+        if (chosen.count(r.name)) {
+            m = chosen[r.name].measures;
+        } else {
+            m = measureDesign(b);
+        }
+        if (!m.solved) {
+            err << r.name << ": no solution found\n";
+            ++failed;
+            continue;
+        }
+        solutions[r.name] = json{{"length", m.length}, {"moves", solutionMoves(m.solution)}};
+        if (entry == entries.end()) continue;
+        out << r.name << ' ' << entry->role << ' ' << kindList(kindsOf(b)) << " | L " << m.length << " ["
+            << entry->length[0] << ',' << entry->length[1] << "] | T " << fixed(m.t, 2) << " [" << fixed(entry->t[0], 2)
+            << ',' << fixed(entry->t[1], 2) << "] | " << m.strategies << (m.strategiesCapped ? "+" : "") << " | "
+            << (m.interacts ? "yes" : "no") << " | " << fixed(m.score, 1) << " (" << fixed(entry->score, 1) << ") | "
+            << (tried.count(r.name) ? std::to_string(tried[r.name]) : "kept")
+            << (chosen.count(r.name) && chosen[r.name].decoyCell >= 0
+                    ? " | decoy at " + std::to_string(chosen[r.name].decoyCell)
+                    : "")
+            << '\n';
+    }
+    {
+        json root{{"catalogue", catalogue}, {"solutions", solutions}};
+        std::ofstream f(solutionsPath, std::ios::binary);
+        f << root.dump(1) << '\n';
+        if (!f) {
+            err << solutionsPath << ": cannot write\n";
+            return 1;
+        }
+    }
+    out << "# " << catalogue << ": " << chosen.size() << " levels designed in " << fixed(seconds, 1) << " s on "
+        << jobs << " threads; " << failed << " faults\n";
+    return failed ? 1 : 0;
+}
+
+}  // namespace vulmek::tools
