@@ -890,6 +890,14 @@ std::optional<DesignBoard> Planner::run() {
 // --- The designer ------------------------------------------------------------------
 
 LevelDesigner::LevelDesigner(DesignSpec spec, Accept accept) : spec_(std::move(spec)), accept_(std::move(accept)) {
+    // A different tile works only after an equal tile, a plus tile only after a minus
+    // tile: those come with them (every set meets equal before different and minus
+    // before plus).
+    auto has = [&](ElementKind k) {
+        return std::count(spec_.allow.begin(), spec_.allow.end(), k) + std::count(spec_.require.begin(), spec_.require.end(), k) > 0;
+    };
+    if (has(ElementKind::Different) && !has(ElementKind::Equal)) spec_.allow.push_back(ElementKind::Equal);
+    if (has(ElementKind::Plus) && !has(ElementKind::Minus)) spec_.allow.push_back(ElementKind::Minus);
     measure_.maxLength = std::max(spec_.maxLength + 10, 40);
 }
 

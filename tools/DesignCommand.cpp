@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <map>
@@ -504,6 +505,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     {
         json root{{"catalogue", catalogue}, {"solutions", solutions}};
+        std::error_code ignored;
+        std::filesystem::create_directories(directoryOf(solutionsPath), ignored);
         std::ofstream f(solutionsPath, std::ios::binary);
         f << root.dump(1) << '\n';
         if (!f) {

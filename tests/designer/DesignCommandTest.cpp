@@ -1,0 +1,129 @@
+// `vulmek-levels design` on a small schedule in a scratch folder: the same files for
+// any number of threads, samples kept as they are, tutorial texts carried over,
+// stored solutions that match the levels, and schedule faults named by file and field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LevelDesigner.h"
+#include "LevelFormat.h"
+#include "LevelsTool.h"
+
+namespace vulmek::tools {
+namespace {
+
+namespace fs = std::filesystem;
+namespace lv = vulmek::levels;
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// LevelBuild with its sample Level1 and Level11 (a tutorial) present, Level11 to be
+// redesigned, and two ordinary levels.
+const char* const kSchedule = R"({ "catalogue": "LevelBuild", "levels": [
+  {"name": "Level1", "role": "sample"},
+  {"name": "Level3", "role": "block", "require": [], "allow": [], "tiles": [1, 2], "circles": [1, 2],
+   "length": [3, 8], "t": [0.3, 1.0], "score": 10, "seed": 3},
+  {"name": "Level11", "role": "tutorial", "require": ["calcul"], "allow": ["calcul"], "tiles": [1, 1],
+   "circles": [1, 1], "length": [2, 8], "t": [0.3, 1.0], "score": 12, "seed": 11},
+  {"name": "Level12", "role": "practice", "require": ["calcul"], "allow": ["calcul"], "tiles": [1, 2],
+   "circles": [1, 2], "length": [3, 9], "t": [0.5, 1.0], "score": 15, "seed": 12}
+]})";
+
+class DesignCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vulmek-design-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string full = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "LevelBuild.json");
+        std::vector<lv::LevelError> errors;
+        lv::LevelFile file = lv::parseLevelFile(full, "LevelBuild.json", errors);
+        ASSERT_TRUE(errors.empty());
+        lv::LevelFile start{"LevelBuild", {}};
+        for (const char* name : {"Level1", "Level11"}) start.levels.push_back(*file.find(name));
+        start_ = start;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs design in its own copy of the data folder; returns the exit code.
+    int design(const std::string& sub, const std::vector<std::string>& extra, std::string* log = nullptr) {
+        write(dir_ / sub / "LevelBuild.json", lv::writeLevelFile(start_));
+        write(dir_ / "schedule.json", kSchedule);
+        std::vector<std::string> args = {"design", (dir_ / "schedule.json").string(), "--out",
+                                         (dir_ / sub / "LevelBuild.json").string(), "--effort", "0.3"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::ostringstream out, err;
+        const int rc = LevelsTool(out, err).run(args);
+        if (log) *log = out.str() + err.str();
+        return rc;
+    }
+
+    fs::path dir_;
+    lv::LevelFile start_;
+};
+
+TEST_F(DesignCommandTest, SameFilesForAnyNumberOfThreads) {
+    std::string log;
+    ASSERT_EQ(design("one", {"--jobs", "1"}, &log), 0) << log;
+    ASSERT_EQ(design("four", {"--jobs", "4"}), 0);
+    EXPECT_EQ(read(dir_ / "one" / "LevelBuild.json"), read(dir_ / "four" / "LevelBuild.json"));
+    EXPECT_EQ(read(dir_ / "one" / "solutions" / "LevelBuild.json"),
+              read(dir_ / "four" / "solutions" / "LevelBuild.json"));
+}
+
+TEST_F(DesignCommandTest, SamplesStayTutorialTextsMoveAlongAndSolutionsMatch) {
+    std::string log;
+    ASSERT_EQ(design("data", {}, &log), 0) << log;
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(read(dir_ / "data" / "LevelBuild.json"), "LevelBuild.json", errors);
+    ASSERT_TRUE(errors.empty());
+    ASSERT_EQ(file.levels.size(), 4u);
+    EXPECT_EQ(*file.find("Level1"), *start_.find("Level1"));
+    const lv::LevelRecord* tutorial = file.find("Level11");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_NE(tutorial->LevelChosen, start_.find("Level11")->LevelChosen) << "redesigned";
+    EXPECT_EQ(tutorial->tutotext, start_.find("Level11")->tutotext);
+    EXPECT_TRUE(tutorial->tuto);
+    // Every stored solution has the length the solver finds, and a hint rank per circle.
+    const std::string solutions = read(dir_ / "data" / "solutions" / "LevelBuild.json");
+    for (const lv::LevelRecord& r : file.levels) {
+        solver::DesignBoard b = solver::DesignBoard::empty(solver::BoardSize::Small6x6);
+        b.codes = r.LevelChosen, b.values = r.ValueChosen, b.textColours = r.ColorTextChosen, b.clues = r.ClueChosen;
+        const solver::DesignMeasures m = solver::measureDesign(b);
+        ASSERT_TRUE(m.solved) << r.name;
+        EXPECT_NE(solutions.find("\"" + r.name + "\""), std::string::npos) << r.name;
+        EXPECT_NE(solutions.find("\"length\": " + std::to_string(m.length)), std::string::npos) << r.name;
+        int ranked = 0;
+        for (int c : r.ClueChosen) ranked += c > 0;
+        EXPECT_EQ(ranked, m.circles) << r.name;
+    }
+}
+
+TEST_F(DesignCommandTest, ScheduleFaultsNameTheFileLevelAndField) {
+    write(dir_ / "bad.json", R"({ "catalogue": "LevelBuild", "levels": [
+      {"name": "Level3", "role": "block", "require": ["calculus"], "length": [9, 3]} ]})");
+    std::ostringstream out, err;
+    const int rc = LevelsTool(out, err).run({"design", (dir_ / "bad.json").string(), "--out", (dir_ / "x.json").string()});
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"require\": unknown kind \"calculus\""),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("field \"length\": expected [low, high]"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(dir_ / "x.json"));
+}
+
+}  // namespace
+}  // namespace vulmek::tools
