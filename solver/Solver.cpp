@@ -139,8 +139,8 @@ SolveReport Solver::solveFrom(const BoardState& start, const SolveOptions& optio
     report.stored = store.size();
     report.branching = report.expanded ? double(moves) / double(report.expanded) : 0;
     if (report.solved() && options.countSolutions && !options.followRanks && start == level_.initialState()) {
-        report.solutionCount =
-            countShortest(static_cast<int>(report.moves.size()), options, report.solutionCountCapped);
+        report.solutionCount = countShortest(static_cast<int>(report.moves.size()), options,
+                                             report.solutionCountCapped, &report.moves);
     }
     return report;
 }
@@ -214,66 +214,182 @@ SolveReport Solver::breadthFirst(const SolveOptions& options) {
     return report;
 }
 
-std::size_t Solver::countShortest(int length, const SolveOptions& options, bool& capped) {
-    // Every shortest solution passes each board at its shortest distance, so a layered
-    // walk restricted to depth + bound <= length counts each of them exactly once.
-    capped = false;
-    Packer pack(level_);
-    std::vector<BoardState> layer{level_.initialState()};
-    std::vector<std::uint64_t> counts{1};
-    std::uint64_t total = 0, visited = 0;
-    const std::uint64_t cap = options.countCap;
-    for (int depth = 0; depth < length && !layer.empty(); ++depth) {
-        StateStore next(static_cast<int>(pack.buf.size()));
-        std::vector<BoardState> nextLayer;
-        std::vector<std::uint64_t> nextCounts;
-        for (std::size_t i = 0; i < layer.size(); ++i) {
-            const BoardState& s = layer[i];
-            for (int t = 0; t < s.tileCount; ++t) {
-                if (!rules_.pickable(s, t)) continue;
-                for (Direction d : kDirections) {
-                    const MoveResult r = rules_.moveTile(s, t, d);
-                    if (!r.moved()) continue;
-                    if (r.next.won(level_)) {
-                        if (depth + 1 == length) total = std::min(cap, total + counts[i]);
-                        continue;
-                    }
-                    if (depth + 1 == length) continue;
-                    const auto [child, inserted] = next.insert(pack(r.next));
-                    if (inserted) {
-                        const int hc = heuristic_.estimate(r.next);
-                        if (hc >= Heuristic::kInfinite || depth + 1 + hc > length) {
-                            nextLayer.push_back(BoardState{});  // placeholder, never expanded
-                            nextCounts.push_back(0);
-                            continue;
-                        }
-                        nextLayer.push_back(r.next);
-                        nextCounts.push_back(counts[i]);
-                    } else if (nextCounts[child] > 0) {
-                        nextCounts[child] = std::min(cap, nextCounts[child] + counts[i]);
+std::size_t Solver::countShortest(int length, const SolveOptions& options, bool& capped,
+                                  const std::vector<Move>* first) {
+    const std::uint64_t cap = std::max<std::uint64_t>(1, options.countCap);
+    ShortestSolutions walk(*this, length, options.countStateCap, first, cap);
+    capped = !walk.complete() || walk.count() >= cap;
+    return static_cast<std::size_t>(std::min(walk.count(), cap));
+}
+
+struct ShortestSolutions::Store {
+    explicit Store(int width) : boards(width) {}
+    StateStore boards;
+    std::vector<std::uint16_t> depth;
+    std::vector<std::uint64_t> ways;  // ways to finish; kOpen while the board is being walked
+    std::vector<std::uint8_t> buf;
+};
+
+namespace {
+constexpr std::uint64_t kOpen = ~std::uint64_t{0};
+constexpr std::uint64_t kWaysCap = std::uint64_t{1} << 62;
+}  // namespace
+
+ShortestSolutions::ShortestSolutions(Solver& solver, int length, std::size_t stateCap, const std::vector<Move>* first,
+                                     std::uint64_t countCap)
+    : solver_(solver), level_(solver.rules().level()), length_(length), stateCap_(stateCap),
+      store_(std::make_shared<Store>(BoardState::packedSize(solver.rules().level()))), countCap_(countCap) {
+    store_->buf.resize(BoardState::packedSize(level_));
+    const BoardState start = level_.initialState();
+    if (first) {
+        BoardState s = start;
+        for (const Move& m : *first) {
+            const int tile = s.tileAt(m.cell);
+            if (tile < 0) break;
+            firstCodes_.push_back(static_cast<std::uint8_t>(tile * 4 + int(m.direction)));
+            const MoveResult r = solver_.rules().moveTile(s, tile, m.direction);
+            if (!r.moved()) break;
+            s = r.next;
+        }
+    }
+    start.pack(level_, store_->buf.data());
+    store_->boards.insert(store_->buf.data());
+    store_->depth.push_back(0);
+    store_->ways.push_back(kOpen);
+    if (start.won(level_)) {
+        count_ = length == 0 ? 1 : 0;
+        store_->ways[0] = count_;
+        return;
+    }
+    count_ = walk(start, 0);
+    if (capped_) count_ = std::max(count_, found_);
+    store_->ways[0] = complete_ ? count_ : 0;
+}
+
+std::size_t ShortestSolutions::boards() const { return store_->boards.size(); }
+
+std::uint64_t ShortestSolutions::walk(const BoardState& s, int depth) {
+    Store& st = *store_;
+    const MoveRules& rules = solver_.rules();
+    std::uint64_t total = 0;
+    auto add = [&](std::uint64_t ways) {
+        total = std::min(kWaysCap, total + ways);
+        found_ = std::min(kWaysCap, found_ + ways);
+    };
+    auto stop = [&] {
+        if (countCap_ == 0 || found_ < countCap_) return false;
+        capped_ = true;
+        complete_ = false;
+        return true;
+    };
+    // The known solution's move first, then the others.
+    int firstCode = -1;
+    if (onFirst_ && depth < static_cast<int>(firstCodes_.size())) firstCode = firstCodes_[depth];
+    for (int k = -1; k < s.tileCount * 4; ++k) {
+        const int code = k < 0 ? firstCode : k;
+        if (code < 0 || (k >= 0 && code == firstCode)) continue;
+        const int t = code / 4;
+        const auto d = static_cast<Direction>(code % 4);
+        if (!rules.pickable(s, t)) continue;
+        const MoveResult r = rules.moveTile(s, t, d);
+        if (!r.moved()) continue;
+        const bool onPath = k < 0;
+        if (!onPath && firstCode >= 0) onFirst_ = false;
+        if (r.next.won(level_)) {
+            if (depth + 1 == length_) add(1);
+            if (stop()) return total;
+            continue;
+        }
+        if (depth + 1 >= length_) continue;
+        r.next.pack(level_, st.buf.data());
+        const auto [index, inserted] = st.boards.insert(st.buf.data());
+        if (inserted) {
+            st.depth.push_back(static_cast<std::uint16_t>(depth + 1));
+            st.ways.push_back(kOpen);
+        } else if (st.depth[index] < depth + 1) {
+            continue;  // reached earlier by a shorter way: on no shortest solution from here
+        } else if (st.depth[index] == depth + 1) {
+            if (st.ways[index] != kOpen) add(st.ways[index]);
+            if (stop()) return total;
+            continue;
+        } else {
+            st.depth[index] = static_cast<std::uint16_t>(depth + 1);
+            st.ways[index] = kOpen;
+        }
+        std::uint64_t ways = 0;
+        const int h = solver_.heuristic().estimate(r.next);
+        if (h < Heuristic::kInfinite && depth + 1 + h <= length_) {
+            if (onPath) onFirst_ = true;
+            ways = walk(r.next, depth + 1);
+            found_ -= std::min(found_, ways);  // the child's share moves into this board's
+            add(ways);
+            if (!complete_ || capped_) return total;
+        }
+        // A deeper copy of this board may have been walked again meanwhile at a smaller
+        // depth; its count is the one that stays.
+        if (st.depth[index] == depth + 1) st.ways[index] = ways;
+        if (st.boards.size() > stateCap_) {
+            complete_ = false;
+            return total;
+        }
+    }
+    return total;
+}
+
+bool ShortestSolutions::forEach(std::size_t limit, const std::function<bool(const std::vector<TileMove>&)>& visit) {
+    if (!complete_ || count_ == 0 || length_ == 0) return complete_;
+    path_.clear();
+    left_ = limit;
+    stopped_ = false;
+    visit_ = &visit;
+    const BoardState start = level_.initialState();
+    enumerate(start, start, 0);
+    visit_ = nullptr;
+    return !stopped_;
+}
+
+bool ShortestSolutions::enumerate(const BoardState& before, const BoardState& s, int depth) {
+    Store& st = *store_;
+    const MoveRules& rules = solver_.rules();
+    for (int t = 0; t < s.tileCount; ++t) {
+        if (!rules.pickable(s, t)) continue;
+        for (Direction d : kDirections) {
+            const MoveResult r = rules.moveTile(s, t, d);
+            if (!r.moved()) continue;
+            const bool win = r.next.won(level_);
+            if (win ? depth + 1 != length_ : depth + 1 >= length_) continue;
+            if (!win) {
+                r.next.pack(level_, st.buf.data());
+                const std::int64_t index = st.boards.find(st.buf.data());
+                if (index < 0 || st.depth[index] != depth + 1 || st.ways[index] == 0 || st.ways[index] == kOpen)
+                    continue;
+            }
+            // A lower tile's move that commutes with the previous move of a higher tile
+            // is walked in the other order only.
+            if (!path_.empty() && t < path_.back().tile) {
+                const TileMove last = path_.back();
+                if (rules.pickable(before, t)) {
+                    const MoveResult swapped = rules.moveTile(before, t, d);
+                    if (swapped.moved() && rules.pickable(swapped.next, last.tile)) {
+                        const MoveResult back = rules.moveTile(swapped.next, last.tile, last.direction);
+                        if (back.moved() && back.next == r.next) continue;
                     }
                 }
             }
-        }
-        visited += next.size();
-        if (visited > options.countStateCap) {
-            capped = true;
-            return total;
-        }
-        // Drop the placeholders of pruned boards.
-        std::size_t w = 0;
-        for (std::size_t i = 0; i < nextLayer.size(); ++i)
-            if (nextCounts[i] > 0) {
-                nextLayer[w] = nextLayer[i];
-                nextCounts[w++] = nextCounts[i];
+            path_.push_back(TileMove{t, d});
+            if (win) {
+                if (left_ == 0 || !(*visit_)(path_)) {
+                    stopped_ = true;
+                    return false;
+                }
+                --left_;
+            } else if (!enumerate(s, r.next, depth + 1)) {
+                return false;
             }
-        nextLayer.resize(w);
-        nextCounts.resize(w);
-        layer.swap(nextLayer);
-        counts.swap(nextCounts);
+            path_.pop_back();
+        }
     }
-    capped = total >= cap;
-    return total;
+    return true;
 }
 
 SolveOutcome Solver::probe(const BoardState& start, std::size_t cap, std::size_t& used) {

@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "Heuristic.h"
@@ -27,7 +29,7 @@ struct SolveOptions {
     bool followRanks = false;  // erase circles only in non-decreasing hint rank order
     bool countSolutions = true;
     std::size_t countCap = 1000;             // distinct shortest solutions counted up to this
-    std::size_t countStateCap = 3'000'000;   // boards the count may visit
+    std::size_t countStateCap = 3'000'000;   // boards the count may store
 };
 
 enum class SolveOutcome { Solved, Unsolvable, NoSolutionWithinLength, StateCapReached };
@@ -37,8 +39,8 @@ struct SolveReport {
     std::vector<Move> moves;         // a shortest solution
     std::vector<bool> teleports;     // per move: the move ended in a teleport
     std::vector<int> eraseOrder;     // circle indices in the order the solution erases them
-    std::size_t solutionCount = 0;   // distinct shortest solutions (when counted)
-    bool solutionCountCapped = false;
+    std::size_t solutionCount = 0;   // distinct shortest solutions (when counted; at least 1 when solved)
+    bool solutionCountCapped = false;  // the count reached countCap or stopped at countStateCap
     std::size_t expanded = 0;        // boards expanded by the search
     std::size_t stored = 0;          // distinct boards stored
     double branching = 0;            // mean number of board-changing moves per expanded board
@@ -54,6 +56,69 @@ struct DeadEndReport {
     double ratio() const { return explored ? double(dead) / double(explored) : 0.0; }
 };
 
+// One move of a solution by tile: the tile's index in the level's movers and the direction.
+struct TileMove {
+    int tile = 0;
+    Direction direction = Direction::Left;
+    bool operator==(const TileMove&) const = default;
+};
+
+class Solver;
+
+// The boards that lie on shortest solutions of a given length, found by a depth-first
+// walk over the boards whose depth plus lower bound stays within the length. Each board
+// is explored once, at the smallest depth the walk reaches it: a board on a shortest
+// solution is always at its shortest distance from the start (otherwise a shorter
+// solution would exist), so a board met again deeper than before is on no shortest
+// solution and is skipped. Per board the walk keeps the number of ways to finish from
+// it, which gives the exact number of distinct shortest solutions and lets forEach()
+// walk every one of them without a dead branch.
+class ShortestSolutions {
+public:
+    // `length` must be the proven shortest length. The walk stops after stateCap boards
+    // (complete() is then false and count() a lower bound); a known shortest solution
+    // in `first` is followed first, so even a stopped walk counts it.
+    // With a countCap the walk also stops once that many solutions are found (capped()).
+    ShortestSolutions(Solver& solver, int length, std::size_t stateCap, const std::vector<Move>* first = nullptr,
+                      std::uint64_t countCap = 0);
+
+    std::uint64_t count() const { return count_; }  // saturates at 2^62
+    bool complete() const { return complete_; }      // every board walked: count() is exact
+    bool capped() const { return capped_; }          // stopped at countCap
+    std::size_t boards() const;
+
+    // Calls visit for the shortest solutions, up to reordering of moves that commute:
+    // of two adjacent moves of different tiles that give the same board in either order,
+    // only the order with the lower tile first is walked, so the solutions walked cover
+    // every way of meeting the board's elements without repeating mere interleavings.
+    // Stops when visit returns false or after `limit` solutions; returns true when every
+    // solution was walked.
+    bool forEach(std::size_t limit, const std::function<bool(const std::vector<TileMove>&)>& visit);
+
+private:
+    std::uint64_t walk(const BoardState& s, int depth);
+    bool enumerate(const BoardState& before, const BoardState& s, int depth);
+
+    Solver& solver_;
+    const Level& level_;
+    int length_;
+    std::size_t stateCap_;
+    std::vector<std::uint8_t> firstCodes_;
+    bool onFirst_ = true;
+    struct Store;
+    std::shared_ptr<Store> store_;
+    std::uint64_t count_ = 0;
+    bool complete_ = true, capped_ = false;
+    // Solutions found so far: the sum of the finished branches of every board on the
+    // walk's stack (each of them a different set of solutions).
+    std::uint64_t found_ = 0, countCap_ = 0;
+    // forEach state
+    std::vector<TileMove> path_;
+    std::size_t left_ = 0;
+    bool stopped_ = false;
+    const std::function<bool(const std::vector<TileMove>&)>* visit_ = nullptr;
+};
+
 class Solver {
 public:
     explicit Solver(const Level& level);
@@ -64,8 +129,10 @@ public:
     SolveReport solveFrom(const BoardState& start, const SolveOptions& options = {});
     // Shortest solution by breadth-first search, counting shortest solutions on the way.
     SolveReport breadthFirst(const SolveOptions& options = {});
-    // Distinct shortest solutions of the given optimal length, up to the caps.
-    std::size_t countShortest(int length, const SolveOptions& options, bool& capped);
+    // Distinct shortest solutions of the given optimal length, up to the caps (countCap,
+    // countStateCap); `first`, a known shortest solution, makes a stopped count at least 1.
+    std::size_t countShortest(int length, const SolveOptions& options, bool& capped,
+                              const std::vector<Move>* first = nullptr);
     // Explores up to stateCap reachable boards breadth-first and classifies them.
     DeadEndReport deadEnds(std::size_t stateCap, std::size_t probeBudget = 200'000);
 

@@ -15,7 +15,9 @@
 #include "DesignCommand.h"
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
+#include "Schedule.h"
 #include "Solver.h"
+#include "VerifyChecks.h"
 
 namespace vulmek::tools {
 
@@ -75,18 +77,6 @@ Level toLevel(const std::string& catalogue, const lv::LevelRecord& r) {
     return Level(sizeOf(catalogue), r.LevelChosen, r.ValueChosen, r.ColorTextChosen, r.ClueChosen);
 }
 
-// The levels given as exact samples with the game's description: their hint ranks
-// only warn when no solution follows them.
-bool isSampleLevel(const std::string& catalogue, const std::string& name) {
-    static const std::set<std::pair<std::string, std::string>> samples = {
-        {"LevelBuild", "Level1"},         {"LevelBuild", "Level2"},         {"LevelBuild", "Level11"},
-        {"LevelBuildHard", "Level1"},     {"LevelBuildHard", "Level3"},     {"LevelBuild2nd", "Level1"},
-        {"LevelBuild2nd", "Level16"},     {"LevelBuildHard2nd", "Level1"},  {"LevelBuildHard2nd", "Level26"},
-        {"LevelBuildHard2nd", "Level51"}, {"LevelBuildHard2nd", "Level76"},
-    };
-    return samples.count({catalogue, name}) > 0;
-}
-
 std::string outcomeName(SolveOutcome o) {
     switch (o) {
         case SolveOutcome::Solved: return "solved";
@@ -129,7 +119,7 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t from) {
 }  // namespace
 
 int LevelsTool::usage() {
-    err_ << "usage: vulmek-levels solve [--max-states N] FILE LEVELNAME\n"
+    err_ << "usage: vulmek-levels solve [--max-states N] [--count-solutions] FILE LEVELNAME\n"
             "       vulmek-levels verify [--max-states N] FILES...\n"
             "       vulmek-levels show FILE LEVELNAME\n"
             "       vulmek-levels stats [--dead-cap N] FILES...\n"
@@ -156,7 +146,15 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     return usage();
 }
 
-int LevelsTool::solve(const std::vector<std::string>& allArgs) {
+int LevelsTool::solve(const std::vector<std::string>& givenArgs) {
+    // --count-solutions is a flag: counting the distinct shortest solutions costs far
+    // more than finding one, so it is only done when asked for.
+    std::vector<std::string> allArgs;
+    bool count = false;
+    for (const std::string& a : givenArgs) {
+        if (a == "--count-solutions") count = true;
+        else allArgs.push_back(a);
+    }
     const Options o = parseOptions(allArgs, 0);
     const std::vector<std::string>& args = o.rest;
     if (args.size() != 2) return usage();
@@ -174,12 +172,17 @@ int LevelsTool::solve(const std::vector<std::string>& allArgs) {
     const auto t0 = std::chrono::steady_clock::now();
     SolveOptions options;
     options.maxStates = std::stoul(o.get("max-states").value_or("4000000"));
+    options.countSolutions = count;
     const SolveReport r = solver.solve(options);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     out_ << "# " << file->catalogue << ' ' << record->name << ": " << outcomeName(r.outcome) << '\n';
     if (!r.solved()) return 1;
-    out_ << "# " << r.moves.size() << " moves, " << r.solutionCount << (r.solutionCountCapped ? "+" : "")
-         << " distinct shortest solutions, " << r.expanded << " boards expanded, " << std::fixed
+    out_ << "# " << r.moves.size() << " moves, ";
+    if (count) {
+        out_ << (r.solutionCountCapped ? "at least " : "") << r.solutionCount << " distinct shortest solution"
+             << (r.solutionCount == 1 && !r.solutionCountCapped ? "" : "s") << ", ";
+    }
+    out_ << r.expanded << " boards expanded, " << std::fixed
          << std::setprecision(2) << secs << " s\n";
     out_ << "# circles erased at cells: " << eraseOrderText(level, r) << '\n';
     for (std::size_t i = 0; i < r.moves.size(); ++i) {
@@ -214,6 +217,12 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
             ++failed;
         }
         if (!file) continue;
+        // The set as a whole: progression, tutorial flags, boards alike.
+        for (const CatalogueFinding& f : checkCatalogue(*file)) {
+            out_ << "FAIL " << file->catalogue << (f.level.empty() ? "" : "/" + f.level) << ": " << f.check << ": "
+                 << f.message << '\n';
+            ++failed;
+        }
         for (const lv::LevelRecord& record : file->levels) {
             ++levels;
             const Level level = toLevel(file->catalogue, record);
