@@ -25,6 +25,7 @@
 
 #include "LevelDesigner.h"
 #include "LevelFormat.h"
+#include "Schedule.h"
 #include "Solver.h"
 
 namespace vulmek::tools {
@@ -41,15 +42,7 @@ int usage(std::ostream& err) {
     return 2;
 }
 
-struct Entry {
-    std::string name, role, of;
-    std::vector<ElementKind> require, allow;
-    int tiles[2] = {1, 2}, circles[2] = {1, 2}, length[2] = {1, 10};
-    double t[2] = {0, 1};
-    double score = 10;
-    std::uint64_t seed = 1;
-    bool spike = false, decoy = false;
-};
+using Entry = ScheduledLevel;
 
 std::optional<std::string> readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -71,72 +64,15 @@ bool readSchedule(const std::string& path, std::string& catalogue, std::vector<E
         err << path << ": cannot open\n";
         return false;
     }
-    json root;
-    try {
-        root = json::parse(*text);
-    } catch (const json::exception& e) {
-        err << path << ": not JSON: " << e.what() << '\n';
-        return false;
-    }
-    if (!root.is_object() || !root.contains("catalogue") || !root["catalogue"].is_string() ||
-        !lv::isCatalogue(root["catalogue"].get<std::string>())) {
-        err << path << ": field \"catalogue\": expected a catalogue name\n";
-        return false;
-    }
-    catalogue = root["catalogue"].get<std::string>();
-    if (!root.contains("levels") || !root["levels"].is_array()) {
-        err << path << ": field \"levels\": expected an array\n";
-        return false;
-    }
-    bool ok = true;
-    for (const json& l : root["levels"]) {
-        Entry e;
-        const std::string name = l.is_object() && l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : "";
-        auto fault = [&](const std::string& field, const std::string& what) {
-            err << path << ": level \"" << name << "\": field \"" << field << "\": " << what << '\n';
-            ok = false;
-        };
-        if (name.empty()) {
-            err << path << ": a level without a name\n";
-            ok = false;
-            continue;
-        }
-        e.name = name;
-        e.role = l.value("role", "");
-        if (e.role.empty()) fault("role", "missing");
-        e.of = l.value("of", "");
-        auto kinds = [&](const char* field, std::vector<ElementKind>& into) {
-            if (!l.contains(field)) return;
-            if (!l[field].is_array()) return fault(field, "expected an array of kind names");
-            for (const json& k : l[field]) {
-                const auto kind = k.is_string() ? elementKindFromName(k.get<std::string>()) : std::nullopt;
-                if (!kind) return fault(field, "unknown kind " + k.dump());
-                into.push_back(*kind);
-            }
-        };
-        kinds("require", e.require);
-        kinds("allow", e.allow);
-        auto pairOf = [&](const char* field, auto* into) {
-            if (!l.contains(field)) return;
-            const json& p = l[field];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() || p[0] > p[1])
-                return fault(field, "expected [low, high]");
-            into[0] = p[0].get<std::remove_reference_t<decltype(into[0])>>();
-            into[1] = p[1].get<std::remove_reference_t<decltype(into[1])>>();
-        };
-        pairOf("tiles", e.tiles);
-        pairOf("circles", e.circles);
-        pairOf("length", e.length);
-        pairOf("t", e.t);
-        if (l.contains("score") && l["score"].is_number()) e.score = l["score"].get<double>();
-        if (l.contains("seed") && l["seed"].is_number_unsigned()) e.seed = l["seed"].get<std::uint64_t>();
-        e.spike = l.value("spike", false);
-        e.decoy = l.value("decoy", false);
-        if (!lv::expectedIndex(catalogue, e.name)) fault("name", "not a level of " + catalogue);
-        entries.push_back(std::move(e));
-    }
-    return ok;
+    std::vector<ScheduleError> errors;
+    Schedule schedule = parseSchedule(*text, path, errors);
+    for (const ScheduleError& e : errors) err << e.str() << '\n';
+    catalogue = schedule.catalogue;
+    entries = std::move(schedule.levels);
+    return errors.empty() && lv::isCatalogue(catalogue);
 }
+
+bool is(const Entry& e, ScheduleRole role) { return e.role == role; }
 
 BoardSize sizeOf(const std::string& catalogue) {
     return lv::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
@@ -154,14 +90,14 @@ DesignSpec specOf(const Entry& e, BoardSize size, double effort) {
     s.size = size;
     s.require = e.require;
     s.allow = e.allow;
-    s.minTiles = e.tiles[0], s.maxTiles = e.tiles[1];
-    s.minCircles = e.circles[0], s.maxCircles = e.circles[1];
-    s.minLength = e.length[0], s.maxLength = e.length[1];
-    s.minT = e.t[0], s.maxT = e.t[1];
+    s.minTiles = e.tiles.min, s.maxTiles = e.tiles.max;
+    s.minCircles = e.circles.min, s.maxCircles = e.circles.max;
+    s.minLength = e.length.min, s.maxLength = e.length.max;
+    s.minT = e.t.min, s.maxT = e.t.max;
     s.score = e.score;
     s.seed = e.seed;
     s.decoy = e.decoy;
-    s.wantInteraction = levelNumber(e.name) > 20 && e.role != "tutorial";
+    s.wantInteraction = levelNumber(e.name) > 20 && !is(e, ScheduleRole::Tutorial);
     s.candidates = static_cast<int>(3000 * effort);
     s.survivors = std::max(3, static_cast<int>(8 * effort));
     s.climbSteps = static_cast<int>(30 * effort);
@@ -308,8 +244,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     std::vector<std::size_t> work;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        if (e.role == "sample" || e.role == "old") continue;
-        if (!only.empty() && !only.count(e.name) && current.find(e.name)) continue;
+        if (is(e, ScheduleRole::Sample) || is(e, ScheduleRole::Old)) continue;
+        if (!only.empty() && !only.count(e.name)) continue;
         work.push_back(i);
     }
     auto runAll = [&](const std::vector<std::size_t>& items, auto&& job) {
@@ -354,12 +290,11 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     for (const lv::LevelRecord& r : current.levels) records[r.name] = r;
     auto keyOf = [&](const std::string& name) { return canonicalKey(boardOf(catalogue, records[name])); };
     for (const Entry& e : entries)
-        if (e.role == "sample" || (!reports[&e - &entries[0]] && e.role != "old" && records.count(e.name)))
-            taken.insert(keyOf(e.name));
+        if (records.count(e.name) && (is(e, ScheduleRole::Sample) || !only.empty())) taken.insert(keyOf(e.name));
     int failed = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        if (e.role == "sample") {
+        if (is(e, ScheduleRole::Sample)) {
             if (!records.count(e.name)) {
                 err << outPath << ": sample level " << e.name << " is missing from the file\n";
                 ++failed;
@@ -395,8 +330,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // The old variants, from their levels.
     std::vector<std::size_t> olds;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].role == "old" && (only.empty() || only.count(entries[i].name) || only.count(entries[i].of) ||
-                                         !records.count(entries[i].name)))
+        if (is(entries[i], ScheduleRole::Old) && (only.empty() || only.count(entries[i].name)))
             olds.push_back(i);
     std::vector<std::optional<DesignReport>> oldReports(entries.size());
     runAll(olds, [&](std::size_t i) {
@@ -493,9 +427,9 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         }
         solutions[r.name] = json{{"length", m.length}, {"moves", solutionMoves(m.solution)}};
         if (entry == entries.end()) continue;
-        out << r.name << ' ' << entry->role << ' ' << kindList(kindsOf(b)) << " | L " << m.length << " ["
-            << entry->length[0] << ',' << entry->length[1] << "] | T " << fixed(m.t, 2) << " [" << fixed(entry->t[0], 2)
-            << ',' << fixed(entry->t[1], 2) << "] | " << m.strategies << (m.strategiesCapped ? "+" : "") << " | "
+        out << r.name << ' ' << roleName(entry->role) << ' ' << kindList(kindsOf(b)) << " | L " << m.length << " ["
+            << entry->length.min << ',' << entry->length.max << "] | T " << fixed(m.t, 2) << " [" << fixed(entry->t.min, 2)
+            << ',' << fixed(entry->t.max, 2) << "] | " << m.strategies << (m.strategiesCapped ? "+" : "") << " | "
             << (m.interacts ? "yes" : "no") << " | " << fixed(m.score, 1) << " (" << fixed(entry->score, 1) << ") | "
             << (tried.count(r.name) ? std::to_string(tried[r.name]) : "kept")
             << (chosen.count(r.name) && chosen[r.name].decoyCell >= 0

@@ -1,4 +1,4 @@
-// `vulmek-levels design` on a small schedule in a scratch folder: the same files for
+// `vulmek-levels design` on a few levels of a set in a scratch folder: the same files for
 // any number of threads, samples kept as they are, tutorial texts carried over,
 // stored solutions that match the levels, and schedule faults named by file and field.
 #include <gtest/gtest.h>
@@ -29,17 +29,9 @@ void write(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-// LevelBuild with its sample Level1 and Level11 (a tutorial) present, Level11 to be
-// redesigned, and two ordinary levels.
-const char* const kSchedule = R"({ "catalogue": "LevelBuild", "levels": [
-  {"name": "Level1", "role": "sample"},
-  {"name": "Level3", "role": "block", "require": [], "allow": [], "tiles": [1, 2], "circles": [1, 2],
-   "length": [3, 8], "t": [0.3, 1.0], "score": 10, "seed": 3},
-  {"name": "Level11", "role": "tutorial", "require": ["calcul"], "allow": ["calcul"], "tiles": [1, 1],
-   "circles": [1, 1], "length": [2, 8], "t": [0.3, 1.0], "score": 12, "seed": 11},
-  {"name": "Level12", "role": "practice", "require": ["calcul"], "allow": ["calcul"], "tiles": [1, 2],
-   "circles": [1, 2], "length": [3, 9], "t": [0.5, 1.0], "score": 15, "seed": 12}
-]})";
+// The set's own schedule, three levels of it designed: an ordinary one, the equal
+// tile's tutorial (its texts still in the tutorial table) and the level after it.
+const std::vector<std::string> kOnly = {"--only", "Level3", "Level36", "Level37"};
 
 class DesignCommandTest : public ::testing::Test {
 protected:
@@ -53,7 +45,9 @@ protected:
         lv::LevelFile file = lv::parseLevelFile(full, "LevelBuild.json", errors);
         ASSERT_TRUE(errors.empty());
         lv::LevelFile start{"LevelBuild", {}};
-        for (const char* name : {"Level1", "Level11"}) start.levels.push_back(*file.find(name));
+        for (const char* name : {"Level1", "Level2", "Level11"}) start.levels.push_back(*file.find(name));
+        tutorials_ = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "tutorials.json");
+        schedule_ = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "schedule" / "LevelBuild.json");
         start_ = start;
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -61,9 +55,11 @@ protected:
     // Runs design in its own copy of the data folder; returns the exit code.
     int design(const std::string& sub, const std::vector<std::string>& extra, std::string* log = nullptr) {
         write(dir_ / sub / "LevelBuild.json", lv::writeLevelFile(start_));
-        write(dir_ / "schedule.json", kSchedule);
+        write(dir_ / sub / "tutorials.json", tutorials_);
+        write(dir_ / "schedule.json", schedule_);
         std::vector<std::string> args = {"design", (dir_ / "schedule.json").string(), "--out",
                                          (dir_ / sub / "LevelBuild.json").string(), "--effort", "0.3"};
+        args.insert(args.end(), kOnly.begin(), kOnly.end());
         args.insert(args.end(), extra.begin(), extra.end());
         std::ostringstream out, err;
         const int rc = LevelsTool(out, err).run(args);
@@ -73,6 +69,7 @@ protected:
 
     fs::path dir_;
     lv::LevelFile start_;
+    std::string tutorials_, schedule_;
 };
 
 TEST_F(DesignCommandTest, SameFilesForAnyNumberOfThreads) {
@@ -90,13 +87,15 @@ TEST_F(DesignCommandTest, SamplesStayTutorialTextsMoveAlongAndSolutionsMatch) {
     std::vector<lv::LevelError> errors;
     const lv::LevelFile file = lv::parseLevelFile(read(dir_ / "data" / "LevelBuild.json"), "LevelBuild.json", errors);
     ASSERT_TRUE(errors.empty());
-    ASSERT_EQ(file.levels.size(), 4u);
+    ASSERT_EQ(file.levels.size(), 6u);
     EXPECT_EQ(*file.find("Level1"), *start_.find("Level1"));
-    const lv::LevelRecord* tutorial = file.find("Level11");
+    EXPECT_EQ(*file.find("Level11"), *start_.find("Level11"));
+    const lv::LevelRecord* tutorial = file.find("Level36");
     ASSERT_NE(tutorial, nullptr);
-    EXPECT_NE(tutorial->LevelChosen, start_.find("Level11")->LevelChosen) << "redesigned";
-    EXPECT_EQ(tutorial->tutotext, start_.find("Level11")->tutotext);
     EXPECT_TRUE(tutorial->tuto);
+    ASSERT_TRUE(tutorial->tutotext);
+    EXPECT_EQ(tutorial->tutotext->en, "Use equal tile to stop any number modification at each move on an empty grid square!");
+    EXPECT_FALSE(file.find("Level37")->tutotext);
     // Every stored solution has the length the solver finds, and a hint rank per circle.
     const std::string solutions = read(dir_ / "data" / "solutions" / "LevelBuild.json");
     for (const lv::LevelRecord& r : file.levels) {
@@ -118,10 +117,8 @@ TEST_F(DesignCommandTest, ScheduleFaultsNameTheFileLevelAndField) {
     std::ostringstream out, err;
     const int rc = LevelsTool(out, err).run({"design", (dir_ / "bad.json").string(), "--out", (dir_ / "x.json").string()});
     EXPECT_EQ(rc, 1);
-    EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"require\": unknown kind \"calculus\""),
-              std::string::npos)
-        << err.str();
-    EXPECT_NE(err.str().find("field \"length\": expected [low, high]"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"require\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"length\""), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(dir_ / "x.json"));
 }
 
