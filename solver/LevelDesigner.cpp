@@ -63,6 +63,8 @@ public:
         : level_(level), rules_(rules), heuristic_(heuristic), length_(length), nodeCap_(nodeCap), cap_(cap),
           width_(BoardState::packedSize(level)), events_(level.movers().size()) {}
 
+    std::size_t nodes() const { return nodes_; }
+
     int count(bool& capped) {
         const BoardState start = level_.initialState();
         walk(start, nullptr, -1, Direction::Left, 0);
@@ -148,7 +150,8 @@ private:
 
 // The shortest length of a board, or -1 when it has no solution within maxLength
 // (or the state cap stopped the search: `capped`).
-int shortestLength(const DesignBoard& board, int maxLength, std::size_t maxStates, bool& capped) {
+int shortestLength(const DesignBoard& board, int maxLength, std::size_t maxStates, bool& capped,
+                   std::size_t& work) {
     const Level level = board.level();
     capped = false;
     if (!level.valid()) return -1;
@@ -159,6 +162,7 @@ int shortestLength(const DesignBoard& board, int maxLength, std::size_t maxState
     o.maxStates = maxStates;
     o.maxLength = maxLength;
     const SolveReport r = solver.solve(o);
+    work += r.stored;
     if (r.outcome == SolveOutcome::StateCapReached) capped = true;
     return r.solved() ? static_cast<int>(r.moves.size()) : -1;
 }
@@ -307,6 +311,7 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
     so.maxStates = options.maxStates;
     so.maxLength = options.maxLength;
     const SolveReport r = solver.solve(so);
+    m.work += r.stored;
     if (!r.solved()) return m;
     m.solved = m.proven = true;
     m.length = static_cast<int>(r.moves.size());
@@ -347,7 +352,7 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
     // Each special element alone, then each kind, taken away.
     for (int c : specialCells(board)) {
         bool capped = false;
-        const int l = shortestLength(withoutElement(board, c), m.length, options.maxStates, capped);
+        const int l = shortestLength(withoutElement(board, c), m.length, options.maxStates, capped, m.work);
         if (l == m.length) m.removable.push_back(c);
     }
     for (ElementKind k : kindsOf(board)) {
@@ -367,7 +372,7 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
             const DesignBoard without = withoutKind(board, k);
             const Level wl = without.level();
             use.necessary = wl.goalCircles() != 0 && !capped &&
-                            shortestLength(without, m.length, options.maxStates, capped) < 0 && !capped;
+                            shortestLength(without, m.length, options.maxStates, capped, m.work) < 0 && !capped;
         }
         m.kinds.push_back(use);
     }
@@ -410,7 +415,9 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
                 from.countSolutions = false;
                 from.maxLength = 2 * m.length + 6;
                 from.maxStates = options.maxStates / 4;
-                const SolveOutcome o = solver.solveFrom(mr.next, from).outcome;
+                const SolveReport fr = solver.solveFrom(mr.next, from);
+                m.work += fr.stored;
+                const SolveOutcome o = fr.outcome;
                 if (o == SolveOutcome::Solved || o == SolveOutcome::StateCapReached) ++m.winningFirstMoves;
             }
         }
@@ -420,6 +427,7 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
         StrategyCounter counter(level, rules, solver.heuristic(), m.length, options.strategyNodes,
                                 options.strategyCap);
         m.strategies = counter.count(m.strategiesCapped);
+        m.work += counter.nodes();
     }
     m.score = designScore(m);
     return m;
@@ -942,7 +950,7 @@ double LevelDesigner::distance(const DesignMeasures& m) const {
     return d;
 }
 
-std::optional<DesignResult> LevelDesigner::evaluate(const DesignBoard& board) const {
+std::optional<DesignResult> LevelDesigner::evaluate(const DesignBoard& board, std::size_t& work) const {
     // Cheap measures first: most candidates fail a rule before T and strategies matter.
     MeasureOptions quick = measure_;
     quick.firstMoves = quick.strategies = false;
@@ -950,13 +958,15 @@ std::optional<DesignResult> LevelDesigner::evaluate(const DesignBoard& board) co
         const Level level = board.level();
         if (!level.valid()) return std::nullopt;
         bool capped = false;
-        const int l = shortestLength(board, spec_.maxLength, measure_.maxStates, capped);
+        const int l = shortestLength(board, spec_.maxLength, measure_.maxStates, capped, work);
         if (l < spec_.minLength) return std::nullopt;
     }
     DesignMeasures m = measureDesign(board, quick);
+    work += m.work;
     int decoy = -1;
     if (!acceptable(board, m, &decoy)) return std::nullopt;
     m = measureDesign(board, measure_);
+    work += m.work;
     DesignResult r;
     r.board = board;
     r.measures = std::move(m);
@@ -1004,17 +1014,54 @@ std::optional<DesignBoard> LevelDesigner::mutate(const DesignBoard& board, std::
     return b;
 }
 
-DesignResult LevelDesigner::climb(DesignResult current, std::uint64_t seed, int& climbs) const {
+DesignResult LevelDesigner::climb(DesignResult current, std::uint64_t seed, int& climbs, std::size_t& work) const {
     for (int step = 0; step < spec_.climbSteps && current.distance > 0.05; ++step) {
         const auto candidate = mutate(current.board, mix(seed, step));
         if (!candidate || (accept_ && !accept_(*candidate))) continue;
         ++climbs;
         DesignBoard clean = *candidate;
         std::fill(clean.clues.begin(), clean.clues.end(), 0);
-        const auto r = evaluate(clean);
+        const auto r = evaluate(clean, work);
         if (r && r->distance < current.distance) current = *r;
     }
     return current;
+}
+
+namespace {
+std::optional<DesignBoard> translated(const DesignBoard& board, int dr, int dc) {
+    const int w = columns(board.size), h = rows(board.size);
+    DesignBoard b = DesignBoard::empty(board.size);
+    for (int c = 0; c < static_cast<int>(board.codes.size()); ++c) {
+        if (board.codes[c] == 0) continue;
+        const int r = c / w + dr, col = c % w + dc;
+        if (r < 0 || r >= h || col < 0 || col >= w) return std::nullopt;
+        const int t = r * w + col;
+        b.codes[t] = board.codes[c], b.values[t] = board.values[c];
+        b.textColours[t] = board.textColours[c], b.clues[t] = board.clues[c];
+    }
+    return b;
+}
+}  // namespace
+
+DesignResult LevelDesigner::centred(const DesignResult& result, std::size_t& work) const {
+    // Boards read best in the middle of the grid; the edges are part of the puzzle, so
+    // the moved board must still pass and be as close to the target.
+    const int w = columns(result.board.size), h = rows(result.board.size);
+    int r0 = h, r1 = -1, c0 = w, c1 = -1;
+    for (int c = 0; c < static_cast<int>(result.board.codes.size()); ++c)
+        if (result.board.codes[c] != 0) {
+            r0 = std::min(r0, c / w), r1 = std::max(r1, c / w);
+            c0 = std::min(c0, c % w), c1 = std::max(c1, c % w);
+        }
+    if (r1 < 0) return result;
+    const int dr = (h - 1 - r1 - r0) / 2, dc = (w - 1 - c1 - c0) / 2;
+    if (dr == 0 && dc == 0) return result;
+    auto moved = translated(result.board, dr, dc);
+    if (!moved) return result;
+    std::fill(moved->clues.begin(), moved->clues.end(), 0);
+    const auto r = evaluate(*moved, work);
+    if (!r || r->measures.length != result.measures.length || r->distance > result.distance + 0.25) return result;
+    return *r;
 }
 
 namespace {
@@ -1035,13 +1082,15 @@ DesignReport LevelDesigner::design() {
     DesignReport report;
     std::vector<DesignResult> pool;
     for (int i = 0; i < spec_.candidates && report.survivors < spec_.survivors; ++i) {
+        // Solver work bounds the search (not time, so the result is the same on any machine).
+        if (report.work > spec_.workBudget && (report.survivors > 0 || report.work > 4 * spec_.workBudget)) break;
         ++report.candidates;
         int stage = 0;
         const auto board = plan(mix(spec_.seed, static_cast<std::uint64_t>(i)), stage);
         if (!board) continue;
         ++report.planned;
         if (accept_ && !accept_(*board)) continue;
-        auto r = evaluate(*board);
+        auto r = evaluate(*board, report.work);
         if (!r) continue;
         ++report.survivors;
         pool.push_back(std::move(*r));
@@ -1050,7 +1099,8 @@ DesignReport LevelDesigner::design() {
                      [](const DesignResult& a, const DesignResult& b) { return a.distance < b.distance; });
     const int climbers = std::min<int>(static_cast<int>(pool.size()), spec_.keep + 1);
     for (int i = 0; i < climbers; ++i)
-        pool[i] = climb(pool[i], mix(spec_.seed ^ 0xC1D, static_cast<std::uint64_t>(i)), report.climbs);
+        pool[i] = centred(climb(pool[i], mix(spec_.seed ^ 0xC1D, static_cast<std::uint64_t>(i)), report.climbs, report.work),
+                          report.work);
     return finish(std::move(pool), spec_.keep, report);
 }
 
@@ -1061,6 +1111,7 @@ DesignReport LevelDesigner::vary(const DesignBoard& base, double baseScore) {
     DesignBoard clean = base;
     std::fill(clean.clues.begin(), clean.clues.end(), 0);
     for (int i = 0; i < spec_.candidates && report.survivors < spec_.survivors; ++i) {
+        if (report.work > spec_.workBudget && (report.survivors > 0 || report.work > 4 * spec_.workBudget)) break;
         ++report.candidates;
         Rng rng(mix(spec_.seed, static_cast<std::uint64_t>(i)));
         DesignBoard b = clean;
@@ -1074,7 +1125,7 @@ DesignReport LevelDesigner::vary(const DesignBoard& base, double baseScore) {
         if (!ok || canonicalKey(b) == baseKey) continue;
         ++report.planned;
         if (accept_ && !accept_(b)) continue;
-        auto r = evaluate(b);
+        auto r = evaluate(b, report.work);
         if (!r) continue;
         r->distance += std::abs(r->measures.score - baseScore) / 5.0;
         ++report.survivors;

@@ -86,12 +86,13 @@ struct DesignMeasures {
     double score = 0;
     std::vector<Move> solution;
     std::vector<int> eraseOrder;
+    std::size_t work = 0;  // boards the searches stored (the cost of measuring)
 
     const DesignKindUse* kind(ElementKind k) const;
 };
 
 struct MeasureOptions {
-    std::size_t maxStates = 400'000;  // per solve
+    std::size_t maxStates = 200'000;  // per solve
     int maxLength = 60;
     bool firstMoves = true;       // T
     bool strategies = true;
@@ -118,6 +119,9 @@ struct DesignSpec {
     int survivors = 10;     // plans passing the rules before the search stops drawing
     int climbSteps = 40;    // hill-climbing changes tried per kept survivor
     int keep = 3;           // results returned (best first), for the caller's deduplication
+    // Solver work (boards stored) after which no more plans are drawn once one passed
+    // (four times that when none has).
+    std::size_t workBudget = 40'000'000;
 };
 
 struct DesignResult {
@@ -133,6 +137,7 @@ struct DesignReport {
     int planned = 0;                     // plans that replayed as solutions
     int survivors = 0;                   // plans that passed every rule
     int climbs = 0;                      // hill-climbing changes measured
+    std::size_t work = 0;                // boards the searches stored
 };
 
 class LevelDesigner {
@@ -155,8 +160,10 @@ public:
 private:
     std::optional<DesignBoard> plan(std::uint64_t seed, int& stage) const;
     std::optional<DesignBoard> mutate(const DesignBoard& board, std::uint64_t seed) const;
-    DesignResult climb(DesignResult start, std::uint64_t seed, int& climbs) const;
-    std::optional<DesignResult> evaluate(const DesignBoard& board) const;
+    DesignResult climb(DesignResult start, std::uint64_t seed, int& climbs, std::size_t& work) const;
+    std::optional<DesignResult> evaluate(const DesignBoard& board, std::size_t& work) const;
+    // The result moved to the middle of the grid when it still passes as well.
+    DesignResult centred(const DesignResult& result, std::size_t& work) const;
 
     DesignSpec spec_;
     Accept accept_;

@@ -280,7 +280,15 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         }
         return total;
     };
-    runAll(work, [&](std::size_t i) { reports[i] = designLevel(entries[i], 0); });
+    std::mutex progress;
+    runAll(work, [&](std::size_t i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        reports[i] = designLevel(entries[i], 0);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const std::lock_guard<std::mutex> lock(progress);
+        err << "  " << entries[i].name << ": " << reports[i]->candidates << " candidates, "
+            << reports[i]->survivors << " kept, " << fixed(s, 1) << " s\n";
+    });
 
     // In level order: the best design no earlier level of the set has.
     std::set<std::string> taken;
