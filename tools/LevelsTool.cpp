@@ -16,6 +16,8 @@
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Schedule.h"
+#include "ReportCommand.h"
+#include "SolutionsCommand.h"
 #include "Solver.h"
 #include "VerifyChecks.h"
 
@@ -143,6 +145,9 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     if (cmd == "generate") return generate(rest);
     if (cmd == "analyse") return analyseCommand(rest, out_, err_);
     if (cmd == "design") return designCommand(rest, out_, err_);
+    if (cmd == "solutions") return solutionsCommand(rest, out_, err_);
+    if (cmd == "replay") return replayCommand(rest, out_, err_);
+    if (cmd == "report") return reportCommand(rest, out_, err_);
     return usage();
 }
 

@@ -57,12 +57,6 @@ std::vector<ElementKind> sorted(std::vector<ElementKind> kinds) {
 
 }  // namespace
 
-std::string kindName(ElementKind kind) {
-    const std::vector<std::string> names = solver::elementKindNames();
-    const auto i = static_cast<std::size_t>(kind);
-    return i < names.size() ? names[i] : "?";
-}
-
 std::optional<int> progressionNumber(std::string_view name) {
     if (name.rfind("Level", 0) != 0) return std::nullopt;
     std::string_view digits = name.substr(5);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LevelAnalysis.h"
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
 
@@ -23,7 +24,7 @@ using solver::ElementKind;
 
 // The lower-case name of a kind ("calcul", "equalcalcul"...), as the schedule and
 // the generator's options spell it.
-std::string kindName(ElementKind kind);
+using solver::kindName;
 
 // Where a level stands in its set's progression: Level7 -> 7, Level92old -> 92,
 // Level101 -> 101, Level101old -> 101 (an old variant stands where its level does).
