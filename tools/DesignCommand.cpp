@@ -16,7 +16,6 @@
 #include <iomanip>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -26,13 +25,13 @@
 #include "LevelDesigner.h"
 #include "LevelFormat.h"
 #include "Schedule.h"
+#include "Solutions.h"
 #include "Solver.h"
 
 namespace vulmek::tools {
 
 using namespace solver;
 namespace lv = vulmek::levels;
-using nlohmann::json;
 
 namespace {
 
@@ -138,14 +137,6 @@ std::string fixed(double v, int digits) {
     std::ostringstream s;
     s << std::fixed << std::setprecision(digits) << v;
     return s.str();
-}
-
-// Runner lines of a solution, as `vulmek-levels solve` prints them.
-json solutionMoves(const std::vector<Move>& moves) {
-    json a = json::array();
-    for (const Move& m : moves)
-        a.push_back("swipe " + std::to_string(int(m.cell)) + " " + std::string(directionName(m.direction)));
-    return a;
 }
 
 }  // namespace
@@ -417,7 +408,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
 
     // Stored shortest solutions of every level in the file, and the report lines.
-    json solutions = json::object();
+    SolutionFile solutions;
+    solutions.catalogue = catalogue;
     out << "# level role kinds | L [band] | T [band] | strategies | interacts | score (target) | candidates\n";
     for (const lv::LevelRecord& r : file.levels) {
         const DesignBoard b = boardOf(catalogue, r);
@@ -433,7 +425,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             ++failed;
             continue;
         }
-        solutions[r.name] = json{{"length", m.length}, {"moves", solutionMoves(m.solution)}};
+        solutions.solutions[r.name] = StoredSolution{m.length, m.solution};
         if (entry == entries.end()) continue;
         out << r.name << ' ' << roleName(entry->role) << ' ' << kindList(kindsOf(b)) << " | L " << m.length << " ["
             << entry->length.min << ',' << entry->length.max << "] | T " << fixed(m.t, 2) << " [" << fixed(entry->t.min, 2)
@@ -446,11 +438,10 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             << '\n';
     }
     {
-        json root{{"catalogue", catalogue}, {"solutions", solutions}};
         std::error_code ignored;
         std::filesystem::create_directories(directoryOf(solutionsPath), ignored);
         std::ofstream f(solutionsPath, std::ios::binary);
-        f << root.dump(1) << '\n';
+        f << writeSolutions(solutions);
         if (!f) {
             err << solutionsPath << ": cannot write\n";
             return 1;

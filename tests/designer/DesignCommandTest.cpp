@@ -10,6 +10,7 @@
 #include "LevelDesigner.h"
 #include "LevelFormat.h"
 #include "LevelsTool.h"
+#include "Solutions.h"
 
 namespace vulmek::tools {
 namespace {
@@ -96,15 +97,20 @@ TEST_F(DesignCommandTest, SamplesStayTutorialTextsMoveAlongAndSolutionsMatch) {
     ASSERT_TRUE(tutorial->tutotext);
     EXPECT_EQ(tutorial->tutotext->en, "Use equal tile to stop any number modification at each move on an empty grid square!");
     EXPECT_FALSE(file.find("Level37")->tutotext);
-    // Every stored solution has the length the solver finds, and a hint rank per circle.
-    const std::string solutions = read(dir_ / "data" / "solutions" / "LevelBuild.json");
+    // Every stored solution wins after exactly its moves, with the length the solver
+    // finds; every circle has a hint rank.
+    std::vector<SolutionError> solutionErrors;
+    const SolutionFile solutions =
+        parseSolutions(read(dir_ / "data" / "solutions" / "LevelBuild.json"), "solutions", solutionErrors);
+    EXPECT_TRUE(solutionErrors.empty());
+    EXPECT_EQ(checkSolutions(file, solutions), std::vector<std::string>{});
     for (const lv::LevelRecord& r : file.levels) {
         solver::DesignBoard b = solver::DesignBoard::empty(solver::BoardSize::Small6x6);
         b.codes = r.LevelChosen, b.values = r.ValueChosen, b.textColours = r.ColorTextChosen, b.clues = r.ClueChosen;
         const solver::DesignMeasures m = solver::measureDesign(b);
         ASSERT_TRUE(m.solved) << r.name;
-        EXPECT_NE(solutions.find("\"" + r.name + "\""), std::string::npos) << r.name;
-        EXPECT_NE(solutions.find("\"length\": " + std::to_string(m.length)), std::string::npos) << r.name;
+        ASSERT_TRUE(solutions.solutions.count(r.name)) << r.name;
+        EXPECT_EQ(solutions.solutions.at(r.name).length, m.length) << r.name;
         int ranked = 0;
         for (int c : r.ClueChosen) ranked += c > 0;
         EXPECT_EQ(ranked, m.circles) << r.name;
