@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace vulmek::solver {
 
 namespace {
 
 constexpr int kModes = 3, kColours = 6, kMargin = 12;
+// Edge slots per relaxed state: per direction the move as is, the move with the
+// special used up, the calcul circle's move and one colour per colour a colour tile
+// left by a white colour tile may have.
+constexpr int kSlots = 32;
 constexpr std::uint8_t kNoCost = 255;
 
 int modeIndex(const TileState& t) {
@@ -124,8 +129,21 @@ Heuristic::Heuristic(const MoveRules& rules)
             relaxedTile_ = i;
             break;
         }
-    for (int i = 0; i < static_cast<int>(level_.specials().size()); ++i)
-        if (level_.specials()[i].consumable()) consumables_ |= std::uint64_t{1} << i;
+    for (int i = 0; i < static_cast<int>(level_.specials().size()); ++i) {
+        const SpecialInfo& sp = level_.specials()[i];
+        if (sp.consumable()) consumables_ |= std::uint64_t{1} << i;
+        if (sp.kind == SpecialKind::Multiplication) {
+            multiplications_ |= std::uint64_t{1} << i;
+            if (sp.value != 1) factors_.push_back({i, sp.value});
+        }
+        if (sp.kind == SpecialKind::ColourTile) colours_.push_back(sp.colour);
+    }
+    for (const MoverInfo& m : level_.movers())
+        if (!m.black) colours_.push_back(m.colour);
+    std::sort(colours_.begin(), colours_.end());
+    colours_.erase(std::unique(colours_.begin(), colours_.end()), colours_.end());
+    for (int i = 0; i < static_cast<int>(level_.movers().size()); ++i)
+        if (level_.movers()[i].black) blacks_.push_back(i);
 }
 
 void Heuristic::trimCache() {
@@ -134,6 +152,7 @@ void Heuristic::trimCache() {
     if (tableBytes_ > (std::size_t{160} << 20)) {
         tables_.clear();
         groups_.clear();
+        blackTables_.clear();
         tableBytes_ = 0;
     }
     if (rowArena_.size() > (std::size_t{64} << 20)) {
@@ -155,7 +174,7 @@ void Heuristic::buildGraph() {
     graphBuilt_ = true;
     if (relaxedTile_ < 0) return;
     const int states = cells_ * numbers_ * kModes * kColours;
-    succ_.assign(static_cast<std::size_t>(states) * 8, -1);
+    succ_.assign(static_cast<std::size_t>(states) * kSlots, -1);
     need_.assign(succ_.size(), -1);
     BoardState base = level_.initialState();
     for (int i = 0; i < base.tileCount; ++i) base.tiles[i].set(TileState::kPresent, false);
@@ -187,7 +206,8 @@ void Heuristic::buildGraph() {
                             const TileState& after = r.next.tiles[k];
                             if (!after.present() || after.colourTile()) return;
                             const int to = relaxedIndex(after);
-                            const std::size_t e = static_cast<std::size_t>(from) * 8 + slot++;
+                            if (slot >= kSlots) return;
+                            const std::size_t e = static_cast<std::size_t>(from) * kSlots + slot++;
                             const bool above = after.number > hi_;
                             succ_[e] = to >= 0 ? to : -(after.cell + 2 + (above ? 64 : 0));
                             need_[e] = static_cast<std::int8_t>(need);
@@ -198,6 +218,24 @@ void Heuristic::buildGraph() {
                             used.specialsUsed |= std::uint64_t{1} << sp;
                             add(rules_.moveTile(used, k, d), -1);
                         }
+                        // A calcul circle's cell: the tile steps on it and keeps its number.
+                        const int c = level_.circleAt(target);
+                        if (c >= 0 && level_.circles()[c].calcul) {
+                            BoardState onCircle = s;
+                            onCircle.circlesGone &= ~(std::uint64_t{1} << c);
+                            add(rules_.moveTile(onCircle, k, d), -1);
+                        }
+                        // A white colour tile's cell: once a tile has become a colour tile
+                        // there, a tile merging into it takes its colour.
+                        if (sp >= 0 && level_.specials()[sp].kind == SpecialKind::WhiteColour && !t.invincible())
+                            for (int paint : colours_) {
+                                MoveResult r;
+                                r.status = MoveStatus::Moved;
+                                r.next = s;
+                                r.next.tiles[k].cell = static_cast<std::uint8_t>(target);
+                                r.next.tiles[k].colour = static_cast<std::uint8_t>(paint);
+                                add(r, -1);
+                            }
                     }
                 }
     for (std::size_t e = 0; e < succ_.size(); ++e)
@@ -213,13 +251,13 @@ void Heuristic::buildGraph() {
     for (std::size_t e = 0; e < succ_.size(); ++e)
         if (succ_[e] >= 0) {
             predNeed_[fill[succ_[e]]] = need_[e];
-            predCell_[fill[succ_[e]]] = static_cast<std::uint8_t>(e / 8 / (numbers_ * kModes * kColours));
-            pred_[fill[succ_[e]]++] = static_cast<std::int32_t>(e / 8);
+            predCell_[fill[succ_[e]]] = static_cast<std::uint8_t>(e / kSlots / (numbers_ * kModes * kColours));
+            pred_[fill[succ_[e]]++] = static_cast<std::int32_t>(e / kSlots);
         }
 }
 
-const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int circle, int value) {
-    const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value)};
+const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int circle, int value, bool blackAware) {
+    const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value) | std::int64_t(blackAware) << 48};
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second;
     auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
@@ -253,7 +291,7 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
         // Leaving the number range: charged the distance bound.
         for (const std::int64_t xe : exits_) {
             const std::size_t e = static_cast<std::size_t>(xe);
-            const int x = static_cast<int>(e / 8);
+            const int x = static_cast<int>(e / kSlots);
             if (stateCell(x) == c.cell || !usable(need_[e])) continue;
             const std::int32_t y = succ_[e];
             const int exitCell = (-y - 2) % 64;
@@ -261,40 +299,232 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
             // Above the range, outside decrement mode: the number only comes down by the
             // negative calcul tiles left, once each; when they cannot bring it back to
             // the circle's number, the exit leads nowhere.
-            if (-y - 2 >= 64 && x / kColours % kModes != 2 && hi_ + 1 - maxDrop(usedMask) > value) continue;
+            if (!blackAware && -y - 2 >= 64 && x / kColours % kModes != 2 && hi_ + 1 - maxDrop(usedMask) > value)
+                continue;
             if (exitCell != c.cell && d[exitCell] < kInfinite) seed(x, 1 + d[exitCell]);
         }
-        for (int b = 0; b < kNoCost; ++b)
-            for (std::size_t q = 0; q < buckets[b].size(); ++q) {
-                const std::int32_t y = buckets[b][q];
-                if (cost[y] != b) continue;
-                for (std::int32_t p = predStart_[y]; p < predStart_[y + 1]; ++p) {
-                    const std::int32_t x = pred_[p];
-                    if (predCell_[p] == c.cell || !usable(predNeed_[p])) continue;
-                    if (b + 1 < cost[x] && b + 1 < kNoCost) {
-                        cost[x] = static_cast<std::uint8_t>(b + 1);
-                        buckets[b + 1].push_back(x);
-                    }
-                }
+        // Another tile's multiplication may send this tile's number out of the range
+        // without a move of its own.
+        const int line = numbers_ * kModes * kColours;
+        for (const auto& [special, factor] : factors_) {
+            if (!usable(special) || factor == 0) continue;
+            for (int x = 0; x < states; ++x) {
+                const int cell = x / line;
+                const std::int64_t n = lo_ + x / (kModes * kColours) % numbers_;
+                const std::int64_t to = n * factor;
+                if (cell != c.cell && (to < lo_ || to > hi_) && d[cell] < kInfinite) seed(x, d[cell]);
             }
+        }
+        propagate(cost, c.cell, usedMask, false);
     }
     tableBytes_ += cost.size() + 64;
     return tables_.emplace(key, std::move(cost)).first->second;
 }
 
-bool Heuristic::strong(const BoardState& s) const {
-    // A tile turned into a colour tile repaints the tiles that merge into it; the
-    // relaxation only knows the colour tiles of the level, so it is not used while a
-    // white colour tile or such a tile is on the board.
-    for (int i = 0; i < s.tileCount; ++i)
-        if (s.tiles[i].present() && (level_.movers()[i].black || s.tiles[i].colourTile())) return false;
-    for (int i = 0; i < static_cast<int>(level_.specials().size()); ++i) {
-        const SpecialKind k = level_.specials()[i].kind;
-        if ((k == SpecialKind::Multiplication || k == SpecialKind::WhiteColour) && s.specialPresent(i)) return false;
+void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed) {
+    // Backward search from the costs already set: one move per edge of the relaxed
+    // graph, none for another tile's multiplication.
+    auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
+    std::vector<std::vector<std::int32_t>>& buckets = buckets_;
+    if (reseed) {
+        buckets.resize(kNoCost);
+        for (auto& b : buckets) b.clear();
+        for (std::size_t x = 0; x < cost.size(); ++x)
+            if (cost[x] < kNoCost) buckets[cost[x]].push_back(static_cast<std::int32_t>(x));
     }
+    const int line = numbers_ * kModes * kColours;
+    for (int b = 0; b < kNoCost; ++b)
+        for (std::size_t q = 0; q < buckets[b].size(); ++q) {
+            const std::int32_t y = buckets[b][q];
+            if (cost[y] != b) continue;
+            for (std::int32_t p = predStart_[y]; p < predStart_[y + 1]; ++p) {
+                const std::int32_t x = pred_[p];
+                if (predCell_[p] == circleCell || !usable(predNeed_[p])) continue;
+                if (b + 1 < cost[x] && b + 1 < kNoCost) {
+                    cost[x] = static_cast<std::uint8_t>(b + 1);
+                    buckets[b + 1].push_back(x);
+                }
+            }
+            if (factors_.empty() || y / line == circleCell) continue;
+            const int ny = y / (kModes * kColours) % numbers_;
+            const int rest = y - ny * kModes * kColours;  // cell, mode and colour
+            const int vy = lo_ + ny;
+            auto relax = [&](int vx) {
+                const std::int32_t x = rest + (vx - lo_) * kModes * kColours;
+                if (b < cost[x]) {
+                    cost[x] = static_cast<std::uint8_t>(b);
+                    buckets[b].push_back(x);
+                }
+            };
+            for (const auto& [special, factor] : factors_) {
+                if (!usable(special)) continue;
+                if (factor == 0) {
+                    if (vy == 0)
+                        for (int vx = lo_; vx <= hi_; ++vx) relax(vx);
+                } else if (vy % factor == 0 && vy / factor >= lo_ && vy / factor <= hi_) {
+                    relax(vy / factor);
+                }
+            }
+        }
+}
+
+const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std::uint64_t usedMask, int circle,
+                                                       int value) {
+    // Key: the table's own key and every black tile left (cell, number).
+    std::string key(reinterpret_cast<const char*>(&usedMask), sizeof usedMask);
+    auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(circle);
+    put(value);
+    struct BlackTile {
+        int cell, number;
+    };
+    BlackTile blacks[Level::kMaxMovers];
+    int nb = 0;
+    for (int j : blacks_)
+        if (s.tiles[j].present()) {
+            blacks[nb++] = BlackTile{s.tiles[j].cell, s.tiles[j].number};
+            put(s.tiles[j].cell);
+            put(s.tiles[j].number);
+        }
+    auto it = blackTables_.find(key);
+    if (it != blackTables_.end()) return it->second;
+    std::vector<std::uint8_t> cost = table(usedMask, circle, value, true);
+    if (relaxedTile_ >= 0 && nb > 0) {
+        // How far a black tile's number can move in k moves of its own: one per move,
+        // plus the calcul tiles it may merge with (each once); an equal-calcul or
+        // multiplication tile left sets it to anything.
+        int spread = 0;
+        bool free = false;
+        for (int i = 0; i < static_cast<int>(level_.specials().size()); ++i) {
+            const SpecialInfo& sp = level_.specials()[i];
+            if (!sp.consumable() || (usedMask >> i & 1) || sp.labelColour != NoColour) continue;
+            if (sp.kind == SpecialKind::Calcul) spread += std::abs(sp.value);
+            free |= sp.kind == SpecialKind::EqualCalcul || sp.kind == SpecialKind::Multiplication;
+        }
+        const CircleInfo& c = level_.circles()[circle];
+        const std::vector<int>& d = dist_[c.cell];
+        const int lineStride = kModes * kColours, cellStride = numbers_ * lineStride;
+        std::vector<int> g(numbers_), dt(numbers_), f(numbers_);
+        for (int round = 0; round < nb; ++round) {
+            std::vector<std::uint8_t> next = cost;
+            auto offer = [&](int x, int v) {
+                if (v < next[x]) next[x] = static_cast<std::uint8_t>(std::min(v, int(kNoCost) - 1));
+            };
+            // The tile merges into a black tile that stays where it is: number plus its number.
+            for (int j = 0; j < nb; ++j) {
+                const int cb = blacks[j].cell;
+                for (Direction dir : kDirections) {
+                    const int from = neighbour(level_.size(), cb, dir);
+                    if (from < 0 || from == c.cell) continue;
+                    for (int n = 0; n < numbers_; ++n) {
+                        const std::int64_t to = std::int64_t(lo_) + n + blacks[j].number;
+                        for (int mc = 0; mc < lineStride; ++mc) {
+                            const int x = from * cellStride + n * lineStride + mc;
+                            if (to < lo_ || to > hi_) {
+                                if (d[cb] < kInfinite) offer(x, 1 + d[cb]);
+                            } else {
+                                const int y = cb * cellStride + int(to - lo_) * lineStride + mc;
+                                if (cost[y] < kNoCost) offer(x, 1 + cost[y]);
+                            }
+                        }
+                    }
+                }
+            }
+            // The tile merges into a black tile that has moved (one move at least, and
+            // as many as its number changed beyond the calcul tiles' amounts), on any cell.
+            for (int target = 0; target < cells_; ++target) {
+                if (target == c.cell || d[target] >= kInfinite) continue;
+                for (int mc = 0; mc < lineStride; ++mc) {
+                    int gmin = kNoCost;
+                    for (int m = 0; m < numbers_; ++m) {
+                        g[m] = cost[target * cellStride + m * lineStride + mc];
+                        gmin = std::min(gmin, g[m]);
+                    }
+                    const int best = std::min(gmin, d[target]);  // out of the range: at least the distance
+                    // dt[p] = min over m of g[m] + |m - p|.
+                    for (int m = 0; m < numbers_; ++m) dt[m] = std::min(g[m], m ? dt[m - 1] + 1 : int(kNoCost));
+                    for (int m = numbers_ - 2; m >= 0; --m) dt[m] = std::min(dt[m], dt[m + 1] + 1);
+                    for (int j = 0; j < nb; ++j) {
+                        for (int n = 0; n < numbers_; ++n) {
+                            int v;
+                            if (free) {
+                                v = 1 + best;
+                            } else {
+                                const std::int64_t p = std::int64_t(n) + blacks[j].number;  // index aimed at
+                                std::int64_t reach;  // dt at p, p possibly outside the range
+                                if (p < 0) reach = dt[0] - p;
+                                else if (p >= numbers_) reach = dt[numbers_ - 1] + (p - numbers_ + 1);
+                                else reach = dt[p];
+                                const std::int64_t inside = std::max<std::int64_t>(1 + gmin, reach - spread);
+                                const std::int64_t out = p < 0 || p >= numbers_ ? 0 : std::min(p + 1, numbers_ - p);
+                                const std::int64_t outside = d[target] + std::max<std::int64_t>(1, out - spread);
+                                v = static_cast<int>(std::min<std::int64_t>({inside, outside, kNoCost}));
+                            }
+                            f[n] = v;
+                        }
+                        for (Direction dir : kDirections) {
+                            const int from = neighbour(level_.size(), target, dir);
+                            if (from < 0 || from == c.cell) continue;
+                            for (int n = 0; n < numbers_; ++n)
+                                if (f[n] < kNoCost) offer(from * cellStride + n * lineStride + mc, 1 + f[n]);
+                        }
+                    }
+                }
+            }
+            propagate(next, c.cell, usedMask, true);
+            if (next == cost) break;
+            cost.swap(next);
+        }
+    }
+    tableBytes_ += cost.size() + key.size() + 64;
+    return blackTables_.emplace(std::move(key), std::move(cost)).first->second;
+}
+
+bool Heuristic::strong(const BoardState& s) const {
+    // A black tile built from a symbol changes counter modes instead of numbers, which
+    // the black tiles' part of the relaxation does not model; and past a few calcul
+    // circles the circle numbers to try grow too many.
+    for (int j : blacks_)
+        if (s.tiles[j].present() && level_.movers()[j].symbol != 0) return false;
+    int calculCircles = 0;
     for (int i = 0; i < static_cast<int>(level_.circles().size()); ++i)
-        if (level_.circles()[i].calcul && s.circlePresent(i)) return false;
-    return true;
+        calculCircles += level_.circles()[i].calcul && s.circlePresent(i);
+    return calculCircles <= kCalculCircles;
+}
+
+bool Heuristic::blackLeft(const BoardState& s) const {
+    for (int j : blacks_)
+        if (s.tiles[j].present()) return true;
+    return false;
+}
+
+bool Heuristic::calculCircleLeft(const BoardState& s) const {
+    if (!level_.hasCalculCircle()) return false;
+    for (int i = 0; i < static_cast<int>(level_.circles().size()); ++i)
+        if (level_.circles()[i].calcul && s.circlePresent(i)) return true;
+    return false;
+}
+
+int Heuristic::circleValues(const BoardState& s, int circle, int* out) const {
+    const CircleInfo& c = level_.circles()[circle];
+    const int now = s.circleValue(level_, circle);
+    int amounts[kCalculCircles], m = 0;
+    if (isPlayColour(c.colour))
+        for (int i = 0; i < static_cast<int>(level_.circles().size()) && m < kCalculCircles; ++i)
+            if (level_.circles()[i].calcul && s.circlePresent(i)) amounts[m++] = level_.circles()[i].amount;
+    // On 7 x 9 every calcul circle a tile of the circle's colour enters adds its amount;
+    // on 6 x 6 the first one sets the number to its amount and later ones add.
+    const bool replaces = level_.size() == BoardSize::Small6x6 && !(s.circleShiftSet >> (c.colour - Blue) & 1);
+    int n = 0;
+    for (int subset = 0; subset < (1 << m); ++subset) {
+        std::int64_t sum = 0;
+        for (int i = 0; i < m; ++i)
+            if (subset >> i & 1) sum += amounts[i];
+        const std::int64_t v = subset == 0 ? now : (replaces ? sum : now + sum);
+        const int value = static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        if (std::find(out, out + n, value) == out + n) out[n++] = value;
+    }
+    return n;
 }
 
 std::int64_t Heuristic::findRow(const RowKey& key) const {
@@ -335,14 +565,22 @@ int Heuristic::tileCost(const BoardState& s, int tile, int circle, bool strongBo
     const TileState& t = s.tiles[tile];
     const CircleInfo& c = level_.circles()[circle];
     const int d = dist_[c.cell][t.cell];
-    if (!strongBoard) return d;
-    const int value = s.circleValue(level_, circle);
-    if (value < lo_ || value > hi_) return d;
-    if (cannotComeBack(t, s.specialsUsed, value)) return kInfinite;
+    if (!strongBoard || d >= kInfinite) return d;
     const int x = relaxedIndex(t);
     if (x < 0) return d;
-    const std::uint8_t v = table(s.specialsUsed & consumables_, circle, value)[x];
-    return v == kNoCost ? kInfinite : std::max<int>(v, d);
+    int values[1 << kCalculCircles];
+    const int nv = circleValues(s, circle, values);
+    const bool blacks = blackLeft(s);
+    const std::uint64_t used = s.specialsUsed & consumables_;
+    int best = kInfinite;
+    for (int k = 0; k < nv; ++k) {
+        const int value = values[k];
+        if (value < lo_ || value > hi_) return d;
+        if (!blacks && cannotComeBack(t, s.specialsUsed, value)) continue;
+        const std::uint8_t v = (blacks ? blackTable(s, used, circle, value) : table(used, circle, value, false))[x];
+        if (v != kNoCost) best = std::min<int>(best, v);
+    }
+    return best >= kInfinite ? kInfinite : std::max(best, d);
 }
 
 int Heuristic::maxDrop(std::uint64_t used) const {
@@ -371,7 +609,7 @@ bool Heuristic::cannotComeBack(const TileState& t, std::uint64_t used, int value
 }
 
 int Heuristic::sharedSpecialsBound(const BoardState& s) {
-    if (s.won(level_) || !strong(s)) return 0;
+    if (s.won(level_) || !strong(s) || blackLeft(s) || calculCircleLeft(s)) return 0;
     trimCache();
     int tiles[Level::kMaxMovers], nt = 0;
     int circles[Level::kMaxCircles], nc = 0;
@@ -393,7 +631,10 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
     const std::uint64_t used = s.specialsUsed & consumables_;
     std::uint64_t shared = 0;
     int k = 0;
-    for (std::uint64_t rest = consumables_ & ~used; rest && k < kSharedSpecials; rest &= rest - 1, ++k)
+    // A multiplication tile changes the numbers of tiles that do not merge with it, so
+    // it is never split off: every tile keeps it.
+    for (std::uint64_t rest = consumables_ & ~used & ~multiplications_; rest && k < kSharedSpecials;
+         rest &= rest - 1, ++k)
         shared |= rest & (~rest + 1);
     if (k == 0) return 0;
     const int subsets = 1 << k;
@@ -434,7 +675,7 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
         if (cannotComeBack(s.tiles[tiles[b]], used, values[a])) return big;
         if (!groups[a] || xs[b] < 0) return d;
         const std::vector<std::uint8_t>*& tab = groups[a]->tables[U];
-        if (!tab) tab = &table(used | expand(U), circles[a], values[a]);
+        if (!tab) tab = &table(used | expand(U), circles[a], values[a], false);
         const std::uint8_t r = (*tab)[xs[b]];
         return r == kNoCost ? big : std::max<int>(r, d);
     };
@@ -565,8 +806,11 @@ int Heuristic::estimate(const BoardState& s) {
     const bool strongBoard = strong(s);
     const int big = 1 << 20;
     costs_.assign(std::size_t(nc) * nt, -1);
-    // The shared-specials bound also gives every tile's cost for every circle.
-    const int shared = strongBoard ? sharedSpecialsBound(s, tiles, nt, circles, nc, costs_.data()) : 0;
+    // The shared-specials bound also gives every tile's cost for every circle. Black
+    // tiles and calcul circles are left to the assignment alone.
+    const int shared = strongBoard && !blackLeft(s) && !calculCircleLeft(s)
+                           ? sharedSpecialsBound(s, tiles, nt, circles, nc, costs_.data())
+                           : 0;
     const bool filled = nc == 0 || costs_[0] >= 0;
     for (int a = 0; a < nc; ++a) {
         bool any = false;

@@ -51,6 +51,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -81,6 +82,7 @@ public:
     int sharedSpecialsBound(const BoardState& s);
 
     static constexpr int kSharedSpecials = 8;
+    static constexpr int kCalculCircles = 6;  // calcul circles left beyond which the bound falls back
 
 private:
     void buildGraph();
@@ -93,7 +95,15 @@ private:
     // Also fills pairs[a * nt + b] with the cost of tile b for circle a when it gets
     // that far (pairs[0] stays -1 otherwise).
     int sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc, int* pairs);
-    const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value);
+    const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value, bool blackAware);
+    // The table with the black tiles left on s as adders (see the top of this file).
+    const std::vector<std::uint8_t>& blackTable(const BoardState& s, std::uint64_t usedMask, int circle, int value);
+    void propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed);
+    bool blackLeft(const BoardState& s) const;
+    bool calculCircleLeft(const BoardState& s) const;
+    // The numbers circle may still show: its number now, changed by any set of the
+    // calcul circles left. Returns how many were written to out (1 << kCalculCircles at most).
+    int circleValues(const BoardState& s, int circle, int* out) const;
     int relaxedIndex(const TileState& t) const;
 
     const MoveRules& rules_;
@@ -125,6 +135,11 @@ private:
     std::unordered_map<TableKey, std::vector<std::uint8_t>, TableKeyHash> tables_;
     std::size_t tableBytes_ = 0;
     std::uint64_t consumables_ = 0;
+    std::uint64_t multiplications_ = 0;
+    std::vector<std::pair<int, int>> factors_;  // multiplication tiles (special, factor), factor 1 left out
+    std::vector<int> colours_;  // every body colour a basic tile may take from a colour tile
+    std::vector<int> blacks_;   // movers that are black tiles
+    std::unordered_map<std::string, std::vector<std::uint8_t>> blackTables_;
     // Per (used specials, circle, number): the tables of every subset of the shared
     // specials marked used, indexed by that subset.
     struct Group {

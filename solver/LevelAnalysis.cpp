@@ -280,7 +280,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
 
     // T: every board-changing first move, and whether a win remains after it. A win
     // is looked for within 2L + 10 moves of the start.
-    const int winHorizon = 2 * L + 10;
+    const int winHorizon = L + std::max(6, L / 2);
     for (int tile = 0; tile < start.tileCount; ++tile) {
         if (!rules.pickable(start, tile)) continue;
         for (Direction d : kDirections) {

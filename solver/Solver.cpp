@@ -145,7 +145,9 @@ SolveReport Solver::solveFrom(const BoardState& start, const SolveOptions& optio
     return report;
 }
 
-SolveReport Solver::breadthFirst(const SolveOptions& options) {
+SolveReport Solver::breadthFirst(const SolveOptions& options) { return breadthFirstFrom(level_.initialState(), options); }
+
+SolveReport Solver::breadthFirstFrom(const BoardState& start, const SolveOptions& options) {
     SolveReport report;
     Packer pack(level_);
     StateStore store(static_cast<int>(pack.buf.size()));
@@ -153,7 +155,6 @@ SolveReport Solver::breadthFirst(const SolveOptions& options) {
     std::vector<std::uint8_t> code;
     std::vector<std::uint64_t> count;
     const std::uint64_t cap = options.countCap;
-    const BoardState start = level_.initialState();
     store.insert(pack(start));
     parent.push_back(kNoParent);
     code.push_back(0);

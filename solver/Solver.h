@@ -129,6 +129,7 @@ public:
     SolveReport solveFrom(const BoardState& start, const SolveOptions& options = {});
     // Shortest solution by breadth-first search, counting shortest solutions on the way.
     SolveReport breadthFirst(const SolveOptions& options = {});
+    SolveReport breadthFirstFrom(const BoardState& start, const SolveOptions& options = {});
     // Distinct shortest solutions of the given optimal length, up to the caps (countCap,
     // countStateCap); `first`, a known shortest solution, makes a stopped count at least 1.
     std::size_t countShortest(int length, const SolveOptions& options, bool& capped,

@@ -12,6 +12,7 @@
 
 #include "AnalyseCommand.h"
 #include "BoardPrinter.h"
+#include "DesignCommand.h"
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Schedule.h"
@@ -150,6 +151,7 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     if (cmd == "stats") return stats(rest);
     if (cmd == "generate") return generate(rest);
     if (cmd == "analyse") return analyseCommand(rest, out_, err_);
+    if (cmd == "design") return designCommand(rest, out_, err_);
     if (cmd == "solutions") return solutionsCommand(rest, out_, err_);
     if (cmd == "replay") return replayCommand(rest, out_, err_);
     if (cmd == "report") return reportCommand(rest, out_, err_);
