@@ -280,7 +280,7 @@ std::string markdownPage(const SetReport& set) {
         const bool dip = at->second->a.score < before->second->a.score;
         dipped += dip;
         dips += (dips.empty() ? "" : ", ") + std::string("Level") + std::to_string(t) + " " +
-                fixed(at->second->a.score, 0) + (dip ? " < " : " >= ") + fixed(before->second->a.score, 0);
+                fixed(at->second->a.score, 1) + (dip ? " < " : " >= ") + fixed(before->second->a.score, 1);
     }
     if (tutorials) md << "- A dip at each tutorial: " << percent(dipped, tutorials) << " (" << dips << ")\n";
     // Rising within blocks: consecutive block levels, finale included, whose score does not fall.
