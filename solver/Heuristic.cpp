@@ -74,17 +74,19 @@ int assignment(const std::vector<int>& cost, int n, int m) {
 
 Heuristic::Heuristic(const MoveRules& rules)
     : rules_(rules), level_(rules.level()), cells_(rules.level().cells()) {
-    // Cell distances to enter each circle's cell; a move into a teleportation tile
-    // may land on its partner.
+    // Cell distances to enter each cell; a move into a teleportation tile may land on
+    // its partner.
     const BoardSize size = level_.size();
     dist_.assign(cells_, std::vector<int>(cells_, kInfinite));
-    for (const CircleInfo& c : level_.circles()) {
-        std::vector<int>& d = dist_[c.cell];
-        d[c.cell] = 0;
+    // Every cell, not only the circles': black tiles travel to the cell where a tile
+    // merges into them.
+    for (int goal = 0; goal < cells_; ++goal) {
+        std::vector<int>& d = dist_[goal];
+        d[goal] = 0;
         for (bool changed = true; changed;) {
             changed = false;
             for (int x = 0; x < cells_; ++x) {
-                if (x == c.cell) continue;
+                if (x == goal) continue;
                 int best = d[x];
                 for (Direction dir : kDirections) {
                     const int y = neighbour(size, x, dir);
@@ -137,6 +139,8 @@ Heuristic::Heuristic(const MoveRules& rules)
             if (sp.value != 1) factors_.push_back({i, sp.value});
         }
         if (sp.kind == SpecialKind::ColourTile) colours_.push_back(sp.colour);
+        coloursChange_ |= sp.kind == SpecialKind::ColourTile || sp.kind == SpecialKind::WhiteColour ||
+                          sp.kind == SpecialKind::Universal;
     }
     for (const MoverInfo& m : level_.movers())
         if (!m.black) colours_.push_back(m.colour);
@@ -256,8 +260,11 @@ void Heuristic::buildGraph() {
         }
 }
 
-const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int circle, int value, bool blackAware) {
-    const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value) | std::int64_t(blackAware) << 48};
+const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int circle, int value, bool blackAware,
+                                                  bool othersMultiply) {
+    othersMultiply &= !factors_.empty();
+    const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value) | std::int64_t(blackAware) << 48 |
+                                     std::int64_t(othersMultiply) << 49};
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second;
     auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
@@ -307,7 +314,7 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
         // without a move of its own.
         const int line = numbers_ * kModes * kColours;
         for (const auto& [special, factor] : factors_) {
-            if (!usable(special) || factor == 0) continue;
+            if (!othersMultiply || !usable(special) || factor == 0) continue;
             for (int x = 0; x < states; ++x) {
                 const int cell = x / line;
                 const std::int64_t n = lo_ + x / (kModes * kColours) % numbers_;
@@ -315,13 +322,14 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
                 if (cell != c.cell && (to < lo_ || to > hi_) && d[cell] < kInfinite) seed(x, d[cell]);
             }
         }
-        propagate(cost, c.cell, usedMask, false);
+        propagate(cost, c.cell, usedMask, false, othersMultiply);
     }
     tableBytes_ += cost.size() + 64;
     return tables_.emplace(key, std::move(cost)).first->second;
 }
 
-void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed) {
+void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed,
+                          bool othersMultiply) {
     // Backward search from the costs already set: one move per edge of the relaxed
     // graph, none for another tile's multiplication.
     auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
@@ -345,7 +353,7 @@ void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::
                     buckets[b + 1].push_back(x);
                 }
             }
-            if (factors_.empty() || y / line == circleCell) continue;
+            if (!othersMultiply || y / line == circleCell) continue;
             const int ny = y / (kModes * kColours) % numbers_;
             const int rest = y - ny * kModes * kColours;  // cell, mode and colour
             const int vy = lo_ + ny;
@@ -369,26 +377,29 @@ void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::
 }
 
 const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std::uint64_t usedMask, int circle,
-                                                       int value) {
+                                                       int value, bool othersMultiply) {
+    othersMultiply &= !factors_.empty();
     // Key: the table's own key and every black tile left (cell, number).
-    std::string key(reinterpret_cast<const char*>(&usedMask), sizeof usedMask);
-    auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    put(circle);
-    put(value);
+    BlackKey key{};
+    key.used = usedMask;
+    key.circle = circle;
+    key.value = value;
+    key.others = othersMultiply;
     struct BlackTile {
         int cell, number;
     };
-    BlackTile blacks[Level::kMaxMovers];
+    BlackTile blacks[kKeyBlacks];
     int nb = 0;
     for (int j : blacks_)
         if (s.tiles[j].present()) {
-            blacks[nb++] = BlackTile{s.tiles[j].cell, s.tiles[j].number};
-            put(s.tiles[j].cell);
-            put(s.tiles[j].number);
+            blacks[nb] = BlackTile{s.tiles[j].cell, s.tiles[j].number};
+            key.cells[nb] = s.tiles[j].cell + 1;
+            key.numbers[nb] = s.tiles[j].number;
+            ++nb;
         }
     auto it = blackTables_.find(key);
     if (it != blackTables_.end()) return it->second;
-    std::vector<std::uint8_t> cost = table(usedMask, circle, value, true);
+    std::vector<std::uint8_t> cost = table(usedMask, circle, value, true, othersMultiply);
     if (relaxedTile_ >= 0 && nb > 0) {
         // How far a black tile's number can move in k moves of its own: one per move,
         // plus the calcul tiles it may merge with (each once); an equal-calcul or
@@ -434,6 +445,10 @@ const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std:
             // as many as its number changed beyond the calcul tiles' amounts), on any cell.
             for (int target = 0; target < cells_; ++target) {
                 if (target == c.cell || d[target] >= kInfinite) continue;
+                // The black tile's own moves: one at least, and it has to get to that cell.
+                int travel = kInfinite;
+                for (int j = 0; j < nb; ++j) travel = std::min(travel, dist_[target][blacks[j].cell]);
+                if (travel >= kInfinite) continue;
                 for (int mc = 0; mc < lineStride; ++mc) {
                     int gmin = kNoCost;
                     for (int m = 0; m < numbers_; ++m) {
@@ -447,17 +462,20 @@ const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std:
                     for (int j = 0; j < nb; ++j) {
                         for (int n = 0; n < numbers_; ++n) {
                             int v;
-                            if (free) {
-                                v = 1 + best;
+                            const int base = std::max(1, dist_[target][blacks[j].cell]);
+                            if (dist_[target][blacks[j].cell] >= kInfinite) {
+                                v = kNoCost;
+                            } else if (free) {
+                                v = base + best;
                             } else {
                                 const std::int64_t p = std::int64_t(n) + blacks[j].number;  // index aimed at
                                 std::int64_t reach;  // dt at p, p possibly outside the range
                                 if (p < 0) reach = dt[0] - p;
                                 else if (p >= numbers_) reach = dt[numbers_ - 1] + (p - numbers_ + 1);
                                 else reach = dt[p];
-                                const std::int64_t inside = std::max<std::int64_t>(1 + gmin, reach - spread);
+                                const std::int64_t inside = std::max<std::int64_t>(base + gmin, reach - spread);
                                 const std::int64_t out = p < 0 || p >= numbers_ ? 0 : std::min(p + 1, numbers_ - p);
-                                const std::int64_t outside = d[target] + std::max<std::int64_t>(1, out - spread);
+                                const std::int64_t outside = d[target] + std::max<std::int64_t>(base, out - spread);
                                 v = static_cast<int>(std::min<std::int64_t>({inside, outside, kNoCost}));
                             }
                             f[n] = v;
@@ -471,13 +489,13 @@ const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std:
                     }
                 }
             }
-            propagate(next, c.cell, usedMask, true);
+            propagate(next, c.cell, usedMask, true, othersMultiply);
             if (next == cost) break;
             cost.swap(next);
         }
     }
-    tableBytes_ += cost.size() + key.size() + 64;
-    return blackTables_.emplace(std::move(key), std::move(cost)).first->second;
+    tableBytes_ += cost.size() + sizeof key + 64;
+    return blackTables_.emplace(key, std::move(cost)).first->second;
 }
 
 bool Heuristic::strong(const BoardState& s) const {
@@ -492,10 +510,32 @@ bool Heuristic::strong(const BoardState& s) const {
     return calculCircles <= kCalculCircles;
 }
 
-bool Heuristic::blackLeft(const BoardState& s) const {
-    for (int j : blacks_)
-        if (s.tiles[j].present()) return true;
+bool Heuristic::othersMultiply(const BoardState& s, int tile) const {
+    // Another tile's multiplication changes this tile's number only when that tile has
+    // this tile's colour when it merges.
+    if (factors_.empty()) return false;
+    for (int j = 0; j < s.tileCount; ++j) {
+        if (j == tile || !s.tiles[j].present() || s.tiles[j].colourTile() || level_.movers()[j].black) continue;
+        if (coloursChange_ || s.tiles[j].colour == s.tiles[tile].colour) return true;
+    }
     return false;
+}
+
+std::size_t Heuristic::BlackKeyHash::operator()(const BlackKey& k) const {
+    std::uint64_t h = k.used * 0x9E3779B97F4A7C15ull ^ (std::uint64_t(std::uint32_t(k.circle)) << 40) ^
+                      std::uint64_t(std::uint32_t(k.value)) * 0xC2B2AE3D27D4EB4Full ^ std::uint64_t(k.others);
+    for (int i = 0; i < kKeyBlacks; ++i) {
+        h ^= (std::uint64_t(std::uint32_t(k.cells[i])) << 32 | std::uint32_t(k.numbers[i])) + 0x165667B19E3779F9ull;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 31;
+    }
+    return std::size_t(h);
+}
+
+int Heuristic::blacksLeft(const BoardState& s) const {
+    int n = 0;
+    for (int j : blacks_) n += s.tiles[j].present();
+    return n;
 }
 
 bool Heuristic::calculCircleLeft(const BoardState& s) const {
@@ -570,14 +610,18 @@ int Heuristic::tileCost(const BoardState& s, int tile, int circle, bool strongBo
     if (x < 0) return d;
     int values[1 << kCalculCircles];
     const int nv = circleValues(s, circle, values);
-    const bool blacks = blackLeft(s);
+    const int blackCount = blacksLeft(s);
+    if (blackCount > kKeyBlacks) return d;
+    const bool blacks = blackCount > 0;
+    const bool others = othersMultiply(s, tile);
     const std::uint64_t used = s.specialsUsed & consumables_;
     int best = kInfinite;
     for (int k = 0; k < nv; ++k) {
         const int value = values[k];
         if (value < lo_ || value > hi_) return d;
         if (!blacks && cannotComeBack(t, s.specialsUsed, value)) continue;
-        const std::uint8_t v = (blacks ? blackTable(s, used, circle, value) : table(used, circle, value, false))[x];
+        const std::uint8_t v =
+            (blacks ? blackTable(s, used, circle, value, others) : table(used, circle, value, false, others))[x];
         if (v != kNoCost) best = std::min<int>(best, v);
     }
     return best >= kInfinite ? kInfinite : std::max(best, d);
@@ -609,7 +653,7 @@ bool Heuristic::cannotComeBack(const TileState& t, std::uint64_t used, int value
 }
 
 int Heuristic::sharedSpecialsBound(const BoardState& s) {
-    if (s.won(level_) || !strong(s) || blackLeft(s) || calculCircleLeft(s)) return 0;
+    if (s.won(level_) || !strong(s) || blacksLeft(s) > 0 || calculCircleLeft(s)) return 0;
     trimCache();
     int tiles[Level::kMaxMovers], nt = 0;
     int circles[Level::kMaxCircles], nc = 0;
@@ -675,7 +719,7 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
         if (cannotComeBack(s.tiles[tiles[b]], used, values[a])) return big;
         if (!groups[a] || xs[b] < 0) return d;
         const std::vector<std::uint8_t>*& tab = groups[a]->tables[U];
-        if (!tab) tab = &table(used | expand(U), circles[a], values[a], false);
+        if (!tab) tab = &table(used | expand(U), circles[a], values[a], false, true);
         const std::uint8_t r = (*tab)[xs[b]];
         return r == kNoCost ? big : std::max<int>(r, d);
     };
@@ -808,7 +852,7 @@ int Heuristic::estimate(const BoardState& s) {
     costs_.assign(std::size_t(nc) * nt, -1);
     // The shared-specials bound also gives every tile's cost for every circle. Black
     // tiles and calcul circles are left to the assignment alone.
-    const int shared = strongBoard && !blackLeft(s) && !calculCircleLeft(s)
+    const int shared = strongBoard && blacksLeft(s) == 0 && !calculCircleLeft(s)
                            ? sharedSpecialsBound(s, tiles, nt, circles, nc, costs_.data())
                            : 0;
     const bool filled = nc == 0 || costs_[0] >= 0;

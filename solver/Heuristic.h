@@ -49,6 +49,7 @@
 // needs to enter the circle's cell on an empty board, teleports included.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -95,11 +96,16 @@ private:
     // Also fills pairs[a * nt + b] with the cost of tile b for circle a when it gets
     // that far (pairs[0] stays -1 otherwise).
     int sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc, int* pairs);
-    const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value, bool blackAware);
+    // othersMultiply: another tile's multiplication may change the tile's number.
+    const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value, bool blackAware,
+                                           bool othersMultiply);
     // The table with the black tiles left on s as adders (see the top of this file).
-    const std::vector<std::uint8_t>& blackTable(const BoardState& s, std::uint64_t usedMask, int circle, int value);
-    void propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed);
-    bool blackLeft(const BoardState& s) const;
+    const std::vector<std::uint8_t>& blackTable(const BoardState& s, std::uint64_t usedMask, int circle, int value,
+                                                bool othersMultiply);
+    void propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed,
+                   bool othersMultiply);
+    bool othersMultiply(const BoardState& s, int tile) const;
+    int blacksLeft(const BoardState& s) const;
     bool calculCircleLeft(const BoardState& s) const;
     // The numbers circle may still show: its number now, changed by any set of the
     // calcul circles left. Returns how many were written to out (1 << kCalculCircles at most).
@@ -139,7 +145,18 @@ private:
     std::vector<std::pair<int, int>> factors_;  // multiplication tiles (special, factor), factor 1 left out
     std::vector<int> colours_;  // every body colour a basic tile may take from a colour tile
     std::vector<int> blacks_;   // movers that are black tiles
-    std::unordered_map<std::string, std::vector<std::uint8_t>> blackTables_;
+    bool coloursChange_ = false;  // a colour, white colour or universal tile may change a tile's colour
+    static constexpr int kKeyBlacks = 4;  // black tiles left beyond which the bound falls back
+    struct BlackKey {
+        std::uint64_t used = 0;
+        std::int32_t circle = 0, value = 0, others = 0;
+        std::array<std::int32_t, kKeyBlacks> cells{}, numbers{};  // cell + 1 (0: none) and number
+        bool operator==(const BlackKey&) const = default;
+    };
+    struct BlackKeyHash {
+        std::size_t operator()(const BlackKey& k) const;
+    };
+    std::unordered_map<BlackKey, std::vector<std::uint8_t>, BlackKeyHash> blackTables_;
     // Per (used specials, circle, number): the tables of every subset of the shared
     // specials marked used, indexed by that subset.
     struct Group {

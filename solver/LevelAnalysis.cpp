@@ -300,7 +300,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
 
     // Dead ends among the reachable boards.
     {
-        const DeadEndReport d = solver.deadEnds(options.deadCap);
+        const DeadEndReport d = solver.deadEnds(options.deadCap, 10 * options.deadCap, winHorizon);
         a.deadEndShare = d.ratio();
         a.deadCapped = d.capped;
         a.deadExplored = d.explored;
@@ -444,11 +444,24 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
 }
 
 double difficultyScore(const LevelAnalysis& a) {
-    if (!a.solved) return 0;
-    // Length and the share of first moves that lose; refined in the full analysis.
-    const double lengthPart = std::min(1.0, double(a.length) / 40.0);
-    const double trapPart = 1.0 - a.t;
-    return std::clamp(100.0 * (0.6 * lengthPart + 0.4 * trapPart), 0.0, 100.0);
+    // The formula and its calibration on the sample levels: docs/levels.md, section
+    // "Difficulty score". Effort grows with the length; each measure of how hard the
+    // moves are to find multiplies it; the score saturates towards 100.
+    if (!a.solved || a.length == 0) return 0;
+    const double L = a.length;
+    const double traps = 1.0 - a.t;  // share of first moves that lose
+    const double orders = a.tileOrders > 0 ? double(a.failingTileOrders) / a.tileOrders : 0.0;
+    const double gap = std::clamp(2.0 * (L - a.lowerBound) / L, 0.0, 1.0);
+    const double interaction = 0.5 * orders + 0.5 * gap;
+    int kinds = 0;
+    for (const KindUse& k : a.kinds) kinds += k.count > 0;
+    const double load = 0.3 * std::min(kinds, 4);
+    const double deadEnds = std::clamp(a.deadEndShare, 0.0, 1.0);
+    double effort = L * (1.0 + 1.0 * traps + 0.5 * interaction + load + 0.5 * deadEnds);
+    // Several strategies make a level easier to stumble through.
+    if (a.strategies > 1) effort /= 1.0 + 0.15 * std::log2(double(a.strategies));
+    constexpr double kHalf = 30.0;  // the effort that scores 50
+    return std::clamp(100.0 * effort * effort / (effort * effort + kHalf * kHalf), 0.0, 100.0);
 }
 
 }  // namespace vulmek::solver

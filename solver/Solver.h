@@ -135,7 +135,9 @@ public:
     std::size_t countShortest(int length, const SolveOptions& options, bool& capped,
                               const std::vector<Move>* first = nullptr);
     // Explores up to stateCap reachable boards breadth-first and classifies them.
-    DeadEndReport deadEnds(std::size_t stateCap, std::size_t probeBudget = 200'000);
+    // With a horizon, a board at depth d counts as dead when no win is within
+    // horizon - d more moves (and the exploration stops at the horizon).
+    DeadEndReport deadEnds(std::size_t stateCap, std::size_t probeBudget = 200'000, int horizon = 250);
 
     const MoveRules& rules() const { return rules_; }
     Heuristic& heuristic() { return heuristic_; }
@@ -143,7 +145,7 @@ public:
 private:
     bool rankAllows(const BoardState& s, std::uint64_t erased) const;
     void fillSolution(SolveReport& report, const BoardState& start, const std::vector<std::uint8_t>& codes) const;
-    SolveOutcome probe(const BoardState& start, std::size_t cap, std::size_t& used);
+    SolveOutcome probe(const BoardState& start, std::size_t cap, std::size_t& used, int maxLength = 250);
 
     const Level& level_;
     MoveRules rules_;
