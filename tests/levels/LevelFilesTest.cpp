@@ -247,13 +247,12 @@ INSTANTIATE_TEST_SUITE_P(LevelData, SampleLevel, ::testing::ValuesIn(kSamples), 
     return std::string(p.param.catalogue) + "_" + std::string(p.param.name);
 });
 
-TEST(SampleLevels, CatalogueFilesHoldOnlyTheDesignedLevels) {
-    // A catalogue file holds a record only once its board is designed; anything else
-    // here would be a board nobody drew.
+TEST(SampleLevels, CatalogueFilesHoldEveryLevel) {
+    // Every filling operation of a set has its board in the file: no level is left
+    // to build an empty board that is won at once.
     for (std::string_view catalogue : kCatalogueNames) {
         std::set<std::string> expected, found;
-        for (const auto& s : kSamples)
-            if (s.catalogue == catalogue) expected.emplace(s.name);
+        for (const auto& name : levelNames(catalogue)) expected.insert(name);
         for (const auto& rec : readCatalogue(catalogue).levels) found.insert(rec.name);
         EXPECT_EQ(found, expected) << catalogue;
     }
