@@ -458,7 +458,8 @@ namespace {
 class Planner {
 public:
     Planner(const DesignSpec& spec, Rng& rng)
-        : spec_(spec), rng_(rng), board_(DesignBoard::empty(spec.size)), touched_(cellCount(spec.size), false) {}
+        : spec_(spec), rng_(rng), board_(DesignBoard::empty(spec.size)), touched_(cellCount(spec.size), false),
+          straight_(spec.maxT <= 0.5) {}
 
     std::optional<DesignBoard> run();
 
@@ -494,6 +495,7 @@ private:
         const MoveResult r = sim_->rules.swipe(sim_->state, cell, d);
         if (!r.moved()) return false;
         plan_.push_back(Move{static_cast<std::uint8_t>(cell), d});
+        last_ = d;
         const int target = neighbour(spec_.size, cell, d);
         touched_[target] = true;
         sim_->state = r.next;
@@ -503,7 +505,34 @@ private:
     std::vector<Direction> shuffledDirections() {
         std::vector<Direction> d(std::begin(kDirections), std::end(kDirections));
         std::shuffle(d.begin(), d.end(), rng_);
+        // On straight routes the tile goes on the way it came, when it can.
+        if (straight_ && last_) std::stable_partition(d.begin(), d.end(), [&](Direction x) { return x == *last_; });
         return d;
+    }
+    static Direction reverse(Direction d) {
+        switch (d) {
+            case Direction::Left: return Direction::Right;
+            case Direction::Right: return Direction::Left;
+            case Direction::Up: return Direction::Down;
+            case Direction::Down: return Direction::Up;
+        }
+        return d;
+    }
+    // A straight run of up to `count` plain steps in one direction (never back).
+    void run(int& cell, int count) {
+        if (count <= 0) return;
+        std::vector<Direction> dirs(std::begin(kDirections), std::end(kDirections));
+        std::shuffle(dirs.begin(), dirs.end(), rng_);
+        for (Direction d : dirs) {
+            if (last_ && d == reverse(*last_)) continue;
+            if (!plainCell(neighbour(spec_.size, cell, d))) continue;
+            for (int i = 0; i < count; ++i) {
+                const int t = neighbour(spec_.size, cell, d);
+                if (!plainCell(t) || !move(cell, d)) break;
+                cell = t;
+            }
+            return;
+        }
     }
     bool plainStep(int& cell, Direction h1, Direction h2);
     bool placeAndEnter(int& cell, ElementKind kind, int tileColour);
@@ -523,12 +552,18 @@ private:
     std::vector<Move> plan_;
     std::unique_ptr<Sim> sim_;
     int teleportPairs_ = 0;
+    // Straight routes (where few first moves may win): a tile runs in one direction
+    // until it meets what it must meet, and turns only there, so there is one way
+    // to each of its targets with the right number.
+    bool straight_ = false;
+    std::optional<Direction> last_;  // the current tile's last move
 };
 
 bool Planner::plainStep(int& cell, Direction h1, Direction h2) {
     std::vector<Direction> dirs = shuffledDirections();
-    if (chance(rng_, 0.8)) {
-        // Keep to the route's heading most of the time: tight numbers, few detours.
+    if (chance(rng_, spec_.maxT <= 0.5 ? 1.0 : 0.8)) {
+        // Keep to the route's heading (always where few first moves may win): numbers
+        // with no slack, so a step the other way cannot be made good later.
         std::stable_partition(dirs.begin(), dirs.end(), [&](Direction d) { return d == h1 || d == h2; });
     }
     for (Direction d : dirs) {
@@ -858,7 +893,9 @@ std::optional<DesignBoard> Planner::run() {
         std::vector<int> steps(segments, 0);
         for (int s = 0; s < share; ++s) steps[uniform(rng_, 0, segments - 1)]++;
         int segment = 0;
+        last_.reset();
         auto walk = [&](int count) {
+            if (straight_) return run(cell, count);
             for (int s = 0; s < count; ++s)
                 if (!plainStep(cell, h1, h2)) break;
         };
@@ -942,7 +979,7 @@ bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m
 }
 
 double LevelDesigner::distance(const DesignMeasures& m) const {
-    double d = std::abs(m.score - spec_.score) / 10.0;
+    double d = std::abs(m.score - spec_.score) / 20.0;
     if (m.t < spec_.minT) d += (spec_.minT - m.t) * 10.0;
     if (m.t > spec_.maxT) d += (m.t - spec_.maxT) * 10.0;
     if (spec_.wantInteraction && !m.interacts) d += 1.5;

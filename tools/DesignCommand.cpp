@@ -418,7 +418,12 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (chosen.count(r.name)) {
             m = chosen[r.name].measures;
         } else {
-            m = measureDesign(b);
+            // Kept levels (the samples among them) may be far larger than designed ones.
+            MeasureOptions big;
+            big.maxStates = 4'000'000;
+            big.maxLength = 250;
+            big.strategies = false;
+            m = measureDesign(b, big);
         }
         if (!m.solved) {
             err << r.name << ": no solution found\n";

@@ -3,8 +3,6 @@
 // and tutorials.json every tutorial level has its texts exactly once.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <map>
 #include <set>
 #include <utility>
@@ -249,20 +247,14 @@ INSTANTIATE_TEST_SUITE_P(LevelData, SampleLevel, ::testing::ValuesIn(kSamples), 
     return std::string(p.param.catalogue) + "_" + std::string(p.param.name);
 });
 
-TEST(SampleLevels, CatalogueFilesHoldTheSamplesAndNoHalfSet) {
-    // A catalogue file holds the hand-made samples, and either nothing else (the boards
-    // of the set not designed yet) or every level of its catalogue: a half-designed set
-    // would leave players empty boards in the middle of it.
+TEST(SampleLevels, CatalogueFilesHoldEveryLevel) {
+    // Every filling operation of a set has its board in the file: no level is left
+    // to build an empty board that is won at once.
     for (std::string_view catalogue : kCatalogueNames) {
-        std::set<std::string> samples, found;
-        for (const auto& s : kSamples)
-            if (s.catalogue == catalogue) samples.emplace(s.name);
+        std::set<std::string> expected, found;
+        for (const auto& name : levelNames(catalogue)) expected.insert(name);
         for (const auto& rec : readCatalogue(catalogue).levels) found.insert(rec.name);
-        for (const auto& name : samples) EXPECT_TRUE(found.count(name)) << catalogue << " lacks the sample " << name;
-        if (found == samples) continue;
-        const auto names = levelNames(catalogue);
-        EXPECT_EQ(found, std::set<std::string>(names.begin(), names.end()))
-            << catalogue << " holds more than its samples but not every level";
+        EXPECT_EQ(found, expected) << catalogue;
     }
 }
 
@@ -315,11 +307,7 @@ TEST(SampleLevels, DistinctiveEntries) {
 
 // ------------------------------------------------------------ tutorial texts
 
-// The table of tutorial texts of the levels without a record yet; once every tutorial
-// level has its record the table is empty or gone.
 std::vector<TutorialEntry> readTutorials() {
-    const std::string path = std::string(VULMEK_SOURCE_DIR) + "/leveldata/tutorials.json";
-    if (!std::ifstream(path)) return {};
     std::vector<LevelError> errors;
     auto entries = parseTutorialFile(readLevelData("tutorials.json"), "tutorials.json", errors);
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
@@ -336,6 +324,10 @@ std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> allTut
                     {std::string(catalogue), rec.name, rec.tutotext, rec.tutotext1});
     for (const auto& entry : readTutorials()) found[{entry.catalogue, entry.name}].push_back(entry);
     return found;
+}
+
+TEST(TutorialTexts, TutorialFileReadsWithoutFault) {
+    EXPECT_FALSE(readTutorials().empty());
 }
 
 TEST(TutorialTexts, EveryTutorialLevelHasItsTextsExactlyOnce) {

@@ -124,20 +124,18 @@ TEST(SolutionFiles, FaultsAreNamedNotThrown) {
 TEST(SolutionFiles, CheckNamesMissingLeftOverAndLosingSolutions) {
     levels::LevelFile levelsFile = catalogueFile("LevelBuild");
     SolutionFile solutions = solutionFile("LevelBuild");
-    // Level50 is not in the file (whether or not the shipped one holds it).
-    std::erase_if(levelsFile.levels, [](const levels::LevelRecord& r) { return r.name == "Level50"; });
     solutions.solutions.erase("Level11");
     solutions.solutions["Level2"].moves.pop_back();
     solutions.solutions["Level2"].length -= 1;
     solutions.solutions["Level1"].moves.push_back({15, solver::Direction::Left});  // the win came one move earlier
     solutions.solutions["Level1"].length += 1;
-    solutions.solutions["Level50"] = StoredSolution{1, {{0, solver::Direction::Left}}};
+    solutions.solutions["Level105"] = StoredSolution{1, {{0, solver::Direction::Left}}};
     const auto found = checkSolutions(levelsFile, solutions);
     const std::vector<std::string> expected = {
         "Level1: the stored solution does not win: move 4 moves no tile",
         "Level2: the stored solution does not win: some circles are left after the last move",
         "Level11: no stored solution",
-        "Level50: a stored solution for a level the catalogue file does not hold",
+        "Level105: a stored solution for a level the catalogue file does not hold",
     };
     EXPECT_EQ(found, expected);
 }
@@ -148,7 +146,8 @@ TEST(ReplayScripts, PlayFromTheSelectionAndWaitForTeleports) {
     const std::string script = replayScript(levelsFile, solutions);
     const auto at = script.find("# LevelBuild2nd Level16");
     ASSERT_NE(at, std::string::npos) << script;
-    const std::string level16 = script.substr(at);
+    const auto next = script.find("# LevelBuild2nd ", at + 1);
+    const std::string level16 = script.substr(at, next == std::string::npos ? std::string::npos : next - at);
     EXPECT_EQ(level16.find("play 3 16\nexpect catalogue.selected Level16\ncall Oktuto\ncall Oktuto\n"),
               level16.find('\n') + 1);
     // The teleporting move of the teleport tutorial gets its extra second.
