@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "LevelTestSupport.h"
+#include "BoardSvg.h"
 #include "ReportCommand.h"
 #include "Solutions.h"
 
@@ -160,6 +161,68 @@ TEST(CheckedInReport, IsWhatTheReportWritesToday) {
         EXPECT_EQ(read(entry.path()), read(shipped)) << entry.path().filename() << " differs from docs/levels/";
     }
     fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vulmek::tools
+
+namespace vulmek::tools {
+namespace {
+
+// What each cell code shows on a thumbnail, as the board builders show it.
+TEST(BoardPictures, EachCodeAsTheBuilderShowsIt) {
+    struct Case {
+        const char* catalogue;
+        int code, value, text;
+        CellPicture::Shape shape;
+        const char* fill;
+        const char* label;
+        const char* labelFill;
+        const char* badge;
+    };
+    using S = CellPicture::Shape;
+    const Case cases[] = {
+        {"LevelBuild", 1, 0, 0, S::Tile, "#6CBDCF", "0", "#000000", ""},             // blue basic tile
+        {"LevelBuild", 5, -2, 0, S::Tile, "#FAD15B", "-2", "#000000", ""},           // orange, starting at -2
+        {"LevelBuild2nd", 3, 105, 0, S::Tile, "#E55E5E", "", "#000000", ""},         // red colour tile: no label
+        {"LevelBuild", 6, -2, 0, S::Tile, "#FFFFFF", "-2", "#000000", ""},           // calcul
+        {"LevelBuild", 6, 3, 0, S::Tile, "#FFFFFF", "+3", "#000000", ""},
+        {"LevelBuild", 6, 0, 0, S::Tile, "#FFFFFF", "0", "#000000", ""},
+        {"LevelBuild", 6, 101, 0, S::Tile, "#FFFFFF", "=", "#000000", ""},          // equal
+        {"LevelBuild", 6, 102, 0, S::Tile, "#FFFFFF", "\u2260", "#000000", ""},     // different
+        {"LevelBuild", 6, 103, 0, S::Tile, "#FFFFFF", "+", "#000000", ""},          // plus
+        {"LevelBuild", 6, 104, 0, S::Tile, "#FFFFFF", "-", "#000000", ""},          // minus
+        {"LevelBuild2nd", 6, 2, 4, S::Tile, "#FFFFFF", "+2", "#9986C1", ""},        // purple colour-calcul
+        {"LevelBuildHard2nd", 6, 106, 0, S::Tile, "#FFFFFF", "", "#000000", ""},    // white colour tile
+        {"LevelBuild2nd", 7, 4, 0, S::Tile, "#FFFFFF", "=4", "#000000", ""},        // equal-calcul
+        {"LevelBuild2nd", 7, 4, 2, S::Tile, "#FFFFFF", "=4", "#8FE250", ""},        // colour-calcul on 6 x 6
+        {"LevelBuildHard2nd", 7, 4, 2, S::Tile, "#FFFFFF", "=4", "#000000", ""},    // text colour unread on 7 x 9
+        {"LevelBuild2nd", 8, 0, 0, S::Tile, "#000000", "+0", "#FFFFFF", ""},        // black tile, always signed
+        {"LevelBuild2nd", 8, -3, 0, S::Tile, "#000000", "-3", "#FFFFFF", ""},
+        {"LevelBuild2nd", 9, 2, 0, S::Tile, "#FFFFFF", "x2", "#000000", ""},        // multiplication
+        {"LevelBuild2nd", 10, 4, 0, S::Circle, "#FFFFFF", "4", "#000000", ""},      // white circle
+        {"LevelBuild", 12, 6, 0, S::Circle, "#8FE250", "6", "#000000", ""},         // green circle
+        {"LevelBuildHard2nd", 16, -1, 0, S::Circle, "#FFFFFF", "-1", "#000000", ""},  // calcul circle
+        {"LevelBuildHard2nd", 16, 2, 0, S::Circle, "#FFFFFF", "+2", "#000000", ""},
+        {"LevelBuild2nd", 20, 1, 0, S::Tile, "#000000", "", "#000000", "1"},        // teleport, pair on a badge
+        {"LevelBuildHard2nd", 21, 0, 0, S::Tile, "#FFFFFF", "#", "#000000", ""},    // universal
+        {"LevelBuild2nd", 21, 0, 0, S::None, "", "", "", ""},                       // nothing on 6 x 6
+        {"LevelBuild", 17, 0, 0, S::None, "", "", "", ""},                          // no such code
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.catalogue) + " code " + std::to_string(c.code) + " value " + std::to_string(c.value));
+        levels::LevelRecord r = levels::test::blankLevel(c.catalogue, "Level90");
+        r.LevelChosen[3] = c.code, r.ValueChosen[3] = c.value, r.ColorTextChosen[3] = c.text;
+        const CellPicture p = cellPicture(c.catalogue, r, 3);
+        EXPECT_EQ(p.shape, c.shape);
+        if (c.shape == S::None) continue;
+        EXPECT_EQ(p.fill, c.fill);
+        EXPECT_EQ(p.text, c.label);
+        if (*c.label) {
+            EXPECT_EQ(p.textFill, c.labelFill);
+        }
+        EXPECT_EQ(p.badge, c.badge);
+    }
 }
 
 }  // namespace
