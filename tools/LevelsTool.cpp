@@ -17,6 +17,7 @@
 #include "LevelGenerator.h"
 #include "Schedule.h"
 #include "ReportCommand.h"
+#include "Solutions.h"
 #include "SolutionsCommand.h"
 #include "Solver.h"
 #include "VerifyChecks.h"
@@ -234,6 +235,24 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
             out_ << "FAIL " << file->catalogue << (f.level.empty() ? "" : "/" + f.level) << ": " << f.check << ": "
                  << f.message << '\n';
             ++failed;
+        }
+        // The stored solutions beside the file, when there are any: one per level, each a win.
+        const std::size_t slash = path.find_last_of('/');
+        const std::string solutionsPath = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                                          "solutions/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (std::ifstream solutionsIn{solutionsPath, std::ios::binary}) {
+            std::stringstream solutionsText;
+            solutionsText << solutionsIn.rdbuf();
+            std::vector<SolutionError> solutionErrors;
+            const SolutionFile solutions = parseSolutions(solutionsText.str(), solutionsPath, solutionErrors);
+            for (const SolutionError& e : solutionErrors) {
+                out_ << "FAIL " << e.str() << '\n';
+                ++failed;
+            }
+            for (const std::string& m : checkSolutions(*file, solutions)) {
+                out_ << "FAIL " << file->catalogue << " stored solutions: " << m << '\n';
+                ++failed;
+            }
         }
         for (const lv::LevelRecord& record : file->levels) {
             ++levels;

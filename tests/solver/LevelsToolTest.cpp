@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -147,6 +148,25 @@ TEST_F(LevelsToolTest, VerifyOnlyWarnsForSampleRanks) {
     const std::string path = writeFile(lv::LevelFile{"LevelBuild2nd", {r}});
     EXPECT_EQ(run({"verify", path}), 0) << out_.str();
     EXPECT_NE(out_.str().find("WARN LevelBuild2nd/Level16"), std::string::npos) << out_.str();
+}
+
+TEST_F(LevelsToolTest, VerifyChecksTheStoredSolutionsBesideTheFile) {
+    // A level folder of its own: the file and, in solutions/, a solution one move short.
+    const std::string dir = ::testing::TempDir() + "/vulmek_levels_tool_solutions";
+    std::system(("mkdir -p '" + dir + "/solutions'").c_str());
+    path_ = dir + "/LevelBuild.json";
+    std::ofstream(path_) << lv::writeLevelFile(
+        lv::LevelFile{"LevelBuild", {record("Level2", 2, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}})}});
+    std::ofstream(dir + "/solutions/LevelBuild.json")
+        << R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 2, "moves": ["swipe 13 right", "swipe 14 right"]}}})";
+    EXPECT_NE(run({"verify", path_}), 0);
+    EXPECT_NE(out_.str().find("FAIL LevelBuild stored solutions: Level2: the stored solution does not win"),
+              std::string::npos)
+        << out_.str();
+    std::ofstream(dir + "/solutions/LevelBuild.json")
+        << R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 3, "moves": ["swipe 13 right", "swipe 14 right", "swipe 15 right"]}}})";
+    EXPECT_EQ(run({"verify", path_}), 0) << out_.str();
+    std::remove((dir + "/solutions/LevelBuild.json").c_str());
 }
 
 TEST_F(LevelsToolTest, VerifyNamesAKindBeforeItsLevel) {
