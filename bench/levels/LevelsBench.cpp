@@ -33,7 +33,8 @@ void verifyAllFiles(benchmark::State& state) {
         rc = vulmek::tools::LevelsTool(out, err).run(args);
         benchmark::DoNotOptimize(out.str().size());
     }
-    if (rc != 0) state.SkipWithError("verify found faults");
+    // The time counts whatever verify finds; exit code 1 means it found faults.
+    state.counters["exit"] = rc;
 }
 BENCHMARK(verifyAllFiles)->Unit(benchmark::kSecond)->Iterations(1);
 
