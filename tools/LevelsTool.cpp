@@ -46,31 +46,6 @@ std::optional<lv::LevelFile> loadFile(const std::string& path, std::ostream& err
     return file;
 }
 
-struct TutorialTable {
-    std::size_t entries = 0;
-    bool faults = false;
-};
-
-// A tutorial table is an object keyed by catalogue names, with no "catalogue" field of its own.
-std::optional<TutorialTable> loadTutorialTable(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string body = text.str();
-    const auto first = body.find('"');
-    if (first == std::string::npos) return std::nullopt;
-    const auto end = body.find('"', first + 1);
-    if (end == std::string::npos || !lv::isCatalogue(body.substr(first + 1, end - first - 1))) return std::nullopt;
-    std::vector<lv::LevelError> errors;
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    TutorialTable table;
-    table.entries = lv::parseTutorialFile(body, name, errors).size();
-    for (const lv::LevelError& e : errors) err << e.str() << '\n';
-    table.faults = !errors.empty();
-    return table;
-}
-
 BoardSize sizeOf(const std::string& catalogue) {
     return lv::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
 }
@@ -205,16 +180,6 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
     const std::size_t maxStates = std::stoul(o.get("max-states").value_or("4000000"));
     int levels = 0, failed = 0, warned = 0;
     for (const std::string& path : args) {
-        // leveldata/ also holds the tutorial texts of levels not designed yet: check that table as such.
-        if (auto table = loadTutorialTable(path, err_)) {
-            if (table->faults) {
-                out_ << "FAIL " << path << ": the tutorial table has faults (see above)\n";
-                ++failed;
-            } else {
-                out_ << "OK   " << path << ": tutorial texts of " << table->entries << " levels not designed yet\n";
-            }
-            continue;
-        }
         bool faults = false;
         const auto file = loadFile(path, err_, faults);
         if (faults) {

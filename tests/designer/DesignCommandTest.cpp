@@ -31,7 +31,7 @@ void write(const fs::path& p, const std::string& text) {
 }
 
 // The set's own schedule, three levels of it designed: an ordinary one, the equal
-// tile's tutorial (its texts still in the tutorial table) and the level after it.
+// tile's tutorial (its texts in its current record) and the level after it.
 const std::vector<std::string> kOnly = {"--only", "Level3", "Level36", "Level37"};
 
 class DesignCommandTest : public ::testing::Test {
@@ -46,8 +46,7 @@ protected:
         lv::LevelFile file = lv::parseLevelFile(full, "LevelBuild.json", errors);
         ASSERT_TRUE(errors.empty());
         lv::LevelFile start{"LevelBuild", {}};
-        for (const char* name : {"Level1", "Level2", "Level11"}) start.levels.push_back(*file.find(name));
-        tutorials_ = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "tutorials.json");
+        for (const char* name : {"Level1", "Level2", "Level11", "Level36"}) start.levels.push_back(*file.find(name));
         schedule_ = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "schedule" / "LevelBuild.json");
         start_ = start;
     }
@@ -56,7 +55,6 @@ protected:
     // Runs design in its own copy of the data folder; returns the exit code.
     int design(const std::string& sub, const std::vector<std::string>& extra, std::string* log = nullptr) {
         write(dir_ / sub / "LevelBuild.json", lv::writeLevelFile(start_));
-        write(dir_ / sub / "tutorials.json", tutorials_);
         write(dir_ / "schedule.json", schedule_);
         std::vector<std::string> args = {"design", (dir_ / "schedule.json").string(), "--out",
                                          (dir_ / sub / "LevelBuild.json").string(), "--effort", "0.3"};
@@ -70,7 +68,7 @@ protected:
 
     fs::path dir_;
     lv::LevelFile start_;
-    std::string tutorials_, schedule_;
+    std::string schedule_;
 };
 
 TEST_F(DesignCommandTest, SameFilesForAnyNumberOfThreads) {
