@@ -12,10 +12,7 @@ namespace vulmek::solver {
 namespace {
 
 constexpr int kModes = 3, kColours = 6, kMargin = 12;
-// Edge slots per relaxed state: per direction the move as is, the move with the
-// special used up, the calcul circle's move and one colour per colour a colour tile
-// left by a white colour tile may have.
-constexpr int kSlots = 32;
+
 constexpr std::uint8_t kNoCost = 255;
 
 int modeIndex(const TileState& t) {
@@ -74,33 +71,36 @@ int assignment(const std::vector<int>& cost, int n, int m) {
 
 Heuristic::Heuristic(const MoveRules& rules)
     : rules_(rules), level_(rules.level()), cells_(rules.level().cells()) {
-    // Cell distances to enter each circle's cell; a move into a teleportation tile
-    // may land on its partner.
+    // Cell distances to enter each cell; a move into a teleportation tile may land on
+    // its partner.
     const BoardSize size = level_.size();
     dist_.assign(cells_, std::vector<int>(cells_, kInfinite));
-    for (const CircleInfo& c : level_.circles()) {
-        std::vector<int>& d = dist_[c.cell];
-        d[c.cell] = 0;
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (int x = 0; x < cells_; ++x) {
-                if (x == c.cell) continue;
-                int best = d[x];
-                for (Direction dir : kDirections) {
-                    const int y = neighbour(size, x, dir);
-                    if (y < 0) continue;
-                    best = std::min(best, d[y] == kInfinite ? kInfinite : d[y] + 1);
-                    const int sp = level_.specialAt(y);
-                    if (sp >= 0 && level_.specials()[sp].kind == SpecialKind::Teleport) {
-                        const int partner = level_.specials()[sp].partnerCell;
-                        if (partner >= 0 && d[partner] != kInfinite) best = std::min(best, d[partner] + 1);
-                    }
-                }
-                if (best < d[x]) {
-                    d[x] = best;
-                    changed = true;
+    // Every cell, not only the circles': black tiles travel to the cell where a tile
+    // merges into them.
+    // Breadth-first from each cell backwards: x is one move from y when y is its
+    // neighbour, or when a neighbour of x is a teleportation tile whose partner is y.
+    std::vector<std::vector<int>> teleportsTo(cells_);
+    for (const SpecialInfo& sp : level_.specials())
+        if (sp.kind == SpecialKind::Teleport && sp.partnerCell >= 0) teleportsTo[sp.partnerCell].push_back(sp.cell);
+    std::vector<int> queue(cells_);
+    for (int goal = 0; goal < cells_; ++goal) {
+        std::vector<int>& d = dist_[goal];
+        d[goal] = 0;
+        int head = 0, tail = 0;
+        queue[tail++] = goal;
+        auto reach = [&](int via, int next) {
+            for (Direction dir : kDirections) {
+                const int x = neighbour(size, via, dir);
+                if (x >= 0 && d[x] == kInfinite) {
+                    d[x] = next;
+                    queue[tail++] = x;
                 }
             }
+        };
+        while (head < tail) {
+            const int y = queue[head++];
+            reach(y, d[y] + 1);
+            for (int teleport : teleportsTo[y]) reach(teleport, d[y] + 1);
         }
     }
 
@@ -137,6 +137,8 @@ Heuristic::Heuristic(const MoveRules& rules)
             if (sp.value != 1) factors_.push_back({i, sp.value});
         }
         if (sp.kind == SpecialKind::ColourTile) colours_.push_back(sp.colour);
+        coloursChange_ |= sp.kind == SpecialKind::ColourTile || sp.kind == SpecialKind::WhiteColour ||
+                          sp.kind == SpecialKind::Universal;
     }
     for (const MoverInfo& m : level_.movers())
         if (!m.black) colours_.push_back(m.colour);
@@ -174,7 +176,13 @@ void Heuristic::buildGraph() {
     graphBuilt_ = true;
     if (relaxedTile_ < 0) return;
     const int states = cells_ * numbers_ * kModes * kColours;
-    succ_.assign(static_cast<std::size_t>(states) * kSlots, -1);
+    // Edge slots per relaxed state: per direction the move as is, the move with the
+    // special used up, the calcul circle's move and one per colour a colour tile left by
+    // a white colour tile may have.
+    bool whiteColour = false;
+    for (const SpecialInfo& sp : level_.specials()) whiteColour |= sp.kind == SpecialKind::WhiteColour;
+    slots_ = 4 * (2 + (level_.hasCalculCircle() ? 1 : 0) + (whiteColour ? static_cast<int>(colours_.size()) : 0));
+    succ_.assign(static_cast<std::size_t>(states) * slots_, -1);
     need_.assign(succ_.size(), -1);
     BoardState base = level_.initialState();
     for (int i = 0; i < base.tileCount; ++i) base.tiles[i].set(TileState::kPresent, false);
@@ -206,8 +214,8 @@ void Heuristic::buildGraph() {
                             const TileState& after = r.next.tiles[k];
                             if (!after.present() || after.colourTile()) return;
                             const int to = relaxedIndex(after);
-                            if (slot >= kSlots) return;
-                            const std::size_t e = static_cast<std::size_t>(from) * kSlots + slot++;
+                            if (slot >= slots_) return;
+                            const std::size_t e = static_cast<std::size_t>(from) * slots_ + slot++;
                             const bool above = after.number > hi_;
                             succ_[e] = to >= 0 ? to : -(after.cell + 2 + (above ? 64 : 0));
                             need_[e] = static_cast<std::int8_t>(need);
@@ -251,13 +259,16 @@ void Heuristic::buildGraph() {
     for (std::size_t e = 0; e < succ_.size(); ++e)
         if (succ_[e] >= 0) {
             predNeed_[fill[succ_[e]]] = need_[e];
-            predCell_[fill[succ_[e]]] = static_cast<std::uint8_t>(e / kSlots / (numbers_ * kModes * kColours));
-            pred_[fill[succ_[e]]++] = static_cast<std::int32_t>(e / kSlots);
+            predCell_[fill[succ_[e]]] = static_cast<std::uint8_t>(e / slots_ / (numbers_ * kModes * kColours));
+            pred_[fill[succ_[e]]++] = static_cast<std::int32_t>(e / slots_);
         }
 }
 
-const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int circle, int value, bool blackAware) {
-    const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value) | std::int64_t(blackAware) << 48};
+const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int circle, int value, bool blackAware,
+                                                  bool othersMultiply) {
+    othersMultiply &= !factors_.empty();
+    const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value) | std::int64_t(blackAware) << 48 |
+                                     std::int64_t(othersMultiply) << 49};
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second;
     auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
@@ -291,7 +302,7 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
         // Leaving the number range: charged the distance bound.
         for (const std::int64_t xe : exits_) {
             const std::size_t e = static_cast<std::size_t>(xe);
-            const int x = static_cast<int>(e / kSlots);
+            const int x = static_cast<int>(e / slots_);
             if (stateCell(x) == c.cell || !usable(need_[e])) continue;
             const std::int32_t y = succ_[e];
             const int exitCell = (-y - 2) % 64;
@@ -307,7 +318,7 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
         // without a move of its own.
         const int line = numbers_ * kModes * kColours;
         for (const auto& [special, factor] : factors_) {
-            if (!usable(special) || factor == 0) continue;
+            if (!othersMultiply || !usable(special) || factor == 0) continue;
             for (int x = 0; x < states; ++x) {
                 const int cell = x / line;
                 const std::int64_t n = lo_ + x / (kModes * kColours) % numbers_;
@@ -315,13 +326,14 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
                 if (cell != c.cell && (to < lo_ || to > hi_) && d[cell] < kInfinite) seed(x, d[cell]);
             }
         }
-        propagate(cost, c.cell, usedMask, false);
+        propagate(cost, c.cell, usedMask, false, othersMultiply);
     }
     tableBytes_ += cost.size() + 64;
     return tables_.emplace(key, std::move(cost)).first->second;
 }
 
-void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed) {
+void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed,
+                          bool othersMultiply) {
     // Backward search from the costs already set: one move per edge of the relaxed
     // graph, none for another tile's multiplication.
     auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
@@ -345,7 +357,7 @@ void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::
                     buckets[b + 1].push_back(x);
                 }
             }
-            if (factors_.empty() || y / line == circleCell) continue;
+            if (!othersMultiply || y / line == circleCell) continue;
             const int ny = y / (kModes * kColours) % numbers_;
             const int rest = y - ny * kModes * kColours;  // cell, mode and colour
             const int vy = lo_ + ny;
@@ -369,26 +381,29 @@ void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::
 }
 
 const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std::uint64_t usedMask, int circle,
-                                                       int value) {
+                                                       int value, bool othersMultiply) {
+    othersMultiply &= !factors_.empty();
     // Key: the table's own key and every black tile left (cell, number).
-    std::string key(reinterpret_cast<const char*>(&usedMask), sizeof usedMask);
-    auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    put(circle);
-    put(value);
+    BlackKey key{};
+    key.used = usedMask;
+    key.circle = circle;
+    key.value = value;
+    key.others = othersMultiply;
     struct BlackTile {
         int cell, number;
     };
-    BlackTile blacks[Level::kMaxMovers];
+    BlackTile blacks[kKeyBlacks];
     int nb = 0;
     for (int j : blacks_)
         if (s.tiles[j].present()) {
-            blacks[nb++] = BlackTile{s.tiles[j].cell, s.tiles[j].number};
-            put(s.tiles[j].cell);
-            put(s.tiles[j].number);
+            blacks[nb] = BlackTile{s.tiles[j].cell, s.tiles[j].number};
+            key.cells[nb] = s.tiles[j].cell + 1;
+            key.numbers[nb] = s.tiles[j].number;
+            ++nb;
         }
     auto it = blackTables_.find(key);
     if (it != blackTables_.end()) return it->second;
-    std::vector<std::uint8_t> cost = table(usedMask, circle, value, true);
+    std::vector<std::uint8_t> cost = table(usedMask, circle, value, true, othersMultiply);
     if (relaxedTile_ >= 0 && nb > 0) {
         // How far a black tile's number can move in k moves of its own: one per move,
         // plus the calcul tiles it may merge with (each once); an equal-calcul or
@@ -434,6 +449,10 @@ const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std:
             // as many as its number changed beyond the calcul tiles' amounts), on any cell.
             for (int target = 0; target < cells_; ++target) {
                 if (target == c.cell || d[target] >= kInfinite) continue;
+                // The black tile's own moves: one at least, and it has to get to that cell.
+                int travel = kInfinite;
+                for (int j = 0; j < nb; ++j) travel = std::min(travel, dist_[target][blacks[j].cell]);
+                if (travel >= kInfinite) continue;
                 for (int mc = 0; mc < lineStride; ++mc) {
                     int gmin = kNoCost;
                     for (int m = 0; m < numbers_; ++m) {
@@ -447,17 +466,20 @@ const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std:
                     for (int j = 0; j < nb; ++j) {
                         for (int n = 0; n < numbers_; ++n) {
                             int v;
-                            if (free) {
-                                v = 1 + best;
+                            const int base = std::max(1, dist_[target][blacks[j].cell]);
+                            if (dist_[target][blacks[j].cell] >= kInfinite) {
+                                v = kNoCost;
+                            } else if (free) {
+                                v = base + best;
                             } else {
                                 const std::int64_t p = std::int64_t(n) + blacks[j].number;  // index aimed at
                                 std::int64_t reach;  // dt at p, p possibly outside the range
                                 if (p < 0) reach = dt[0] - p;
                                 else if (p >= numbers_) reach = dt[numbers_ - 1] + (p - numbers_ + 1);
                                 else reach = dt[p];
-                                const std::int64_t inside = std::max<std::int64_t>(1 + gmin, reach - spread);
+                                const std::int64_t inside = std::max<std::int64_t>(base + gmin, reach - spread);
                                 const std::int64_t out = p < 0 || p >= numbers_ ? 0 : std::min(p + 1, numbers_ - p);
-                                const std::int64_t outside = d[target] + std::max<std::int64_t>(1, out - spread);
+                                const std::int64_t outside = d[target] + std::max<std::int64_t>(base, out - spread);
                                 v = static_cast<int>(std::min<std::int64_t>({inside, outside, kNoCost}));
                             }
                             f[n] = v;
@@ -471,13 +493,13 @@ const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std:
                     }
                 }
             }
-            propagate(next, c.cell, usedMask, true);
+            propagate(next, c.cell, usedMask, true, othersMultiply);
             if (next == cost) break;
             cost.swap(next);
         }
     }
-    tableBytes_ += cost.size() + key.size() + 64;
-    return blackTables_.emplace(std::move(key), std::move(cost)).first->second;
+    tableBytes_ += cost.size() + sizeof key + 64;
+    return blackTables_.emplace(key, std::move(cost)).first->second;
 }
 
 bool Heuristic::strong(const BoardState& s) const {
@@ -492,10 +514,32 @@ bool Heuristic::strong(const BoardState& s) const {
     return calculCircles <= kCalculCircles;
 }
 
-bool Heuristic::blackLeft(const BoardState& s) const {
-    for (int j : blacks_)
-        if (s.tiles[j].present()) return true;
+bool Heuristic::othersMultiply(const BoardState& s, int tile) const {
+    // Another tile's multiplication changes this tile's number only when that tile has
+    // this tile's colour when it merges.
+    if (factors_.empty()) return false;
+    for (int j = 0; j < s.tileCount; ++j) {
+        if (j == tile || !s.tiles[j].present() || s.tiles[j].colourTile() || level_.movers()[j].black) continue;
+        if (coloursChange_ || s.tiles[j].colour == s.tiles[tile].colour) return true;
+    }
     return false;
+}
+
+std::size_t Heuristic::BlackKeyHash::operator()(const BlackKey& k) const {
+    std::uint64_t h = k.used * 0x9E3779B97F4A7C15ull ^ (std::uint64_t(std::uint32_t(k.circle)) << 40) ^
+                      std::uint64_t(std::uint32_t(k.value)) * 0xC2B2AE3D27D4EB4Full ^ std::uint64_t(k.others);
+    for (int i = 0; i < kKeyBlacks; ++i) {
+        h ^= (std::uint64_t(std::uint32_t(k.cells[i])) << 32 | std::uint32_t(k.numbers[i])) + 0x165667B19E3779F9ull;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 31;
+    }
+    return std::size_t(h);
+}
+
+int Heuristic::blacksLeft(const BoardState& s) const {
+    int n = 0;
+    for (int j : blacks_) n += s.tiles[j].present();
+    return n;
 }
 
 bool Heuristic::calculCircleLeft(const BoardState& s) const {
@@ -570,14 +614,18 @@ int Heuristic::tileCost(const BoardState& s, int tile, int circle, bool strongBo
     if (x < 0) return d;
     int values[1 << kCalculCircles];
     const int nv = circleValues(s, circle, values);
-    const bool blacks = blackLeft(s);
+    const int blackCount = blacksLeft(s);
+    if (blackCount > kKeyBlacks) return d;
+    const bool blacks = blackCount > 0;
+    const bool others = othersMultiply(s, tile);
     const std::uint64_t used = s.specialsUsed & consumables_;
     int best = kInfinite;
     for (int k = 0; k < nv; ++k) {
         const int value = values[k];
         if (value < lo_ || value > hi_) return d;
         if (!blacks && cannotComeBack(t, s.specialsUsed, value)) continue;
-        const std::uint8_t v = (blacks ? blackTable(s, used, circle, value) : table(used, circle, value, false))[x];
+        const std::uint8_t v =
+            (blacks ? blackTable(s, used, circle, value, others) : table(used, circle, value, false, others))[x];
         if (v != kNoCost) best = std::min<int>(best, v);
     }
     return best >= kInfinite ? kInfinite : std::max(best, d);
@@ -609,7 +657,7 @@ bool Heuristic::cannotComeBack(const TileState& t, std::uint64_t used, int value
 }
 
 int Heuristic::sharedSpecialsBound(const BoardState& s) {
-    if (s.won(level_) || !strong(s) || blackLeft(s) || calculCircleLeft(s)) return 0;
+    if (s.won(level_) || !strong(s) || blacksLeft(s) > 0 || calculCircleLeft(s)) return 0;
     trimCache();
     int tiles[Level::kMaxMovers], nt = 0;
     int circles[Level::kMaxCircles], nc = 0;
@@ -675,7 +723,7 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
         if (cannotComeBack(s.tiles[tiles[b]], used, values[a])) return big;
         if (!groups[a] || xs[b] < 0) return d;
         const std::vector<std::uint8_t>*& tab = groups[a]->tables[U];
-        if (!tab) tab = &table(used | expand(U), circles[a], values[a], false);
+        if (!tab) tab = &table(used | expand(U), circles[a], values[a], false, true);
         const std::uint8_t r = (*tab)[xs[b]];
         return r == kNoCost ? big : std::max<int>(r, d);
     };
@@ -808,7 +856,7 @@ int Heuristic::estimate(const BoardState& s) {
     costs_.assign(std::size_t(nc) * nt, -1);
     // The shared-specials bound also gives every tile's cost for every circle. Black
     // tiles and calcul circles are left to the assignment alone.
-    const int shared = strongBoard && !blackLeft(s) && !calculCircleLeft(s)
+    const int shared = strongBoard && blacksLeft(s) == 0 && !calculCircleLeft(s)
                            ? sharedSpecialsBound(s, tiles, nt, circles, nc, costs_.data())
                            : 0;
     const bool filled = nc == 0 || costs_[0] >= 0;

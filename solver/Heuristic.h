@@ -41,14 +41,35 @@
 // without calcul circles), so they are cached per tile state: after a move only the
 // moved tile's row is new.
 //
-// Black tiles (their numbers change as they move and a merge adds them), unused
-// multiplication tiles (another tile's move changes this tile's number), unused
-// calcul circles (circle numbers change) and white colour tiles or the colour tiles
-// they make of basic tiles (new colour tiles appear) defeat that relaxation. While any is on the
-// board the cost of (tile, circle) falls back to the cell distance: the moves a tile
-// needs to enter the circle's cell on an empty board, teleports included.
+// The other kinds in the relaxation:
+// - White colour tile: a tile merging with it becomes a colour tile there (the
+//   relaxed tile stops being a tile), and later tiles merging into that colour tile
+//   take its colour; so entering that cell may also give the relaxed tile any colour a
+//   basic tile of the level may have (its own or a colour tile's).
+// - Calcul circle: entering its cell keeps the tile's number, and while calcul circles
+//   are left a circle may be erased at any number it can still show: its number now
+//   changed by any set of the calcul circles left (on 6 x 6 the first one hit sets the
+//   number). The cost of (tile, circle) is the cheapest over those numbers.
+// - Multiplication: besides the tile's own merge, another tile's merge may multiply
+//   this tile's number at no move of this tile, while the multiplication tile is
+//   unused and another present tile may have this tile's colour. Multiplication tiles
+//   are never split off in the shared-specials bound, since they change tiles that do
+//   not own them.
+// - Black tiles: a tile may merge into a black tile that stays where it is (its number
+//   plus the black tile's), or into one that has moved, on any cell, with any number.
+//   The moved black tile's own moves are charged to the tile that merges with it: at
+//   least one, at least its way to that cell, and at least the change of its number
+//   beyond what the calcul tiles left can add (unlimited while an equal-calcul or
+//   multiplication tile is left). Each black tile is merged into by one tile at most,
+//   so no move is charged twice. Tables with black tiles are kept per black tiles'
+//   cells and numbers; up to kKeyBlacks of them.
+// With calcul circles or black tiles left only the assignment bound is used (not the
+// shared-specials split). A black tile built from a symbol (no level has one) and more
+// than kCalculCircles calcul circles left fall back to the cell distance: the moves a
+// tile needs to enter the circle's cell on an empty board, teleports included.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -71,8 +92,8 @@ public:
     // Lower bound for one tile to erase one circle, as used in the assignment.
     int tileCost(const BoardState& s, int tile, int circle);
 
-    // True when the number-aware relaxation applies to s (no black tile, unused
-    // multiplication tile or unused calcul circle left).
+    // True when the number-aware relaxation applies to s (no black symbol tile, at most
+    // kCalculCircles calcul circles left).
     bool strong(const BoardState& s) const;
 
     // Moves a tile needs to enter `circleCell` from `cell` on an empty board.
@@ -95,11 +116,16 @@ private:
     // Also fills pairs[a * nt + b] with the cost of tile b for circle a when it gets
     // that far (pairs[0] stays -1 otherwise).
     int sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc, int* pairs);
-    const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value, bool blackAware);
+    // othersMultiply: another tile's multiplication may change the tile's number.
+    const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value, bool blackAware,
+                                           bool othersMultiply);
     // The table with the black tiles left on s as adders (see the top of this file).
-    const std::vector<std::uint8_t>& blackTable(const BoardState& s, std::uint64_t usedMask, int circle, int value);
-    void propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed);
-    bool blackLeft(const BoardState& s) const;
+    const std::vector<std::uint8_t>& blackTable(const BoardState& s, std::uint64_t usedMask, int circle, int value,
+                                                bool othersMultiply);
+    void propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed,
+                   bool othersMultiply);
+    bool othersMultiply(const BoardState& s, int tile) const;
+    int blacksLeft(const BoardState& s) const;
     bool calculCircleLeft(const BoardState& s) const;
     // The numbers circle may still show: its number now, changed by any set of the
     // calcul circles left. Returns how many were written to out (1 << kCalculCircles at most).
@@ -113,8 +139,9 @@ private:
     int lo_ = 0, hi_ = 0, numbers_ = 0;
     int relaxedTile_ = -1;  // a basic tile of the level used to drive the relaxation
     bool graphBuilt_ = false;
+    int slots_ = 8;  // edges per relaxed state in succ_
     bool canDecrease_ = true;
-    // Forward relaxed graph: per state, up to 8 successors (index >= 0), or an exit to a
+    // Forward relaxed graph: per state, up to slots_ successors (index >= 0), or an exit to a
     // number outside the range (-(cell + 2)), or -1 for none.
     std::vector<std::int32_t> succ_;
     std::vector<std::int8_t> need_;  // per edge: the consumable special a merge needs, or -1
@@ -139,7 +166,18 @@ private:
     std::vector<std::pair<int, int>> factors_;  // multiplication tiles (special, factor), factor 1 left out
     std::vector<int> colours_;  // every body colour a basic tile may take from a colour tile
     std::vector<int> blacks_;   // movers that are black tiles
-    std::unordered_map<std::string, std::vector<std::uint8_t>> blackTables_;
+    bool coloursChange_ = false;  // a colour, white colour or universal tile may change a tile's colour
+    static constexpr int kKeyBlacks = 4;  // black tiles left beyond which the bound falls back
+    struct BlackKey {
+        std::uint64_t used = 0;
+        std::int32_t circle = 0, value = 0, others = 0;
+        std::array<std::int32_t, kKeyBlacks> cells{}, numbers{};  // cell + 1 (0: none) and number
+        bool operator==(const BlackKey&) const = default;
+    };
+    struct BlackKeyHash {
+        std::size_t operator()(const BlackKey& k) const;
+    };
+    std::unordered_map<BlackKey, std::vector<std::uint8_t>, BlackKeyHash> blackTables_;
     // Per (used specials, circle, number): the tables of every subset of the shared
     // specials marked used, indexed by that subset.
     struct Group {

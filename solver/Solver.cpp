@@ -337,63 +337,15 @@ std::uint64_t ShortestSolutions::walk(const BoardState& s, int depth) {
     return total;
 }
 
-bool ShortestSolutions::forEach(std::size_t limit, const std::function<bool(const std::vector<TileMove>&)>& visit) {
-    if (!complete_ || count_ == 0 || length_ == 0) return complete_;
-    path_.clear();
-    left_ = limit;
-    stopped_ = false;
-    visit_ = &visit;
-    const BoardState start = level_.initialState();
-    enumerate(start, start, 0);
-    visit_ = nullptr;
-    return !stopped_;
+bool ShortestSolutions::onShortest(const BoardState& s, int depth) const {
+    if (s.won(level_)) return depth == length_;
+    if (depth >= length_) return false;
+    s.pack(level_, store_->buf.data());
+    const std::int64_t index = store_->boards.find(store_->buf.data());
+    return index >= 0 && store_->depth[index] == depth && store_->ways[index] != 0 && store_->ways[index] != kOpen;
 }
 
-bool ShortestSolutions::enumerate(const BoardState& before, const BoardState& s, int depth) {
-    Store& st = *store_;
-    const MoveRules& rules = solver_.rules();
-    for (int t = 0; t < s.tileCount; ++t) {
-        if (!rules.pickable(s, t)) continue;
-        for (Direction d : kDirections) {
-            const MoveResult r = rules.moveTile(s, t, d);
-            if (!r.moved()) continue;
-            const bool win = r.next.won(level_);
-            if (win ? depth + 1 != length_ : depth + 1 >= length_) continue;
-            if (!win) {
-                r.next.pack(level_, st.buf.data());
-                const std::int64_t index = st.boards.find(st.buf.data());
-                if (index < 0 || st.depth[index] != depth + 1 || st.ways[index] == 0 || st.ways[index] == kOpen)
-                    continue;
-            }
-            // A lower tile's move that commutes with the previous move of a higher tile
-            // is walked in the other order only.
-            if (!path_.empty() && t < path_.back().tile) {
-                const TileMove last = path_.back();
-                if (rules.pickable(before, t)) {
-                    const MoveResult swapped = rules.moveTile(before, t, d);
-                    if (swapped.moved() && rules.pickable(swapped.next, last.tile)) {
-                        const MoveResult back = rules.moveTile(swapped.next, last.tile, last.direction);
-                        if (back.moved() && back.next == r.next) continue;
-                    }
-                }
-            }
-            path_.push_back(TileMove{t, d});
-            if (win) {
-                if (left_ == 0 || !(*visit_)(path_)) {
-                    stopped_ = true;
-                    return false;
-                }
-                --left_;
-            } else if (!enumerate(s, r.next, depth + 1)) {
-                return false;
-            }
-            path_.pop_back();
-        }
-    }
-    return true;
-}
-
-SolveOutcome Solver::probe(const BoardState& start, std::size_t cap, std::size_t& used) {
+SolveOutcome Solver::probe(const BoardState& start, std::size_t cap, std::size_t& used, int maxLength) {
     // Small A* from one board, used to decide boards the exploration left open.
     Packer pack(level_);
     StateStore store(static_cast<int>(pack.buf.size()));
@@ -402,6 +354,7 @@ SolveOutcome Solver::probe(const BoardState& start, std::size_t cap, std::size_t
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     const int h0 = heuristic_.estimate(start);
     if (h0 >= Heuristic::kInfinite) return SolveOutcome::Unsolvable;
+    if (h0 > maxLength) return SolveOutcome::NoSolutionWithinLength;
     store.insert(pack(start));
     g.push_back(0);
     open.push({std::uint64_t(h0) << 16, 0});
@@ -423,7 +376,7 @@ SolveOutcome Solver::probe(const BoardState& start, std::size_t cap, std::size_t
                 g.push_back(static_cast<std::uint16_t>(g[index] + 1));
                 const int hc = heuristic_.estimate(r.next);
                 if (hc >= Heuristic::kInfinite) continue;
-                if (g[child] + hc > 250) {
+                if (g[child] + hc > maxLength) {
                     pruned = true;
                     continue;
                 }
@@ -434,75 +387,93 @@ SolveOutcome Solver::probe(const BoardState& start, std::size_t cap, std::size_t
     return pruned ? SolveOutcome::NoSolutionWithinLength : SolveOutcome::Unsolvable;
 }
 
-DeadEndReport Solver::deadEnds(std::size_t stateCap, std::size_t probeBudget) {
+DeadEndReport Solver::deadEnds(std::size_t stateCap, std::size_t probeBudget, int horizon) {
     DeadEndReport report;
     Packer pack(level_);
     StateStore store(static_cast<int>(pack.buf.size()));
-    std::vector<std::vector<std::uint32_t>> children;
-    std::vector<std::uint8_t> status;  // 0 unknown, 1 alive, 2 dead
-    std::vector<bool> expanded, probed;
+    std::vector<std::uint32_t> childStart{0}, children;  // children of board i: [childStart[i], childStart[i + 1])
+    std::vector<std::uint16_t> depth;
+    std::vector<std::uint8_t> status;  // 0 open, 1 alive, 2 dead
+    std::vector<bool> expanded;
     const BoardState start = level_.initialState();
     store.insert(pack(start));
+    depth.push_back(0);
     for (std::size_t index = 0; index < store.size(); ++index) {
         const BoardState s = BoardState::unpack(level_, store.at(static_cast<std::uint32_t>(index)));
-        children.emplace_back();
         expanded.push_back(false);
         status.push_back(0);
+        const int d = depth[index];
         if (s.won(level_)) {
             status[index] = 1;
-            continue;
-        }
-        if (heuristic_.estimate(s) >= Heuristic::kInfinite) {
+        } else if (const int h = heuristic_.estimate(s); h >= Heuristic::kInfinite || d + h > horizon) {
             status[index] = 2;
-            continue;
-        }
-        if (store.size() >= stateCap) {
+        } else if (store.size() >= stateCap) {
             report.capped = true;
-            continue;
-        }
-        expanded[index] = true;
-        for (int t = 0; t < s.tileCount; ++t) {
-            if (!rules_.pickable(s, t)) continue;
-            for (Direction d : kDirections) {
-                const MoveResult r = rules_.moveTile(s, t, d);
-                if (!r.moved()) continue;
-                children[index].push_back(store.insert(pack(r.next)).first);
-            }
-        }
-    }
-    const std::size_t n = store.size();
-    probed.assign(n, false);
-    // Fixed point: alive if a child is alive; dead if expanded and every child is dead.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (std::size_t i = n; i-- > 0;) {
-            if (status[i] != 0) continue;
-            bool anyAlive = false, allDead = expanded[i];
-            for (std::uint32_t c : children[i]) {
-                anyAlive |= status[c] == 1;
-                allDead &= status[c] == 2;
-            }
-            if (anyAlive || allDead) {
-                status[i] = anyAlive ? 1 : 2;
-                changed = true;
-            }
-        }
-        if (!changed) {
-            // Decide one open board with a small search, then propagate again.
-            std::size_t used = 0;
-            for (std::size_t i = 0; i < n && probeBudget > 0; ++i) {
-                if (status[i] != 0 || probed[i]) continue;
-                probed[i] = true;
-                const SolveOutcome o = probe(BoardState::unpack(level_, store.at(static_cast<std::uint32_t>(i))),
-                                             std::min<std::size_t>(probeBudget, 5000), used);
-                probeBudget = used >= probeBudget ? 0 : probeBudget - used;
-                used = 0;
-                if (o == SolveOutcome::Solved || o == SolveOutcome::Unsolvable) {
-                    status[i] = o == SolveOutcome::Solved ? 1 : 2;
-                    changed = true;
-                    break;
+        } else {
+            expanded[index] = true;
+            for (int t = 0; t < s.tileCount; ++t) {
+                if (!rules_.pickable(s, t)) continue;
+                for (Direction dir : kDirections) {
+                    const MoveResult r = rules_.moveTile(s, t, dir);
+                    if (!r.moved()) continue;
+                    const auto [child, inserted] = store.insert(pack(r.next));
+                    if (inserted) depth.push_back(static_cast<std::uint16_t>(d + 1));
+                    children.push_back(child);
                 }
             }
+        }
+        childStart.push_back(static_cast<std::uint32_t>(children.size()));
+    }
+    const std::size_t n = store.size();
+    // Parents, for propagating decisions upwards.
+    std::vector<std::uint32_t> parentStart(n + 1, 0), parents(children.size());
+    for (std::uint32_t c : children) ++parentStart[c + 1];
+    for (std::size_t i = 0; i < n; ++i) parentStart[i + 1] += parentStart[i];
+    {
+        std::vector<std::uint32_t> fill(parentStart.begin(), parentStart.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::uint32_t k = childStart[i]; k < childStart[i + 1]; ++k)
+                parents[fill[children[k]]++] = static_cast<std::uint32_t>(i);
+    }
+    // A board is alive when a child is; dead when it was expanded and every child is dead.
+    std::vector<std::uint32_t> deadChildren(n, 0), work;
+    for (std::size_t i = 0; i < n; ++i)
+        if (status[i] != 0) work.push_back(static_cast<std::uint32_t>(i));
+    auto propagate = [&] {
+        while (!work.empty()) {
+            const std::uint32_t i = work.back();
+            work.pop_back();
+            for (std::uint32_t k = parentStart[i]; k < parentStart[i + 1]; ++k) {
+                const std::uint32_t p = parents[k];
+                if (status[p] != 0) continue;
+                if (status[i] == 1) {
+                    status[p] = 1;
+                    work.push_back(p);
+                } else if (++deadChildren[p] == childStart[p + 1] - childStart[p] && expanded[p]) {
+                    status[p] = 2;
+                    work.push_back(p);
+                }
+            }
+        }
+    };
+    propagate();
+    // Boards left open (beyond the cap): a small search from each, deepest first, within the budget.
+    std::vector<std::uint32_t> open;
+    for (std::size_t i = 0; i < n; ++i)
+        if (status[i] == 0 && !expanded[i]) open.push_back(static_cast<std::uint32_t>(i));
+    std::sort(open.begin(), open.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
+    for (std::uint32_t i : open) {
+        if (probeBudget == 0) break;
+        if (status[i] != 0) continue;
+        std::size_t used = 0;
+        const SolveOutcome o = probe(BoardState::unpack(level_, store.at(i)), std::min<std::size_t>(probeBudget, 2000),
+                                     used, horizon - depth[i]);
+        probeBudget = used >= probeBudget ? 0 : probeBudget - used;
+        if (o == SolveOutcome::Solved || o == SolveOutcome::Unsolvable ||
+            (o == SolveOutcome::NoSolutionWithinLength && horizon < 250)) {
+            status[i] = o == SolveOutcome::Solved ? 1 : 2;
+            work.push_back(i);
+            propagate();
         }
     }
     report.explored = n;

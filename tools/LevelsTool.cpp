@@ -316,6 +316,13 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
         err_ << "catalogue " << catalogue << " does not have a " << size << " board\n";
         return 2;
     }
+    // Levels are named Level1, Level2, ... in order: a count past the catalogue's last
+    // such name can never be written.
+    for (int i = 1; i <= count; ++i)
+        if (!lv::expectedIndex(catalogue, "Level" + std::to_string(i))) {
+            err_ << "catalogue " << catalogue << " has no Level" << i << ": --count is at most " << i - 1 << '\n';
+            return 2;
+        }
     LevelGenerator generator(g);
     lv::LevelFile file;
     file.catalogue = catalogue;
@@ -328,8 +335,8 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
         }
         lv::LevelRecord r;
         r.name = "Level" + std::to_string(i + 1);
-        r.index = i + 1;
-        r.titre = std::to_string(i + 1);
+        r.index = *lv::expectedIndex(catalogue, r.name);  // Level104 of LevelBuild2nd carries 0
+        r.titre = std::to_string(r.index);
         r.tuto = lv::isTutorialLevel(catalogue, r.name);
         // Tutorial levels need their texts; the generator leaves them for the writers.
         if (r.tuto) r.tutotext = lv::LocalText{"-", "-", "-", "-"};

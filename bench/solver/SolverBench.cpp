@@ -1,11 +1,14 @@
 // Timings of the rules model and the searches on the sample levels: one A* solve per
-// level (the heavy ones included), the move function alone, and the generator.
+// level (the heavy ones included), the same solve with the distinct shortest solutions
+// counted (what `vulmek-levels solve --count-solutions` does), the level analysis, the
+// move function alone, and the generator.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "LevelAnalysis.h"
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Solver.h"
@@ -27,7 +30,8 @@ std::optional<Level> load(const std::string& catalogue, const std::string& name)
     return Level(size, r->LevelChosen, r->ValueChosen, r->ColorTextChosen, r->ClueChosen);
 }
 
-void solveLevel(benchmark::State& state, const char* catalogue, const char* name, std::size_t maxStates) {
+void solveLevel(benchmark::State& state, const char* catalogue, const char* name, std::size_t maxStates,
+                bool count = false) {
     const auto level = load(catalogue, name);
     if (!level) {
         state.SkipWithError("level file not available");
@@ -37,7 +41,7 @@ void solveLevel(benchmark::State& state, const char* catalogue, const char* name
     for (auto _ : state) {
         Solver solver(*level);  // includes building the relaxation tables
         SolveOptions options;
-        options.countSolutions = false;
+        options.countSolutions = count;
         options.maxStates = maxStates;
         last = solver.solve(options);
         benchmark::DoNotOptimize(last.moves.data());
@@ -45,22 +49,54 @@ void solveLevel(benchmark::State& state, const char* catalogue, const char* name
     state.counters["length"] = last.solved() ? double(last.moves.size()) : -1;
     state.counters["expanded"] = double(last.expanded);
     state.counters["stored"] = double(last.stored);
+    if (count) state.counters["solutions"] = double(last.solutionCount);
 }
 
-#define VULMEK_SOLVE(label, catalogue, name, cap)                                                    \
-    BENCHMARK_CAPTURE(solveLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1)
+void countLevel(benchmark::State& state, const char* catalogue, const char* name, std::size_t maxStates) {
+    solveLevel(state, catalogue, name, maxStates, true);
+}
 
-VULMEK_SOLVE(P1E1, "LevelBuild", "Level1", 4'000'000);
-VULMEK_SOLVE(P1E2, "LevelBuild", "Level2", 4'000'000);
-VULMEK_SOLVE(P1E11, "LevelBuild", "Level11", 4'000'000);
-VULMEK_SOLVE(P2E16, "LevelBuild2nd", "Level16", 4'000'000);
-VULMEK_SOLVE(P2H26, "LevelBuildHard2nd", "Level26", 4'000'000);
-VULMEK_SOLVE(P2H51, "LevelBuildHard2nd", "Level51", 4'000'000);
-VULMEK_SOLVE(P2H76, "LevelBuildHard2nd", "Level76", 4'000'000);
-VULMEK_SOLVE(P1H1, "LevelBuildHard", "Level1", 4'000'000);
-VULMEK_SOLVE(P1H3, "LevelBuildHard", "Level3", 4'000'000);
-VULMEK_SOLVE(P2H1, "LevelBuildHard2nd", "Level1", 4'000'000);
-VULMEK_SOLVE(P2E1, "LevelBuild2nd", "Level1", 20'000'000);
+// The whole analysis of a level (every measure), as the designer runs it per candidate.
+void analyseLevel(benchmark::State& state, const char* catalogue, const char* name) {
+    const auto level = load(catalogue, name);
+    if (!level) {
+        state.SkipWithError("level file not available");
+        return;
+    }
+    LevelAnalysis last;
+    for (auto _ : state) {
+        last = analyse(*level);
+        benchmark::DoNotOptimize(last.score);
+    }
+    state.counters["length"] = last.length;
+    state.counters["score"] = last.score;
+    state.counters["undecided"] = last.undecidedFirstMoves;
+}
+
+// The sample levels with the state cap of their solve.
+#define VULMEK_SAMPLES(X)                                                                         \
+    X(P1E1, "LevelBuild", "Level1", 4'000'000)                                                    \
+    X(P1E2, "LevelBuild", "Level2", 4'000'000)                                                    \
+    X(P1E11, "LevelBuild", "Level11", 4'000'000)                                                  \
+    X(P2E16, "LevelBuild2nd", "Level16", 4'000'000)                                               \
+    X(P2H26, "LevelBuildHard2nd", "Level26", 4'000'000)                                           \
+    X(P2H51, "LevelBuildHard2nd", "Level51", 4'000'000)                                           \
+    X(P2H76, "LevelBuildHard2nd", "Level76", 4'000'000)                                           \
+    X(P1H1, "LevelBuildHard", "Level1", 4'000'000)                                                \
+    X(P1H3, "LevelBuildHard", "Level3", 4'000'000)                                                \
+    X(P2H1, "LevelBuildHard2nd", "Level1", 4'000'000)                                             \
+    X(P2E1, "LevelBuild2nd", "Level1", 20'000'000)
+
+#define VULMEK_SOLVE(label, catalogue, name, cap)                                                    \
+    BENCHMARK_CAPTURE(solveLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1);
+#define VULMEK_COUNT(label, catalogue, name, cap)                                                    \
+    BENCHMARK_CAPTURE(countLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1);
+#define VULMEK_ANALYSE(label, catalogue, name, cap)                                                  \
+    BENCHMARK_CAPTURE(analyseLevel, label, catalogue, name)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+VULMEK_SAMPLES(VULMEK_SOLVE)
+VULMEK_SAMPLES(VULMEK_COUNT)
+VULMEK_SAMPLES(VULMEK_ANALYSE)
 
 void moveFunction(benchmark::State& state) {
     const auto level = load("LevelBuild2nd", "Level1");

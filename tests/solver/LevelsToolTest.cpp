@@ -71,6 +71,42 @@ TEST_F(LevelsToolTest, SolvePrintsSwipesWithWaits) {
     EXPECT_NE(run({"solve", path, "Level9"}), 0);
 }
 
+TEST_F(LevelsToolTest, SolveCountsShortestSolutionsOnlyWhenAsked) {
+    // One row down and three cells across from the blue circle 4: four moves, and four
+    // shortest solutions (the move down at any of the four places).
+    lv::LevelFile f{"LevelBuild", {record("Level2", 2, {{13, 1}, {22, 11}}, {{22, 3}}, {{22, 1}})}};
+    const std::string path = writeFile(f);
+    ASSERT_EQ(run({"solve", path, "Level2"}), 0) << err_.str();
+    EXPECT_EQ(out_.str().find("distinct"), std::string::npos) << out_.str();
+    ASSERT_EQ(run({"solve", "--count-solutions", path, "Level2"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("# 4 moves, 4 distinct shortest solutions, "), std::string::npos) << out_.str();
+}
+
+TEST_F(LevelsToolTest, AnalysePrintsOneLinePerLevelUnderAHeader) {
+    lv::LevelFile f{"LevelBuild",
+                    {record("Level2", 2, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}}),
+                     record("Level3", 3, {{0, 1}, {1, 11}, {20, 2}}, {}, {{1, 1}})}};
+    const std::string path = writeFile(f);
+    ASSERT_EQ(run({"analyse", path}), 0) << err_.str();
+    std::istringstream lines(out_.str());
+    std::string header, first, second, extra;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_FALSE(std::getline(lines, extra)) << out_.str();
+    EXPECT_EQ(header.rfind("# level L proven T=win/first", 0), 0u) << header;
+    // Only the move towards the circle keeps the number right for it: T = 1/4.
+    EXPECT_EQ(first.rfind("LevelBuild/Level2 3 yes 0.25=1/4 ", 0), 0u) << first;
+    // Level3: the green tile at cell 20 never moves; without it nothing changes.
+    EXPECT_EQ(second.rfind("LevelBuild/Level3 1 yes ", 0), 0u) << second;
+    EXPECT_NE(second.find("] 20 20 "), std::string::npos) << second;
+    ASSERT_EQ(run({"analyse", path, "Level3"}), 0);
+    EXPECT_EQ(out_.str().find("Level2"), std::string::npos);
+    EXPECT_NE(run({"analyse", path, "Level9"}), 0);
+    EXPECT_NE(err_.str().find("no level Level9"), std::string::npos);
+    EXPECT_EQ(run({"analyse", "--max-states", "many", path}), 2);
+}
+
 TEST_F(LevelsToolTest, SolveWaitsLongerAfterATeleport) {
     lv::LevelFile f{"LevelBuild2nd",
                     {record("Level16", 16, {{0, 3}, {8, 20}, {27, 20}, {35, 13}}, {{8, 1}, {27, 1}, {35, 4}},
@@ -131,6 +167,29 @@ TEST_F(LevelsToolTest, GenerateIsReproducibleAndVerifies) {
     std::ofstream(path_) << first;
     EXPECT_EQ(run({"verify", path_}), 0) << out_.str();
     EXPECT_NE(run({"generate", "--size", "5x5"}), 0);
+}
+
+TEST_F(LevelsToolTest, GenerateRefusesACountPastTheLastLevelAtOnce) {
+    EXPECT_EQ(run({"generate", "--size", "6x6", "--count", "101", "--catalogue", "LevelBuild"}), 2);
+    EXPECT_NE(err_.str().find("LevelBuild has no Level101: --count is at most 100"), std::string::npos) << err_.str();
+    EXPECT_TRUE(out_.str().empty());
+    EXPECT_EQ(run({"generate", "--size", "6x6", "--count", "105", "--catalogue", "LevelBuild2nd"}), 2);
+    EXPECT_NE(err_.str().find("at most 104"), std::string::npos) << err_.str();
+}
+
+TEST_F(LevelsToolTest, GenerateGivesTheExtraLevelsTheirIndex) {
+    // Level104 of LevelBuild2nd carries index 0 (and title "0").
+    ASSERT_EQ(run({"generate", "--size", "6x6", "--min", "2", "--max", "5", "--count", "104", "--seed", "3",
+                   "--catalogue", "LevelBuild2nd"}),
+              0)
+        << err_.str();
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(out_.str(), "generated.json", errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].str());
+    ASSERT_EQ(file.levels.size(), 104u);
+    EXPECT_EQ(file.levels[102].index, 103);
+    EXPECT_EQ(file.levels[103].name, "Level104");
+    EXPECT_EQ(file.levels[103].index, 0);
 }
 
 TEST_F(LevelsToolTest, GenerateWritesOnlyLevelsTheCatalogueTakes) {
