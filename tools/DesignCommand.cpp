@@ -145,7 +145,7 @@ std::string fixed(double v, int digits) {
 int designCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string schedulePath, outPath, solutionsPath;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    double effort = 1.0;
+    double effort = 1.5;
     std::set<std::string> only;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -326,6 +326,33 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         taken.insert(canonicalKey(pick->board));
         chosen[e.name] = *pick;
         records[e.name] = recordOf(catalogue, e.name, pick->board);
+    }
+
+    // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
+    // When it is, another of its designs under the hardest other level is taken.
+    if (chosen.count("Level100")) {
+        double hardest = 0;
+        for (const auto& [name, r] : chosen)
+            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos)
+                hardest = std::max(hardest, r.measures.score);
+        const std::size_t i = static_cast<std::size_t>(
+            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; }) -
+            entries.begin());
+        if (chosen["Level100"].measures.score >= hardest && i < entries.size() && reports[i]) {
+            taken.erase(canonicalKey(chosen["Level100"].board));
+            const DesignResult* pick = nullptr;
+            for (const DesignResult& r : reports[i]->results)
+                if (r.measures.score < hardest && !taken.count(canonicalKey(r.board)) &&
+                    (!pick || r.distance < pick->distance))
+                    pick = &r;
+            if (pick) {
+                chosen["Level100"] = *pick;
+                records["Level100"] = recordOf(catalogue, "Level100", pick->board);
+            } else {
+                err << "Level100: every design is the hardest level of the set\n";
+            }
+            taken.insert(canonicalKey(chosen["Level100"].board));
+        }
     }
 
     // The old variants, from their levels.
