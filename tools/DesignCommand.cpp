@@ -100,6 +100,12 @@ DesignSpec specOf(const Entry& e, BoardSize size, double effort) {
     s.candidates = static_cast<int>(3000 * effort);
     s.survivors = std::max(3, static_cast<int>(8 * effort));
     s.climbSteps = static_cast<int>(30 * effort);
+    // The tops of the blocks (few first moves may win there) get a longer search.
+    if (is(e, ScheduleRole::Finale) || e.spike) {
+        s.survivors *= 2;
+        s.climbSteps *= 3;
+        s.workBudget *= 2;
+    }
     return s;
 }
 

@@ -128,3 +128,34 @@ TEST_F(DesignCommandTest, ScheduleFaultsNameTheFileLevelAndField) {
 
 }  // namespace
 }  // namespace vulmek::tools
+
+namespace vulmek::tools {
+namespace {
+
+TEST(GenerateRequire, EveryLevelNeedsTheRequiredKind) {
+    std::ostringstream out, err;
+    ASSERT_EQ(LevelsTool(out, err).run({"generate", "--size", "6x6", "--kinds", "calcul,equal", "--require", "equal",
+                                        "--min", "4", "--max", "9", "--count", "3", "--seed", "5", "--catalogue",
+                                        "LevelBuild2nd"}),
+              0)
+        << err.str();
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(out.str(), "generated.json", errors);
+    ASSERT_TRUE(errors.empty());
+    ASSERT_EQ(file.levels.size(), 3u);
+    for (const lv::LevelRecord& r : file.levels) {
+        solver::DesignBoard b = solver::DesignBoard::empty(solver::BoardSize::Small6x6);
+        b.codes = r.LevelChosen, b.values = r.ValueChosen, b.textColours = r.ColorTextChosen, b.clues = r.ClueChosen;
+        const solver::DesignMeasures m = solver::measureDesign(b);
+        const solver::DesignKindUse* equal = m.kind(solver::ElementKind::Equal);
+        ASSERT_NE(equal, nullptr) << r.name;
+        EXPECT_TRUE(equal->necessary) << r.name;
+        EXPECT_TRUE(m.idleTiles.empty()) << r.name;
+    }
+    std::ostringstream out2, err2;
+    EXPECT_EQ(LevelsTool(out2, err2).run({"generate", "--size", "6x6", "--require", "equals"}), 2);
+    EXPECT_NE(err2.str().find("unknown kind equals"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vulmek::tools
