@@ -12,10 +12,7 @@ namespace vulmek::solver {
 namespace {
 
 constexpr int kModes = 3, kColours = 6, kMargin = 12;
-// Edge slots per relaxed state: per direction the move as is, the move with the
-// special used up, the calcul circle's move and one colour per colour a colour tile
-// left by a white colour tile may have.
-constexpr int kSlots = 32;
+
 constexpr std::uint8_t kNoCost = 255;
 
 int modeIndex(const TileState& t) {
@@ -80,29 +77,30 @@ Heuristic::Heuristic(const MoveRules& rules)
     dist_.assign(cells_, std::vector<int>(cells_, kInfinite));
     // Every cell, not only the circles': black tiles travel to the cell where a tile
     // merges into them.
+    // Breadth-first from each cell backwards: x is one move from y when y is its
+    // neighbour, or when a neighbour of x is a teleportation tile whose partner is y.
+    std::vector<std::vector<int>> teleportsTo(cells_);
+    for (const SpecialInfo& sp : level_.specials())
+        if (sp.kind == SpecialKind::Teleport && sp.partnerCell >= 0) teleportsTo[sp.partnerCell].push_back(sp.cell);
+    std::vector<int> queue(cells_);
     for (int goal = 0; goal < cells_; ++goal) {
         std::vector<int>& d = dist_[goal];
         d[goal] = 0;
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (int x = 0; x < cells_; ++x) {
-                if (x == goal) continue;
-                int best = d[x];
-                for (Direction dir : kDirections) {
-                    const int y = neighbour(size, x, dir);
-                    if (y < 0) continue;
-                    best = std::min(best, d[y] == kInfinite ? kInfinite : d[y] + 1);
-                    const int sp = level_.specialAt(y);
-                    if (sp >= 0 && level_.specials()[sp].kind == SpecialKind::Teleport) {
-                        const int partner = level_.specials()[sp].partnerCell;
-                        if (partner >= 0 && d[partner] != kInfinite) best = std::min(best, d[partner] + 1);
-                    }
-                }
-                if (best < d[x]) {
-                    d[x] = best;
-                    changed = true;
+        int head = 0, tail = 0;
+        queue[tail++] = goal;
+        auto reach = [&](int via, int next) {
+            for (Direction dir : kDirections) {
+                const int x = neighbour(size, via, dir);
+                if (x >= 0 && d[x] == kInfinite) {
+                    d[x] = next;
+                    queue[tail++] = x;
                 }
             }
+        };
+        while (head < tail) {
+            const int y = queue[head++];
+            reach(y, d[y] + 1);
+            for (int teleport : teleportsTo[y]) reach(teleport, d[y] + 1);
         }
     }
 
@@ -178,7 +176,13 @@ void Heuristic::buildGraph() {
     graphBuilt_ = true;
     if (relaxedTile_ < 0) return;
     const int states = cells_ * numbers_ * kModes * kColours;
-    succ_.assign(static_cast<std::size_t>(states) * kSlots, -1);
+    // Edge slots per relaxed state: per direction the move as is, the move with the
+    // special used up, the calcul circle's move and one per colour a colour tile left by
+    // a white colour tile may have.
+    bool whiteColour = false;
+    for (const SpecialInfo& sp : level_.specials()) whiteColour |= sp.kind == SpecialKind::WhiteColour;
+    slots_ = 4 * (2 + (level_.hasCalculCircle() ? 1 : 0) + (whiteColour ? static_cast<int>(colours_.size()) : 0));
+    succ_.assign(static_cast<std::size_t>(states) * slots_, -1);
     need_.assign(succ_.size(), -1);
     BoardState base = level_.initialState();
     for (int i = 0; i < base.tileCount; ++i) base.tiles[i].set(TileState::kPresent, false);
@@ -210,8 +214,8 @@ void Heuristic::buildGraph() {
                             const TileState& after = r.next.tiles[k];
                             if (!after.present() || after.colourTile()) return;
                             const int to = relaxedIndex(after);
-                            if (slot >= kSlots) return;
-                            const std::size_t e = static_cast<std::size_t>(from) * kSlots + slot++;
+                            if (slot >= slots_) return;
+                            const std::size_t e = static_cast<std::size_t>(from) * slots_ + slot++;
                             const bool above = after.number > hi_;
                             succ_[e] = to >= 0 ? to : -(after.cell + 2 + (above ? 64 : 0));
                             need_[e] = static_cast<std::int8_t>(need);
@@ -255,8 +259,8 @@ void Heuristic::buildGraph() {
     for (std::size_t e = 0; e < succ_.size(); ++e)
         if (succ_[e] >= 0) {
             predNeed_[fill[succ_[e]]] = need_[e];
-            predCell_[fill[succ_[e]]] = static_cast<std::uint8_t>(e / kSlots / (numbers_ * kModes * kColours));
-            pred_[fill[succ_[e]]++] = static_cast<std::int32_t>(e / kSlots);
+            predCell_[fill[succ_[e]]] = static_cast<std::uint8_t>(e / slots_ / (numbers_ * kModes * kColours));
+            pred_[fill[succ_[e]]++] = static_cast<std::int32_t>(e / slots_);
         }
 }
 
@@ -298,7 +302,7 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
         // Leaving the number range: charged the distance bound.
         for (const std::int64_t xe : exits_) {
             const std::size_t e = static_cast<std::size_t>(xe);
-            const int x = static_cast<int>(e / kSlots);
+            const int x = static_cast<int>(e / slots_);
             if (stateCell(x) == c.cell || !usable(need_[e])) continue;
             const std::int32_t y = succ_[e];
             const int exitCell = (-y - 2) % 64;

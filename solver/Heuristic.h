@@ -41,12 +41,32 @@
 // without calcul circles), so they are cached per tile state: after a move only the
 // moved tile's row is new.
 //
-// Black tiles (their numbers change as they move and a merge adds them), unused
-// multiplication tiles (another tile's move changes this tile's number), unused
-// calcul circles (circle numbers change) and white colour tiles or the colour tiles
-// they make of basic tiles (new colour tiles appear) defeat that relaxation. While any is on the
-// board the cost of (tile, circle) falls back to the cell distance: the moves a tile
-// needs to enter the circle's cell on an empty board, teleports included.
+// The other kinds in the relaxation:
+// - White colour tile: a tile merging with it becomes a colour tile there (the
+//   relaxed tile stops being a tile), and later tiles merging into that colour tile
+//   take its colour; so entering that cell may also give the relaxed tile any colour a
+//   basic tile of the level may have (its own or a colour tile's).
+// - Calcul circle: entering its cell keeps the tile's number, and while calcul circles
+//   are left a circle may be erased at any number it can still show: its number now
+//   changed by any set of the calcul circles left (on 6 x 6 the first one hit sets the
+//   number). The cost of (tile, circle) is the cheapest over those numbers.
+// - Multiplication: besides the tile's own merge, another tile's merge may multiply
+//   this tile's number at no move of this tile, while the multiplication tile is
+//   unused and another present tile may have this tile's colour. Multiplication tiles
+//   are never split off in the shared-specials bound, since they change tiles that do
+//   not own them.
+// - Black tiles: a tile may merge into a black tile that stays where it is (its number
+//   plus the black tile's), or into one that has moved, on any cell, with any number.
+//   The moved black tile's own moves are charged to the tile that merges with it: at
+//   least one, at least its way to that cell, and at least the change of its number
+//   beyond what the calcul tiles left can add (unlimited while an equal-calcul or
+//   multiplication tile is left). Each black tile is merged into by one tile at most,
+//   so no move is charged twice. Tables with black tiles are kept per black tiles'
+//   cells and numbers; up to kKeyBlacks of them.
+// With calcul circles or black tiles left only the assignment bound is used (not the
+// shared-specials split). A black tile built from a symbol (no level has one) and more
+// than kCalculCircles calcul circles left fall back to the cell distance: the moves a
+// tile needs to enter the circle's cell on an empty board, teleports included.
 #pragma once
 
 #include <array>
@@ -72,8 +92,8 @@ public:
     // Lower bound for one tile to erase one circle, as used in the assignment.
     int tileCost(const BoardState& s, int tile, int circle);
 
-    // True when the number-aware relaxation applies to s (no black tile, unused
-    // multiplication tile or unused calcul circle left).
+    // True when the number-aware relaxation applies to s (no black symbol tile, at most
+    // kCalculCircles calcul circles left).
     bool strong(const BoardState& s) const;
 
     // Moves a tile needs to enter `circleCell` from `cell` on an empty board.
@@ -119,8 +139,9 @@ private:
     int lo_ = 0, hi_ = 0, numbers_ = 0;
     int relaxedTile_ = -1;  // a basic tile of the level used to drive the relaxation
     bool graphBuilt_ = false;
+    int slots_ = 8;  // edges per relaxed state in succ_
     bool canDecrease_ = true;
-    // Forward relaxed graph: per state, up to 8 successors (index >= 0), or an exit to a
+    // Forward relaxed graph: per state, up to slots_ successors (index >= 0), or an exit to a
     // number outside the range (-(cell + 2)), or -1 for none.
     std::vector<std::int32_t> succ_;
     std::vector<std::int8_t> need_;  // per edge: the consumable special a merge needs, or -1

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <string>
+#include <unordered_map>
 
 #include "BoardState.h"
 #include "MoveRules.h"
@@ -161,31 +163,69 @@ bool replayWins(const MoveRules& rules, const Level& level, const std::vector<Ti
 // it takes. Interleavings of the tiles' moves do not change it.
 using Strategy = std::vector<std::vector<int>>;
 
-Strategy strategyOf(const MoveRules& rules, const Level& level, const std::vector<TileMove>& moves) {
-    Strategy per(level.movers().size());
-    BoardState s = level.initialState();
-    const int kSpecial = 0, kCircle = 1 << 8, kTile = 2 << 8;
-    for (const TileMove& m : moves) {
-        const MoveResult r = rules.moveTile(s, m.tile, m.direction);
-        const int target = neighbour(level.size(), s.tiles[m.tile].cell, m.direction);
-        std::vector<int>& events = per[m.tile];
-        const int sp = target >= 0 ? level.specialAt(target) : -1;
-        if (sp >= 0 && s.specialPresent(sp)) {
-            const SpecialInfo& info = level.specials()[sp];
-            // A permanent special counts when the tile merged with it (it left the cell
-            // it stood on for that cell, not slid past).
-            if (!info.consumable() ? (r.next.tiles[m.tile].cell == target || r.teleported)
-                                   : !r.next.specialPresent(sp))
-                events.push_back(kSpecial | sp);
-        }
-        for (int c = 0; c < static_cast<int>(level.circles().size()); ++c)
-            if (s.circlePresent(c) && !r.next.circlePresent(c)) events.push_back(kCircle | c);
-        for (int j = 0; j < s.tileCount; ++j)
-            if (j != m.tile && s.tiles[j].present() && !r.next.tiles[j].present()) events.push_back(kTile | j);
-        s = r.next;
+// What the moving tile meets in one move from s.
+std::vector<int> moveEvents(const Level& level, const BoardState& s, const TileMove& m, const MoveResult& r) {
+    constexpr int kSpecial = 0, kCircle = 1 << 8, kTile = 2 << 8;
+    std::vector<int> events;
+    const int target = neighbour(level.size(), s.tiles[m.tile].cell, m.direction);
+    const int sp = target >= 0 ? level.specialAt(target) : -1;
+    if (sp >= 0 && s.specialPresent(sp)) {
+        const SpecialInfo& info = level.specials()[sp];
+        // A special that stays counts when the tile merged with it (stepped onto it or
+        // was teleported), a consumable one when it is used up.
+        if (!info.consumable() ? (r.next.tiles[m.tile].cell == target || r.teleported) : !r.next.specialPresent(sp))
+            events.push_back(kSpecial | sp);
     }
-    return per;
+    for (int c = 0; c < static_cast<int>(level.circles().size()); ++c)
+        if (s.circlePresent(c) && !r.next.circlePresent(c)) events.push_back(kCircle | c);
+    for (int j = 0; j < s.tileCount; ++j)
+        if (j != m.tile && s.tiles[j].present() && !r.next.tiles[j].present()) events.push_back(kTile | j);
+    return events;
 }
+
+// The strategies of every shortest solution, board by board over the boards on
+// shortest solutions: the strategies from a board are those of its children with the
+// move's events put in front of the moving tile's list. Each board is worked out once.
+struct StrategyWalk {
+    const MoveRules& rules;
+    const Level& level;
+    const ShortestSolutions& walk;
+    int length;
+    std::size_t cap;
+    std::unordered_map<std::string, std::set<Strategy>> memo;
+    bool capped = false;
+
+    const std::set<Strategy>& from(const BoardState& s, int depth) {
+        std::string key(static_cast<std::size_t>(BoardState::packedSize(level)), '\0');
+        s.pack(level, reinterpret_cast<std::uint8_t*>(key.data()));
+        if (auto it = memo.find(key); it != memo.end()) return it->second;
+        std::set<Strategy> out;
+        static const std::set<Strategy> kEnd = {};
+        for (int t = 0; t < s.tileCount && !capped; ++t) {
+            if (!rules.pickable(s, t)) continue;
+            for (Direction d : kDirections) {
+                const MoveResult r = rules.moveTile(s, t, d);
+                if (!r.moved() || !walk.onShortest(r.next, depth + 1)) continue;
+                const std::vector<int> events = moveEvents(level, s, TileMove{t, d}, r);
+                auto add = [&](Strategy strategy) {
+                    strategy[t].insert(strategy[t].begin(), events.begin(), events.end());
+                    out.insert(std::move(strategy));
+                    if (out.size() > cap) capped = true;
+                };
+                if (r.next.won(level)) {
+                    add(Strategy(level.movers().size()));
+                } else {
+                    for (const Strategy& rest : from(r.next, depth + 1)) {
+                        add(rest);
+                        if (capped) break;
+                    }
+                }
+                if (capped) break;
+            }
+        }
+        return memo.emplace(std::move(key), std::move(out)).first->second;
+    }
+};
 
 double binomial(int n, int k) {
     double r = 1;
@@ -300,7 +340,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
 
     // Dead ends among the reachable boards.
     {
-        const DeadEndReport d = solver.deadEnds(options.deadCap, 10 * options.deadCap, winHorizon);
+        const DeadEndReport d = solver.deadEnds(options.deadCap, options.deadCap, winHorizon);
         a.deadEndShare = d.ratio();
         a.deadCapped = d.capped;
         a.deadExplored = d.explored;
@@ -377,19 +417,16 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
     // Strategies: the shortest solutions told apart by what each tile meets.
     if (options.strategies) {
         ShortestSolutions walk(solver, L, options.maxStates, &main.moves);
-        std::set<Strategy> seen;
-        bool all = walk.complete();
-        if (all) {
-            all = walk.forEach(options.solutionBudget, [&](const std::vector<TileMove>& moves) {
-                ++a.shortestSolutions;
-                seen.insert(strategyOf(rules, level, moves));
-                return seen.size() < options.strategyCap;
-            });
+        a.shortestSolutions = static_cast<std::size_t>(std::min<std::uint64_t>(walk.count(), SIZE_MAX));
+        if (walk.complete()) {
+            StrategyWalk strategies{rules, level, walk, L, options.strategyCap, {}};
+            const std::size_t found = strategies.from(start, 0).size();
+            a.strategies = static_cast<int>(std::min(found, options.strategyCap));
+            a.strategiesCapped = strategies.capped;
         } else {
-            seen.insert(strategyOf(rules, level, plan));
+            a.strategies = 1;  // the plan's own, at least
+            a.strategiesCapped = true;
         }
-        a.strategies = static_cast<int>(seen.size());
-        a.strategiesCapped = !all;
     }
 
     // Necessity of each kind: the level without every element of it (white circles

@@ -7,11 +7,18 @@
 // interleaved), per special kind whether it is necessary and used, idle tiles, the
 // elements that could go without changing anything, and a difficulty score.
 //
+// A win "remains" from a board when a solution reaches it within the horizon, L +
+// max(6, L / 2) moves from the start; T and the dead-end share both use it, so that
+// boards whose numbers run away for ever count as lost instead of being searched
+// without end.
+//
 // Necessity of a kind: every element of that kind is removed (both tiles of a
 // teleport pair; white circles are turned into circles of one play colour instead,
 // since removing a circle only makes a level easier); the kind is necessary when the
 // level then has no solution of L moves or fewer. Removable element: without it the
-// level is still solvable in exactly L moves.
+// level is still solvable in exactly L moves. An element is used by the shortest
+// solution when it is used up, erased, moved, merged into or, for the specials that
+// stay (teleports, colour-calcul tiles), entered.
 //
 // The difficulty score (0..100) is documented, with its calibration on the hand-made
 // sample levels, in docs/levels.md, section "Difficulty score".
@@ -35,7 +42,7 @@ struct AnalysisOptions {
     bool strategies = true;             // enumerate shortest solutions into strategies
     std::size_t strategyCap = 200;
     std::size_t orderCap = 720;         // tile orders (and interleavings) replayed
-    std::size_t solutionBudget = 20'000;  // shortest solutions walked for the strategies
+
 };
 
 struct KindUse {
@@ -57,15 +64,16 @@ struct LevelAnalysis {
     int tileOrders = 0, failingTileOrders = 0; bool interacts = false;
     int strategies = 0; bool strategiesCapped = false;
     std::vector<KindUse> kinds;              // special kinds present
-    std::vector<int> idleTiles;              // movers that never move in the shortest solution
+    std::vector<int> idleTiles;              // movers that never move in the shortest solution (their cells)
     std::vector<int> removable;              // cells whose element can go without changing L or solvability
+                                             // (a teleport pair: its first cell)
     double score = 0;                        // difficulty 0..100 (difficultyScore)
     std::vector<Move> solution; std::vector<int> eraseOrder;
 
     // Details beside the measures above.
     int undecidedFirstMoves = 0;             // first moves whose outcome the caps left open
     int interleavings = 0, failingInterleavings = 0;  // other interleavings of the plan's moves
-    std::size_t shortestSolutions = 0;       // shortest solutions walked for the strategies
+    std::size_t shortestSolutions = 0;       // distinct shortest solutions (a lower bound when strategiesCapped)
     std::size_t deadExplored = 0;            // boards looked at for the dead-end share
     std::size_t expanded = 0;                // boards the main solve expanded
     double seconds = 0;                      // wall time of the whole analysis

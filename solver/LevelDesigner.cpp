@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "Heuristic.h"
+#include "LevelAnalysis.h"
 #include "MoveRules.h"
 #include "Solver.h"
 
@@ -423,6 +424,12 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
         }
         m.t = m.firstMoves ? double(m.winningFirstMoves) / m.firstMoves : 0;
     }
+    m.lowerBound = solver.heuristic().estimate(level.initialState());
+    if (options.deadEnds > 0) {
+        const DeadEndReport d = solver.deadEnds(options.deadEnds, options.deadEnds * 10);
+        m.deadEndShare = d.ratio();
+        m.work += d.explored;
+    }
     if (options.strategies) {
         StrategyCounter counter(level, rules, solver.heuristic(), m.length, options.strategyNodes,
                                 options.strategyCap);
@@ -433,20 +440,31 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
     return m;
 }
 
-// Terms, each a measured quantity: the shortest length; the share of first moves
-// that lose, weighted by the length (a wrong first move in a three-move level is
-// seen at once); more tiles to keep in mind; more special kinds; interaction (share
-// of tile orders that fail); a unique strategy. The sum is mapped onto 0..100.
+// The level analysis's own score, from the same measures, so the designer aims at
+// the figures the report shows.
 double designScore(const DesignMeasures& m) {
     if (!m.solved) return 0;
-    const double weight = std::min(1.0, m.length / 15.0);
-    double raw = m.length;
-    raw += 30.0 * (1.0 - m.t) * weight;
-    raw += 4.0 * std::max(0, m.tiles - 1);
-    raw += 3.0 * static_cast<double>(m.kinds.size());
-    if (m.tileOrders > 0) raw += 10.0 * m.failingTileOrders / m.tileOrders;
-    if (m.strategies == 1) raw += 5.0 * weight;
-    return 100.0 * (1.0 - std::exp(-raw / 60.0));
+    LevelAnalysis a;
+    a.solved = m.solved;
+    a.proven = m.proven;
+    a.length = m.length;
+    a.firstMoves = m.firstMoves;
+    a.winningFirstMoves = m.winningFirstMoves;
+    a.t = m.t;
+    a.lowerBound = m.lowerBound;
+    a.deadEndShare = m.deadEndShare;
+    a.tileOrders = m.tileOrders;
+    a.failingTileOrders = m.failingTileOrders;
+    a.interacts = m.interacts;
+    a.strategies = m.strategies;
+    for (const DesignKindUse& k : m.kinds) {
+        KindUse u{k.kind};
+        u.count = k.count;
+        u.necessary = k.necessary;
+        u.usedByShortest = k.usedByShortest;
+        a.kinds.push_back(u);
+    }
+    return difficultyScore(a);
 }
 
 // --- Planning ----------------------------------------------------------------------
@@ -979,7 +997,7 @@ bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m
 }
 
 double LevelDesigner::distance(const DesignMeasures& m) const {
-    double d = std::abs(m.score - spec_.score) / 20.0;
+    double d = std::abs(m.score - spec_.score) / 10.0;
     if (m.t < spec_.minT) d += (spec_.minT - m.t) * 10.0;
     if (m.t > spec_.maxT) d += (m.t - spec_.maxT) * 10.0;
     if (spec_.wantInteraction && !m.interacts) d += 1.5;
@@ -991,6 +1009,7 @@ std::optional<DesignResult> LevelDesigner::evaluate(const DesignBoard& board, st
     // Cheap measures first: most candidates fail a rule before T and strategies matter.
     MeasureOptions quick = measure_;
     quick.firstMoves = quick.strategies = false;
+    quick.deadEnds = 0;
     {
         const Level level = board.level();
         if (!level.valid()) return std::nullopt;

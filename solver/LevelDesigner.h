@@ -80,6 +80,8 @@ struct DesignMeasures {
     int strategies = 0;
     bool strategiesCapped = false;
     std::vector<DesignKindUse> kinds;
+    int lowerBound = 0;        // the heuristic's bound at the start
+    double deadEndShare = 0;   // of the reachable boards explored
     std::vector<int> idleTiles;  // mover indices that never move in the shortest solution
     std::vector<int> removable;  // cells whose element can go without changing the length
     std::vector<int> unusedSpecials;  // cells of specials the shortest solution never meets
@@ -98,6 +100,7 @@ struct MeasureOptions {
     bool strategies = true;
     std::size_t strategyNodes = 150'000;
     int strategyCap = 20;
+    std::size_t deadEnds = 5'000;  // reachable boards explored for the dead-end share (0 = none)
 };
 
 DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& options = {});
@@ -170,7 +173,8 @@ private:
     MeasureOptions measure_;
 };
 
-// The difficulty of a measured board on a 0..100 scale (see the .cpp for the terms).
+// The difficulty of a measured board on a 0..100 scale: the level analysis's score
+// (difficultyScore) of these measures.
 double designScore(const DesignMeasures& m);
 
 }  // namespace vulmek::solver

@@ -337,60 +337,12 @@ std::uint64_t ShortestSolutions::walk(const BoardState& s, int depth) {
     return total;
 }
 
-bool ShortestSolutions::forEach(std::size_t limit, const std::function<bool(const std::vector<TileMove>&)>& visit) {
-    if (!complete_ || count_ == 0 || length_ == 0) return complete_;
-    path_.clear();
-    left_ = limit;
-    stopped_ = false;
-    visit_ = &visit;
-    const BoardState start = level_.initialState();
-    enumerate(start, start, 0);
-    visit_ = nullptr;
-    return !stopped_;
-}
-
-bool ShortestSolutions::enumerate(const BoardState& before, const BoardState& s, int depth) {
-    Store& st = *store_;
-    const MoveRules& rules = solver_.rules();
-    for (int t = 0; t < s.tileCount; ++t) {
-        if (!rules.pickable(s, t)) continue;
-        for (Direction d : kDirections) {
-            const MoveResult r = rules.moveTile(s, t, d);
-            if (!r.moved()) continue;
-            const bool win = r.next.won(level_);
-            if (win ? depth + 1 != length_ : depth + 1 >= length_) continue;
-            if (!win) {
-                r.next.pack(level_, st.buf.data());
-                const std::int64_t index = st.boards.find(st.buf.data());
-                if (index < 0 || st.depth[index] != depth + 1 || st.ways[index] == 0 || st.ways[index] == kOpen)
-                    continue;
-            }
-            // A lower tile's move that commutes with the previous move of a higher tile
-            // is walked in the other order only.
-            if (!path_.empty() && t < path_.back().tile) {
-                const TileMove last = path_.back();
-                if (rules.pickable(before, t)) {
-                    const MoveResult swapped = rules.moveTile(before, t, d);
-                    if (swapped.moved() && rules.pickable(swapped.next, last.tile)) {
-                        const MoveResult back = rules.moveTile(swapped.next, last.tile, last.direction);
-                        if (back.moved() && back.next == r.next) continue;
-                    }
-                }
-            }
-            path_.push_back(TileMove{t, d});
-            if (win) {
-                if (left_ == 0 || !(*visit_)(path_)) {
-                    stopped_ = true;
-                    return false;
-                }
-                --left_;
-            } else if (!enumerate(s, r.next, depth + 1)) {
-                return false;
-            }
-            path_.pop_back();
-        }
-    }
-    return true;
+bool ShortestSolutions::onShortest(const BoardState& s, int depth) const {
+    if (s.won(level_)) return depth == length_;
+    if (depth >= length_) return false;
+    s.pack(level_, store_->buf.data());
+    const std::int64_t index = store_->boards.find(store_->buf.data());
+    return index >= 0 && store_->depth[index] == depth && store_->ways[index] != 0 && store_->ways[index] != kOpen;
 }
 
 SolveOutcome Solver::probe(const BoardState& start, std::size_t cap, std::size_t& used, int maxLength) {

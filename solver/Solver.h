@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,8 +70,8 @@ class Solver;
 // solution is always at its shortest distance from the start (otherwise a shorter
 // solution would exist), so a board met again deeper than before is on no shortest
 // solution and is skipped. Per board the walk keeps the number of ways to finish from
-// it, which gives the exact number of distinct shortest solutions and lets forEach()
-// walk every one of them without a dead branch.
+// it, which gives the exact number of distinct shortest solutions and tells which
+// boards lie on one (onShortest), so that callers can walk them without a dead branch.
 class ShortestSolutions {
 public:
     // `length` must be the proven shortest length. The walk stops after stateCap boards
@@ -87,17 +86,12 @@ public:
     bool capped() const { return capped_; }          // stopped at countCap
     std::size_t boards() const;
 
-    // Calls visit for the shortest solutions, up to reordering of moves that commute:
-    // of two adjacent moves of different tiles that give the same board in either order,
-    // only the order with the lower tile first is walked, so the solutions walked cover
-    // every way of meeting the board's elements without repeating mere interleavings.
-    // Stops when visit returns false or after `limit` solutions; returns true when every
-    // solution was walked.
-    bool forEach(std::size_t limit, const std::function<bool(const std::vector<TileMove>&)>& visit);
+    // After a complete walk: whether s, reached after `depth` moves, lies on a shortest
+    // solution (a won board only at the full length).
+    bool onShortest(const BoardState& s, int depth) const;
 
 private:
     std::uint64_t walk(const BoardState& s, int depth);
-    bool enumerate(const BoardState& before, const BoardState& s, int depth);
 
     Solver& solver_;
     const Level& level_;
@@ -112,11 +106,6 @@ private:
     // Solutions found so far: the sum of the finished branches of every board on the
     // walk's stack (each of them a different set of solutions).
     std::uint64_t found_ = 0, countCap_ = 0;
-    // forEach state
-    std::vector<TileMove> path_;
-    std::size_t left_ = 0;
-    bool stopped_ = false;
-    const std::function<bool(const std::vector<TileMove>&)>* visit_ = nullptr;
 };
 
 class Solver {

@@ -100,6 +100,12 @@ DesignSpec specOf(const Entry& e, BoardSize size, double effort) {
     s.candidates = static_cast<int>(3000 * effort);
     s.survivors = std::max(3, static_cast<int>(8 * effort));
     s.climbSteps = static_cast<int>(30 * effort);
+    // The tops of the blocks (few first moves may win there) get a longer search.
+    if (is(e, ScheduleRole::Finale) || e.spike) {
+        s.survivors *= 2;
+        s.climbSteps *= 3;
+        s.workBudget *= 2;
+    }
     return s;
 }
 
@@ -113,6 +119,7 @@ lv::LevelRecord recordOf(const std::string& catalogue, const std::string& name, 
     r.ValueChosen = b.values;
     r.ColorTextChosen = b.textColours;
     r.ClueChosen = b.clues;
+    if (lv::allowsShortClueList(catalogue, name)) r.ClueChosen.resize(lv::kShortClueListLength);
     return r;
 }
 
@@ -144,7 +151,7 @@ std::string fixed(double v, int digits) {
 int designCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string schedulePath, outPath, solutionsPath;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    double effort = 1.0;
+    double effort = 1.5;
     std::set<std::string> only;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -214,20 +221,20 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         for (const lv::LevelError& e : errors) err << e.str() << '\n';
         if (!errors.empty()) return 1;
     }
-    std::map<std::string, lv::TutorialEntry> tutorials;
-    const std::string tutorialsPath = dataDir + "/tutorials.json";
-    if (auto text = readText(tutorialsPath)) {
-        std::vector<lv::LevelError> errors;
-        for (lv::TutorialEntry& t : lv::parseTutorialFile(*text, tutorialsPath, errors))
-            if (t.catalogue == catalogue) tutorials[t.name] = std::move(t);
-        for (const lv::LevelError& e : errors) err << e.str() << '\n';
-        if (!errors.empty()) return 1;
-    }
-
-    // The catalogue's own rules (cell codes of the set, the record's shape).
-    auto accept = [&](const DesignBoard& b) {
-        std::vector<lv::LevelError> faults;
-        return lv::validateLevel(recordOf(catalogue, "Level2", b), catalogue, "design", faults);
+    // The catalogue's own rules (cell codes of the set, the record's shape). A level
+    // stored with the short hint list has no circle where it could hold no rank.
+    auto acceptFor = [&](const std::string& name) {
+        return [&catalogue, name](const DesignBoard& b) {
+            if (lv::allowsShortClueList(catalogue, name))
+                for (int c = lv::kShortClueListLength; c < static_cast<int>(b.codes.size()); ++c)
+                    if (b.codes[c] >= 10 && b.codes[c] <= 15) return false;
+            lv::LevelRecord r = recordOf(catalogue, name, b);
+            // The texts come later; only the board is checked here.
+            if (r.tuto) r.tutotext = lv::LocalText{"-", "-", "-", "-"};
+            if (r.tuto && name == "Level1") r.tutotext1 = r.tutotext;
+            std::vector<lv::LevelError> faults;
+            return lv::validateLevel(r, catalogue, "design", faults);
+        };
     };
 
     const auto started = std::chrono::steady_clock::now();
@@ -258,7 +265,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             s.maxLength += 3 * round;
             if (round >= 2) s.maxTiles = std::max(s.maxTiles, s.minTiles + 1);
             if (round >= 2) s.maxCircles = std::max(s.maxCircles, s.maxTiles);
-            LevelDesigner designer(s, accept);
+            LevelDesigner designer(s, acceptFor(e.name));
             DesignReport r = designer.design();
             total.candidates += r.candidates;
             total.planned += r.planned;
@@ -289,7 +296,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     for (const lv::LevelRecord& r : current.levels) records[r.name] = r;
     auto keyOf = [&](const std::string& name) { return canonicalKey(boardOf(catalogue, records[name])); };
     for (const Entry& e : entries)
-        if (records.count(e.name) && (is(e, ScheduleRole::Sample) || !only.empty())) taken.insert(keyOf(e.name));
+        if (records.count(e.name) && (is(e, ScheduleRole::Sample) || (!only.empty() && !only.count(e.name))))
+            taken.insert(keyOf(e.name));
     int failed = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
@@ -326,6 +334,33 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         records[e.name] = recordOf(catalogue, e.name, pick->board);
     }
 
+    // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
+    // When it is, another of its designs under the hardest other level is taken.
+    if (chosen.count("Level100")) {
+        double hardest = 0;
+        for (const auto& [name, r] : chosen)
+            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos)
+                hardest = std::max(hardest, r.measures.score);
+        const std::size_t i = static_cast<std::size_t>(
+            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; }) -
+            entries.begin());
+        if (chosen["Level100"].measures.score >= hardest && i < entries.size() && reports[i]) {
+            taken.erase(canonicalKey(chosen["Level100"].board));
+            const DesignResult* pick = nullptr;
+            for (const DesignResult& r : reports[i]->results)
+                if (r.measures.score < hardest && !taken.count(canonicalKey(r.board)) &&
+                    (!pick || r.distance < pick->distance))
+                    pick = &r;
+            if (pick) {
+                chosen["Level100"] = *pick;
+                records["Level100"] = recordOf(catalogue, "Level100", pick->board);
+            } else {
+                err << "Level100: every design is the hardest level of the set\n";
+            }
+            taken.insert(canonicalKey(chosen["Level100"].board));
+        }
+    }
+
     // The old variants, from their levels.
     std::vector<std::size_t> olds;
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -340,7 +375,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         DesignSpec s = specOf(e, size, effort);
         s.seed = e.seed;
         s.candidates = static_cast<int>(1500 * effort);
-        LevelDesigner designer(s, accept);
+        LevelDesigner designer(s, acceptFor(e.name));
         oldReports[i] = designer.vary(base, baseScore);
     });
     for (std::size_t i : olds) {
@@ -368,20 +403,16 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    // Tutorial texts: from the current record, else from the table of levels not designed yet.
+    // Tutorial texts: the records are their one source; a redesigned level keeps them.
     for (auto& [name, r] : records) {
         if (!r.tuto) continue;
         const lv::LevelRecord* old = current.find(name);
         if (old && old->tutotext) {
             r.tutotext = old->tutotext;
             r.tutotext1 = old->tutotext1;
-        } else if (tutorials.count(name)) {
-            r.tutotext = tutorials[name].tutotext;
-            r.tutotext1 = tutorials[name].tutotext1;
         }
         if (!r.tutotext) {
-            err << name << ": a tutorial level without its texts (neither in " << outPath << " nor in " << tutorialsPath
-                << ")\n";
+            err << name << ": a tutorial level without its texts in " << outPath << '\n';
             ++failed;
         }
     }

@@ -14,6 +14,7 @@
 #include "BoardPrinter.h"
 #include "DesignCommand.h"
 #include "LevelFormat.h"
+#include "LevelDesigner.h"
 #include "LevelGenerator.h"
 #include "Schedule.h"
 #include "ReportCommand.h"
@@ -45,38 +46,6 @@ std::optional<lv::LevelFile> loadFile(const std::string& path, std::ostream& err
     faults = !errors.empty();
     if (!lv::isCatalogue(file.catalogue)) return std::nullopt;
     return file;
-}
-
-struct TutorialTable {
-    std::size_t entries = 0;
-    bool faults = false;
-};
-
-// A tutorial table is an object keyed by catalogue names, with no "catalogue" field of its own.
-std::optional<TutorialTable> loadTutorialTable(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string body = text.str();
-    // An empty table ({}) is what is left once every tutorial level has its record.
-    const auto open = body.find_first_not_of(" \t\r\n");
-    const auto close = open == std::string::npos ? open : body.find_first_not_of(" \t\r\n", open + 1);
-    const bool emptyObject = open != std::string::npos && body[open] == '{' && close != std::string::npos &&
-                             body[close] == '}' && body.find_first_not_of(" \t\r\n", close + 1) == std::string::npos;
-    const auto first = body.find('"');
-    if (!emptyObject) {
-        if (first == std::string::npos) return std::nullopt;
-        const auto end = body.find('"', first + 1);
-        if (end == std::string::npos || !lv::isCatalogue(body.substr(first + 1, end - first - 1))) return std::nullopt;
-    }
-    std::vector<lv::LevelError> errors;
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    TutorialTable table;
-    table.entries = lv::parseTutorialFile(body, name, errors).size();
-    for (const lv::LevelError& e : errors) err << e.str() << '\n';
-    table.faults = !errors.empty();
-    return table;
 }
 
 BoardSize sizeOf(const std::string& catalogue) {
@@ -135,7 +104,8 @@ int LevelsTool::usage() {
             "       vulmek-levels stats [--dead-cap N] FILES...\n"
             "       vulmek-levels generate --size 6x6|7x9 [--kinds a,b,...] [--min N] [--max N]\n"
             "                              [--count N] [--seed S] [--tiles N] [--min-tiles N] [--min-circles N]\n"
-            "                              [--catalogue NAME] [--out FILE]\n"
+            "                              [--catalogue NAME] [--out FILE] [--require a,b,...]\n"
+            "                              --require: designed levels on which each of those kinds is necessary\n"
             "       kinds: ";
     for (const std::string& k : elementKindNames()) err_ << k << ' ';
     err_ << '\n';
@@ -213,16 +183,6 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
     const std::size_t maxStates = std::stoul(o.get("max-states").value_or("4000000"));
     int levels = 0, failed = 0, warned = 0;
     for (const std::string& path : args) {
-        // leveldata/ also holds the tutorial texts of levels not designed yet: check that table as such.
-        if (auto table = loadTutorialTable(path, err_)) {
-            if (table->faults) {
-                out_ << "FAIL " << path << ": the tutorial table has faults (see above)\n";
-                ++failed;
-            } else {
-                out_ << "OK   " << path << ": tutorial texts of " << table->entries << " levels not designed yet\n";
-            }
-            continue;
-        }
         bool faults = false;
         const auto file = loadFile(path, err_, faults);
         if (faults) {
@@ -384,14 +344,56 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
             err_ << "catalogue " << catalogue << " has no Level" << i << ": --count is at most " << i - 1 << '\n';
             return 2;
         }
+    // --require: designed levels (LevelDesigner) on which each listed kind is necessary,
+    // instead of scattered ones.
+    std::vector<ElementKind> require;
+    if (auto kinds = o.get("require")) {
+        std::stringstream ks(*kinds);
+        for (std::string k; std::getline(ks, k, ',');) {
+            auto kind = elementKindFromName(k);
+            if (!kind) {
+                err_ << "unknown kind " << k << '\n';
+                return usage();
+            }
+            require.push_back(*kind);
+        }
+    }
+    std::set<std::string> designedKeys;
     LevelGenerator generator(g);
+    auto nextLevel = [&](int i) -> std::optional<GeneratedLevel> {
+        if (require.empty()) return generator.next();
+        DesignSpec spec;
+        spec.size = g.size;
+        spec.require = require;
+        spec.allow = g.kinds;
+        spec.minTiles = g.minTiles, spec.maxTiles = g.maxTiles;
+        spec.minCircles = std::max(1, g.minCircles), spec.maxCircles = std::max(spec.minCircles, g.maxTiles);
+        spec.minLength = g.minLength, spec.maxLength = g.maxLength;
+        spec.seed = g.seed * 1000003ull + static_cast<std::uint64_t>(i);
+        spec.survivors = 3;
+        spec.climbSteps = 10;
+        const DesignReport report = LevelDesigner(spec, [&](const DesignBoard& b) {
+            lv::LevelRecord r;
+            r.name = "Level2", r.index = 2, r.titre = "2";
+            r.LevelChosen = b.codes, r.ValueChosen = b.values, r.ColorTextChosen = b.textColours, r.ClueChosen = b.clues;
+            std::vector<lv::LevelError> faults;
+            return lv::validateLevel(r, catalogue, "generated.json", faults);
+        }).design();
+        for (const DesignResult& d : report.results)
+            if (designedKeys.insert(canonicalKey(d.board)).second)
+                return GeneratedLevel{d.board.codes, d.board.values, d.board.textColours, d.board.clues,
+                                      d.measures.length, static_cast<std::size_t>(d.measures.strategies),
+                                      d.measures.strategiesCapped};
+        err_ << "gave up after " << report.candidates << " candidates\n";
+        return std::nullopt;
+    };
     lv::LevelFile file;
     file.catalogue = catalogue;
     int refused = 0;
     for (int i = 0; i < count; ++i) {
-        auto level = generator.next();
+        auto level = nextLevel(i + refused);
         if (!level) {
-            err_ << "gave up after " << generator.attempts() << " candidates\n";
+            if (require.empty()) err_ << "gave up after " << generator.attempts() << " candidates\n";
             break;
         }
         lv::LevelRecord r;

@@ -26,7 +26,6 @@ std::string read(const std::string& path) {
 void verifyAllFiles(benchmark::State& state) {
     std::vector<std::string> args = {"verify"};
     for (std::string_view c : lv::kCatalogueNames) args.push_back(dataPath(std::string(c) + ".json"));
-    args.push_back(dataPath("tutorials.json"));
     int rc = 0;
     for (auto _ : state) {
         std::ostringstream out, err;

@@ -73,49 +73,30 @@ void analyseLevel(benchmark::State& state, const char* catalogue, const char* na
     state.counters["undecided"] = last.undecidedFirstMoves;
 }
 
+// The sample levels with the state cap of their solve.
+#define VULMEK_SAMPLES(X)                                                                         \
+    X(P1E1, "LevelBuild", "Level1", 4'000'000)                                                    \
+    X(P1E2, "LevelBuild", "Level2", 4'000'000)                                                    \
+    X(P1E11, "LevelBuild", "Level11", 4'000'000)                                                  \
+    X(P2E16, "LevelBuild2nd", "Level16", 4'000'000)                                               \
+    X(P2H26, "LevelBuildHard2nd", "Level26", 4'000'000)                                           \
+    X(P2H51, "LevelBuildHard2nd", "Level51", 4'000'000)                                           \
+    X(P2H76, "LevelBuildHard2nd", "Level76", 4'000'000)                                           \
+    X(P1H1, "LevelBuildHard", "Level1", 4'000'000)                                                \
+    X(P1H3, "LevelBuildHard", "Level3", 4'000'000)                                                \
+    X(P2H1, "LevelBuildHard2nd", "Level1", 4'000'000)                                             \
+    X(P2E1, "LevelBuild2nd", "Level1", 20'000'000)
+
 #define VULMEK_SOLVE(label, catalogue, name, cap)                                                    \
-    BENCHMARK_CAPTURE(solveLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1)
-
-VULMEK_SOLVE(P1E1, "LevelBuild", "Level1", 4'000'000);
-VULMEK_SOLVE(P1E2, "LevelBuild", "Level2", 4'000'000);
-VULMEK_SOLVE(P1E11, "LevelBuild", "Level11", 4'000'000);
-VULMEK_SOLVE(P2E16, "LevelBuild2nd", "Level16", 4'000'000);
-VULMEK_SOLVE(P2H26, "LevelBuildHard2nd", "Level26", 4'000'000);
-VULMEK_SOLVE(P2H51, "LevelBuildHard2nd", "Level51", 4'000'000);
-VULMEK_SOLVE(P2H76, "LevelBuildHard2nd", "Level76", 4'000'000);
-VULMEK_SOLVE(P1H1, "LevelBuildHard", "Level1", 4'000'000);
-VULMEK_SOLVE(P1H3, "LevelBuildHard", "Level3", 4'000'000);
-VULMEK_SOLVE(P2H1, "LevelBuildHard2nd", "Level1", 4'000'000);
-VULMEK_SOLVE(P2E1, "LevelBuild2nd", "Level1", 20'000'000);
-
+    BENCHMARK_CAPTURE(solveLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1);
 #define VULMEK_COUNT(label, catalogue, name, cap)                                                    \
-    BENCHMARK_CAPTURE(countLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1)
+    BENCHMARK_CAPTURE(countLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1);
+#define VULMEK_ANALYSE(label, catalogue, name, cap)                                                  \
+    BENCHMARK_CAPTURE(analyseLevel, label, catalogue, name)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-VULMEK_COUNT(P1E1, "LevelBuild", "Level1", 4'000'000);
-VULMEK_COUNT(P1E2, "LevelBuild", "Level2", 4'000'000);
-VULMEK_COUNT(P1E11, "LevelBuild", "Level11", 4'000'000);
-VULMEK_COUNT(P2E16, "LevelBuild2nd", "Level16", 4'000'000);
-VULMEK_COUNT(P2H26, "LevelBuildHard2nd", "Level26", 4'000'000);
-VULMEK_COUNT(P2H51, "LevelBuildHard2nd", "Level51", 4'000'000);
-VULMEK_COUNT(P2H76, "LevelBuildHard2nd", "Level76", 4'000'000);
-VULMEK_COUNT(P1H1, "LevelBuildHard", "Level1", 4'000'000);
-VULMEK_COUNT(P1H3, "LevelBuildHard", "Level3", 4'000'000);
-VULMEK_COUNT(P2H1, "LevelBuildHard2nd", "Level1", 4'000'000);
-VULMEK_COUNT(P2E1, "LevelBuild2nd", "Level1", 20'000'000);
-
-#define VULMEK_ANALYSE(label, catalogue, name)                                                       \
-    BENCHMARK_CAPTURE(analyseLevel, label, catalogue, name)->Unit(benchmark::kMillisecond)->Iterations(1)
-
-VULMEK_ANALYSE(P1E1, "LevelBuild", "Level1");
-VULMEK_ANALYSE(P1E2, "LevelBuild", "Level2");
-VULMEK_ANALYSE(P1E11, "LevelBuild", "Level11");
-VULMEK_ANALYSE(P2E16, "LevelBuild2nd", "Level16");
-VULMEK_ANALYSE(P2H26, "LevelBuildHard2nd", "Level26");
-VULMEK_ANALYSE(P2H51, "LevelBuildHard2nd", "Level51");
-VULMEK_ANALYSE(P2H76, "LevelBuildHard2nd", "Level76");
-VULMEK_ANALYSE(P1H1, "LevelBuildHard", "Level1");
-VULMEK_ANALYSE(P1H3, "LevelBuildHard", "Level3");
-VULMEK_ANALYSE(P2H1, "LevelBuildHard2nd", "Level1");
+VULMEK_SAMPLES(VULMEK_SOLVE)
+VULMEK_SAMPLES(VULMEK_COUNT)
+VULMEK_SAMPLES(VULMEK_ANALYSE)
 
 void moveFunction(benchmark::State& state) {
     const auto level = load("LevelBuild2nd", "Level1");

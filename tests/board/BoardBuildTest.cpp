@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,15 +20,6 @@
 namespace {
 
 using nlohmann::ordered_json;
-
-// True when the shipped level file of `catalogue` holds the record `name`.
-bool shippedLevelFileHolds(std::string_view catalogue, std::string_view name) {
-    std::ifstream in(std::string(VULMEK_SOURCE_DIR) + "/leveldata/" + std::string(catalogue) + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<vulmek::levels::LevelError> errors;
-    return vulmek::levels::parseLevelFile(text.str(), "shipped", errors).find(name) != nullptr;
-}
 
 struct GameRun {
     std::ostringstream out;
@@ -501,9 +491,8 @@ TEST(BoardBuild, AReloadShowsTheBoardAtOnceAndReopensTheTutorial) {
     }
 }
 
-// Every filling operation fills the record, whether or not the level file holds
-// its board yet: a level not designed yet gets an empty board but its own number,
-// title and tutorial; a name that is no operation of the catalogue changes nothing.
+// Every filling operation fills the record with its number, title and tutorial; a
+// name that is no operation of the catalogue changes nothing.
 TEST(BoardBuild, EveryFillingOperationSetsItsNumberTitleAndTutorial) {
     struct Case {
         int set;
@@ -575,9 +564,8 @@ TEST(BoardBuild, EveryFillingOperationSetsItsNumberTitleAndTutorial) {
     EXPECT_FALSE(r.sim.engine().sendMessage(cat->element(), "Level0"));
     EXPECT_EQ(cat->chosenName, "Level2");
     EXPECT_EQ(cat->index, 2);
-    // Level50 is filled from the file once its board is designed, and said to be missing before.
-    EXPECT_EQ(r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; its board is empty"),
-              !shippedLevelFileHolds("LevelBuild", "Level50"));
+    // Every level of the shipped files has its board.
+    EXPECT_FALSE(r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; its board is empty"));
 }
 
 // tuto is true exactly on the tutorial levels of each catalogue, and every other

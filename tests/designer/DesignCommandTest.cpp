@@ -31,7 +31,7 @@ void write(const fs::path& p, const std::string& text) {
 }
 
 // The set's own schedule, three levels of it designed: an ordinary one, the equal
-// tile's tutorial (its texts still in the tutorial table) and the level after it.
+// tile's tutorial (its texts in its current record) and the level after it.
 const std::vector<std::string> kOnly = {"--only", "Level3", "Level36", "Level37"};
 
 class DesignCommandTest : public ::testing::Test {
@@ -46,8 +46,7 @@ protected:
         lv::LevelFile file = lv::parseLevelFile(full, "LevelBuild.json", errors);
         ASSERT_TRUE(errors.empty());
         lv::LevelFile start{"LevelBuild", {}};
-        for (const char* name : {"Level1", "Level2", "Level11"}) start.levels.push_back(*file.find(name));
-        tutorials_ = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "tutorials.json");
+        for (const char* name : {"Level1", "Level2", "Level11", "Level36"}) start.levels.push_back(*file.find(name));
         schedule_ = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "schedule" / "LevelBuild.json");
         start_ = start;
     }
@@ -56,7 +55,6 @@ protected:
     // Runs design in its own copy of the data folder; returns the exit code.
     int design(const std::string& sub, const std::vector<std::string>& extra, std::string* log = nullptr) {
         write(dir_ / sub / "LevelBuild.json", lv::writeLevelFile(start_));
-        write(dir_ / sub / "tutorials.json", tutorials_);
         write(dir_ / "schedule.json", schedule_);
         std::vector<std::string> args = {"design", (dir_ / "schedule.json").string(), "--out",
                                          (dir_ / sub / "LevelBuild.json").string(), "--effort", "0.3"};
@@ -70,7 +68,7 @@ protected:
 
     fs::path dir_;
     lv::LevelFile start_;
-    std::string tutorials_, schedule_;
+    std::string schedule_;
 };
 
 TEST_F(DesignCommandTest, SameFilesForAnyNumberOfThreads) {
@@ -126,6 +124,37 @@ TEST_F(DesignCommandTest, ScheduleFaultsNameTheFileLevelAndField) {
     EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"require\""), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"length\""), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(dir_ / "x.json"));
+}
+
+}  // namespace
+}  // namespace vulmek::tools
+
+namespace vulmek::tools {
+namespace {
+
+TEST(GenerateRequire, EveryLevelNeedsTheRequiredKind) {
+    std::ostringstream out, err;
+    ASSERT_EQ(LevelsTool(out, err).run({"generate", "--size", "6x6", "--kinds", "calcul,equal", "--require", "equal",
+                                        "--min", "4", "--max", "9", "--count", "3", "--seed", "5", "--catalogue",
+                                        "LevelBuild2nd"}),
+              0)
+        << err.str();
+    std::vector<lv::LevelError> errors;
+    const lv::LevelFile file = lv::parseLevelFile(out.str(), "generated.json", errors);
+    ASSERT_TRUE(errors.empty());
+    ASSERT_EQ(file.levels.size(), 3u);
+    for (const lv::LevelRecord& r : file.levels) {
+        solver::DesignBoard b = solver::DesignBoard::empty(solver::BoardSize::Small6x6);
+        b.codes = r.LevelChosen, b.values = r.ValueChosen, b.textColours = r.ColorTextChosen, b.clues = r.ClueChosen;
+        const solver::DesignMeasures m = solver::measureDesign(b);
+        const solver::DesignKindUse* equal = m.kind(solver::ElementKind::Equal);
+        ASSERT_NE(equal, nullptr) << r.name;
+        EXPECT_TRUE(equal->necessary) << r.name;
+        EXPECT_TRUE(m.idleTiles.empty()) << r.name;
+    }
+    std::ostringstream out2, err2;
+    EXPECT_EQ(LevelsTool(out2, err2).run({"generate", "--size", "6x6", "--require", "equals"}), 2);
+    EXPECT_NE(err2.str().find("unknown kind equals"), std::string::npos);
 }
 
 }  // namespace

@@ -124,8 +124,7 @@ TEST(LevelAnalysis, IndependentTilesInterleaveIntoOneStrategy) {
     EXPECT_EQ(a.failingInterleavings, 0);
     EXPECT_EQ(a.strategies, 1);
     EXPECT_FALSE(a.strategiesCapped);
-    // Commuting moves are walked in one order only.
-    EXPECT_LT(a.shortestSolutions, 6u);
+    EXPECT_EQ(a.shortestSolutions, 6u);
     Solver solver(level);
     SolveOptions options;
     bool capped = true;

@@ -179,19 +179,6 @@ TEST_F(LevelsToolTest, VerifyNamesAKindBeforeItsLevel) {
         << out_.str();
 }
 
-TEST_F(LevelsToolTest, VerifyChecksATutorialTableAsSuch) {
-    // leveldata/ also holds the tutorial texts of levels without a board yet.
-    path_ = ::testing::TempDir() + "/vulmek_levels_tool_tutorials.json";
-    std::ofstream(path_) << R"({ "LevelBuild": { "Level36": { "tutotext": )"
-                         << R"({"en": "a", "fr": "b", "de": "c", "es": "d"} } } })";
-    EXPECT_EQ(run({"verify", path_}), 0) << out_.str() << err_.str();
-    EXPECT_NE(out_.str().find("OK   " + path_ + ": tutorial texts of 1 levels"), std::string::npos) << out_.str();
-    // Once every tutorial level has its record, the table is empty and still a table.
-    std::ofstream(path_) << "{ }\n";
-    EXPECT_EQ(run({"verify", path_}), 0) << out_.str() << err_.str();
-    EXPECT_NE(out_.str().find("OK   " + path_ + ": tutorial texts of 0 levels"), std::string::npos) << out_.str();
-}
-
 TEST_F(LevelsToolTest, ShowAndStats) {
     lv::LevelFile f{"LevelBuild", {record("Level2", 2, {{13, 1}, {16, 11}, {21, 6}}, {{16, 2}, {21, -2}}, {{16, 1}})}};
     const std::string path = writeFile(f);
