@@ -622,6 +622,10 @@ int reportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     std::vector<std::pair<std::string, LevelRow*>> queue;
     for (SetReport& set : sets)
         for (LevelRow& row : set.rows) queue.emplace_back(set.catalogue, &row);
+    // The biggest boards first, so that the longest analyses do not come last on one core.
+    std::stable_sort(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
+        return a.second->tiles + a.second->circles > b.second->tiles + b.second->circles;
+    });
     std::atomic<std::size_t> next{0};
     std::mutex printing;
     auto worker = [&] {
