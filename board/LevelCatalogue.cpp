@@ -39,8 +39,6 @@ LevelCatalogue* LevelCatalogue::ofPlayScreen(eng::Engine& engine, std::string_vi
 
 namespace {
 
-constexpr const char* kTutorialPath = "leveldata/tutorials.json";
-
 std::string levelPath(std::string_view catalogue) {
     return "leveldata/" + std::string(catalogue) + ".json";
 }
@@ -111,25 +109,16 @@ LevelCatalogue::LevelCatalogue(std::string catalogue, int set, std::string ownSc
 void LevelCatalogue::loadFile() {
     int faults = 0;
     file_ = readLevelFile(engine(), catalogue_, faults);
-    // The texts of the tutorial levels whose board is not designed yet.
-    tutorials_.clear();
-    if (auto text = engine().platform().readResource(kTutorialPath)) {
-        std::vector<levels::LevelError> errors;
-        for (auto& t : levels::parseTutorialFile(*text, kTutorialPath, errors))
-            if (t.catalogue == catalogue_) tutorials_.push_back(std::move(t));
-        for (auto& e : errors)
-            toStderrOnce(std::string(kTutorialPath) + "#" + e.str(), "level file error: " + e.str());
-    }
 }
 
 bool LevelCatalogue::fill(std::string_view name) {
     const levels::LevelRecord* rec = file_.find(name);
     levels::LevelRecord undesigned;
     if (!rec) {
-        // A level of the set whose board is not in the file yet: it is filled like any
-        // other, with no stored contents (an empty board), its own number and title,
-        // and, for a tutorial level, the texts kept for it in tutorials.json. Showing
-        // the previous level under the new level's button would be plainly wrong.
+        // A level of the set that the file lacks (a missing or broken file): it is
+        // filled like any other, with no stored contents (an empty board), its own
+        // number, title and tutorial flag. Showing the previous level under the new
+        // level's button would be plainly wrong.
         const std::optional<int> index = levels::expectedIndex(catalogue_, name);
         if (!index) {
             engine().log(catalogue_ + ": " + std::string(name) + " is no level of the catalogue; " +
@@ -145,11 +134,6 @@ bool LevelCatalogue::fill(std::string_view name) {
         undesigned.tuto = levels::isTutorialLevel(catalogue_, name);
         if (levels::allowsShortClueList(catalogue_, name))
             undesigned.ClueChosen.assign(levels::kShortClueListLength, 0);
-        for (const levels::TutorialEntry& t : tutorials_)
-            if (t.name == name) {
-                undesigned.tutotext = t.tutotext;
-                undesigned.tutotext1 = t.tutotext1;
-            }
         rec = &undesigned;
     }
     // Full-length arrays with every entry 0, then the stored contents.

@@ -52,10 +52,9 @@ class LevelCatalogue : public eng::Behaviour {
     const levels::LevelFile& levelFile() const { return file_; }
 
     // Fills the record from the level `name`. A level of the catalogue that the file
-    // does not hold (not designed yet) is filled with an empty board, its number and
-    // title, and its tutorial texts from tutorials.json. A name that is no level of
-    // the catalogue is reported in the log and leaves the record as it was; returns
-    // false then.
+    // does not hold (the file is missing or broken) is filled with an empty board, its
+    // number, title and tutorial flag. A name that is no level of the catalogue is
+    // reported in the log and leaves the record as it was; returns false then.
     bool fill(std::string_view name);
 
     void awake() override;
@@ -81,7 +80,6 @@ class LevelCatalogue : public eng::Behaviour {
     int set_;
     std::string ownScreen_;
     levels::LevelFile file_;
-    std::vector<levels::TutorialEntry> tutorials_;  // this catalogue's entries of tutorials.json
     bool onOwnScreen_ = false;
     uint64_t loadsAtStart_ = 0;
 };

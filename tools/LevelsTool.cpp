@@ -12,10 +12,17 @@
 
 #include "AnalyseCommand.h"
 #include "BoardPrinter.h"
+#include "DesignCommand.h"
 #include "LevelFormat.h"
+#include "LevelDesigner.h"
 #include "LevelGenerator.h"
 #include "Options.h"
+#include "Schedule.h"
+#include "ReportCommand.h"
+#include "Solutions.h"
+#include "SolutionsCommand.h"
 #include "Solver.h"
+#include "VerifyChecks.h"
 
 namespace vulmek::tools {
 
@@ -47,49 +54,12 @@ std::optional<lv::LevelFile> loadFile(const std::string& path, std::ostream& err
     return file;
 }
 
-struct TutorialTable {
-    std::size_t entries = 0;
-    bool faults = false;
-};
-
-// A tutorial table is an object keyed by catalogue names, with no "catalogue" field of its own.
-std::optional<TutorialTable> loadTutorialTable(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string body = text.str();
-    const auto first = body.find('"');
-    if (first == std::string::npos) return std::nullopt;
-    const auto end = body.find('"', first + 1);
-    if (end == std::string::npos || !lv::isCatalogue(body.substr(first + 1, end - first - 1))) return std::nullopt;
-    std::vector<lv::LevelError> errors;
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    TutorialTable table;
-    table.entries = lv::parseTutorialFile(body, name, errors).size();
-    for (const lv::LevelError& e : errors) err << e.str() << '\n';
-    table.faults = !errors.empty();
-    return table;
-}
-
 BoardSize sizeOf(const std::string& catalogue) {
     return lv::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
 }
 
 Level toLevel(const std::string& catalogue, const lv::LevelRecord& r) {
     return Level(sizeOf(catalogue), r.LevelChosen, r.ValueChosen, r.ColorTextChosen, r.ClueChosen);
-}
-
-// The levels given as exact samples with the game's description: their hint ranks
-// only warn when no solution follows them.
-bool isSampleLevel(const std::string& catalogue, const std::string& name) {
-    static const std::set<std::pair<std::string, std::string>> samples = {
-        {"LevelBuild", "Level1"},         {"LevelBuild", "Level2"},         {"LevelBuild", "Level11"},
-        {"LevelBuildHard", "Level1"},     {"LevelBuildHard", "Level3"},     {"LevelBuild2nd", "Level1"},
-        {"LevelBuild2nd", "Level16"},     {"LevelBuildHard2nd", "Level1"},  {"LevelBuildHard2nd", "Level26"},
-        {"LevelBuildHard2nd", "Level51"}, {"LevelBuildHard2nd", "Level76"},
-    };
-    return samples.count({catalogue, name}) > 0;
 }
 
 std::string outcomeName(SolveOutcome o) {
@@ -117,7 +87,8 @@ int LevelsTool::usage() {
             "       vulmek-levels stats [--dead-cap N] FILES...\n"
             "       vulmek-levels generate --size 6x6|7x9 [--kinds a,b,...] [--min N] [--max N]\n"
             "                              [--count N] [--seed S] [--tiles N] [--min-tiles N] [--min-circles N]\n"
-            "                              [--catalogue NAME] [--out FILE]\n"
+            "                              [--catalogue NAME] [--out FILE] [--require a,b,...]\n"
+            "                              --require: designed levels on which each of those kinds is necessary\n"
             "       kinds: ";
     for (const std::string& k : elementKindNames()) err_ << k << ' ';
     err_ << '\n';
@@ -134,6 +105,10 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     if (cmd == "stats") return stats(rest);
     if (cmd == "generate") return generate(rest);
     if (cmd == "analyse") return analyseCommand(rest, out_, err_);
+    if (cmd == "design") return designCommand(rest, out_, err_);
+    if (cmd == "solutions") return solutionsCommand(rest, out_, err_);
+    if (cmd == "replay") return replayCommand(rest, out_, err_);
+    if (cmd == "report") return reportCommand(rest, out_, err_);
     return usage();
 }
 
@@ -192,16 +167,6 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
     if (!o.number<std::size_t>("max-states", 1, SIZE_MAX, maxStates, err_)) return 2;
     int levels = 0, failed = 0, warned = 0;
     for (const std::string& path : args) {
-        // leveldata/ also holds the tutorial texts of levels not designed yet: check that table as such.
-        if (auto table = loadTutorialTable(path, err_)) {
-            if (table->faults) {
-                out_ << "FAIL " << path << ": the tutorial table has faults (see above)\n";
-                ++failed;
-            } else {
-                out_ << "OK   " << path << ": tutorial texts of " << table->entries << " levels not designed yet\n";
-            }
-            continue;
-        }
         bool faults = false;
         const auto file = loadFile(path, err_, faults);
         if (faults) {
@@ -209,6 +174,30 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
             ++failed;
         }
         if (!file) continue;
+        // The set as a whole: progression, tutorial flags, boards alike.
+        for (const CatalogueFinding& f : checkCatalogue(*file)) {
+            out_ << "FAIL " << file->catalogue << (f.level.empty() ? "" : "/" + f.level) << ": " << f.check << ": "
+                 << f.message << '\n';
+            ++failed;
+        }
+        // The stored solutions beside the file, when there are any: one per level, each a win.
+        const std::size_t slash = path.find_last_of('/');
+        const std::string solutionsPath = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                                          "solutions/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (std::ifstream solutionsIn{solutionsPath, std::ios::binary}) {
+            std::stringstream solutionsText;
+            solutionsText << solutionsIn.rdbuf();
+            std::vector<SolutionError> solutionErrors;
+            const SolutionFile solutions = parseSolutions(solutionsText.str(), solutionsPath, solutionErrors);
+            for (const SolutionError& e : solutionErrors) {
+                out_ << "FAIL " << e.str() << '\n';
+                ++failed;
+            }
+            for (const std::string& m : checkSolutions(*file, solutions)) {
+                out_ << "FAIL " << file->catalogue << " stored solutions: " << m << '\n';
+                ++failed;
+            }
+        }
         for (const lv::LevelRecord& record : file->levels) {
             ++levels;
             const Level level = toLevel(file->catalogue, record);
@@ -335,14 +324,56 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
             err_ << "catalogue " << catalogue << " has no Level" << i << ": --count is at most " << i - 1 << '\n';
             return 2;
         }
+    // --require: designed levels (LevelDesigner) on which each listed kind is necessary,
+    // instead of scattered ones.
+    std::vector<ElementKind> require;
+    if (auto kinds = o.get("require")) {
+        std::stringstream ks(*kinds);
+        for (std::string k; std::getline(ks, k, ',');) {
+            auto kind = elementKindFromName(k);
+            if (!kind) {
+                err_ << "unknown kind " << k << '\n';
+                return usage();
+            }
+            require.push_back(*kind);
+        }
+    }
+    std::set<std::string> designedKeys;
     LevelGenerator generator(g);
+    auto nextLevel = [&](int i) -> std::optional<GeneratedLevel> {
+        if (require.empty()) return generator.next();
+        DesignSpec spec;
+        spec.size = g.size;
+        spec.require = require;
+        spec.allow = g.kinds;
+        spec.minTiles = g.minTiles, spec.maxTiles = g.maxTiles;
+        spec.minCircles = std::max(1, g.minCircles), spec.maxCircles = std::max(spec.minCircles, g.maxTiles);
+        spec.minLength = g.minLength, spec.maxLength = g.maxLength;
+        spec.seed = g.seed * 1000003ull + static_cast<std::uint64_t>(i);
+        spec.survivors = 3;
+        spec.climbSteps = 10;
+        const DesignReport report = LevelDesigner(spec, [&](const DesignBoard& b) {
+            lv::LevelRecord r;
+            r.name = "Level2", r.index = 2, r.titre = "2";
+            r.LevelChosen = b.codes, r.ValueChosen = b.values, r.ColorTextChosen = b.textColours, r.ClueChosen = b.clues;
+            std::vector<lv::LevelError> faults;
+            return lv::validateLevel(r, catalogue, "generated.json", faults);
+        }).design();
+        for (const DesignResult& d : report.results)
+            if (designedKeys.insert(canonicalKey(d.board)).second)
+                return GeneratedLevel{d.board.codes, d.board.values, d.board.textColours, d.board.clues,
+                                      d.measures.length, static_cast<std::size_t>(d.measures.strategies),
+                                      d.measures.strategiesCapped};
+        err_ << "gave up after " << report.candidates << " candidates\n";
+        return std::nullopt;
+    };
     lv::LevelFile file;
     file.catalogue = catalogue;
     int refused = 0;
     for (int i = 0; i < count; ++i) {
-        auto level = generator.next();
+        auto level = nextLevel(i + refused);
         if (!level) {
-            err_ << "gave up after " << generator.attempts() << " candidates\n";
+            if (require.empty()) err_ << "gave up after " << generator.attempts() << " candidates\n";
             break;
         }
         lv::LevelRecord r;

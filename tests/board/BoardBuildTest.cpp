@@ -491,9 +491,8 @@ TEST(BoardBuild, AReloadShowsTheBoardAtOnceAndReopensTheTutorial) {
     }
 }
 
-// Every filling operation fills the record, whether or not the level file holds
-// its board yet: a level not designed yet gets an empty board but its own number,
-// title and tutorial; a name that is no operation of the catalogue changes nothing.
+// Every filling operation fills the record with its number, title and tutorial; a
+// name that is no operation of the catalogue changes nothing.
 TEST(BoardBuild, EveryFillingOperationSetsItsNumberTitleAndTutorial) {
     struct Case {
         int set;
@@ -565,7 +564,8 @@ TEST(BoardBuild, EveryFillingOperationSetsItsNumberTitleAndTutorial) {
     EXPECT_FALSE(r.sim.engine().sendMessage(cat->element(), "Level0"));
     EXPECT_EQ(cat->chosenName, "Level2");
     EXPECT_EQ(cat->index, 2);
-    EXPECT_TRUE(r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; its board is empty"));
+    // Every level of the shipped files has its board.
+    EXPECT_FALSE(r.logged("LevelBuild: Level50 is not in leveldata/LevelBuild.json; its board is empty"));
 }
 
 // tuto is true exactly on the tutorial levels of each catalogue, and every other

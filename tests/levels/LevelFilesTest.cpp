@@ -1,8 +1,9 @@
 // The shipped level files: each one reads and validates without a fault, is in the
-// writer's layout, holds the sample boards exactly, and between the catalogue files
-// and tutorials.json every tutorial level has its texts exactly once.
+// writer's layout, holds the sample boards exactly, and every tutorial level has its
+// texts in its own record, exactly once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
@@ -247,13 +248,12 @@ INSTANTIATE_TEST_SUITE_P(LevelData, SampleLevel, ::testing::ValuesIn(kSamples), 
     return std::string(p.param.catalogue) + "_" + std::string(p.param.name);
 });
 
-TEST(SampleLevels, CatalogueFilesHoldOnlyTheDesignedLevels) {
-    // A catalogue file holds a record only once its board is designed; anything else
-    // here would be a board nobody drew.
+TEST(SampleLevels, CatalogueFilesHoldEveryLevel) {
+    // Every filling operation of a set has its board in the file: no level is left
+    // to build an empty board that is won at once.
     for (std::string_view catalogue : kCatalogueNames) {
         std::set<std::string> expected, found;
-        for (const auto& s : kSamples)
-            if (s.catalogue == catalogue) expected.emplace(s.name);
+        for (const auto& name : levelNames(catalogue)) expected.insert(name);
         for (const auto& rec : readCatalogue(catalogue).levels) found.insert(rec.name);
         EXPECT_EQ(found, expected) << catalogue;
     }
@@ -308,13 +308,6 @@ TEST(SampleLevels, DistinctiveEntries) {
 
 // ------------------------------------------------------------ tutorial texts
 
-std::vector<TutorialEntry> readTutorials() {
-    std::vector<LevelError> errors;
-    auto entries = parseTutorialFile(readLevelData("tutorials.json"), "tutorials.json", errors);
-    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(messages(errors));
-    return entries;
-}
-
 // Where the texts of each tutorial level live: (catalogue, level) -> texts.
 std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> allTutorialTexts() {
     std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> found;
@@ -323,12 +316,12 @@ std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> allTut
             if (rec.tutotext)
                 found[{std::string(catalogue), rec.name}].push_back(
                     {std::string(catalogue), rec.name, rec.tutotext, rec.tutotext1});
-    for (const auto& entry : readTutorials()) found[{entry.catalogue, entry.name}].push_back(entry);
     return found;
 }
 
-TEST(TutorialTexts, TutorialFileReadsWithoutFault) {
-    EXPECT_FALSE(readTutorials().empty());
+TEST(TutorialTexts, TheRecordsAreTheOnlySource) {
+    // Every tutorial level has its board, so its texts live in its record alone.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(VULMEK_SOURCE_DIR) / "leveldata" / "tutorials.json"));
 }
 
 TEST(TutorialTexts, EveryTutorialLevelHasItsTextsExactlyOnce) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -118,37 +119,64 @@ TEST_F(LevelsToolTest, SolveWaitsLongerAfterATeleport) {
     EXPECT_NE(out_.str().find("swipe 2 down\nwait 1\n# teleport"), std::string::npos) << out_.str();
 }
 
+// Colour-calcul tiles arrive at level 13 of LevelBuild2nd: the levels below come after it.
 TEST_F(LevelsToolTest, VerifyReportsEachLevelAndFails) {
-    lv::LevelFile f{"LevelBuild",
-                    {record("Level2", 2, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}}),
-                     record("Level3", 3, {{13, 1}, {16, 13}}, {{16, 2}}, {{16, 1}}),
-                     unfollowableRanks("Level4", 4)}};
+    lv::LevelFile f{"LevelBuild2nd",
+                    {record("Level20", 20, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}}),
+                     record("Level21", 21, {{13, 1}, {16, 13}}, {{16, 2}}, {{16, 1}}),
+                     unfollowableRanks("Level22", 22)}};
     const std::string path = writeFile(f);
     EXPECT_NE(run({"verify", path}), 0);
     const std::string out = out_.str();
-    EXPECT_NE(out.find("OK   LevelBuild/Level2"), std::string::npos) << out;
-    EXPECT_NE(out.find("FAIL LevelBuild/Level3: unsolvable"), std::string::npos) << out;
-    EXPECT_NE(out.find("FAIL LevelBuild/Level4: shortest 4, but no solution erases the circles in hint-rank order"),
-              std::string::npos)
+    EXPECT_NE(out.find("OK   LevelBuild2nd/Level20"), std::string::npos) << out;
+    EXPECT_NE(out.find("FAIL LevelBuild2nd/Level21: unsolvable"), std::string::npos) << out;
+    EXPECT_NE(
+        out.find("FAIL LevelBuild2nd/Level22: shortest 4, but no solution erases the circles in hint-rank order"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("3 levels, 2 failed"), std::string::npos) << out;
 }
 
 TEST_F(LevelsToolTest, VerifyOnlyWarnsForSampleRanks) {
-    // Same unfollowable ranks, under the name of a sample level.
-    lv::LevelFile f{"LevelBuild", {unfollowableRanks("Level2", 2)}};
-    const std::string path = writeFile(f);
+    // Same unfollowable ranks, under the name of a sample level: the teleport tutorial
+    // of LevelBuild2nd, so a teleport pair stands in the bottom row, out of the way.
+    lv::LevelRecord r = unfollowableRanks("Level16", 16);
+    r.LevelChosen[30] = r.LevelChosen[35] = 20;
+    r.ValueChosen[30] = r.ValueChosen[35] = 1;
+    r.tuto = true;
+    r.tutotext = lv::LocalText{"a", "b", "c", "d"};
+    const std::string path = writeFile(lv::LevelFile{"LevelBuild2nd", {r}});
     EXPECT_EQ(run({"verify", path}), 0) << out_.str();
-    EXPECT_NE(out_.str().find("WARN LevelBuild/Level2"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("WARN LevelBuild2nd/Level16"), std::string::npos) << out_.str();
 }
 
-TEST_F(LevelsToolTest, VerifyChecksATutorialTableAsSuch) {
-    // leveldata/ also holds the tutorial texts of levels without a board yet.
-    path_ = ::testing::TempDir() + "/vulmek_levels_tool_tutorials.json";
-    std::ofstream(path_) << R"({ "LevelBuild": { "Level36": { "tutotext": )"
-                         << R"({"en": "a", "fr": "b", "de": "c", "es": "d"} } } })";
-    EXPECT_EQ(run({"verify", path_}), 0) << out_.str() << err_.str();
-    EXPECT_NE(out_.str().find("OK   " + path_ + ": tutorial texts of 1 levels"), std::string::npos) << out_.str();
+TEST_F(LevelsToolTest, VerifyChecksTheStoredSolutionsBesideTheFile) {
+    // A level folder of its own: the file and, in solutions/, a solution one move short.
+    const std::string dir = ::testing::TempDir() + "/vulmek_levels_tool_solutions";
+    std::system(("mkdir -p '" + dir + "/solutions'").c_str());
+    path_ = dir + "/LevelBuild.json";
+    std::ofstream(path_) << lv::writeLevelFile(
+        lv::LevelFile{"LevelBuild", {record("Level2", 2, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}})}});
+    std::ofstream(dir + "/solutions/LevelBuild.json")
+        << R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 2, "moves": ["swipe 13 right", "swipe 14 right"]}}})";
+    EXPECT_NE(run({"verify", path_}), 0);
+    EXPECT_NE(out_.str().find("FAIL LevelBuild stored solutions: Level2: the stored solution does not win"),
+              std::string::npos)
+        << out_.str();
+    std::ofstream(dir + "/solutions/LevelBuild.json")
+        << R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 3, "moves": ["swipe 13 right", "swipe 14 right", "swipe 15 right"]}}})";
+    EXPECT_EQ(run({"verify", path_}), 0) << out_.str();
+    std::remove((dir + "/solutions/LevelBuild.json").c_str());
+}
+
+TEST_F(LevelsToolTest, VerifyNamesAKindBeforeItsLevel) {
+    // The same board as level 4 of LevelBuild, which has no colour-calcul tile at all.
+    const std::string path = writeFile(lv::LevelFile{"LevelBuild", {unfollowableRanks("Level4", 4)}});
+    EXPECT_NE(run({"verify", path}), 0);
+    EXPECT_NE(out_.str().find("FAIL LevelBuild/Level4: progression: holds a colourcalcul element, which LevelBuild "
+                              "never uses"),
+              std::string::npos)
+        << out_.str();
 }
 
 TEST_F(LevelsToolTest, ShowAndStats) {
@@ -172,8 +200,20 @@ TEST_F(LevelsToolTest, GenerateIsReproducibleAndVerifies) {
     const lv::LevelFile file = lv::parseLevelFile(first, "generated.json", errors);
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].str());
     ASSERT_EQ(file.levels.size(), 3u);
+    // Generated levels carry the numbers 1, 2, 3; placed where LevelBuild has calcul and
+    // equal tiles (after level 36, away from a tutorial) they pass verify as they are.
+    lv::LevelFile placed = file;
+    for (std::size_t i = 0; i < placed.levels.size(); ++i) {
+        lv::LevelRecord& r = placed.levels[i];
+        r.index = 37 + static_cast<int>(i);
+        r.name = "Level" + std::to_string(r.index);
+        r.titre = std::to_string(r.index);
+        r.tuto = false;
+        r.tutotext.reset();
+        r.tutotext1.reset();
+    }
     path_ = ::testing::TempDir() + "/vulmek_generated.json";
-    std::ofstream(path_) << first;
+    std::ofstream(path_) << lv::writeLevelFile(placed);
     EXPECT_EQ(run({"verify", path_}), 0) << out_.str();
     EXPECT_NE(run({"generate", "--size", "5x5"}), 0);
 }

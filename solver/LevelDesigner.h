@@ -1,0 +1,180 @@
+// Designed levels: a board is planned as the routes its tiles take, not scattered.
+//
+// Each candidate starts from a plan. The tiles are laid out close together and take
+// their turns one after the other; a tile walks a short route, and every special tile
+// it must use is put on the cell it is about to enter, with its operand chosen then;
+// its circle is put where the route ends, with the number and colour the tile has on
+// arrival. Elements are only put on cells no earlier route has entered, so the plan
+// stays a solution; later routes may run through the cells of circles erased and
+// tiles gone before them, which is what makes the order of the tiles matter. The
+// plan is replayed through the real move rules before the solver looks at it.
+//
+// The solver then measures the candidate (DesignMeasures): shortest length, the
+// share of first moves that still win, whether some order of the tiles fails, the
+// strategies of the shortest solutions, and for every special element whether the
+// level needs it. Candidates that break a rule of good levels are dropped: a required
+// kind that is not necessary, a tile that never moves, an element that can go without
+// changing the shortest length (one marked decoy may stay where the schedule allows
+// it). The best survivors are then improved by hill-climbing: small changes (move a
+// circle or special by one cell, change a number by one) are kept while they bring the
+// measures nearer the level's target.
+//
+// Everything is driven by the seed: the same spec gives the same levels.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Level.h"
+#include "LevelGenerator.h"
+
+namespace vulmek::solver {
+
+// The four arrays of a level record on one board size.
+struct DesignBoard {
+    BoardSize size = BoardSize::Small6x6;
+    std::vector<int> codes, values, textColours, clues;
+
+    static DesignBoard empty(BoardSize size);
+    Level level() const { return Level(size, codes, values, textColours, clues); }
+    bool operator==(const DesignBoard&) const = default;
+};
+
+// The special kind of the element at a cell, or nothing for an empty cell, a basic
+// tile and a coloured circle.
+std::optional<ElementKind> kindAt(const DesignBoard& board, int cell);
+// The special kinds on the board, each once, in ElementKind order.
+std::vector<ElementKind> kindsOf(const DesignBoard& board);
+// The board without the element at `cell` (both tiles of a teleport pair).
+DesignBoard withoutElement(const DesignBoard& board, int cell);
+// The board without any element of `kind`.
+DesignBoard withoutKind(const DesignBoard& board, ElementKind kind);
+// Cells of the special elements (one per teleport pair), in cell order.
+std::vector<int> specialCells(const DesignBoard& board);
+// A text equal for two boards exactly when they hold the same elements up to a
+// translation and the mirror images (and, on the square board, the diagonal ones).
+std::string canonicalKey(const DesignBoard& board);
+// Hint ranks 1, 2, ... on the circles in the order `eraseOrder` (circle indices of
+// board.level()) erases them; all other ranks 0.
+void setHintRanks(DesignBoard& board, const std::vector<int>& eraseOrder);
+
+struct DesignKindUse {
+    ElementKind kind = ElementKind::Calcul;
+    int count = 0;
+    bool necessary = false;       // without every element of the kind: unsolvable or longer
+    bool usedByShortest = false;  // the shortest solution found meets one of them
+};
+
+// What the designer measures on a board. Field names follow the level analysis.
+struct DesignMeasures {
+    bool solved = false, proven = false;
+    int length = 0;
+    int tiles = 0, circles = 0;
+    int firstMoves = 0, winningFirstMoves = 0;
+    double t = 0;
+    int tileOrders = 0, failingTileOrders = 0;
+    bool interacts = false;
+    int strategies = 0;
+    bool strategiesCapped = false;
+    std::vector<DesignKindUse> kinds;
+    int lowerBound = 0;        // the heuristic's bound at the start
+    double deadEndShare = 0;   // of the reachable boards explored
+    std::vector<int> idleTiles;  // mover indices that never move in the shortest solution
+    std::vector<int> removable;  // cells whose element can go without changing the length
+    std::vector<int> unusedSpecials;  // cells of specials the shortest solution never meets
+    double score = 0;
+    std::vector<Move> solution;
+    std::vector<int> eraseOrder;
+    std::size_t work = 0;  // boards the searches stored (the cost of measuring)
+
+    const DesignKindUse* kind(ElementKind k) const;
+};
+
+struct MeasureOptions {
+    std::size_t maxStates = 200'000;  // per solve
+    int maxLength = 60;
+    bool firstMoves = true;       // T
+    bool strategies = true;
+    std::size_t strategyNodes = 150'000;
+    int strategyCap = 20;
+    std::size_t deadEnds = 5'000;  // reachable boards explored for the dead-end share (0 = none)
+};
+
+DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& options = {});
+
+// What one level should be.
+struct DesignSpec {
+    BoardSize size = BoardSize::Small6x6;
+    std::vector<ElementKind> require;  // must be present and necessary
+    std::vector<ElementKind> allow;    // may be present (require is always allowed)
+    int minTiles = 1, maxTiles = 2;
+    int minCircles = 1, maxCircles = 2;
+    int minLength = 1, maxLength = 10;
+    double minT = 0, maxT = 1;
+    double score = 10;
+    bool wantInteraction = false;
+    bool decoy = false;  // one removable element may stay
+    std::uint64_t seed = 1;
+    int candidates = 4000;  // plans tried at most
+    int survivors = 10;     // plans passing the rules before the search stops drawing
+    int climbSteps = 40;    // hill-climbing changes tried per kept survivor
+    int keep = 3;           // results returned (best first), for the caller's deduplication
+    // Solver work (boards stored) after which no more plans are drawn once one passed
+    // (four times that when none has).
+    std::size_t workBudget = 40'000'000;
+};
+
+struct DesignResult {
+    DesignBoard board;
+    DesignMeasures measures;
+    double distance = 0;  // to the target (0 = on target)
+    int decoyCell = -1;   // the removable element kept as a decoy, or -1
+};
+
+struct DesignReport {
+    std::vector<DesignResult> results;  // best first, distinct boards
+    int candidates = 0;                  // plans drawn
+    int planned = 0;                     // plans that replayed as solutions
+    int survivors = 0;                   // plans that passed every rule
+    int climbs = 0;                      // hill-climbing changes measured
+    std::size_t work = 0;                // boards the searches stored
+};
+
+class LevelDesigner {
+public:
+    // `accept` sees every board before it is measured (the catalogue's cell codes...).
+    using Accept = std::function<bool(const DesignBoard&)>;
+    explicit LevelDesigner(DesignSpec spec, Accept accept = {});
+
+    DesignReport design();
+    // Variants of `base` a few changes away, of similar difficulty, different from it.
+    DesignReport vary(const DesignBoard& base, double baseScore);
+
+    // How far the measures are from the target (0 = every target met).
+    double distance(const DesignMeasures& m) const;
+    // The rules every kept level obeys; decoyCell gets the one removable element allowed.
+    bool acceptable(const DesignBoard& board, const DesignMeasures& m, int* decoyCell = nullptr) const;
+
+    const DesignSpec& spec() const { return spec_; }
+
+private:
+    std::optional<DesignBoard> plan(std::uint64_t seed, int& stage) const;
+    std::optional<DesignBoard> mutate(const DesignBoard& board, std::uint64_t seed) const;
+    DesignResult climb(DesignResult start, std::uint64_t seed, int& climbs, std::size_t& work) const;
+    std::optional<DesignResult> evaluate(const DesignBoard& board, std::size_t& work) const;
+    // The result moved to the middle of the grid when it still passes as well.
+    DesignResult centred(const DesignResult& result, std::size_t& work) const;
+
+    DesignSpec spec_;
+    Accept accept_;
+    MeasureOptions measure_;
+};
+
+// The difficulty of a measured board on a 0..100 scale: the level analysis's score
+// (difficultyScore) of these measures.
+double designScore(const DesignMeasures& m);
+
+}  // namespace vulmek::solver

@@ -1,0 +1,203 @@
+// The level designer on small boards: what it measures (necessity, idle tiles,
+// removable elements), the rules it keeps, deduplication keys, and determinism.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <tuple>
+
+#include "LevelDesigner.h"
+#include "Solver.h"
+
+namespace vulmek::solver {
+namespace {
+
+// cell, code, value[, text colour] on an empty 6 x 6 board.
+DesignBoard small(std::initializer_list<std::tuple<int, int, int>> items) {
+    DesignBoard b = DesignBoard::empty(BoardSize::Small6x6);
+    for (auto [cell, code, value] : items) {
+        b.codes[cell] = code;
+        b.values[cell] = value;
+    }
+    return b;
+}
+
+// Blue tile at 0 walks right; the -1 calcul tile at 1 is the only way to reach the
+// blue 0 circle at 3 (without it the tile arrives with 2 and numbers only grow).
+const DesignBoard kNeedsCalcul = small({{0, 1, 0}, {1, 6, -1}, {3, 11, 0}});
+// Same walk to a blue 2 circle; the calcul tile far away changes nothing.
+const DesignBoard kIdleCalcul = small({{0, 1, 0}, {30, 6, 1}, {3, 11, 2}});
+// Two blue tiles, one blue circle: the second tile never has to move.
+const DesignBoard kIdleTile = small({{0, 1, 0}, {3, 11, 2}, {20, 1, 0}});
+
+TEST(LevelDesignerMeasures, NecessityIdleTilesAndRemovableElements) {
+    struct Case {
+        const char* name;
+        DesignBoard board;
+        int length;
+        bool calculNecessary;
+        bool idle;
+        bool removable;
+    };
+    const Case cases[] = {
+        {"calcul on the route", kNeedsCalcul, 3, true, false, false},
+        {"calcul off the route", kIdleCalcul, 3, false, false, true},
+        {"second tile idle", kIdleTile, 3, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DesignMeasures m = measureDesign(c.board);
+        ASSERT_TRUE(m.solved);
+        EXPECT_EQ(m.length, c.length);
+        const DesignKindUse* calcul = m.kind(ElementKind::Calcul);
+        EXPECT_EQ(calcul && calcul->necessary, c.calculNecessary);
+        EXPECT_EQ(!m.idleTiles.empty(), c.idle);
+        EXPECT_EQ(!m.removable.empty(), c.removable);
+    }
+    // The off-route calcul tile is never met by the shortest solution either.
+    EXPECT_EQ(measureDesign(kIdleCalcul).unusedSpecials, std::vector<int>{30});
+}
+
+TEST(LevelDesignerMeasures, FirstMovesAndTileOrders) {
+    // Blue tile at 0 must go right three times onto the blue 2 circle; going down first
+    // overshoots (one first move of two wins).
+    const DesignMeasures alone = measureDesign(small({{0, 1, 0}, {3, 11, 2}}));
+    EXPECT_EQ(alone.firstMoves, 2);
+    EXPECT_EQ(alone.winningFirstMoves, 1);
+    EXPECT_FALSE(alone.interacts);
+    EXPECT_EQ(alone.strategies, 1);
+
+    // The green tile at 2 stands on the blue tile's way and must leave first (down
+    // onto its circle at 8); blue first is refused, so one of the two orders fails.
+    const DesignMeasures blocked = measureDesign(small({{0, 1, 0}, {2, 2, 0}, {8, 12, 0}, {3, 11, 2}}));
+    ASSERT_TRUE(blocked.solved);
+    EXPECT_EQ(blocked.tileOrders, 2);
+    EXPECT_EQ(blocked.failingTileOrders, 1);
+    EXPECT_TRUE(blocked.interacts);
+}
+
+TEST(LevelDesignerRules, AcceptableRejectsIdleTilesAndUnneededRequiredKinds) {
+    DesignSpec spec;
+    spec.require = {ElementKind::Calcul};
+    spec.allow = {ElementKind::Calcul};
+    spec.minTiles = 1, spec.maxTiles = 2, spec.minCircles = 1, spec.maxCircles = 2;
+    spec.minLength = 1, spec.maxLength = 10;
+    const LevelDesigner designer(spec);
+    EXPECT_TRUE(designer.acceptable(kNeedsCalcul, measureDesign(kNeedsCalcul)));
+    EXPECT_FALSE(designer.acceptable(kIdleCalcul, measureDesign(kIdleCalcul)));
+
+    DesignSpec plain = spec;
+    plain.require.clear();
+    const LevelDesigner basic(plain);
+    EXPECT_FALSE(basic.acceptable(kIdleTile, measureDesign(kIdleTile)));
+
+    // A decoy is kept only where the schedule allows one.
+    DesignSpec decoy = spec;
+    decoy.require.clear();
+    int cell = -2;
+    EXPECT_FALSE(LevelDesigner(decoy).acceptable(kIdleCalcul, measureDesign(kIdleCalcul), &cell));
+    decoy.decoy = true;
+    EXPECT_FALSE(LevelDesigner(decoy).acceptable(kIdleCalcul, measureDesign(kIdleCalcul), &cell))
+        << "a special never met is no decoy";
+    // The +1 calcul tile on the way: met, but the walk alone gives the same number.
+    const DesignBoard onTheWay = small({{0, 1, 0}, {1, 6, 1}, {3, 11, 2}});
+    const DesignMeasures m = measureDesign(onTheWay);
+    EXPECT_EQ(m.removable, std::vector<int>{1});
+    EXPECT_TRUE(LevelDesigner(decoy).acceptable(onTheWay, m, &cell));
+    EXPECT_EQ(cell, 1);
+    decoy.decoy = false;
+    EXPECT_FALSE(LevelDesigner(decoy).acceptable(onTheWay, m, &cell));
+}
+
+TEST(LevelDesignerKeys, TranslationAndMirrorsGiveOneKey) {
+    const DesignBoard a = small({{7, 1, 0}, {8, 6, -1}, {10, 11, 0}});
+    const DesignBoard moved = small({{13, 1, 0}, {14, 6, -1}, {16, 11, 0}});    // one row down
+    const DesignBoard mirrored = small({{10, 1, 0}, {9, 6, -1}, {7, 11, 0}});  // left-right
+    const DesignBoard turned = small({{7, 1, 0}, {13, 6, -1}, {25, 11, 0}});   // diagonal mirror
+    const DesignBoard other = small({{7, 1, 0}, {8, 6, -2}, {10, 11, 0}});     // another operand
+    EXPECT_EQ(canonicalKey(a), canonicalKey(moved));
+    EXPECT_EQ(canonicalKey(a), canonicalKey(mirrored));
+    EXPECT_EQ(canonicalKey(a), canonicalKey(turned));
+    EXPECT_NE(canonicalKey(a), canonicalKey(other));
+
+    // On the 7 x 9 board only the mirrors of the rectangle count.
+    DesignBoard large = DesignBoard::empty(BoardSize::Large7x9);
+    large.codes[8] = 1, large.codes[10] = 11, large.values[10] = 1;
+    DesignBoard down = DesignBoard::empty(BoardSize::Large7x9);
+    down.codes[8] = 1, down.codes[22] = 11, down.values[22] = 1;
+    EXPECT_NE(canonicalKey(large), canonicalKey(down));
+}
+
+DesignSpec calculSpec(std::uint64_t seed) {
+    DesignSpec spec;
+    spec.require = {ElementKind::Calcul};
+    spec.allow = {ElementKind::Calcul, ElementKind::Equal};
+    spec.minTiles = 1, spec.maxTiles = 2, spec.minCircles = 1, spec.maxCircles = 2;
+    spec.minLength = 4, spec.maxLength = 9;
+    spec.score = 20;
+    spec.seed = seed;
+    spec.candidates = 600;
+    spec.survivors = 4;
+    spec.climbSteps = 10;
+    return spec;
+}
+
+TEST(LevelDesignerSearch, DesignedLevelsKeepTheRulesAndTheirHintRanksCanBeFollowed) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        LevelDesigner designer(calculSpec(seed));
+        const DesignReport report = designer.design();
+        ASSERT_FALSE(report.results.empty());
+        for (const DesignResult& r : report.results) {
+            const DesignMeasures m = measureDesign(r.board);
+            EXPECT_TRUE(designer.acceptable(r.board, m));
+            EXPECT_GE(m.length, 4);
+            EXPECT_LE(m.length, 9);
+            ASSERT_NE(m.kind(ElementKind::Calcul), nullptr);
+            EXPECT_TRUE(m.kind(ElementKind::Calcul)->necessary);
+            EXPECT_TRUE(m.idleTiles.empty());
+            EXPECT_TRUE(m.removable.empty());
+            const Level level = r.board.level();
+            Solver solver(level);
+            SolveOptions ranked;
+            ranked.followRanks = true;
+            ranked.countSolutions = false;
+            const SolveReport s = solver.solve(ranked);
+            ASSERT_TRUE(s.solved());
+            EXPECT_EQ(static_cast<int>(s.moves.size()), m.length);
+        }
+        // The results are distinct boards up to translation and mirrors.
+        for (std::size_t i = 0; i < report.results.size(); ++i)
+            for (std::size_t j = i + 1; j < report.results.size(); ++j)
+                EXPECT_NE(canonicalKey(report.results[i].board), canonicalKey(report.results[j].board));
+    }
+}
+
+TEST(LevelDesignerSearch, SameSpecSameLevels) {
+    LevelDesigner a(calculSpec(7)), b(calculSpec(7)), c(calculSpec(8));
+    const DesignReport ra = a.design(), rb = b.design(), rc = c.design();
+    ASSERT_FALSE(ra.results.empty());
+    ASSERT_EQ(ra.results.size(), rb.results.size());
+    for (std::size_t i = 0; i < ra.results.size(); ++i) EXPECT_EQ(ra.results[i].board, rb.results[i].board);
+    ASSERT_FALSE(rc.results.empty());
+    EXPECT_NE(ra.results[0].board, rc.results[0].board);
+}
+
+TEST(LevelDesignerSearch, VariantsAreNearTheirLevelButNotEqual) {
+    LevelDesigner designer(calculSpec(11));
+    const DesignReport base = designer.design();
+    ASSERT_FALSE(base.results.empty());
+    const DesignResult& level = base.results[0];
+    const DesignReport variants = designer.vary(level.board, level.measures.score);
+    ASSERT_FALSE(variants.results.empty());
+    for (const DesignResult& v : variants.results) {
+        EXPECT_NE(canonicalKey(v.board), canonicalKey(level.board));
+        EXPECT_TRUE(designer.acceptable(v.board, measureDesign(v.board)));
+        int differing = 0;
+        for (std::size_t c = 0; c < v.board.codes.size(); ++c)
+            differing += v.board.codes[c] != level.board.codes[c] || v.board.values[c] != level.board.values[c];
+        EXPECT_LE(differing, 6);
+    }
+}
+
+}  // namespace
+}  // namespace vulmek::solver

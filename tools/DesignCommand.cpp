@@ -1,0 +1,491 @@
+// The design subcommand of vulmek-levels.
+//
+// Order of work, so the result depends on the schedule and its seeds only, never on
+// --jobs: every level is designed on its own from its entry's seed (in parallel); then,
+// in level order, each level takes the best of its designs that no earlier level of
+// the set already has (up to translation and mirrors), and a level whose designs are
+// all taken is designed again from a derived seed; then the "old" variants are made
+// from their levels in the same way.
+#include "DesignCommand.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "LevelDesigner.h"
+#include "LevelFormat.h"
+#include "Schedule.h"
+#include "Solutions.h"
+#include "Solver.h"
+
+namespace vulmek::tools {
+
+using namespace solver;
+namespace lv = vulmek::levels;
+
+namespace {
+
+int usage(std::ostream& err) {
+    err << "usage: vulmek-levels design SCHEDULE --out FILE [--solutions FILE] [--jobs N] [--only LevelN...]\n"
+           "       [--effort X]   SCHEDULE: leveldata/schedule/<Catalogue>.json; --effort scales the search\n";
+    return 2;
+}
+
+using Entry = ScheduledLevel;
+
+std::optional<std::string> readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Reads the schedule; every fault names the file, the level and the field.
+bool readSchedule(const std::string& path, std::string& catalogue, std::vector<Entry>& entries, std::ostream& err) {
+    const auto text = readText(path);
+    if (!text) {
+        err << path << ": cannot open\n";
+        return false;
+    }
+    std::vector<ScheduleError> errors;
+    Schedule schedule = parseSchedule(*text, path, errors);
+    for (const ScheduleError& e : errors) err << e.str() << '\n';
+    catalogue = schedule.catalogue;
+    entries = std::move(schedule.levels);
+    return errors.empty() && lv::isCatalogue(catalogue);
+}
+
+bool is(const Entry& e, ScheduleRole role) { return e.role == role; }
+
+BoardSize sizeOf(const std::string& catalogue) {
+    return lv::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
+}
+
+int levelNumber(const std::string& name) {
+    int n = 0;
+    for (char c : name)
+        if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+    return n;
+}
+
+DesignSpec specOf(const Entry& e, BoardSize size, double effort) {
+    DesignSpec s;
+    s.size = size;
+    s.require = e.require;
+    s.allow = e.allow;
+    s.minTiles = e.tiles.min, s.maxTiles = e.tiles.max;
+    s.minCircles = e.circles.min, s.maxCircles = e.circles.max;
+    s.minLength = e.length.min, s.maxLength = e.length.max;
+    s.minT = e.t.min, s.maxT = e.t.max;
+    s.score = e.score;
+    s.seed = e.seed;
+    s.decoy = e.decoy;
+    s.wantInteraction = levelNumber(e.name) > 20 && !is(e, ScheduleRole::Tutorial);
+    s.candidates = static_cast<int>(3000 * effort);
+    s.survivors = std::max(3, static_cast<int>(8 * effort));
+    s.climbSteps = static_cast<int>(30 * effort);
+    // The tops of the blocks (few first moves may win there) get a longer search.
+    if (is(e, ScheduleRole::Finale) || e.spike) {
+        s.survivors *= 2;
+        s.climbSteps *= 3;
+        s.workBudget *= 2;
+    }
+    return s;
+}
+
+lv::LevelRecord recordOf(const std::string& catalogue, const std::string& name, const DesignBoard& b) {
+    lv::LevelRecord r;
+    r.name = name;
+    r.index = lv::expectedIndex(catalogue, name).value_or(0);
+    r.titre = std::to_string(r.index);
+    r.tuto = lv::isTutorialLevel(catalogue, name);
+    r.LevelChosen = b.codes;
+    r.ValueChosen = b.values;
+    r.ColorTextChosen = b.textColours;
+    r.ClueChosen = b.clues;
+    if (lv::allowsShortClueList(catalogue, name)) r.ClueChosen.resize(lv::kShortClueListLength);
+    return r;
+}
+
+DesignBoard boardOf(const std::string& catalogue, const lv::LevelRecord& r) {
+    DesignBoard b = DesignBoard::empty(sizeOf(catalogue));
+    b.codes = r.LevelChosen;
+    b.values = r.ValueChosen;
+    b.textColours = r.ColorTextChosen;
+    b.clues = r.ClueChosen;
+    b.clues.resize(b.codes.size(), 0);
+    return b;
+}
+
+std::string kindList(const std::vector<ElementKind>& kinds) {
+    const auto names = elementKindNames();
+    std::string s;
+    for (ElementKind k : kinds) s += (s.empty() ? "" : ",") + names[static_cast<int>(k)];
+    return s.empty() ? "-" : s;
+}
+
+std::string fixed(double v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
+}  // namespace
+
+int designCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string schedulePath, outPath, solutionsPath;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    double effort = 1.5;
+    std::set<std::string> only;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--out") {
+            auto v = value();
+            if (!v) return usage(err);
+            outPath = *v;
+        } else if (a == "--solutions") {
+            auto v = value();
+            if (!v) return usage(err);
+            solutionsPath = *v;
+        } else if (a == "--jobs") {
+            auto v = value();
+            if (!v || v->empty() || v->find_first_not_of("0123456789") != std::string::npos || std::stoul(*v) == 0) {
+                err << "design: --jobs needs a positive number\n";
+                return usage(err);
+            }
+            jobs = static_cast<unsigned>(std::stoul(*v));
+        } else if (a == "--effort") {
+            auto v = value();
+            try {
+                effort = v ? std::stod(*v) : 0;
+            } catch (const std::exception&) {
+                effort = 0;
+            }
+            if (effort <= 0 || effort > 100) {
+                err << "design: --effort needs a number above 0\n";
+                return usage(err);
+            }
+        } else if (a == "--only") {
+            // Every following argument that names a level.
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) only.insert(args[++i]);
+            if (only.empty()) return usage(err);
+        } else if (a.rfind("--", 0) == 0) {
+            err << "design: unknown option " << a << '\n';
+            return usage(err);
+        } else if (schedulePath.empty()) {
+            schedulePath = a;
+        } else {
+            return usage(err);
+        }
+    }
+    if (schedulePath.empty() || outPath.empty()) return usage(err);
+
+    std::string catalogue;
+    std::vector<Entry> entries;
+    if (!readSchedule(schedulePath, catalogue, entries, err)) return 1;
+    for (const std::string& name : only)
+        if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; })) {
+            err << schedulePath << ": --only " << name << ": no such level in the schedule\n";
+            return 1;
+        }
+    const BoardSize size = sizeOf(catalogue);
+    const std::string dataDir = directoryOf(outPath);
+    if (solutionsPath.empty()) solutionsPath = dataDir + "/solutions/" + catalogue + ".json";
+
+    // The current file: samples, tutorial texts, and the levels --only leaves alone.
+    lv::LevelFile current;
+    current.catalogue = catalogue;
+    if (auto text = readText(outPath)) {
+        std::vector<lv::LevelError> errors;
+        current = lv::parseLevelFile(*text, outPath, errors);
+        for (const lv::LevelError& e : errors) err << e.str() << '\n';
+        if (!errors.empty()) return 1;
+    }
+    // The catalogue's own rules (cell codes of the set, the record's shape). A level
+    // stored with the short hint list has no circle where it could hold no rank.
+    auto acceptFor = [&](const std::string& name) {
+        return [&catalogue, name](const DesignBoard& b) {
+            if (lv::allowsShortClueList(catalogue, name))
+                for (int c = lv::kShortClueListLength; c < static_cast<int>(b.codes.size()); ++c)
+                    if (b.codes[c] >= 10 && b.codes[c] <= 15) return false;
+            lv::LevelRecord r = recordOf(catalogue, name, b);
+            // The texts come later; only the board is checked here.
+            if (r.tuto) r.tutotext = lv::LocalText{"-", "-", "-", "-"};
+            if (r.tuto && name == "Level1") r.tutotext1 = r.tutotext;
+            std::vector<lv::LevelError> faults;
+            return lv::validateLevel(r, catalogue, "design", faults);
+        };
+    };
+
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::optional<DesignReport>> reports(entries.size());
+    std::vector<std::size_t> work;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (is(e, ScheduleRole::Sample) || is(e, ScheduleRole::Old)) continue;
+        if (!only.empty() && !only.count(e.name)) continue;
+        work.push_back(i);
+    }
+    auto runAll = [&](const std::vector<std::size_t>& items, auto&& job) {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> pool;
+        for (unsigned j = 0; j < std::min<std::size_t>(jobs, items.size()); ++j)
+            pool.emplace_back([&] {
+                for (std::size_t k; (k = next.fetch_add(1)) < items.size();) job(items[k]);
+            });
+        for (std::thread& t : pool) t.join();
+    };
+    // A level that finds nothing is tried again with a wider length band and more tries.
+    auto designLevel = [&](const Entry& e, std::uint64_t salt) {
+        DesignReport total;
+        for (int round = 0; round < 4; ++round) {
+            DesignSpec s = specOf(e, size, effort * (1 + round));
+            s.seed = e.seed * 1000003ull + salt * 7919ull + static_cast<std::uint64_t>(round);
+            s.minLength = std::max(1, s.minLength - 2 * round);
+            s.maxLength += 3 * round;
+            if (round >= 2) s.maxTiles = std::max(s.maxTiles, s.minTiles + 1);
+            if (round >= 2) s.maxCircles = std::max(s.maxCircles, s.maxTiles);
+            LevelDesigner designer(s, acceptFor(e.name));
+            DesignReport r = designer.design();
+            total.candidates += r.candidates;
+            total.planned += r.planned;
+            total.survivors += r.survivors;
+            total.climbs += r.climbs;
+            if (!r.results.empty()) {
+                total.results = std::move(r.results);
+                break;
+            }
+        }
+        return total;
+    };
+    std::mutex progress;
+    runAll(work, [&](std::size_t i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        reports[i] = designLevel(entries[i], 0);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const std::lock_guard<std::mutex> lock(progress);
+        err << "  " << entries[i].name << ": " << reports[i]->candidates << " candidates, "
+            << reports[i]->survivors << " kept, " << fixed(s, 1) << " s\n";
+    });
+
+    // In level order: the best design no earlier level of the set has.
+    std::set<std::string> taken;
+    std::map<std::string, lv::LevelRecord> records;
+    std::map<std::string, DesignResult> chosen;
+    std::map<std::string, int> tried;
+    for (const lv::LevelRecord& r : current.levels) records[r.name] = r;
+    auto keyOf = [&](const std::string& name) { return canonicalKey(boardOf(catalogue, records[name])); };
+    for (const Entry& e : entries)
+        if (records.count(e.name) && (is(e, ScheduleRole::Sample) || (!only.empty() && !only.count(e.name))))
+            taken.insert(keyOf(e.name));
+    int failed = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (is(e, ScheduleRole::Sample)) {
+            if (!records.count(e.name)) {
+                err << outPath << ": sample level " << e.name << " is missing from the file\n";
+                ++failed;
+            }
+            continue;
+        }
+        if (!reports[i]) continue;
+        DesignReport& rep = *reports[i];
+        tried[e.name] = rep.candidates;
+        const DesignResult* pick = nullptr;
+        for (std::uint64_t salt = 1; !pick && salt <= 3; ++salt) {
+            for (const DesignResult& r : rep.results)
+                if (!taken.count(canonicalKey(r.board))) {
+                    pick = &r;
+                    break;
+                }
+            if (!pick) {
+                DesignReport again = designLevel(e, salt);
+                tried[e.name] += again.candidates;
+                rep.results = std::move(again.results);
+            }
+        }
+        if (!pick) {
+            err << e.name << ": no design found\n";
+            ++failed;
+            continue;
+        }
+        taken.insert(canonicalKey(pick->board));
+        chosen[e.name] = *pick;
+        records[e.name] = recordOf(catalogue, e.name, pick->board);
+    }
+
+    // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
+    // When it is, another of its designs under the hardest other level is taken.
+    if (chosen.count("Level100")) {
+        double hardest = 0;
+        for (const auto& [name, r] : chosen)
+            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos)
+                hardest = std::max(hardest, r.measures.score);
+        const std::size_t i = static_cast<std::size_t>(
+            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; }) -
+            entries.begin());
+        if (chosen["Level100"].measures.score >= hardest && i < entries.size() && reports[i]) {
+            taken.erase(canonicalKey(chosen["Level100"].board));
+            const DesignResult* pick = nullptr;
+            for (const DesignResult& r : reports[i]->results)
+                if (r.measures.score < hardest && !taken.count(canonicalKey(r.board)) &&
+                    (!pick || r.distance < pick->distance))
+                    pick = &r;
+            if (pick) {
+                chosen["Level100"] = *pick;
+                records["Level100"] = recordOf(catalogue, "Level100", pick->board);
+            } else {
+                err << "Level100: every design is the hardest level of the set\n";
+            }
+            taken.insert(canonicalKey(chosen["Level100"].board));
+        }
+    }
+
+    // The old variants, from their levels.
+    std::vector<std::size_t> olds;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (is(entries[i], ScheduleRole::Old) && (only.empty() || only.count(entries[i].name)))
+            olds.push_back(i);
+    std::vector<std::optional<DesignReport>> oldReports(entries.size());
+    runAll(olds, [&](std::size_t i) {
+        const Entry& e = entries[i];
+        if (!records.count(e.of)) return;
+        const DesignBoard base = boardOf(catalogue, records[e.of]);
+        const double baseScore = chosen.count(e.of) ? chosen[e.of].measures.score : measureDesign(base).score;
+        DesignSpec s = specOf(e, size, effort);
+        s.seed = e.seed;
+        s.candidates = static_cast<int>(1500 * effort);
+        LevelDesigner designer(s, acceptFor(e.name));
+        oldReports[i] = designer.vary(base, baseScore);
+    });
+    for (std::size_t i : olds) {
+        const Entry& e = entries[i];
+        if (!oldReports[i]) {
+            err << e.name << ": its level " << e.of << " has no board\n";
+            ++failed;
+            continue;
+        }
+        tried[e.name] = oldReports[i]->candidates;
+        const DesignResult* pick = nullptr;
+        for (const DesignResult& r : oldReports[i]->results)
+            if (!taken.count(canonicalKey(r.board))) {
+                pick = &r;
+                break;
+            }
+        if (!pick) {
+            err << e.name << ": no variant of " << e.of << " found\n";
+            ++failed;
+            continue;
+        }
+        taken.insert(canonicalKey(pick->board));
+        chosen[e.name] = *pick;
+        records[e.name] = recordOf(catalogue, e.name, pick->board);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    // Tutorial texts: the records are their one source; a redesigned level keeps them.
+    for (auto& [name, r] : records) {
+        if (!r.tuto) continue;
+        const lv::LevelRecord* old = current.find(name);
+        if (old && old->tutotext) {
+            r.tutotext = old->tutotext;
+            r.tutotext1 = old->tutotext1;
+        }
+        if (!r.tutotext) {
+            err << name << ": a tutorial level without its texts in " << outPath << '\n';
+            ++failed;
+        }
+    }
+
+    // The file, in the catalogue's level order.
+    lv::LevelFile file;
+    file.catalogue = catalogue;
+    for (const std::string& name : lv::levelNames(catalogue))
+        if (records.count(name)) file.levels.push_back(records[name]);
+    const std::string text = lv::writeLevelFile(file);
+    {
+        std::vector<lv::LevelError> faults;
+        lv::parseLevelFile(text, outPath, faults);
+        for (const lv::LevelError& f : faults) err << f.str() << '\n';
+        if (!faults.empty()) return 1;
+    }
+    {
+        std::ofstream f(outPath, std::ios::binary);
+        f << text;
+        if (!f) {
+            err << outPath << ": cannot write\n";
+            return 1;
+        }
+    }
+
+    // Stored shortest solutions of every level in the file, and the report lines.
+    SolutionFile solutions;
+    solutions.catalogue = catalogue;
+    out << "# level role kinds | L [band] | T [band] | strategies | interacts | score (target) | candidates\n";
+    for (const lv::LevelRecord& r : file.levels) {
+        const DesignBoard b = boardOf(catalogue, r);
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == r.name; });
+        DesignMeasures m;
+        if (chosen.count(r.name)) {
+            m = chosen[r.name].measures;
+        } else {
+            // Kept levels (the samples among them) may be far larger than designed ones.
+            MeasureOptions big;
+            big.maxStates = 4'000'000;
+            big.maxLength = 250;
+            big.strategies = false;
+            m = measureDesign(b, big);
+        }
+        if (!m.solved) {
+            err << r.name << ": no solution found\n";
+            ++failed;
+            continue;
+        }
+        solutions.solutions[r.name] = StoredSolution{m.length, m.solution};
+        if (entry == entries.end()) continue;
+        out << r.name << ' ' << roleName(entry->role) << ' ' << kindList(kindsOf(b)) << " | L " << m.length << " ["
+            << entry->length.min << ',' << entry->length.max << "] | T " << fixed(m.t, 2) << " [" << fixed(entry->t.min, 2)
+            << ',' << fixed(entry->t.max, 2) << "] | " << m.strategies << (m.strategiesCapped ? "+" : "") << " | "
+            << (m.interacts ? "yes" : "no") << " | " << fixed(m.score, 1) << " (" << fixed(entry->score, 1) << ") | "
+            << (tried.count(r.name) ? std::to_string(tried[r.name]) : "kept")
+            << (chosen.count(r.name) && chosen[r.name].decoyCell >= 0
+                    ? " | decoy at " + std::to_string(chosen[r.name].decoyCell)
+                    : "")
+            << '\n';
+    }
+    {
+        std::error_code ignored;
+        std::filesystem::create_directories(directoryOf(solutionsPath), ignored);
+        std::ofstream f(solutionsPath, std::ios::binary);
+        f << writeSolutions(solutions);
+        if (!f) {
+            err << solutionsPath << ": cannot write\n";
+            return 1;
+        }
+    }
+    out << "# " << catalogue << ": " << chosen.size() << " levels designed in " << fixed(seconds, 1) << " s on "
+        << jobs << " threads; " << failed << " faults\n";
+    return failed ? 1 : 0;
+}
+
+}  // namespace vulmek::tools

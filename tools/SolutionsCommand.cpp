@@ -1,0 +1,139 @@
+// The solutions and replay subcommands.
+#include "SolutionsCommand.h"
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "Solutions.h"
+#include "Solver.h"
+
+namespace vulmek::tools {
+
+namespace lv = vulmek::levels;
+
+namespace {
+
+std::optional<std::string> readText(const std::string& path, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << path << ": cannot open\n";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+std::optional<lv::LevelFile> readLevels(const std::string& path, std::ostream& err) {
+    const auto text = readText(path, err);
+    if (!text) return std::nullopt;
+    std::vector<lv::LevelError> errors;
+    lv::LevelFile f = lv::parseLevelFile(*text, baseName(path), errors);
+    for (const auto& e : errors) err << e.str() << '\n';
+    if (!errors.empty() || !lv::isCatalogue(f.catalogue)) return std::nullopt;
+    return f;
+}
+
+bool writeText(const std::string& path, const std::string& text, std::ostream& err) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary);
+        f << text;
+        if (!f.flush()) {
+            err << path << ": cannot write\n";
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        err << path << ": cannot write\n";
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int solutionsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string file, outPath;
+    std::size_t maxStates = 4'000'000;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out" && i + 1 < args.size()) {
+            outPath = args[++i];
+        } else if (args[i] == "--max-states" && i + 1 < args.size()) {
+            try {
+                maxStates = std::stoul(args[++i]);
+            } catch (const std::exception&) {
+                err << "solutions: --max-states takes a number, not \"" << args[i] << "\"\n";
+                return 2;
+            }
+        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
+            file = args[i];
+        } else {
+            err << "usage: vulmek-levels solutions FILE --out SOLFILE [--max-states N]\n";
+            return 2;
+        }
+    }
+    if (file.empty() || outPath.empty()) {
+        err << "usage: vulmek-levels solutions FILE --out SOLFILE [--max-states N]\n";
+        return 2;
+    }
+    const auto levels = readLevels(file, err);
+    if (!levels) return 1;
+    SolutionFile solutions{levels->catalogue, {}};
+    int failed = 0;
+    for (const lv::LevelRecord& r : levels->levels) {
+        const solver::Level level = modelLevel(levels->catalogue, r);
+        solver::SolveOptions options;
+        options.countSolutions = false;
+        options.maxStates = maxStates;
+        const solver::SolveReport report = solver::Solver(level).solve(options);
+        if (!report.solved()) {
+            err << levels->catalogue << '/' << r.name << ": no solution found, none stored\n";
+            ++failed;
+            continue;
+        }
+        solutions.solutions[r.name] = StoredSolution{static_cast<int>(report.moves.size()), report.moves};
+        out << levels->catalogue << '/' << r.name << ": " << report.moves.size() << " moves\n";
+    }
+    if (!writeText(outPath, writeSolutions(solutions), err)) return 1;
+    return failed ? 1 : 0;
+}
+
+int replayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    std::string outPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out" && i + 1 < args.size())
+            outPath = args[++i];
+        else
+            files.push_back(args[i]);
+    }
+    if (files.size() != 2) {
+        err << "usage: vulmek-levels replay FILE SOLFILE [--out SCRIPT]\n";
+        return 2;
+    }
+    const auto levels = readLevels(files[0], err);
+    const auto text = readText(files[1], err);
+    if (!levels || !text) return 1;
+    std::vector<SolutionError> errors;
+    const SolutionFile solutions = parseSolutions(*text, baseName(files[1]), errors);
+    for (const auto& e : errors) err << e.str() << '\n';
+    int faults = static_cast<int>(errors.size());
+    for (const std::string& m : checkSolutions(*levels, solutions)) {
+        err << baseName(files[1]) << ": " << m << '\n';
+        ++faults;
+    }
+    const std::string script = replayScript(*levels, solutions);
+    if (outPath.empty())
+        out << script;
+    else if (!writeText(outPath, script, err))
+        return 1;
+    return faults ? 1 : 0;
+}
+
+}  // namespace vulmek::tools
