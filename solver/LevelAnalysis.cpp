@@ -200,7 +200,6 @@ struct StrategyWalk {
         s.pack(level, reinterpret_cast<std::uint8_t*>(key.data()));
         if (auto it = memo.find(key); it != memo.end()) return it->second;
         std::set<Strategy> out;
-        static const std::set<Strategy> kEnd = {};
         for (int t = 0; t < s.tileCount && !capped; ++t) {
             if (!rules.pickable(s, t)) continue;
             for (Direction d : kDirections) {
@@ -372,6 +371,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
             const double total = il.completions() - 1;  // the plan itself is one of them
             a.interleavings = static_cast<int>(std::min(total, 1e9));
             a.failingInterleavings = static_cast<int>(std::min(il.failing, 1e9));
+            a.interleavingsCapped = il.capped || total > 1e9;
         }
         a.interacts = a.failingTileOrders > 0;
     }
@@ -418,7 +418,9 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
     if (options.strategies) {
         ShortestSolutions walk(solver, L, options.maxStates, &main.moves);
         a.shortestSolutions = static_cast<std::size_t>(std::min<std::uint64_t>(walk.count(), SIZE_MAX));
-        if (walk.complete()) {
+        if (L == 0) {
+            a.strategies = 1;  // won as laid out: the empty solution
+        } else if (walk.complete()) {
             StrategyWalk strategies{rules, level, walk, L, options.strategyCap, {}};
             const std::size_t found = strategies.from(start, 0).size();
             a.strategies = static_cast<int>(std::min(found, options.strategyCap));

@@ -73,6 +73,7 @@ struct LevelAnalysis {
     // Details beside the measures above.
     int undecidedFirstMoves = 0;             // first moves whose outcome the caps left open
     int interleavings = 0, failingInterleavings = 0;  // other interleavings of the plan's moves
+    bool interleavingsCapped = false;        // too many to walk: failingInterleavings is a lower bound
     std::size_t shortestSolutions = 0;       // distinct shortest solutions (a lower bound when strategiesCapped)
     std::size_t deadExplored = 0;            // boards looked at for the dead-end share
     std::size_t expanded = 0;                // boards the main solve expanded

@@ -120,7 +120,8 @@ int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std:
             << (a.undecidedFirstMoves ? "?" + std::to_string(a.undecidedFirstMoves) : "") << ' '
             << fixed(100.0 * a.deadEndShare, 1) << (a.deadCapped ? "+" : "") << ' ' << a.lowerBound << ' '
             << (a.solved ? a.length - a.lowerBound : 0) << ' ' << a.failingTileOrders << '/' << a.tileOrders << ' '
-            << a.failingInterleavings << '/' << a.interleavings << ' ' << a.strategies
+            << a.failingInterleavings << (a.interleavingsCapped ? "+" : "") << '/' << a.interleavings << ' '
+            << a.strategies
             << (a.strategiesCapped ? "+" : "") << " [" << kinds(a) << "] " << list(a.idleTiles) << ' '
             << list(a.removable) << ' ' << fixed(a.score, 1) << ' ' << fixed(a.seconds, 3) << '\n';
     }

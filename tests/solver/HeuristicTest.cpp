@@ -144,5 +144,67 @@ TEST(HeuristicKinds, NeverAboveTheMovesLeft) {
     }
 }
 
+// Hand-made boards per kind on which the bound is known: where a bound of plain cell
+// distances gives 1 or 2, the relaxation counts the number the tile needs, or proves
+// the board dead.
+struct FixedBoard {
+    const char* what;
+    BoardSize size;
+    std::vector<Placement> placements;
+    int bound;   // the bound at the start (Heuristic::kInfinite: dead)
+    int length;  // shortest solution (-1: none)
+};
+
+const FixedBoard kFixedBoards[] = {
+    // 6 x 6: blue 0 at cell 0, blue circle 5 at cell 1, calcul circle +1 at cell 6.
+    // The first calcul circle a blue tile enters sets the blue circles to 1: down onto
+    // it (the number stays 0), up (1), right.
+    {"calcul circle", BoardSize::Small6x6, {{0, 1, 0}, {1, 11, 5}, {6, 16, 1}}, 3, 3},
+    // The same with +2: cell and number parity change together on every move but the
+    // one onto the calcul circle, so the tile reaches cell 1's neighbours with an odd
+    // number after it and an even one before: neither 2 nor 5, no solution. The
+    // relaxation lets the tile cross the circle's cell as if another tile had used the
+    // circle, so it finds 3 (down and right to cell 7 with 2, then up): a bound, not
+    // a proof.
+    {"calcul circle, parity", BoardSize::Small6x6, {{0, 1, 0}, {1, 11, 5}, {6, 16, 2}}, 3, -1},
+    // 7 x 9: blue 0 below a white colour tile, green circle 0 above it, no green tile:
+    // the blue tile can never turn green.
+    {"white colour, no colour to take", BoardSize::Large7x9, {{17, 1, 0}, {10, 6, 106}, {3, 12, 0}},
+     Heuristic::kInfinite, -1},
+    // With a green 0 beside the white colour tile: it becomes a green colour tile, the
+    // blue tile merges into it and turns green (keeping 0), then erases the circle.
+    {"white colour", BoardSize::Large7x9, {{17, 1, 0}, {10, 6, 106}, {3, 12, 0}, {9, 2, 0}}, 2, 3},
+    // Blue 1 at cell 1 next to the blue circle 3; a green 0 and a x3 tile further down.
+    // A green tile's multiplication never reaches the blue tile: left, right, right.
+    {"multiplication of another colour", BoardSize::Small6x6, {{1, 1, 1}, {2, 11, 3}, {12, 2, 0}, {13, 9, 3}}, 3, 3},
+    // A blue 0 instead: its merge with x3 makes the other blue tile 3 at once.
+    {"multiplication", BoardSize::Small6x6, {{1, 1, 1}, {2, 11, 3}, {12, 1, 0}, {13, 9, 3}}, 1, 2},
+    // Blue 5 at cell 0, black -5 at cell 1, blue circle 0 at cell 2: merge, then erase.
+    {"black tile", BoardSize::Small6x6, {{0, 1, 5}, {1, 8, -5}, {2, 11, 0}}, 2, 2},
+    // Black -2: merged where it stands the tile has 3; the black tile would have to
+    // move three times to bring -5 (it only counts up, so no solution at all).
+    {"black tile that must move", BoardSize::Small6x6, {{0, 1, 5}, {1, 8, -2}, {2, 11, 0}}, 5, -1},
+};
+
+TEST(HeuristicKinds, FixedBoards) {
+    for (const FixedBoard& b : kFixedBoards) {
+        const Level level = BoardFixture(b.size, b.placements).level();
+        ASSERT_TRUE(level.valid()) << b.what;
+        Solver solver(level);
+        EXPECT_EQ(solver.heuristic().estimate(level.initialState()), b.bound) << b.what;
+        SolveOptions options;
+        options.maxLength = 14;
+        options.countSolutions = false;
+        const SolveReport bfs = solver.breadthFirst(options);
+        if (b.length < 0) {
+            EXPECT_FALSE(bfs.solved()) << b.what;
+        } else {
+            ASSERT_TRUE(bfs.solved()) << b.what;
+            EXPECT_EQ(static_cast<int>(bfs.moves.size()), b.length) << b.what;
+            EXPECT_EQ(solver.solve(options).moves.size(), bfs.moves.size()) << b.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vulmek::solver

@@ -179,6 +179,16 @@ TEST(LevelAnalysis, TeleportPairIsOneElement) {
     EXPECT_EQ(teleport->used, 2);
 }
 
+TEST(LevelAnalysis, LevelWonAsLaidOut) {
+    // No circle: won before any move, one (empty) strategy, nothing to score.
+    const LevelAnalysis a = analyse(board({{0, kBlue, 0}}));
+    ASSERT_TRUE(a.solved);
+    EXPECT_EQ(a.length, 0);
+    EXPECT_EQ(a.strategies, 1);
+    EXPECT_EQ(a.score, 0.0);
+    EXPECT_EQ(a.idleTiles, std::vector<int>{0});
+}
+
 TEST(LevelAnalysis, UnsolvableLevel) {
     const LevelAnalysis a = analyse(board({{0, kBlue, 0}, {1, kGreenCircle, 0}}));
     EXPECT_FALSE(a.solved);
