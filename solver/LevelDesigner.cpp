@@ -366,8 +366,25 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
             }
         if (k == ElementKind::Teleport) use.count /= 2;
         if (k == ElementKind::WhiteCircle) {
-            // A circle is a goal, never a help: it counts as needed when it is erased.
-            use.necessary = use.usedByShortest;
+            // Removing a circle only makes a level easier: the white circles are needed
+            // when no play colour of the tiles can stand in for all of them.
+            std::set<int> colours;
+            for (const MoverInfo& mv : level.movers())
+                if (!mv.black) colours.insert(mv.colour);
+            for (const SpecialInfo& sp : level.specials())
+                if (sp.kind == SpecialKind::ColourTile) colours.insert(sp.colour);
+            use.necessary = true;
+            for (int colour : colours) {
+                DesignBoard variant = board;
+                for (int c = 0; c < level.cells(); ++c)
+                    if (variant.codes[c] == 10) variant.codes[c] = 10 + colour;
+                bool capped = false;
+                const int l = shortestLength(variant, m.length, options.maxStates, capped, m.work);
+                if (l >= 0 || capped) {
+                    use.necessary = false;
+                    break;
+                }
+            }
         } else {
             bool capped = false;
             const DesignBoard without = withoutKind(board, k);
@@ -857,7 +874,20 @@ std::optional<DesignBoard> Planner::run() {
     for (ElementKind k : kinds) {
         const int t = uniform(rng_, 0, tiles - 1);
         switch (k) {
-            case ElementKind::WhiteCircle: whiteCircle[t] = true; break;
+            case ElementKind::WhiteCircle: {
+                // Two tiles of different colours end on white circles, so no one colour
+                // could stand in for them.
+                whiteCircle[t] = true;
+                if (tiles >= 2) {
+                    int u = (t + 1 + uniform(rng_, 0, tiles - 2)) % tiles;
+                    if (colours[u] == colours[t]) {
+                        colours[u] = colours[t] % 5 + 1;
+                        board_.codes[starts[u]] = colours[u];
+                    }
+                    whiteCircle[u] = true;
+                }
+                break;
+            }
             case ElementKind::WhiteColour:
                 if (tiles < 2) return std::nullopt;
                 donor = order[0];

@@ -57,6 +57,18 @@ TEST(LevelDesignerMeasures, NecessityIdleTilesAndRemovableElements) {
     EXPECT_EQ(measureDesign(kIdleCalcul).unusedSpecials, std::vector<int>{30});
 }
 
+TEST(LevelDesignerMeasures, WhiteCirclesAreNeededWhenNoOneColourStandsInForThem) {
+    // One white 2 circle, erased by the blue tile: a blue circle would do as well.
+    const DesignMeasures one = measureDesign(small({{0, 1, 0}, {3, 10, 2}}));
+    ASSERT_NE(one.kind(ElementKind::WhiteCircle), nullptr);
+    EXPECT_FALSE(one.kind(ElementKind::WhiteCircle)->necessary);
+    // Two white circles, one for the blue tile and one for the red: no single colour
+    // serves both.
+    const DesignMeasures two = measureDesign(small({{0, 1, 0}, {3, 10, 2}, {24, 3, 0}, {27, 10, 2}}));
+    ASSERT_NE(two.kind(ElementKind::WhiteCircle), nullptr);
+    EXPECT_TRUE(two.kind(ElementKind::WhiteCircle)->necessary);
+}
+
 TEST(LevelDesignerMeasures, FirstMovesAndTileOrders) {
     // Blue tile at 0 must go right three times onto the blue 2 circle; going down first
     // overshoots (one first move of two wins).
