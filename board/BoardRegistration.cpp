@@ -196,6 +196,13 @@ void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
             if (const CellState* cell = b->AllGrilleList[n]->get<CellState>())
                 j["cellTeleportation"] = cell->isTeleportation;
         j["contact"] = t.contact ? t.contact->enabled : false;
+        // The cell the tile is drawn over (within half a unit of its place), -1 between cells.
+        int32_t over = -1;
+        for (size_t k = 0; k < b->AllGrilleList.size() && over < 0; ++k) {
+            const eng::Vec3 d = t.localPosition - b->AllGrilleList[k]->localPosition;
+            if (std::abs(d.x) < 0.5f && std::abs(d.y) < 0.5f) over = static_cast<int32_t>(k);
+        }
+        j["over"] = over;
         tiles.push_back(std::move(j));
     }
     out["tiles"] = std::move(tiles);

@@ -293,13 +293,16 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     // 7. the number
     startTask(setNum(std::move(num), tile, numCancelAsWritten_));
     // 8. the slide (or the jump)
-    const eng::Vec3 from = tile->localPosition;
+    // toPos is its place on the board; a help slide under way carries it on from there.
+    auto shift = [&] { return gamemanager ? gamemanager->helpShift(tile) : eng::Vec3{0, 0, 0}; };
+    const eng::Vec3 shift0 = shift();
+    const eng::Vec3 from = tile->localPosition - shift0;
     if (jump) {
-        tile->localPosition = toPos;
+        tile->localPosition = toPos + shift0;
     } else {
         double t = 0;
         while (true) {
-            tile->localPosition = eng::lerp(from, toPos, std::min(1.f, static_cast<float>(13 * t)));
+            tile->localPosition = eng::lerp(from, toPos, std::min(1.f, static_cast<float>(13 * t))) + shift();
             if (t >= 0.2) break;
             co_await eng::nextFrame();
             t += engine().deltaTime();

@@ -424,8 +424,10 @@ void PlayController::appendUndoEntry() {
         return;
     }
     moveRecorded_ = true;
-    c->beginMove(pickedTile, numPosition, numCase1, triggerOn, startPosition, caseScript->onIncreasing,
-                 caseScript->onEqual, colorCancel, hard() ? caseScript->isInvincible : caseScript->isLerp, font);
+    // Recorded at its place on the board, even when a help slide has carried it off.
+    c->beginMove(pickedTile, numPosition, numCase1, triggerOn, startPosition - helpShift(pickedTile),
+                 caseScript->onIncreasing, caseScript->onEqual, colorCancel,
+                 hard() ? caseScript->isInvincible : caseScript->isLerp, font);
 }
 
 eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos) {
@@ -436,9 +438,11 @@ eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_
     // only ends early with its controller, whose screen goes away.
     ++slidesRunning_;
     sliding_.push_back(objectToPos);
+    const eng::Vec3 shift0 = helpShift(objectToPos);  // the help slides carry it on
     double t = 0;
     while (true) {
-        objectToPos->localPosition = startPos + (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t));
+        objectToPos->localPosition = startPos + (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t)) +
+                                     (helpShift(objectToPos) - shift0);
         if (t >= 0.2) break;
         co_await eng::nextFrame();
         t += engine().deltaTime();

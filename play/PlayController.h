@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -107,6 +108,14 @@ public:
     void yesreloadpanel();
     void noreloadpanel();
     eng::Task MoveCaseToPos(eng::Element* object, eng::Vec3 end);
+    // How far the help slides have carried an element away from its place on the board
+    // (zero when they never moved it). A tile that moves while the board slides moves
+    // by its own step on top of this, and is recorded for undo at its place on the board.
+    eng::Vec3 helpShift(const eng::Element* e) const {
+        auto it = helpShift_.find(e);
+        return it == helpShift_.end() ? eng::Vec3{0, 0, 0} : it->second;
+    }
+    std::unordered_map<const eng::Element*, eng::Vec3> helpShift_;
     eng::Task Pause();
     eng::Task ScaleUpAnimationPanel(eng::Element* panel, float time);
     eng::Task ScaleDownAnimationPanel(eng::Element* panel, float time);

@@ -293,13 +293,23 @@ void PlayController::exclamation() {
 
 eng::Task PlayController::MoveCaseToPos(eng::Element* object, eng::Vec3 end) {
     const eng::Vec3 start = object->localPosition;
+    const eng::Vec3 shift0 = helpShift(object);
+    // A tile moved meanwhile (a swipe, an undo) is carried along from where its own
+    // step put it: what it moved since the last frame is added to the slide's base.
+    eng::Vec3 base = start, placed = start;
     double t = 0;
     while (true) {
-        object->localPosition = start + (end - start) * std::min(1.f, static_cast<float>(1.5 * t));
+        if (object->localPosition != placed) base = base + (object->localPosition - placed);
+        const eng::Vec3 along = (end - start) * std::min(1.f, static_cast<float>(1.5 * t));
+        object->localPosition = base + along;
+        placed = object->localPosition;
+        helpShift_[object] = shift0 + along;
         if (t >= 1) break;
         co_await eng::nextFrame();
         t += engine().deltaTime();
     }
+    // Back in place: the board's own positions hold again.
+    if (!helpOn) helpShift_.erase(object);
 }
 
 eng::Task PlayController::Pause() {

@@ -76,14 +76,15 @@ std::string presentList(const ordered_json& d) {
     return s;
 }
 
-// What undo must bring back: every tile and circle, where it stands, what it shows, its colour.
+// What undo must bring back: every tile and circle, where it stands (and, for a tile,
+// the cell it is drawn over), what it shows, its colour.
 std::string boardPicture(const ordered_json& d) {
     std::string s;
     for (const char* list : {"tiles", "circles"})
         for (const auto& e : d[list])
-            s += std::string(list) + " " + std::to_string(e.value("pos", -1)) + " " +
-                 (e.value("present", false) ? "present " : "gone ") + e.value("label", "") + " " +
-                 e.value("body", "") + "\n";
+            s += std::string(list) + " " + std::to_string(e.value("pos", -1)) + " over " +
+                 std::to_string(e.value("over", -1)) + " " + (e.value("present", false) ? "present " : "gone ") +
+                 e.value("label", "") + " " + e.value("body", "") + "\n";
     return s;
 }
 
