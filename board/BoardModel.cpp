@@ -3,7 +3,9 @@
 
 namespace vulmek {
 
-BoardGeometry geometry(BoardSize size) { return {columns(size), rows(size)}; }
+BoardGeometry geometry(BoardSize size) {
+    return {columns(size), rows(size)};
+}
 
 bool boardSizeOfScreen(std::string_view name, BoardSize& out) {
     if (name == "EasyGrid" || name == "EasyGrid2nd") {
@@ -20,10 +22,14 @@ bool boardSizeOfScreen(std::string_view name, BoardSize& out) {
 int step(BoardSize size, Direction d) {
     const int w = geometry(size).columns;
     switch (d) {
-        case Direction::Left: return -1;
-        case Direction::Right: return 1;
-        case Direction::Up: return -w;
-        case Direction::Down: return w;
+        case Direction::Left:
+            return -1;
+        case Direction::Right:
+            return 1;
+        case Direction::Up:
+            return -w;
+        case Direction::Down:
+            return w;
     }
     return 0;
 }
@@ -44,20 +50,28 @@ EdgeLists edgeLists(BoardSize size) {
 
 const std::vector<int>& EdgeLists::of(Direction d) const {
     switch (d) {
-        case Direction::Left: return interditGauche;
-        case Direction::Right: return interditDroite;
-        case Direction::Up: return interditHaut;
-        case Direction::Down: return interditBas;
+        case Direction::Left:
+            return interditGauche;
+        case Direction::Right:
+            return interditDroite;
+        case Direction::Up:
+            return interditHaut;
+        case Direction::Down:
+            return interditBas;
     }
     return interditHaut;
 }
 
 const eng::Vec3& Displacements::of(Direction d) const {
     switch (d) {
-        case Direction::Left: return mooveLeft;
-        case Direction::Right: return mooveRight;
-        case Direction::Up: return mooveUp;
-        case Direction::Down: return mooveDown;
+        case Direction::Left:
+            return mooveLeft;
+        case Direction::Right:
+            return mooveRight;
+        case Direction::Up:
+            return mooveUp;
+        case Direction::Down:
+            return mooveDown;
     }
     return mooveLeft;
 }
@@ -73,12 +87,18 @@ bool parseDirection(std::string_view s, Direction& out) {
 
 eng::Color colourOfCode(int code) {
     switch (code) {
-        case Blue: return palette::colorBlue;
-        case Green: return palette::colorGreen;
-        case Red: return palette::colorRed;
-        case Purple: return palette::colorPurple;
-        case Orange: return palette::colorOrange;
-        default: return palette::colorBlanc;
+        case Blue:
+            return palette::colorBlue;
+        case Green:
+            return palette::colorGreen;
+        case Red:
+            return palette::colorRed;
+        case Purple:
+            return palette::colorPurple;
+        case Orange:
+            return palette::colorOrange;
+        default:
+            return palette::colorBlanc;
     }
 }
 

@@ -49,7 +49,9 @@ bool parseDirection(std::string_view s, Direction& out);
 
 namespace palette {
 // Byte values divided by 255, the same conversion the layouts use, so colours compare exactly.
-constexpr float byte(int v) { return static_cast<float>(v) / 255.0f; }
+constexpr float byte(int v) {
+    return static_cast<float>(v) / 255.0f;
+}
 inline const eng::Color colorBlue{byte(0x6C), byte(0xBD), byte(0xCF), 1};
 inline const eng::Color colorGreen{byte(0x8F), byte(0xE2), byte(0x50), 1};
 inline const eng::Color colorRed{byte(0xE5), byte(0x5E), byte(0x5E), 1};

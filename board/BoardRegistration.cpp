@@ -130,7 +130,8 @@ void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
     // The selected-level record of every catalogue that is running.
     auto catalogues = nlohmann::ordered_json::object();
     for (int set = 1; set <= 4; ++set)
-        if (const LevelCatalogue* c = LevelCatalogue::ofSet(engine, set)) catalogues[c->catalogue()] = recordOf(*c);
+        if (const LevelCatalogue* c = LevelCatalogue::ofSet(engine, set))
+            catalogues[c->catalogue()] = recordOf(*c);
     if (!catalogues.empty()) out["catalogues"] = std::move(catalogues);
 
     BoardBuilder* b = currentBoardBuilder(engine);

@@ -69,6 +69,8 @@ int32_t numberPositionOf(const eng::Element& e);
 void ArrayToList(const std::vector<eng::Element*>& array, std::vector<eng::Element*>& list);
 
 // Presence: a tile or circle is present while its scale x is above 0.
-inline bool present(const eng::Element& e) { return e.localScale.x > 0; }
+inline bool present(const eng::Element& e) {
+    return e.localScale.x > 0;
+}
 
 }  // namespace vulmek

@@ -6,8 +6,8 @@
 #include "board/LevelFormat.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -156,8 +156,8 @@ std::vector<std::pair<std::size_t, std::string>> duplicateKeys(std::string_view 
     struct Scope {
         bool object = false;
         std::set<std::string> keys;
-        std::string key;    // the key whose value is being read (objects)
-        int index = -1;     // the element being read (arrays)
+        std::string key;  // the key whose value is being read (objects)
+        int index = -1;   // the element being read (arrays)
     };
     std::vector<Scope> scopes;
     std::vector<std::pair<std::size_t, std::string>> found;

@@ -10,14 +10,26 @@ Behaviour::~Behaviour() {
     if (element_ && element_->engine()) element_->engine()->onBehaviourDestroyed(this);
 }
 
-Engine& Behaviour::engine() const { return *element_->engine(); }
+Engine& Behaviour::engine() const {
+    return *element_->engine();
+}
 
-TaskId Behaviour::startTask(Task t) { return engine().addTask(this, std::move(t)); }
-void Behaviour::stopTask(TaskId id) { engine().stopTask(id); }
-void Behaviour::stopAllTasks() { engine().stopTasksOf(this); }
-bool Behaviour::taskRunning(TaskId id) const { return engine().taskRunning(id); }
+TaskId Behaviour::startTask(Task t) {
+    return engine().addTask(this, std::move(t));
+}
+void Behaviour::stopTask(TaskId id) {
+    engine().stopTask(id);
+}
+void Behaviour::stopAllTasks() {
+    engine().stopTasksOf(this);
+}
+bool Behaviour::taskRunning(TaskId id) const {
+    return engine().taskRunning(id);
+}
 
-bool Behaviour::hasHandler(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
+bool Behaviour::hasHandler(std::string_view name) const {
+    return handlers_.find(name) != handlers_.end();
+}
 
 bool Behaviour::callHandler(std::string_view name) {
     auto it = handlers_.find(name);

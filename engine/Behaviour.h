@@ -5,10 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Task.h"
 
@@ -20,7 +19,7 @@ class Fields;
 using TaskId = uint64_t;
 
 class Behaviour {
-public:
+  public:
     Behaviour() = default;
     virtual ~Behaviour();
     Behaviour(const Behaviour&) = delete;
@@ -57,10 +56,10 @@ public:
     bool hasHandler(std::string_view name) const;
     bool callHandler(std::string_view name);
 
-protected:
+  protected:
     void handler(std::string name, std::function<void()> fn) { handlers_[std::move(name)] = std::move(fn); }
 
-private:
+  private:
     friend class Element;
     friend class Engine;
     Element* element_ = nullptr;
@@ -72,7 +71,7 @@ private:
 
 // Creates behaviours by their registered class name (screen layouts name them).
 class BehaviourRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Behaviour>()>;
     void add(std::string name, Factory f) { factories_[std::move(name)] = std::move(f); }
     template <class T>
@@ -82,7 +81,7 @@ public:
     std::unique_ptr<Behaviour> create(std::string_view name) const;
     bool has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
 
-private:
+  private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 

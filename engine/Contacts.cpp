@@ -38,7 +38,8 @@ std::vector<ContactWorld::Event> ContactWorld::step(const std::vector<Element*>&
         Box b;
         if (contactBox(*e, b)) items.push_back({b, e});
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.box.min.x < b.box.min.x; });
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.box.min.x < b.box.min.x; });
 
     std::vector<uint64_t> now;
     for (size_t i = 0; i < items.size(); ++i)
@@ -51,7 +52,8 @@ std::vector<ContactWorld::Event> ContactWorld::step(const std::vector<Element*>&
     for (Element* e : elements) known.emplace_back(e->id(), e);
     std::sort(known.begin(), known.end());
     auto lookup = [&](uint64_t id) -> Element* {
-        auto it = std::lower_bound(known.begin(), known.end(), std::make_pair(id, static_cast<Element*>(nullptr)));
+        auto it =
+            std::lower_bound(known.begin(), known.end(), std::make_pair(id, static_cast<Element*>(nullptr)));
         return it != known.end() && it->first == id ? it->second : nullptr;
     };
 

@@ -33,7 +33,7 @@ struct RayHit {
 bool contactBox(const Element& e, Box& out);
 
 class ContactWorld {
-public:
+  public:
     struct Event {
         Element* a;
         Element* b;
@@ -47,7 +47,7 @@ public:
     void forget(uint64_t id);
     const std::vector<uint64_t>& pairs() const { return pairs_; }
 
-private:
+  private:
     std::vector<uint64_t> pairs_;  // (idLow << 32 | idHigh), sorted
 };
 

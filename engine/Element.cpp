@@ -43,7 +43,9 @@ Element* Element::addChild(std::unique_ptr<Element> child) {
     return children_.back().get();
 }
 
-Element* Element::addChild(std::string childName) { return addChild(std::make_unique<Element>(std::move(childName))); }
+Element* Element::addChild(std::string childName) {
+    return addChild(std::make_unique<Element>(std::move(childName)));
+}
 
 std::unique_ptr<Element> Element::detach(Element* c) {
     for (auto it = children_.begin(); it != children_.end(); ++it) {

@@ -23,7 +23,7 @@ class Behaviour;
 class Engine;
 
 class Element {
-public:
+  public:
     explicit Element(std::string name = {});
     ~Element();
     Element(const Element&) = delete;
@@ -104,7 +104,7 @@ public:
 
     Engine* engine() const { return engine_; }
 
-private:
+  private:
     friend class Engine;
     void attachTo(Engine* e);
     uint64_t id_ = 0;

@@ -23,8 +23,8 @@ Engine::Engine(Platform& platform, const BehaviourRegistry& registry, std::vecto
 Engine::~Engine() {
     store_->flush();
     if (store_->dirty())
-        std::cerr << "vulmek: the settings could not be saved before quitting (" << platform_.storeBackend().lastError()
-                  << "); the changes since the last save are lost.\n";
+        std::cerr << "vulmek: the settings could not be saved before quitting ("
+                  << platform_.storeBackend().lastError() << "); the changes since the last save are lost.\n";
     // Tear down without running any more game code.
     for (auto& t : tasks_) t.task.reset();
     tasks_.clear();
@@ -177,7 +177,8 @@ void Engine::callHandlers(const std::vector<HandlerRef>& refs) {
         if (r.target.empty()) {
             callHandler(r.handler);
         } else if (Element* t = find(r.target, true)) {
-            if (!sendMessage(*t, r.handler)) log("engine: \"" + r.target + "\" has no handler \"" + r.handler + "\"");
+            if (!sendMessage(*t, r.handler))
+                log("engine: \"" + r.target + "\" has no handler \"" + r.handler + "\"");
         } else {
             log("engine: no element \"" + r.target + "\" for handler \"" + r.handler + "\"");
         }
@@ -220,7 +221,9 @@ void Engine::dropInstance(const Behaviour* b) {
 
 // ------------------------------------------------------------------ instances
 
-void Engine::setInstance(std::string_view name, Behaviour* b) { instances_.insert_or_assign(std::string(name), b); }
+void Engine::setInstance(std::string_view name, Behaviour* b) {
+    instances_.insert_or_assign(std::string(name), b);
+}
 
 void Engine::clearInstance(std::string_view name, const Behaviour* b) {
     auto it = instances_.find(name);
@@ -361,19 +364,22 @@ bool rectContains(const Element& e, Vec2 p) {
 bool interactive(const Element& e) {
     return (e.button && e.button->pressable) || e.toggle || e.slider || (e.scroll && e.scroll->enabled);
 }
-float maxScrollOffset(const Element& e) { return std::max(0.0f, e.scroll->contentHeight - std::fabs(e.size.y)); }
+float maxScrollOffset(const Element& e) {
+    return std::max(0.0f, e.scroll->contentHeight - std::fabs(e.size.y));
+}
 
 // The glide after a release: the speed halves about every 0.23 s, and stops
 // below a crawl or at either end of the list.
-constexpr float kGlideDecay = 3.0f;   // per second
-constexpr float kGlideStop = 20.0f;   // world units per second
-constexpr float kCatchSpeed = 150.0f; // a press on a list faster than this only stops it
-constexpr double kGlideWindow = 0.1;  // seconds of the drag whose speed the glide takes on
+constexpr float kGlideDecay = 3.0f;    // per second
+constexpr float kGlideStop = 20.0f;    // world units per second
+constexpr float kCatchSpeed = 150.0f;  // a press on a list faster than this only stops it
+constexpr double kGlideWindow = 0.1;   // seconds of the drag whose speed the glide takes on
 }  // namespace
 
 // Wheel and glide; the drag itself is in uiStep.
 void Engine::scrollStep(Vec2 world) {
-    if (uiGliding_ && (!uiGliding_->scroll || !uiGliding_->scroll->enabled || !uiGliding_->activeInHierarchy()))
+    if (uiGliding_ &&
+        (!uiGliding_->scroll || !uiGliding_->scroll->enabled || !uiGliding_->activeInHierarchy()))
         uiGliding_ = nullptr;
     if (uiGliding_ && !(uiScroll_ == uiGliding_ && pointer_.held)) {
         auto& sv = *uiGliding_->scroll;
@@ -392,7 +398,8 @@ void Engine::scrollStep(Vec2 world) {
         for (Element* root : {screenRoot_.get(), survivorRoot_.get()})
             root->visit(
                 [&](Element& e) {
-                    if (e.scroll && e.scroll->enabled && rectContains(e, world) && (!best || e.drawOrder >= bestOrder)) {
+                    if (e.scroll && e.scroll->enabled && rectContains(e, world) &&
+                        (!best || e.drawOrder >= bestOrder)) {
                         best = &e;
                         bestOrder = e.drawOrder;
                     }
@@ -475,7 +482,8 @@ void Engine::uiStep() {
                 uiLastY_ = world.y;
                 // The glide takes the finger's speed over its last moments before the release.
                 uiTrail_.emplace_back(time_, sv.offset);
-                while (uiTrail_.size() > 2 && time_ - uiTrail_[1].first > kGlideWindow) uiTrail_.erase(uiTrail_.begin());
+                while (uiTrail_.size() > 2 && time_ - uiTrail_[1].first > kGlideWindow)
+                    uiTrail_.erase(uiTrail_.begin());
             }
         }
     }
@@ -505,7 +513,8 @@ void Engine::uiStep() {
             auto& sv = *uiScroll_->scroll;
             sv.velocity = 0;
             if (!uiTrail_.empty() && time_ - uiTrail_.front().first > 1e-3)
-                sv.velocity = static_cast<float>((sv.offset - uiTrail_.front().second) / (time_ - uiTrail_.front().first));
+                sv.velocity = static_cast<float>((sv.offset - uiTrail_.front().second) /
+                                                 (time_ - uiTrail_.front().first));
             uiGliding_ = uiScroll_;
         }
         uiTrail_.clear();
@@ -520,7 +529,8 @@ void Engine::uiStep() {
                     tg.isOn = !tg.isOn;
                     if (!tg.group.empty() && e->parent())
                         for (auto& sib : e->parent()->children())
-                            if (sib.get() != e && sib->toggle && sib->toggle->group == tg.group) sib->toggle->isOn = false;
+                            if (sib.get() != e && sib->toggle && sib->toggle->group == tg.group)
+                                sib->toggle->isOn = false;
                     callHandlers(tg.onChange);
                 }
             }

@@ -43,8 +43,8 @@ struct ScreenInfo {
 // renderer reads it every frame; game code sets the layers it drives).
 struct Camera {
     Vec2 position{0, 0};
-    Vec2 design{720, 1600};  // world units visible on a 9:20 portrait screen
-    Vec2 offset{0, 0};       // animation offset (shake), added to position
+    Vec2 design{720, 1600};                           // world units visible on a 9:20 portrait screen
+    Vec2 offset{0, 0};                                // animation offset (shake), added to position
     std::map<std::string, bool, std::less<>> params;  // animation parameters ("Shake", "Color")
     TvFilter filter;
     void setBool(std::string_view name, bool v) { params.insert_or_assign(std::string(name), v); }
@@ -55,7 +55,7 @@ struct Camera {
 };
 
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     virtual void present(class Engine& engine) = 0;
 };
@@ -64,7 +64,7 @@ public:
 using ScreenBuilder = std::function<std::unique_ptr<Element>(Engine&, const ScreenInfo&)>;
 
 class Engine {
-public:
+  public:
     Engine(Platform& platform, const BehaviourRegistry& registry, std::vector<ScreenInfo> screens,
            uint64_t seed = 0x5eed);
     ~Engine();
@@ -189,7 +189,7 @@ public:
     void onDeactivated(Element& root);
     void onBehaviourDestroyed(Behaviour* b);
 
-private:
+  private:
     void applyLoad();
     void dropInstance(const Behaviour* b);
     void destroyTree(std::unique_ptr<Element> root);
@@ -243,7 +243,7 @@ private:
     // UI press tracking
     Element* uiPressed_ = nullptr;
     Element* uiScroll_ = nullptr;
-    Element* uiGliding_ = nullptr;  // the scroll view still moving after its release
+    Element* uiGliding_ = nullptr;                   // the scroll view still moving after its release
     std::vector<std::pair<double, float>> uiTrail_;  // (time, offset) of the drag's last moments
     Vec2 uiPressPos_;
     float uiLastY_ = 0;

@@ -361,8 +361,8 @@ struct Reader {
 
 }  // namespace
 
-std::unique_ptr<Element> buildLayout(const json& doc, const BehaviourRegistry& registry, std::string_view fileName,
-                                     std::vector<LayoutError>& errors) {
+std::unique_ptr<Element> buildLayout(const json& doc, const BehaviourRegistry& registry,
+                                     std::string_view fileName, std::vector<LayoutError>& errors) {
     Reader r{registry, std::string(fileName), errors, {}};
     if (!doc.is_object()) {
         r.fail("top level", "a layout is an object with \"screen\" and \"elements\"");

@@ -24,9 +24,15 @@ struct Vec3 {
     Vec3 scaled(Vec3 s) const { return {x * s.x, y * s.y, z * s.z}; }
 };
 
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 
 // Colours are stored as the palette's exact float values and compared exactly:
 // game rules test a tile's kind by its body colour, so no rounding may creep in.

@@ -16,21 +16,21 @@ enum class Shape { Rect, RoundedRect, Disc, Ring, RoundedOutline };
 struct Body {
     Shape shape = Shape::RoundedRect;
     Color color{1, 1, 1, 1};
-    std::string picture;       // "" = none; otherwise a picture name such as "lerp"
+    std::string picture;         // "" = none; otherwise a picture name such as "lerp"
     float cornerRadius = 0.18f;  // fraction of the smaller side, for rounded shapes
-    float outlineWidth = 4;    // world units, for rings and outlines
-    bool visible = true;       // an image can be switched off without touching its element
+    float outlineWidth = 4;      // world units, for rings and outlines
+    bool visible = true;         // an image can be switched off without touching its element
 };
 
 enum class Align { Left, Center, Right };
 
 // A text label laid out in the element's rectangle (size).
 struct Text {
-    std::string text;        // UTF-8, "\n" breaks lines
+    std::string text;  // UTF-8, "\n" breaks lines
     Color color{0, 0, 0, 1};
-    float fontSize = 24;     // world units
+    float fontSize = 24;  // world units
     bool bold = false;
-    bool bestFit = false;    // largest size that fits the box, up to bestFitMax
+    bool bestFit = false;  // largest size that fits the box, up to bestFitMax
     float bestFitMax = 48;
     Align align = Align::Center;
     bool visible = true;
@@ -87,9 +87,9 @@ struct Slider {
 // down) and by the wheel. The offset stays within [0, contentHeight - view height].
 struct ScrollView {
     bool enabled = true;
-    float offset = 0;      // how far the content has scrolled up, world units
+    float offset = 0;  // how far the content has scrolled up, world units
     float contentHeight = 0;
-    float velocity = 0;    // world units per second; the glide after a release
+    float velocity = 0;  // world units per second; the glide after a release
 };
 
 // A small CPU particle emitter: bursts and sparkles drawn as quads.
@@ -102,15 +102,15 @@ struct Particle {
 struct ParticleEffect {
     Color startColor{1, 1, 1, 1};
     bool playing = false;
-    bool loop = false;        // sparkles loop, bursts do not
-    int burstCount = 24;      // particles per burst (or per second when looping)
-    float speed = 120;        // world units per second
+    bool loop = false;    // sparkles loop, bursts do not
+    int burstCount = 24;  // particles per burst (or per second when looping)
+    float speed = 120;    // world units per second
     float lifetime = 0.6f;
     float size = 6;
     float gravity = 0;
     float emitCarry = 0;
     std::vector<Particle> particles;
-    bool warmed = false;      // the particle system has seen this effect (see engine/render/Particles.h)
+    bool warmed = false;  // the particle system has seen this effect (see engine/render/Particles.h)
 
     void play() {
         playing = true;

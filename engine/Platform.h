@@ -34,7 +34,7 @@ class AudioOut;
 class CameraSource;
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Called by the engine at the start of each frame: the frame's duration.

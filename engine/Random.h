@@ -7,7 +7,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eed) { reseed(seed); }
     void reseed(uint64_t seed);
     uint64_t next();
@@ -16,7 +16,7 @@ public:
     // Uniform in [0, 1).
     float value();
 
-private:
+  private:
     uint64_t s_[4];
 };
 

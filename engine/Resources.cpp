@@ -27,13 +27,15 @@ void ResourceDir::overridePrefix(std::string prefix, std::string dir) {
 
 std::string ResourceDir::resolve(std::string_view path) const {
     for (auto& [prefix, dir] : overrides_)
-        if (path.substr(0, prefix.size()) == prefix) return dir + "/" + std::string(path.substr(prefix.size()));
+        if (path.substr(0, prefix.size()) == prefix)
+            return dir + "/" + std::string(path.substr(prefix.size()));
     return root_ + "/" + std::string(path);
 }
 
 std::optional<std::string> ResourceDir::read(std::string_view path) const {
     // Paths come from our own layouts and tables; refuse anything that climbs out of the data folder.
-    if (path.find("..") != std::string_view::npos || (!path.empty() && path.front() == '/')) return std::nullopt;
+    if (path.find("..") != std::string_view::npos || (!path.empty() && path.front() == '/'))
+        return std::nullopt;
     return readFile(resolve(path));
 }
 

@@ -10,7 +10,7 @@
 namespace eng {
 
 class ResourceDir {
-public:
+  public:
     explicit ResourceDir(std::string root = {}) : root_(std::move(root)) {}
     void setRoot(std::string root) { root_ = std::move(root); }
     const std::string& root() const { return root_; }
@@ -22,7 +22,7 @@ public:
     // executable (share/vulmek or the source tree the build came from).
     static std::string findDataRoot(const char* argv0);
 
-private:
+  private:
     std::string root_;
     std::vector<std::pair<std::string, std::string>> overrides_;
 };

@@ -17,9 +17,8 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace eng {
 
@@ -40,7 +39,9 @@ float SettingsStore::getFloat(std::string_view key, float def) const {
     return def;
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void SettingsStore::setInt(std::string_view key, int32_t v) {
     auto it = values_.find(key);
@@ -161,7 +162,9 @@ std::string quoteHugeNumbers(std::string_view text) {
             continue;
         }
         size_t j = i + 1;
-        while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || std::strchr("+-.eE", text[j]) != nullptr)) ++j;
+        while (j < text.size() &&
+               ((text[j] >= '0' && text[j] <= '9') || std::strchr("+-.eE", text[j]) != nullptr))
+            ++j;
         const std::string token(text.substr(i, j - i));
         char* end = nullptr;
         const double v = std::strtod(token.c_str(), &end);
@@ -198,7 +201,10 @@ bool FileStoreBackend::parse(std::string_view text, StoreMap& out, std::string& 
         }
     }
     auto drop = [&](const std::string& key, const char* section, const nlohmann::json& v, const char* why) {
-        if (dropped) dropped->push_back("key \"" + key + "\" in \"" + section + "\" (" + v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ") is " + why);
+        if (dropped)
+            dropped->push_back("key \"" + key + "\" in \"" + section + "\" (" +
+                               v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ") is " +
+                               why);
     };
     if (doc.contains("ints")) {
         for (auto& [k, v] : doc["ints"].items()) {
@@ -300,15 +306,17 @@ StoreMap FileStoreBackend::load() {
     const std::string file = target();
     if (const std::string why = unusablePath(file); !why.empty()) {
         // Never rename or replace a folder or a device: it is not ours.
-        std::cerr << "vulmek: the saved settings path " << path_ << " " << why
-                  << "; it is left as it is and nothing can be saved there. The game starts with new settings.\n";
+        std::cerr
+            << "vulmek: the saved settings path " << path_ << " " << why
+            << "; it is left as it is and nothing can be saved there. The game starts with new settings.\n";
         return out;
     }
     removeStaleTemporaries(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (errno != ENOENT)
-            std::cerr << "vulmek: the saved settings in " << path_ << " cannot be opened: " << std::strerror(errno)
+            std::cerr << "vulmek: the saved settings in " << path_
+                      << " cannot be opened: " << std::strerror(errno)
                       << ". The game starts with new settings.\n";
         return out;  // no file yet: a first run
     }

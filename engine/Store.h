@@ -18,7 +18,7 @@ using StoreValue = std::variant<int32_t, float>;
 using StoreMap = std::map<std::string, StoreValue, std::less<>>;
 
 class StoreBackend {
-public:
+  public:
     virtual ~StoreBackend() = default;
     // Loads the saved values. A corrupt source is set aside and reported by
     // the backend; the result is then empty, as on a first run.
@@ -34,7 +34,7 @@ public:
 
 // A backend that keeps nothing (tests of game code that need no persistence).
 class MemoryStoreBackend : public StoreBackend {
-public:
+  public:
     StoreMap load() override { return saved; }
     bool save(const StoreMap& values) override {
         saved = values;
@@ -46,7 +46,7 @@ public:
 };
 
 class SettingsStore {
-public:
+  public:
     explicit SettingsStore(StoreBackend& backend);
 
     // A key holding the other type reads as absent, as on the phone's store.
@@ -70,7 +70,7 @@ public:
     bool saveFailing() const { return failing_; }
     const StoreMap& values() const { return values_; }
 
-private:
+  private:
     bool write();
     StoreBackend& backend_;
     StoreMap values_;
@@ -84,7 +84,7 @@ private:
 // a missing one) is ever read, set aside or replaced; a symbolic link is followed
 // and its target written.
 class FileStoreBackend : public StoreBackend {
-public:
+  public:
     explicit FileStoreBackend(std::string path);
     StoreMap load() override;
     bool save(const StoreMap& values) override;
@@ -106,7 +106,7 @@ public:
     static bool parse(std::string_view text, StoreMap& out, std::string& error,
                       std::vector<std::string>* dropped = nullptr);
 
-private:
+  private:
     // The file the settings live in: path_ with its symbolic links followed.
     std::string target() const;
     // Removes the temporary files of earlier runs that died during a save.

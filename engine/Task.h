@@ -20,11 +20,11 @@
 namespace eng {
 
 class Task {
-public:
+  public:
     enum class Wait { None, Frame, Seconds, Until };
     struct promise_type {
         Wait wait = Wait::None;
-        double seconds = 0;  // of a Seconds wait, from the frame it began in
+        double seconds = 0;   // of a Seconds wait, from the frame it began in
         bool stamped = true;  // false from a suspension until the engine dates it
         double resumeAt = 0;
         uint64_t suspendedFrame = 0;
@@ -65,7 +65,7 @@ public:
         h_ = {};
     }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -100,9 +100,15 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitFrame nextFrame() { return {}; }
-inline WaitSeconds wait(double seconds) { return {seconds}; }
+inline WaitFrame nextFrame() {
+    return {};
+}
+inline WaitSeconds wait(double seconds) {
+    return {seconds};
+}
 // Checked once per frame from the next frame on.
-inline WaitUntil waitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitUntil waitUntil(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 }  // namespace eng

@@ -9,7 +9,6 @@
 #include "play/Cancel.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -53,7 +52,8 @@ void Cancel::start() {
     cancelActive = false;
     cancelOn = false;
     gamemanager = PlayController::current(engine());
-    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
+    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray,
+                AllCircleList);
     // The cells' resting colour, as laid out, unless the layout names it.
     if (!colorGrisGiven)
         if (eng::Element* c = at(AllGrilleList, 0); c && c->body) colorGris = c->body->color;
@@ -73,7 +73,8 @@ void Cancel::update() {
 }
 
 void Cancel::beginMove(eng::Element* mover, int32_t startCell, int32_t number, bool reaches, eng::Vec3 from,
-                       bool onIncreasing, bool onEqual, eng::Color colour, bool universal, bool ontoColourCalcul) {
+                       bool onIncreasing, bool onEqual, eng::Color colour, bool universal,
+                       bool ontoColourCalcul) {
     // A new move has begun: whatever it touches from now on is its own.
     puttingBack_ = false;
     MoveRecord r;
@@ -127,7 +128,8 @@ size_t Cancel::universalMerges() const {
     size_t n = 0;
     for (const MoveRecord& r : records_)
         for (const Contact& c : r.contacts)
-            if (const CaseScript* t = c.element->tag == "case" ? tileOf(c.element) : nullptr; t && t->isLerp) {
+            if (const CaseScript* t = c.element->tag == "case" ? tileOf(c.element) : nullptr;
+                t && t->isLerp) {
                 ++n;
                 break;
             }
@@ -140,7 +142,9 @@ eng::Element* Cancel::colourCalculOn(int32_t cell) const {
     return nullptr;
 }
 
-PositionScript* Cancel::cell(int32_t n) const { return cellOf(at(AllGrilleList, n)); }
+PositionScript* Cancel::cell(int32_t n) const {
+    return cellOf(at(AllGrilleList, n));
+}
 
 // ------------------------------------------------------------------ the press
 
@@ -198,8 +202,8 @@ void Cancel::cancelFonction() {
             lerp = true;
     colorLerp = r.colour;
     pictureCancel_ = r.picture;
-    startTask(MoveCancel(indexCancel, numCancel, destroyIndex, endPosVector, indexIncreasing, indexEqual, indexLerp,
-                         cancelColor, fontTile, r.teleported, lerp));
+    startTask(MoveCancel(indexCancel, numCancel, destroyIndex, endPosVector, indexIncreasing, indexEqual,
+                         indexLerp, cancelColor, fontTile, r.teleported, lerp));
 
     // 8. the elements the move used up come back, and the numbers it changed
     restoreNumbers(r);

@@ -16,10 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Behaviour.h"
 #include "engine/Element.h"
@@ -30,7 +29,7 @@ class PlayController;
 class PositionScript;
 
 class Cancel : public eng::Behaviour {
-public:
+  public:
     static constexpr std::string_view kInstanceName = "Cancel";
 
     // One move, as the undo needs it to put the board back.
@@ -42,21 +41,21 @@ public:
     struct MoveRecord {
         eng::Element* mover = nullptr;
         int32_t startCell = 0;
-        int32_t number = 0;               // the mover's number before the move
-        bool reaches = false;             // the move reaches another element
-        eng::Vec3 from;                   // the mover's position before the move
+        int32_t number = 0;    // the mover's number before the move
+        bool reaches = false;  // the move reaches another element
+        eng::Vec3 from;        // the mover's position before the move
         bool onIncreasing = true, onEqual = false;
-        eng::Color colour;                // the mover's body colour before the move
-        std::string picture;              // and its body picture (a universal merge changes it)
-        bool universal = false;           // the mover was universal-merged before the move
-        bool ontoColourCalcul = false;    // the move goes onto a colour-calcul tile
-        bool teleported = false;          // the move went through a teleport
+        eng::Color colour;              // the mover's body colour before the move
+        std::string picture;            // and its body picture (a universal merge changes it)
+        bool universal = false;         // the mover was universal-merged before the move
+        bool ontoColourCalcul = false;  // the move goes onto a colour-calcul tile
+        bool teleported = false;        // the move went through a teleport
         // Every tile's label and every circle's label and amount as the move found
         // them, in list order: a move can rewrite numbers far from its path
         // (multiplication, calcul circles, a black tile's own merge rule).
         std::vector<std::string> tileLabels, circleLabels;
         std::vector<int32_t> circleAmounts;
-        std::vector<Contact> contacts;    // in the order they began, each element once
+        std::vector<Contact> contacts;  // in the order they began, each element once
     };
 
     bool cancelActive = false;  // an undo was accepted and its records are not yet dropped
@@ -109,9 +108,9 @@ public:
     int acceptedPresses() const { return accepted_; }
 
     // ---- timed tasks
-    eng::Task MoveCancel(int32_t startCell, std::string num, int32_t reached, eng::Vec3 toPos, int32_t increasing,
-                         int32_t equal, int32_t universal, eng::Color restore, eng::Element* fontTile, bool jump,
-                         bool universalReset);
+    eng::Task MoveCancel(int32_t startCell, std::string num, int32_t reached, eng::Vec3 toPos,
+                         int32_t increasing, int32_t equal, int32_t universal, eng::Color restore,
+                         eng::Element* fontTile, bool jump, bool universalReset);
     eng::Task cancelCoroutine(size_t record);
     // The mover's label back; a number not written as recorded gets the black sign.
     eng::Task setNum(std::string num, eng::Element* tile, bool asWritten = false);
@@ -125,7 +124,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     PositionScript* cell(int32_t n) const;
     void bringBack(const Contact& touched);
     void restoreNumbers(const MoveRecord& record);
@@ -133,7 +132,8 @@ private:
 
     std::vector<MoveRecord> records_;
     bool numCancelAsWritten_ = false;
-    std::string pictureCancel_;  // the mover's picture before the move being taken back  // numCancel is the mover's label as recorded
+    std::string pictureCancel_;  // the mover's picture before the move being taken back  // numCancel is the
+                                 // mover's label as recorded
 
     int accepted_ = 0;
     eng::Element* undoButton_ = nullptr;  // held down, it repeats

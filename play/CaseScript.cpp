@@ -21,7 +21,9 @@ namespace vulmek {
 
 namespace {
 
-bool startsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
+bool startsWith(const std::string& s, std::string_view p) {
+    return s.compare(0, p.size(), p) == 0;
+}
 
 }  // namespace
 
@@ -86,7 +88,8 @@ void CaseScript::start() {
         colorBlindObject->setActive(false);
     }
     // 6. the lists
-    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
+    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray,
+                AllCircleList);
     // 7. icons and the teleport marker, by child number: on the part 2 screens child 2
     // is the teleport marker, 3 the equal-mode icon and 4 the minus-mode icon; on the
     // part 1 screens child 2 is the equal-mode icon and 3 the minus-mode icon.
@@ -99,8 +102,9 @@ void CaseScript::start() {
         circleTeleportation = part2 ? child(2) : nullptr;
         egalicon = child(part2 ? 3 : 2);
         moinsicon = child(part2 ? 4 : 3);
-        particleSystem1 =
-            circleTeleportation && circleTeleportation->particles ? &*circleTeleportation->particles : nullptr;
+        particleSystem1 = circleTeleportation && circleTeleportation->particles
+                              ? &*circleTeleportation->particles
+                              : nullptr;
     }
     // 8. the teleportation partner
     findTeleportationBrother();
@@ -187,10 +191,13 @@ void CaseScript::cancelFunction(eng::Element* mooveObject, eng::Element* trigger
     if (!triggerObject || (triggerObject->tag != "case" && triggerObject->tag != "rond")) return;
     if (!gamemanager || !gamemanager->isMoving(mooveObject)) return;
     if (triggerObject == &element()) return;
-    if (Cancel* c = engine().instance<Cancel>()) c->appendContact(mooveObject, triggerObject, bodyColour(*triggerObject));
+    if (Cancel* c = engine().instance<Cancel>())
+        c->appendContact(mooveObject, triggerObject, bodyColour(*triggerObject));
 }
 
-void CaseScript::flash() { startTask(WhiteFont(&element(), 0.04f)); }
+void CaseScript::flash() {
+    startTask(WhiteFont(&element(), 0.04f));
+}
 
 eng::Task CaseScript::StopParticle() {
     co_await eng::wait(1.0);
@@ -202,7 +209,8 @@ void CaseScript::onContactBegin(eng::Element& other) {
     // 1. the play controller's mover: the tile a move carries into this contact (a
     // press since its release has changed the pick, not the move)
     auto moving = [&](eng::Element* e) {
-        return (gamemanager && gamemanager->isMoving(e)) || (engine().instance<Cancel>() && engine().instance<Cancel>()->puttingBack(e));
+        return (gamemanager && gamemanager->isMoving(e)) ||
+               (engine().instance<Cancel>() && engine().instance<Cancel>()->puttingBack(e));
     };
     objectGameManager = moving(&element()) ? &element()
                         : moving(&other)   ? &other
@@ -233,7 +241,8 @@ void CaseScript::onContactBegin(eng::Element& other) {
         if (isWhiteColour(bodyColour(element())) && !isFontColor) {
             vanish(element());
             if (o)
-                if (PositionScript* cell = cellOf(at(AllGrilleList, o->numberPosition))) cell->caseOnGrille = true;
+                if (PositionScript* cell = cellOf(at(AllGrilleList, o->numberPosition)))
+                    cell->caseOnGrille = true;
             if (particleSystem) particleSystem->play();
             startTask(StopParticle());
             playSound(engine(), "fusion");
@@ -260,7 +269,8 @@ void CaseScript::mergeWithTile(eng::Element& other) {
     const std::string otherLabel = labelOf(other);
     // Put back by an undo (the tile is switched on again on its start cell at the
     // end of the put-back, after cancelOn has cleared): it takes nothing again.
-    const bool undoing = engine().instance<Cancel>() && (engine().instance<Cancel>()->cancelOn || engine().instance<Cancel>()->puttingBack(&self));
+    const bool undoing = engine().instance<Cancel>() && (engine().instance<Cancel>()->cancelOn ||
+                                                         engine().instance<Cancel>()->puttingBack(&self));
 
     // 7.1 the universal tile
     if (o->isLerp) {

@@ -4,10 +4,9 @@
 // upkeep of the tile's contact area, mode icons, glyph label and universal look.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "board/ElementState.h"
 #include "engine/Behaviour.h"
@@ -20,9 +19,9 @@ class Cancel;
 class PlayController;
 
 class CaseScript : public eng::Behaviour, public TileState {
-public:
+  public:
     // ---- teleportation pair
-    bool caseOnTeleportation = false;  // a tile stands on this tile or on its partner
+    bool caseOnTeleportation = false;   // a tile stands on this tile or on its partner
     CaseScript* caseScript5 = nullptr;  // the partner's behaviour
 
     // ---- working values of the rules
@@ -44,8 +43,8 @@ public:
     // Body of a universal-merged tile: the picture shows on it. Not the palette white,
     // which would make the tile read as a white special tile to every rule.
     eng::Color colorLerp{0.96f, 0.96f, 0.96f, 1};
-    eng::Color iconBlackColor{1, 1, 1, 1};        // icon label colour on black tiles
-    std::string color1;                            // the body colour's hex string at start-up
+    eng::Color iconBlackColor{1, 1, 1, 1};  // icon label colour on black tiles
+    std::string color1;                     // the body colour's hex string at start-up
 
     std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
     std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
@@ -65,7 +64,7 @@ public:
     void onContactBegin(eng::Element& other) override;
     void onContactEnd(eng::Element& other) override;
 
-private:
+  private:
     void mergeWithTile(eng::Element& other);
     void flash();
     void refreshGlyph();

@@ -2,7 +2,6 @@
 #include "play/CircleScript.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "board/GridMaker.h"
@@ -25,7 +24,8 @@ void CircleScript::start() {
     // 1. effects
     sceneName = engine().screenName();
     particleSystem = element().particles ? &*element().particles : nullptr;
-    if (eng::Element* burst = element().child("burst"); burst && burst->particles) particleSystem = &*burst->particles;
+    if (eng::Element* burst = element().child("burst"); burst && burst->particles)
+        particleSystem = &*burst->particles;
     eng::Element* sparkle = element().child("sparkle");
     particleSystem1 = sparkle && sparkle->particles ? &*sparkle->particles : nullptr;
     if (particleSystem) {
@@ -147,8 +147,9 @@ eng::Task CircleScript::bugSolution() {
 
 void CircleScript::update() {
     const BoardBuilder* builder = currentBoardBuilder(engine());
-    const bool belongs = builder && std::find(builder->activeElementsCopy.begin(), builder->activeElementsCopy.end(),
-                                              &element()) != builder->activeElementsCopy.end();
+    const bool belongs =
+        builder && std::find(builder->activeElementsCopy.begin(), builder->activeElementsCopy.end(),
+                             &element()) != builder->activeElementsCopy.end();
     if (!particleSystem1) return;
     if (!belongs || isModification) {
         particleSystem1->stop();

@@ -3,10 +3,9 @@
 // the sparkle's colour every frame and the colour-blind glyph at start-up.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "board/ElementState.h"
 #include "engine/Behaviour.h"
@@ -18,7 +17,7 @@ namespace vulmek {
 class PositionScript;
 
 class CircleScript : public eng::Behaviour, public CircleState {
-public:
+  public:
     eng::Color colorDisapear{1, 1, 1, 0};
     eng::Color colorBlanc{1, 1, 1, 1};
     eng::Color colorBlue, colorGreen, colorOrange, colorPurple, colorRed;

@@ -25,11 +25,16 @@ struct ClueRequest {
 
 const char* hintsLabel(int32_t language) {
     switch (language) {
-        case 0: return "HINTS";
-        case 1: return "INDICeS";
-        case 2: return "INDIZeS";
-        case 3: return "PISTAS";
-        default: return nullptr;
+        case 0:
+            return "HINTS";
+        case 1:
+            return "INDICeS";
+        case 2:
+            return "INDIZeS";
+        case 3:
+            return "PISTAS";
+        default:
+            return nullptr;
     }
 }
 
@@ -48,11 +53,15 @@ eng::Text* textPart(eng::Element* e) {
     return nullptr;
 }
 
-std::string paidKey(int32_t clueIndex) { return "cluesItem" + std::to_string(clueIndex); }
+std::string paidKey(int32_t clueIndex) {
+    return "cluesItem" + std::to_string(clueIndex);
+}
 
 }  // namespace
 
-void bindClueVar(eng::Engine& engine, bool* clueVar) { engine.state<ClueRequest>().bound = clueVar; }
+void bindClueVar(eng::Engine& engine, bool* clueVar) {
+    engine.state<ClueRequest>().bound = clueVar;
+}
 void unbindClueVar(eng::Engine& engine, const bool* clueVar) {
     ClueRequest& r = engine.state<ClueRequest>();
     if (r.bound == clueVar) r.bound = nullptr;
@@ -84,42 +93,60 @@ int32_t ClueScript::stepsFor(int32_t circles) {
 const char* ClueScript::question(bool reloadNeeded, int32_t paid, int32_t language) {
     if (language < 0 || language > 3 || (paid != 0 && paid != 1)) return nullptr;
     static const char* const kReloadUnpaid[4] = {
-        "To get hints you need to reload the level. Do you want to use the hint function to see the first circle(s) "
+        "To get hints you need to reload the level. Do you want to use the hint function to see the first "
+        "circle(s) "
         "to destroy appears in black? It will reload the level and cost you 1 point.",
-        "Pour obtenir des astuces, vous devez relancer le niveau. Voulez-vous utiliser la fonction d'indice pour voir "
-        "les premiers cercles a detruire apparaitrent en noir? Le niveau se rechargera et vous co\xC3\xBBtera 1 point.",
-        "Um Hinweise zu erhalten, mussen Sie das Niveau neu laden.Mochten Sie die Hinweisfunktion verwenden, um den "
-        "ersten Kreis zu sehen, der Zerstorungen in Schwarz erscheint? es wird das Niveau neu laden und Sie 1 Punkt "
+        "Pour obtenir des astuces, vous devez relancer le niveau. Voulez-vous utiliser la fonction d'indice "
+        "pour voir "
+        "les premiers cercles a detruire apparaitrent en noir? Le niveau se rechargera et vous "
+        "co\xC3\xBBtera 1 point.",
+        "Um Hinweise zu erhalten, mussen Sie das Niveau neu laden.Mochten Sie die Hinweisfunktion verwenden, "
+        "um den "
+        "ersten Kreis zu sehen, der Zerstorungen in Schwarz erscheint? es wird das Niveau neu laden und Sie "
+        "1 Punkt "
         "kosten.",
-        "Para obtener sugerencias, necesita volver a cargar el nivel. \xC2\xBFQuieres usar la funci\xC3\xB3n de "
-        "sugerencia para ver el primer circulo (s) para destruir aparece en negro? Se volvera a cargar el nivel y le "
+        "Para obtener sugerencias, necesita volver a cargar el nivel. \xC2\xBFQuieres usar la funci\xC3\xB3n "
+        "de "
+        "sugerencia para ver el primer circulo (s) para destruir aparece en negro? Se volvera a cargar el "
+        "nivel y le "
         "costara 1 punto.",
     };
     static const char* const kReloadPaid[4] = {
-        "To get hints you need to reload the level. Do you want to use the hint function? Black circle(s) will show "
+        "To get hints you need to reload the level. Do you want to use the hint function? Black circle(s) "
+        "will show "
         "you the first circles to destroy.",
-        "Pour obtenir des astuces, vous devez relancer le niveau. Voulez- vous utiliser la fonction d'indice? Des "
+        "Pour obtenir des astuces, vous devez relancer le niveau. Voulez- vous utiliser la fonction "
+        "d'indice? Des "
         "cercles noir(s) vous montrerons les premiers cercles a detruire.",
-        "Um Hinweise zu erhalten, mussen Sie das Niveau neu laden. Mochten Sie die Hinweisfunktion verwenden? Black "
+        "Um Hinweise zu erhalten, mussen Sie das Niveau neu laden. Mochten Sie die Hinweisfunktion "
+        "verwenden? Black "
         "Circle(s) zeigen Ihnen die ersten Kreise, um zu zerstoren",
-        "Para obtener sugerencias, necesita volver a cargar el nivel. \xC2\xBFQuieres usar la funci\xC3\xB3n de "
+        "Para obtener sugerencias, necesita volver a cargar el nivel. \xC2\xBFQuieres usar la funci\xC3\xB3n "
+        "de "
         "sugerencia? Circulo negro(s) te mostrara los primeros circulos para destruir.",
     };
     static const char* const kUnpaid[4] = {
-        "Do you want to use the hint function to see the first circle(s) to destroy appears in black? It will cost "
+        "Do you want to use the hint function to see the first circle(s) to destroy appears in black? It "
+        "will cost "
         "you 1 point.",
-        "Voulez-vous utiliser la fonction d'indice pour voir les premiers cercles a detruire apparaitrent en noir? "
+        "Voulez-vous utiliser la fonction d'indice pour voir les premiers cercles a detruire apparaitrent en "
+        "noir? "
         "Cela vous co\xC3\xBBtera 1 point.",
-        "Mochten Sie die Hinweisfunktion verwenden, um den ersten Kreis zu sehen, der Zerstorungen in Schwarz "
+        "Mochten Sie die Hinweisfunktion verwenden, um den ersten Kreis zu sehen, der Zerstorungen in "
+        "Schwarz "
         "erscheint? es kostet Sie 1 Punkt.",
-        "\xC2\xBFQuieres usar la funci\xC3\xB3n de sugerencia para ver el primer circulo(s) para destruir aparece en "
+        "\xC2\xBFQuieres usar la funci\xC3\xB3n de sugerencia para ver el primer circulo(s) para destruir "
+        "aparece en "
         "negro? Te costara 1 punto.",
     };
     static const char* const kPaid[4] = {
         "Do you want to use the hint function? Black circles will show you the first circles to destroy.",
-        "Voulez-vous utiliser la fonction d'indice? Les cercles noirs vous montreront les premiers cercles a detruire.",
-        "Mochten Sie die Hinweisfunktion verwenden? Schwarze Kreise zeigen Ihnen die ersten Kreise, um zu zerstoren.",
-        "\xC2\xBFQuieres usar la funci\xC3\xB3n de sugerencia? Los circulos negros te mostraran los primeros circulos "
+        "Voulez-vous utiliser la fonction d'indice? Les cercles noirs vous montreront les premiers cercles a "
+        "detruire.",
+        "Mochten Sie die Hinweisfunktion verwenden? Schwarze Kreise zeigen Ihnen die ersten Kreise, um zu "
+        "zerstoren.",
+        "\xC2\xBFQuieres usar la funci\xC3\xB3n de sugerencia? Los circulos negros te mostraran los primeros "
+        "circulos "
         "para destruir.",
     };
     const auto l = static_cast<size_t>(language);
@@ -165,7 +192,9 @@ void ClueScript::start() {
     }
 }
 
-void ClueScript::update() { reloadHint(); }
+void ClueScript::update() {
+    reloadHint();
+}
 
 void ClueScript::reloadHint() {
     bool& request = clueVarRequest(engine());
@@ -297,7 +326,8 @@ eng::Task ClueScript::ClueSwitchOn() {
             setLabelColour(*c, palette::colorBlanc);
             setLabel(*c, std::to_string(i + 1));
             const int32_t cellNumber = numberPositionOf(*c);
-            if (std::find(shown_.begin(), shown_.end(), cellNumber) == shown_.end()) shown_.push_back(cellNumber);
+            if (std::find(shown_.begin(), shown_.end(), cellNumber) == shown_.end())
+                shown_.push_back(cellNumber);
             co_await eng::wait(1.5);
             setBodyColour(*c, firstColor);
             setLabelColour(*c, palette::colorBlack);

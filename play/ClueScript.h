@@ -18,7 +18,7 @@
 namespace vulmek {
 
 class ClueScript : public eng::Behaviour {
-public:
+  public:
     static constexpr std::string_view kInstanceName = "ClueScript";
     // The gates the input step, the message, undo and the menus read. They live
     // in the play layer's hint flags of this engine, so the play code reads them
@@ -62,7 +62,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void startHints();
     void reloadHint();
     void setButtonLabel(const char* text);

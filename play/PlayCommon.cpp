@@ -26,13 +26,18 @@ std::optional<int32_t> parseLabel(std::string_view s) {
         if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
     }
     if (negative) v = -v;
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
     return static_cast<int32_t>(v);
 }
 
-std::string basicLabel(int32_t n) { return std::to_string(n); }
+std::string basicLabel(int32_t n) {
+    return std::to_string(n);
+}
 
-std::string blackLabel(int32_t n) { return n >= 0 ? "+" + std::to_string(n) : std::to_string(n); }
+std::string blackLabel(int32_t n) {
+    return n >= 0 ? "+" + std::to_string(n) : std::to_string(n);
+}
 
 int32_t saturate(int64_t n) {
     if (n > INT32_MAX) return INT32_MAX;
@@ -40,32 +45,44 @@ int32_t saturate(int64_t n) {
     return static_cast<int32_t>(n);
 }
 
-std::string numberLabel(const eng::Color& body, int32_t n) { return isBlackColour(body) ? blackLabel(n) : basicLabel(n); }
+std::string numberLabel(const eng::Color& body, int32_t n) {
+    return isBlackColour(body) ? blackLabel(n) : basicLabel(n);
+}
 
 namespace {
 const std::string kEmpty;
 }
 
-const std::string& labelOf(const eng::Element& e) { return e.text ? e.text->text : kEmpty; }
+const std::string& labelOf(const eng::Element& e) {
+    return e.text ? e.text->text : kEmpty;
+}
 
 void setLabel(eng::Element& e, const std::string& text) {
     if (e.text) e.text->text = text;
 }
 
-eng::Color labelColour(const eng::Element& e) { return e.text ? e.text->color : eng::Color{0, 0, 0, 1}; }
+eng::Color labelColour(const eng::Element& e) {
+    return e.text ? e.text->color : eng::Color{0, 0, 0, 1};
+}
 
 void setLabelColour(eng::Element& e, const eng::Color& c) {
     if (e.text) e.text->color = c;
 }
 
-eng::Color bodyColour(const eng::Element& e) { return e.body ? e.body->color : eng::Color{1, 1, 1, 1}; }
+eng::Color bodyColour(const eng::Element& e) {
+    return e.body ? e.body->color : eng::Color{1, 1, 1, 1};
+}
 
 void setBodyColour(eng::Element& e, const eng::Color& c) {
     if (e.body) e.body->color = c;
 }
 
-bool isBlackColour(const eng::Color& c) { return c == palette::colorBlack; }
-bool isWhiteColour(const eng::Color& c) { return c == palette::colorBlanc; }
+bool isBlackColour(const eng::Color& c) {
+    return c == palette::colorBlack;
+}
+bool isWhiteColour(const eng::Color& c) {
+    return c == palette::colorBlanc;
+}
 
 void vanish(eng::Element& e) {
     e.localScale = {0, 0, 0};
@@ -76,17 +93,24 @@ void setContact(eng::Element& e, bool on) {
     if (e.contact) e.contact->enabled = on;
 }
 
-CaseScript* tileOf(eng::Element* e) { return e ? e->get<CaseScript>() : nullptr; }
-CircleScript* circleOf(eng::Element* e) { return e ? e->get<CircleScript>() : nullptr; }
-PositionScript* cellOf(eng::Element* e) { return e ? e->get<PositionScript>() : nullptr; }
+CaseScript* tileOf(eng::Element* e) {
+    return e ? e->get<CaseScript>() : nullptr;
+}
+CircleScript* circleOf(eng::Element* e) {
+    return e ? e->get<CircleScript>() : nullptr;
+}
+PositionScript* cellOf(eng::Element* e) {
+    return e ? e->get<PositionScript>() : nullptr;
+}
 
 eng::Element* at(const std::vector<eng::Element*>& list, int32_t n) {
     return n >= 0 && static_cast<size_t>(n) < list.size() ? list[static_cast<size_t>(n)] : nullptr;
 }
 
-void gatherLists(eng::Engine& engine, std::vector<eng::Element*>& grilleArray, std::vector<eng::Element*>& grille,
-                 std::vector<eng::Element*>& caseArray, std::vector<eng::Element*>& cases,
-                 std::vector<eng::Element*>& circleArray, std::vector<eng::Element*>& circles) {
+void gatherLists(eng::Engine& engine, std::vector<eng::Element*>& grilleArray,
+                 std::vector<eng::Element*>& grille, std::vector<eng::Element*>& caseArray,
+                 std::vector<eng::Element*>& cases, std::vector<eng::Element*>& circleArray,
+                 std::vector<eng::Element*>& circles) {
     grilleArray = engine.findAllWithTag("grille", true);
     caseArray = engine.findAllWithTag("case", true);
     circleArray = engine.findAllWithTag("rond", true);
@@ -107,6 +131,8 @@ eng::ParticleEffect* firstChildParticles(eng::Element& e, std::initializer_list<
     return nullptr;
 }
 
-HintFlags& hintFlags(eng::Engine& engine) { return engine.state<HintFlags>(); }
+HintFlags& hintFlags(eng::Engine& engine) {
+    return engine.state<HintFlags>();
+}
 
 }  // namespace vulmek

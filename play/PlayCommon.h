@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "board/BoardModel.h"
 #include "board/ElementState.h"
@@ -64,9 +63,10 @@ PositionScript* cellOf(eng::Element* e);
 eng::Element* at(const std::vector<eng::Element*>& list, int32_t n);
 
 // Gathers the three element lists (by tag, ordered by numberPosition).
-void gatherLists(eng::Engine& engine, std::vector<eng::Element*>& grilleArray, std::vector<eng::Element*>& grille,
-                 std::vector<eng::Element*>& caseArray, std::vector<eng::Element*>& cases,
-                 std::vector<eng::Element*>& circleArray, std::vector<eng::Element*>& circles);
+void gatherLists(eng::Engine& engine, std::vector<eng::Element*>& grilleArray,
+                 std::vector<eng::Element*>& grille, std::vector<eng::Element*>& caseArray,
+                 std::vector<eng::Element*>& cases, std::vector<eng::Element*>& circleArray,
+                 std::vector<eng::Element*>& circles);
 
 // The first direct child with a particle effect (skipping the named ones), or nullptr.
 eng::ParticleEffect* firstChildParticles(eng::Element& e, std::initializer_list<std::string_view> skip = {});
@@ -78,9 +78,9 @@ eng::ParticleEffect* firstChildParticles(eng::Element& e, std::initializer_list<
 // and no hint display is running; the runner's hintmode sets them too, to show
 // how input behaves in hint mode.
 struct HintFlags {
-    bool clueOn = false;      // hint mode is on
-    bool clueFinish = true;   // no hint display is running
-    int32_t clueIndex = -1;   // "cluesItem" index of this level, -1 = not known (derived from the level)
+    bool clueOn = false;     // hint mode is on
+    bool clueFinish = true;  // no hint display is running
+    int32_t clueIndex = -1;  // "cluesItem" index of this level, -1 = not known (derived from the level)
 };
 HintFlags& hintFlags(eng::Engine& engine);
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "board/GridMaker.h"
@@ -48,7 +47,9 @@ const ScreenKeys* keysOf(std::string_view screen) {
 }
 
 // The colour of a message part: its text when it has one, else its picture.
-eng::Color partColour(const eng::Element& e) { return e.text ? e.text->color : bodyColour(e); }
+eng::Color partColour(const eng::Element& e) {
+    return e.text ? e.text->color : bodyColour(e);
+}
 void setPartColour(eng::Element& e, const eng::Color& c) {
     if (e.text) e.text->color = c;
     if (e.body) e.body->color = c;
@@ -56,21 +57,31 @@ void setPartColour(eng::Element& e, const eng::Color& c) {
 
 const char* successText(int32_t language) {
     switch (language) {
-        case 0: return "IT'S A SUCCeSS!";
-        case 1: return "C'eST UNe ReUSSITe!";
-        case 2: return "es ist ein erfolg!";
-        case 3: return "eS UN eXITO!";
-        default: return nullptr;
+        case 0:
+            return "IT'S A SUCCeSS!";
+        case 1:
+            return "C'eST UNe ReUSSITe!";
+        case 2:
+            return "es ist ein erfolg!";
+        case 3:
+            return "eS UN eXITO!";
+        default:
+            return nullptr;
     }
 }
 
 const char* messageTranslation(int32_t language) {
     switch (language) {
-        case 0: return "Move impossible, see the Help section";
-        case 1: return "Impossible, voir la section 'aide'";
-        case 2: return "unmoglich, siehe Hilfebereich'";
-        case 3: return "imposible, ver la seccin de 'Ayuda'";
-        default: return nullptr;
+        case 0:
+            return "Move impossible, see the Help section";
+        case 1:
+            return "Impossible, voir la section 'aide'";
+        case 2:
+            return "unmoglich, siehe Hilfebereich'";
+        case 3:
+            return "imposible, ver la seccin de 'Ayuda'";
+        default:
+            return nullptr;
     }
 }
 
@@ -147,7 +158,8 @@ void PlayController::start() {
     engine().camera().filter.staticOn = false;
     engine().camera().setBool("Shake", false);
     engine().camera().setBool("Color", true);
-    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
+    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray,
+                AllCircleList);
     findScreenObjects();
     // The cells' resting colour, as laid out, unless the layout names it.
     if (!colorGrisGiven)
@@ -301,20 +313,36 @@ void PlayController::release() {
     // One release, one move: its slides share one undo record.
     moveRecorded_ = false;
     switch (d) {
-        case Direction::Left: MoveMethod(interditGauche, step(board_, d), mooveLeft); break;
-        case Direction::Right: MoveMethod(interditDroite, step(board_, d), mooveRight); break;
-        case Direction::Down: MoveMethod(interditBas, step(board_, d), mooveDown); break;
-        case Direction::Up: MoveMethod(interditHaut, step(board_, d), mooveUp); break;
+        case Direction::Left:
+            MoveMethod(interditGauche, step(board_, d), mooveLeft);
+            break;
+        case Direction::Right:
+            MoveMethod(interditDroite, step(board_, d), mooveRight);
+            break;
+        case Direction::Down:
+            MoveMethod(interditBas, step(board_, d), mooveDown);
+            break;
+        case Direction::Up:
+            MoveMethod(interditHaut, step(board_, d), mooveUp);
+            break;
     }
 }
 
 // ------------------------------------------------------------------ shared move machinery
 
-PositionScript* PlayController::cell(int32_t n) const { return cellOf(at(AllGrilleList, n)); }
+PositionScript* PlayController::cell(int32_t n) const {
+    return cellOf(at(AllGrilleList, n));
+}
 
-bool PlayController::moverIsBlack() const { return pickedTile && isBlackColour(bodyColour(*pickedTile)); }
-eng::Color PlayController::moverColour() const { return pickedTile ? bodyColour(*pickedTile) : eng::Color{}; }
-bool PlayController::moverInvincible() const { return caseScript && caseScript->isInvincible; }
+bool PlayController::moverIsBlack() const {
+    return pickedTile && isBlackColour(bodyColour(*pickedTile));
+}
+eng::Color PlayController::moverColour() const {
+    return pickedTile ? bodyColour(*pickedTile) : eng::Color{};
+}
+bool PlayController::moverInvincible() const {
+    return caseScript && caseScript->isInvincible;
+}
 
 void PlayController::freeStartCell() {
     if (PositionScript* c = cell(numPosition)) c->caseOnGrille = false;
@@ -326,7 +354,8 @@ void PlayController::showMessage(float time) {
 
 PositionScript* PlayController::beginMove(const std::vector<int32_t>& listInterdit, int32_t numberPosition,
                                           eng::Vec3 MoveVector) {
-    if (std::find(listInterdit.begin(), listInterdit.end(), numPosition) != listInterdit.end()) return nullptr;
+    if (std::find(listInterdit.begin(), listInterdit.end(), numPosition) != listInterdit.end())
+        return nullptr;
     if (!pickedTile || !caseScript) return nullptr;
     numCase = saturate(int64_t{numCase} + 1);
     numPositionAfter = numPosition + numberPosition;
@@ -402,7 +431,8 @@ void PlayController::applyMove(const MoveDecision& steps, eng::Vec3 MoveVector) 
 }
 
 bool PlayController::isMoving(const eng::Element* tile) const {
-    return tile && (tile == lastMover_ || std::find(sliding_.begin(), sliding_.end(), tile) != sliding_.end());
+    return tile &&
+           (tile == lastMover_ || std::find(sliding_.begin(), sliding_.end(), tile) != sliding_.end());
 }
 
 void PlayController::slide(eng::Vec3 MoveVector) {
@@ -430,7 +460,8 @@ void PlayController::appendUndoEntry() {
                  hard() ? caseScript->isInvincible : caseScript->isLerp, font);
 }
 
-eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos) {
+eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos,
+                                    eng::Element* objectToPos) {
     playSound(engine(), "slide");
     appendUndoEntry();
     if (PositionScript* c = cell(numPos)) startTask(ColorAnimation(&c->element(), 0.7f));
@@ -441,14 +472,16 @@ eng::Task PlayController::MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_
     const eng::Vec3 shift0 = helpShift(objectToPos);  // the help slides carry it on
     double t = 0;
     while (true) {
-        objectToPos->localPosition = startPos + (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t)) +
+        objectToPos->localPosition = startPos +
+                                     (endPos - startPos) * std::min(1.f, static_cast<float>(12 * t)) +
                                      (helpShift(objectToPos) - shift0);
         if (t >= 0.2) break;
         co_await eng::nextFrame();
         t += engine().deltaTime();
     }
     --slidesRunning_;
-    if (auto it = std::find(sliding_.begin(), sliding_.end(), objectToPos); it != sliding_.end()) sliding_.erase(it);
+    if (auto it = std::find(sliding_.begin(), sliding_.end(), objectToPos); it != sliding_.end())
+        sliding_.erase(it);
     co_await eng::wait(0.2);
 }
 
@@ -484,12 +517,13 @@ void PlayController::applyMultiplication(CaseScript& multiplier) {
         CaseScript* t = tileOf(e);
         if (!t) continue;
         const eng::Color body = bodyColour(*e);
-        if (isWhiteColour(body) || !(body == mover) || !present(*e) || t->isColor || t->isTeleportation) continue;
+        if (isWhiteColour(body) || !(body == mover) || !present(*e) || t->isColor || t->isTeleportation)
+            continue;
         std::string label = labelOf(*e);
         const bool black = isBlackColour(body);
         if (black && !label.empty() && label[0] == '+') label.erase(0, 1);
         const auto n = parseLabel(label);
-        if (!n) continue;  // a symbol label has no number to multiply
+        if (!n) continue;                          // a symbol label has no number to multiply
         if (black) playSound(engine(), "fusion");  // each black tile changed
         setLabel(*e, numberLabel(body, saturate(int64_t{*n} * int64_t{multiplier.numToAdd})));
         startTask(WhiteFont(e, 0.04f));
@@ -584,10 +618,12 @@ void PlayController::animateCamera() {
 
 // ------------------------------------------------------------------ the message
 
-bool PlayController::messageVisible() const { return messageText && !(partColour(*messageText) == colorDisapear); }
+bool PlayController::messageVisible() const {
+    return messageText && !(partColour(*messageText) == colorDisapear);
+}
 
-eng::Task PlayController::messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation,
-                                      float time) {
+eng::Task PlayController::messageHelp(eng::Element* helpText, eng::Element* helpImage,
+                                      eng::Element* exclamation, float time) {
     if (!helpText || !(partColour(*helpText) == colorDisapear) || hintFlags(engine()).clueOn) co_return;
     ++messagesShown_;
     eng::Element* parts[] = {helpText, helpImage, exclamation};
@@ -652,8 +688,8 @@ void PlayController::unlocklevel() {
     referencelevelunlock = store.getInt(k->progressKey, 0);
     levelunlock = indexthislevel;
     playerScore = store.getInt("PlayerScore", 0);
-    const int32_t clueIndex =
-        hintFlags(engine()).clueIndex >= 0 ? hintFlags(engine()).clueIndex : (k->set - 1) * 100 + indexthislevel1 + 1;
+    const int32_t clueIndex = hintFlags(engine()).clueIndex >= 0 ? hintFlags(engine()).clueIndex
+                                                                 : (k->set - 1) * 100 + indexthislevel1 + 1;
     clueint = store.getInt("cluesItem" + std::to_string(clueIndex), 0);
     store.setInt("levelMoreArray" + std::to_string(k->set) + std::to_string(indexthislevel1), 0);
     if (referencelevelunlock >= levelunlock) return;
@@ -678,7 +714,8 @@ void PlayController::leaveLevel() {
     }
     level = "Level" + std::to_string(indexthislevel);
     engine().camera().filter.staticOn = true;
-    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), sceneName)) engine().sendMessage(cat->element(), level);
+    if (LevelCatalogue* cat = LevelCatalogue::ofPlayScreen(engine(), sceneName))
+        engine().sendMessage(cat->element(), level);
     engine().loadScreen(k->playScreen);
 }
 

@@ -40,12 +40,11 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "board/BoardModel.h"
 #include "engine/Behaviour.h"
@@ -64,7 +63,7 @@ class Cancel;
 std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to);
 
 class PlayController : public eng::Behaviour {
-public:
+  public:
     // The controller of the engine's play screen, whichever board it has.
     static PlayController* current(eng::Engine& engine);
 
@@ -96,7 +95,8 @@ public:
     eng::Element* levelText = nullptr;
     eng::Element *reloadpanel = nullptr, *reloadpaneltext = nullptr, *reloadtranslate = nullptr;
     eng::Element *helptranslate = nullptr, *helptranslate1 = nullptr;
-    eng::Element *yestranslate = nullptr, *yestranslate1 = nullptr, *notranslate = nullptr, *notranslate1 = nullptr;
+    eng::Element *yestranslate = nullptr, *yestranslate1 = nullptr, *notranslate = nullptr,
+                 *notranslate1 = nullptr;
     eng::Element* cancelObject = nullptr;
     bool reloadbutton = false, backbutton = false;
     eng::Vec3 mooveCase{1000, 0, 0}, mooveHelpPanel{0, 0, 0}, HelpPanelStart{450, 0, 0};
@@ -120,17 +120,16 @@ public:
     eng::Task ScaleUpAnimationPanel(eng::Element* panel, float time);
     eng::Task ScaleDownAnimationPanel(eng::Element* panel, float time);
     void configurePanels(eng::Fields* fields);  // from configure (nullptr: no fields given)
-    void registerPanelHandlers();                        // from awake
-    void startPanels();                                  // from start
-    void followHelpScroll();                             // from update
-    void pulseWinCue();                                  // from update
-    void setUpHelpPictures();                            // from startPanels
+    void registerPanelHandlers();               // from awake
+    void startPanels();                         // from start
+    void followHelpScroll();                    // from update
+    void pulseWinCue();                         // from update
+    void setUpHelpPictures();                   // from startPanels
     bool panelsConfigured_ = false;
-    float panelSlideBaseY_ = 0;  // the help's content at the top of its list
+    float panelSlideBaseY_ = 0;           // the help's content at the top of its list
     eng::Element* boardPlate_ = nullptr;  // the dark plate under the board, which slides with it
     eng::Element* winCue_ = nullptr;      // the win panel's sign that a tap goes on
     // ---- end of the in-level panels
-
 
     // One move request, from the release's direction: the start both boards
     // share (beginMove), then the board's rules for a free or an occupied target.
@@ -161,7 +160,7 @@ public:
     void start() override;
     void update() override;
 
-protected:
+  protected:
     explicit PlayController(BoardSize board);
 
     // ---- a move, as each rule decides it
@@ -230,7 +229,7 @@ protected:
     bool moverNumberKnown_ = true;  // the mover's label reads as a number
     int32_t numPositionAfter = 0;   // the target cell of the move
 
-private:
+  private:
     // Registers with the engine under the board's design name ("GameManager", "GameManagerHard").
     void registerInstance();
     void movementByMouse();
@@ -244,14 +243,15 @@ private:
     eng::Task ScaleDownAnimation(eng::Element* mover, eng::Element* partner, float time);
     eng::Task ScaleUpAnimation(eng::Element* mover, float time);
     eng::Task cameraShake();
-    eng::Task messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation, float time);
+    eng::Task messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation,
+                          float time);
     eng::Task Partyend(float time);
 
     // ---- the move's own state
     bool triggerOn = false;               // the move reaches an element
     bool teleportationIsWorking = false;  // a teleport of the mover runs
-    bool otherIsFont = false;  // the move merges into a colour-calcul tile (for its undo record)
-    eng::Color colorCancel;    // the mover's colour as its undo record keeps it
+    bool otherIsFont = false;             // the move merges into a colour-calcul tile (for its undo record)
+    eng::Color colorCancel;               // the mover's colour as its undo record keeps it
     eng::Vec3 mooveUp{0, 0, 0}, mooveDown{0, 0, 0};
     Cancel* cancel = nullptr;
 
@@ -286,7 +286,7 @@ private:
     eng::Vec2 pressAt_;  // where the pointer went down, screen pixels
     int messagesShown_ = 0;
     int slidesRunning_ = 0;
-    bool moveRecorded_ = false;  // the move of this release has its undo record
+    bool moveRecorded_ = false;   // the move of this release has its undo record
     bool pressAccepted_ = false;  // a press passed the gates since the last release
     eng::Element* lastMover_ = nullptr;
     std::vector<eng::Element*> sliding_;  // tiles whose slide is running
@@ -296,15 +296,15 @@ private:
 
 // The 6 x 6 controller.
 class GameManager : public PlayController {
-public:
+  public:
     static constexpr std::string_view kInstanceName = "GameManager";
     GameManager() : PlayController(BoardSize::Small6x6) {}
 
-protected:
+  protected:
     MoveDecision freeTarget(const Mover& m) const override;
     void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
 
-private:
+  private:
     // The rules of an occupied target, in the order they are taken (T is the
     // tile laid out on the target).
     MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
@@ -315,15 +315,15 @@ private:
 
 // The 7 x 9 controller.
 class GameManagerHard : public PlayController {
-public:
+  public:
     static constexpr std::string_view kInstanceName = "GameManagerHard";
     GameManagerHard() : PlayController(BoardSize::Large7x9) {}
 
-protected:
+  protected:
     MoveDecision freeTarget(const Mover& m) const override;
     void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
 
-private:
+  private:
     // The rules of an occupied target, in the order they are taken (T is the
     // tile laid out on the target, the occupant the present tile standing on
     // it).

@@ -4,10 +4,9 @@
 // set's level list.
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "board/GridMaker.h"
 #include "board/Settings.h"
@@ -24,15 +23,22 @@ namespace {
 
 const char* pick(int32_t language, const char* en, const char* fr, const char* de, const char* es) {
     switch (language) {
-        case 0: return en;
-        case 1: return fr;
-        case 2: return de;
-        case 3: return es;
-        default: return nullptr;
+        case 0:
+            return en;
+        case 1:
+            return fr;
+        case 2:
+            return de;
+        case 3:
+            return es;
+        default:
+            return nullptr;
     }
 }
 
-const char* helpLabel(int32_t language) { return pick(language, "HeLP", "AIDe", "HILFe", "AYUDA"); }
+const char* helpLabel(int32_t language) {
+    return pick(language, "HeLP", "AIDe", "HILFe", "AYUDA");
+}
 
 const char* reloadQuestion(int32_t language) {
     return pick(language, "Do you want to reload the level?", "Voulez-vous recharger le niveau?",
@@ -218,7 +224,8 @@ void PlayController::setUpHelpPictures() {
 // The win panel's cue beats gently, about once a second, while the panel shows.
 void PlayController::pulseWinCue() {
     if (!winCue_ || !WinPanel || !WinPanel->activeInHierarchy()) return;
-    const float beat = 0.5f + 0.5f * std::sin(static_cast<float>(engine().time()) * 2.0f * 3.14159265f * 1.1f);
+    const float beat =
+        0.5f + 0.5f * std::sin(static_cast<float>(engine().time()) * 2.0f * 3.14159265f * 1.1f);
     const float s = 1.0f + 0.12f * beat;
     winCue_->localScale = {s, s, 1};
 }
@@ -279,7 +286,8 @@ void PlayController::exclamation() {
     }
     transitionOn = true;
     startTask(Pause());
-    if (panelSlide) startTask(MoveCaseToPos(panelSlide, part2 ? mooveHelpPanelSlide2nd : mooveHelpPanelSlide));
+    if (panelSlide)
+        startTask(MoveCaseToPos(panelSlide, part2 ? mooveHelpPanelSlide2nd : mooveHelpPanelSlide));
     // The panel opens at the top of its help again.
     if (helpPanel && helpPanel->scroll) {
         helpPanel->scroll->offset = 0;
@@ -319,9 +327,13 @@ eng::Task PlayController::Pause() {
 
 // ------------------------------------------------------------------ confirmation panel
 
-void PlayController::reloadbuttonfonction() { reloadbutton = true; }
+void PlayController::reloadbuttonfonction() {
+    reloadbutton = true;
+}
 
-void PlayController::backbuttonfonction() { backbutton = true; }
+void PlayController::backbuttonfonction() {
+    backbutton = true;
+}
 
 void PlayController::reloadpanelfonction() {
     if (hintFlags(engine()).clueOn || helpOn || tutorialShown(engine()) || reloadOn) return;
@@ -329,7 +341,9 @@ void PlayController::reloadpanelfonction() {
     reloadpanel->setActive(true);
     reloadOn = true;
     const int32_t language = currentLanguage(engine());
-    const char* question = reloadbutton ? reloadQuestion(language) : backbutton ? backQuestion(language) : nullptr;
+    const char* question = reloadbutton ? reloadQuestion(language)
+                           : backbutton ? backQuestion(language)
+                                        : nullptr;
     setText(reloadpaneltext, question);
     startTask(ScaleUpAnimationPanel(reloadpanel, 0.2f));
 }

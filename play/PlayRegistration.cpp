@@ -1,5 +1,6 @@
 // Registration of the play layer's classes and its part of the runner's dump.
 #include "play/PlayRegistration.h"
+
 #include <cmath>
 
 #include "board/GridMaker.h"
@@ -75,7 +76,8 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::orde
     nlohmann::ordered_json sizes;
     auto size = [&](const eng::Element* e) {
         const eng::Text* t = textOf(e);
-        return t ? nlohmann::ordered_json{{"fontSize", t->fontSize}, {"bestFit", t->bestFit},
+        return t ? nlohmann::ordered_json{{"fontSize", t->fontSize},
+                                          {"bestFit", t->bestFit},
                                           {"bestFitMax", t->bestFitMax}}
                  : nlohmann::ordered_json();
     };
@@ -88,17 +90,20 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::orde
     // The help's list: how far it has scrolled, and which of its entries lie
     // wholly inside the panel's view as drawn now (entries 1 … N, by their tags).
     if (gm.helpPanel && gm.helpPanel->scroll) {
-        panels["helpScroll"] = std::round(static_cast<double>(gm.helpPanel->scroll->offset) * 1000.0) / 1000.0;
+        panels["helpScroll"] =
+            std::round(static_cast<double>(gm.helpPanel->scroll->offset) * 1000.0) / 1000.0;
         panels["helpScrolls"] = gm.helpPanel->scroll->enabled;
         const eng::Vec3 c = gm.helpPanel->worldPosition();
-        const float top = c.y + std::fabs(gm.helpPanel->size.y) * 0.5f, bottom = c.y - std::fabs(gm.helpPanel->size.y) * 0.5f;
+        const float top = c.y + std::fabs(gm.helpPanel->size.y) * 0.5f,
+                    bottom = c.y - std::fabs(gm.helpPanel->size.y) * 0.5f;
         auto shown = nlohmann::ordered_json::array();
         for (int k = 1; k <= 15; ++k) {
             const eng::Element* entry = engine.findWithTag("panel" + std::to_string(k), true);
             if (!entry) continue;
             const eng::Vec3 p = entry->worldPosition();
             const float half = std::fabs(entry->size.y * entry->worldScale().y) * 0.5f;
-            if (p.y + half <= top + 0.5f && p.y - half >= bottom - 0.5f && std::fabs(p.x - c.x) < 1) shown.push_back(k);
+            if (p.y + half <= top + 0.5f && p.y - half >= bottom - 0.5f && std::fabs(p.x - c.x) < 1)
+                shown.push_back(k);
         }
         panels["helpShown"] = std::move(shown);
     }
@@ -109,7 +114,8 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::orde
     for (int k = 1; k <= 15; ++k)
         if (eng::Element* pic = engine.find("helpPicture" + std::to_string(k), true)) {
             if (pic->inlineHost) inText.push_back(k);
-            pic->visit([&](eng::Element& e) { letters = letters || (e.tag == "helpglyph" && e.activeSelf()); });
+            pic->visit(
+                [&](eng::Element& e) { letters = letters || (e.tag == "helpglyph" && e.activeSelf()); });
         }
     panels["helpInText"] = std::move(inText);
     panels["helpLetters"] = letters;
@@ -170,8 +176,9 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
     for (eng::Element* e : gm->AllCaseList) {
         CaseScript* t = tileOf(e);
         if (!t || !present(*e) || (!t->egalicon && !t->moinsicon)) continue;
-        icons[std::to_string(t->numberPosition)] = {{"egalicon", t->egalicon && t->egalicon->activeSelf()},
-                                                    {"moinsicon", t->moinsicon && t->moinsicon->activeSelf()}};
+        icons[std::to_string(t->numberPosition)] = {
+            {"egalicon", t->egalicon && t->egalicon->activeSelf()},
+            {"moinsicon", t->moinsicon && t->moinsicon->activeSelf()}};
     }
     out["icons"] = std::move(icons);
     if (Cancel* c = engine.instance<Cancel>()) {

@@ -20,7 +20,8 @@ void PositionScript::start() {
     caseOnGrille = false;
     isFontColorOn = false;
     FontColorActive = false;
-    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray, AllCircleList);
+    gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray,
+                AllCircleList);
     for (eng::Element* e : AllCaseList) {
         CaseScript* t = tileOf(e);
         if (t && t->isFontColor && t->numberPosition == numberPosition) isFontColorOn = true;

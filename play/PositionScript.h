@@ -3,9 +3,8 @@
 // it, and whether the mover stands on the cell's colour-calcul tile.
 #pragma once
 
-#include <vector>
-
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "board/ElementState.h"
 #include "engine/Behaviour.h"
@@ -16,7 +15,7 @@ namespace vulmek {
 class CaseScript;
 
 class PositionScript : public eng::Behaviour, public CellState {
-public:
+  public:
     CaseScript* caseScript = nullptr;   // the tile that last entered
     CaseScript* caseScript1 = nullptr;  // the behaviour of Tile
 
@@ -29,7 +28,7 @@ public:
     void onContactBegin(eng::Element& other) override;
     void onContactEnd(eng::Element& other) override;
 
-private:
+  private:
     bool isMoverOrReturning(const eng::Element& other) const;
 };
 

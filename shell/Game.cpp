@@ -41,8 +41,8 @@ eng::ScreenBuilder screenBuilder(const eng::BehaviourRegistry& registry) {
         const std::string path = "screens/" + info.layout;
         auto text = engine.platform().readResource(path);
         if (!text) {
-            engine.log("screen " + std::to_string(info.number) + " \"" + info.name + "\": no layout file " + path +
-                       "; the screen starts empty");
+            engine.log("screen " + std::to_string(info.number) + " \"" + info.name + "\": no layout file " +
+                       path + "; the screen starts empty");
             return nullptr;
         }
         std::vector<eng::LayoutError> errors;

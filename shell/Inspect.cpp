@@ -19,8 +19,9 @@ void inspect(eng::Engine& engine, nlohmann::ordered_json& out) {
         out["reloadOn"] = p->reloadOn;
         out["clueVar"] = p->clueVar;
         const eng::Element* notice = p->saveNotice.element();
-        out["saveNotice"] = {{"shown", p->saveNotice.shown()},
-                             {"text", notice && notice->text && p->saveNotice.shown() ? notice->text->text : ""}};
+        out["saveNotice"] = {
+            {"shown", p->saveNotice.shown()},
+            {"text", notice && notice->text && p->saveNotice.shown() ? notice->text->text : ""}};
     }
     inspectMenus(engine, out);
     inspectBoard(engine, out);

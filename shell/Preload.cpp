@@ -69,7 +69,8 @@ void Preload::firstRun() {
     cluesArray.assign(399, 0);
     for (auto* a : {&levelMoreArray1, &levelMoreArray2, &levelMoreArray3, &levelMoreArray4}) a->assign(99, 0);
     for (size_t i = 0; i < cluesArray.size(); ++i) store.setInt("cluesItem" + std::to_string(i), 0);
-    const std::vector<int32_t>* sets[] = {&levelMoreArray1, &levelMoreArray2, &levelMoreArray3, &levelMoreArray4};
+    const std::vector<int32_t>* sets[] = {&levelMoreArray1, &levelMoreArray2, &levelMoreArray3,
+                                          &levelMoreArray4};
     for (int n = 1; n <= 4; ++n)
         for (size_t j = 0; j < sets[n - 1]->size(); ++j)
             store.setInt("levelMoreArray" + std::to_string(n) + std::to_string(j), 0);

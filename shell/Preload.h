@@ -13,7 +13,7 @@
 namespace vulmek {
 
 class Preload : public eng::Behaviour {
-public:
+  public:
     static constexpr std::string_view kInstanceName = "Preload";
 
     int32_t target = 30;
@@ -36,7 +36,7 @@ public:
     // 0 English, 1 French, 2 German, 3 Spanish; any other language is English.
     static int32_t languageIndex(std::string_view code);
 
-private:
+  private:
     void firstRun();
 };
 

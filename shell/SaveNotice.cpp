@@ -40,12 +40,15 @@ void SaveNotice::update(bool saveFailing, int32_t language) {
     if (!notice_) return;
     // A language outside 0-3 leaves designed texts as they are; here that is English.
     const char* text = kTexts[language >= 0 && language < 4 ? language : 0];
-    if (saveFailing && notice_->text->text != text) notice_->text->text = text;  // the language changed meanwhile
+    if (saveFailing && notice_->text->text != text)
+        notice_->text->text = text;  // the language changed meanwhile
     if (saveFailing == shown_) return;
     shown_ = saveFailing;
     notice_->setActive(shown_);
 }
 
-bool SaveNotice::shown() const { return shown_; }
+bool SaveNotice::shown() const {
+    return shown_;
+}
 
 }  // namespace vulmek

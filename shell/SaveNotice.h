@@ -15,7 +15,7 @@ class Element;
 namespace vulmek {
 
 class SaveNotice {
-public:
+  public:
     // English, French, German, Spanish: the order of the language index.
     static const std::array<const char*, 4> kTexts;
 
@@ -27,7 +27,7 @@ public:
     const eng::Element* element() const { return notice_; }
     bool shown() const;
 
-private:
+  private:
     eng::Element* notice_ = nullptr;
     bool shown_ = false;
 };

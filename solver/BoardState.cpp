@@ -58,7 +58,9 @@ std::size_t BoardState::hash() const {
 }
 
 namespace {
-int bytesFor(std::size_t bits) { return static_cast<int>((bits + 7) / 8); }
+int bytesFor(std::size_t bits) {
+    return static_cast<int>((bits + 7) / 8);
+}
 }  // namespace
 
 int BoardState::packedSize(const Level& level) {

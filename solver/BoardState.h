@@ -32,12 +32,12 @@ struct TileState {
 };
 
 class BoardState {
-public:
+  public:
     // Tile i is movers()[i] of the level; its game tile-list index is that mover's origin.
     std::array<TileState, Level::kMaxMovers> tiles{};
     std::uint8_t tileCount = 0;
-    std::uint64_t specialsUsed = 0;  // bit i: specials()[i] has vanished
-    std::uint64_t circlesGone = 0;   // bit i: circles()[i] has vanished (erased or calcul used)
+    std::uint64_t specialsUsed = 0;             // bit i: specials()[i] has vanished
+    std::uint64_t circlesGone = 0;              // bit i: circles()[i] has vanished (erased or calcul used)
     std::array<std::int32_t, 5> circleShift{};  // per play colour, see circleValue
     std::uint8_t circleShiftSet = 0;            // bit per play colour: a calcul circle hit it
 

@@ -25,7 +25,7 @@ int assignment(const std::vector<int>& cost, int n, int m) {
     const int inf = std::numeric_limits<int>::max() / 4;
     // Small fixed scratch: rows and columns are at most Level::kMaxCircles and kMaxMovers.
     int u[Level::kMaxCircles + 1] = {}, v[Level::kMaxMovers + 1] = {}, p[Level::kMaxMovers + 1] = {},
-        way[Level::kMaxMovers + 1] = {}, minv[Level::kMaxMovers + 1];
+                               way[Level::kMaxMovers + 1] = {}, minv[Level::kMaxMovers + 1];
     char used[Level::kMaxMovers + 1];
     for (int i = 1; i <= n; ++i) {
         p[0] = i;
@@ -81,7 +81,8 @@ Heuristic::Heuristic(const MoveRules& rules)
     // neighbour, or when a neighbour of x is a teleportation tile whose partner is y.
     std::vector<std::vector<int>> teleportsTo(cells_);
     for (const SpecialInfo& sp : level_.specials())
-        if (sp.kind == SpecialKind::Teleport && sp.partnerCell >= 0) teleportsTo[sp.partnerCell].push_back(sp.cell);
+        if (sp.kind == SpecialKind::Teleport && sp.partnerCell >= 0)
+            teleportsTo[sp.partnerCell].push_back(sp.cell);
     std::vector<int> queue(cells_);
     for (int goal = 0; goal < cells_; ++goal) {
         std::vector<int>& d = dist_[goal];
@@ -113,8 +114,10 @@ Heuristic::Heuristic(const MoveRules& rules)
         if (s.kind == SpecialKind::EqualCalcul)
             lo = std::min<std::int64_t>(lo, s.value), hi = std::max<std::int64_t>(hi, s.value);
     for (const CircleInfo& c : level_.circles()) {
-        if (c.calcul) calculSpread += std::abs(std::int64_t{c.amount});
-        else lo = std::min<std::int64_t>(lo, c.value), hi = std::max<std::int64_t>(hi, c.value);
+        if (c.calcul)
+            calculSpread += std::abs(std::int64_t{c.amount});
+        else
+            lo = std::min<std::int64_t>(lo, c.value), hi = std::max<std::int64_t>(hi, c.value);
     }
     const std::int64_t low = lo - calculSpread - kMargin, high = hi + calculSpread + kMargin;
     // The tables hold one entry per cell, number, mode and colour: past a few thousand
@@ -131,7 +134,8 @@ Heuristic::Heuristic(const MoveRules& rules)
     for (const MoverInfo& m : level_.movers()) canDecrease_ |= m.black;
     for (const SpecialInfo& sp : level_.specials())
         canDecrease_ |= sp.kind == SpecialKind::Minus || sp.kind == SpecialKind::EqualCalcul ||
-                        sp.kind == SpecialKind::Multiplication || (sp.kind == SpecialKind::Calcul && sp.value < 0);
+                        sp.kind == SpecialKind::Multiplication ||
+                        (sp.kind == SpecialKind::Calcul && sp.value < 0);
     for (int i = 0; relaxable && i < static_cast<int>(level_.movers().size()); ++i)
         if (!level_.movers()[i].black) {
             relaxedTile_ = i;
@@ -189,7 +193,8 @@ void Heuristic::buildGraph() {
     // a white colour tile may have.
     bool whiteColour = false;
     for (const SpecialInfo& sp : level_.specials()) whiteColour |= sp.kind == SpecialKind::WhiteColour;
-    slots_ = 4 * (2 + (level_.hasCalculCircle() ? 1 : 0) + (whiteColour ? static_cast<int>(colours_.size()) : 0));
+    slots_ =
+        4 * (2 + (level_.hasCalculCircle() ? 1 : 0) + (whiteColour ? static_cast<int>(colours_.size()) : 0));
     succ_.assign(static_cast<std::size_t>(states) * slots_, -1);
     need_.assign(succ_.size(), -1);
     BoardState base = level_.initialState();
@@ -243,7 +248,8 @@ void Heuristic::buildGraph() {
                         }
                         // A white colour tile's cell: once a tile has become a colour tile
                         // there, a tile merging into it takes its colour.
-                        if (sp >= 0 && level_.specials()[sp].kind == SpecialKind::WhiteColour && !t.invincible())
+                        if (sp >= 0 && level_.specials()[sp].kind == SpecialKind::WhiteColour &&
+                            !t.invincible())
                             for (int paint : colours_) {
                                 MoveResult r;
                                 r.status = MoveStatus::Moved;
@@ -267,16 +273,17 @@ void Heuristic::buildGraph() {
     for (std::size_t e = 0; e < succ_.size(); ++e)
         if (succ_[e] >= 0) {
             predNeed_[fill[succ_[e]]] = need_[e];
-            predCell_[fill[succ_[e]]] = static_cast<std::uint8_t>(e / slots_ / (numbers_ * kModes * kColours));
+            predCell_[fill[succ_[e]]] =
+                static_cast<std::uint8_t>(e / slots_ / (numbers_ * kModes * kColours));
             pred_[fill[succ_[e]]++] = static_cast<std::int32_t>(e / slots_);
         }
 }
 
-const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int circle, int value, bool blackAware,
-                                                  bool othersMultiply) {
+const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int circle, int value,
+                                                  bool blackAware, bool othersMultiply) {
     othersMultiply &= !factors_.empty();
-    const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value) | std::int64_t(blackAware) << 48 |
-                                     std::int64_t(othersMultiply) << 49};
+    const TableKey key{usedMask, std::int64_t(circle) << 32 | std::uint32_t(value) |
+                                     std::int64_t(blackAware) << 48 | std::int64_t(othersMultiply) << 49};
     auto it = tables_.find(key);
     if (it != tables_.end()) return it->second;
     auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
@@ -318,7 +325,8 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
             // Above the range, outside decrement mode: the number only comes down by the
             // negative calcul tiles left, once each; when they cannot bring it back to
             // the circle's number, the exit leads nowhere.
-            if (!blackAware && -y - 2 >= 64 && x / kColours % kModes != 2 && hi_ + 1 - maxDrop(usedMask) > value)
+            if (!blackAware && -y - 2 >= 64 && x / kColours % kModes != 2 &&
+                hi_ + 1 - maxDrop(usedMask) > value)
                 continue;
             if (exitCell != c.cell && d[exitCell] < kInfinite) seed(x, 1 + d[exitCell]);
         }
@@ -340,8 +348,8 @@ const std::vector<std::uint8_t>& Heuristic::table(std::uint64_t usedMask, int ci
     return tables_.emplace(key, std::move(cost)).first->second;
 }
 
-void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed,
-                          bool othersMultiply) {
+void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask,
+                          bool reseed, bool othersMultiply) {
     // Backward search from the costs already set: one move per edge of the relaxed
     // graph, none for another tile's multiplication.
     auto usable = [usedMask](int need) { return need < 0 || !(usedMask >> need & 1); };
@@ -388,8 +396,8 @@ void Heuristic::propagate(std::vector<std::uint8_t>& cost, int circleCell, std::
         }
 }
 
-const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std::uint64_t usedMask, int circle,
-                                                       int value, bool othersMultiply) {
+const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std::uint64_t usedMask,
+                                                       int circle, int value, bool othersMultiply) {
     othersMultiply &= !factors_.empty();
     // Key: the table's own key and every black tile left (cell, number).
     BlackKey key{};
@@ -469,7 +477,8 @@ const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std:
                     }
                     const int best = std::min(gmin, d[target]);  // out of the range: at least the distance
                     // dt[p] = min over m of g[m] + |m - p|.
-                    for (int m = 0; m < numbers_; ++m) dt[m] = std::min(g[m], m ? dt[m - 1] + 1 : int(kNoCost));
+                    for (int m = 0; m < numbers_; ++m)
+                        dt[m] = std::min(g[m], m ? dt[m - 1] + 1 : int(kNoCost));
                     for (int m = numbers_ - 2; m >= 0; --m) dt[m] = std::min(dt[m], dt[m + 1] + 1);
                     for (int j = 0; j < nb; ++j) {
                         for (int n = 0; n < numbers_; ++n) {
@@ -482,12 +491,18 @@ const std::vector<std::uint8_t>& Heuristic::blackTable(const BoardState& s, std:
                             } else {
                                 const std::int64_t p = std::int64_t(n) + blacks[j].number;  // index aimed at
                                 std::int64_t reach;  // dt at p, p possibly outside the range
-                                if (p < 0) reach = dt[0] - p;
-                                else if (p >= numbers_) reach = dt[numbers_ - 1] + (p - numbers_ + 1);
-                                else reach = dt[p];
-                                const std::int64_t inside = std::max<std::int64_t>(base + gmin, reach - spread);
-                                const std::int64_t out = p < 0 || p >= numbers_ ? 0 : std::min(p + 1, numbers_ - p);
-                                const std::int64_t outside = d[target] + std::max<std::int64_t>(base, out - spread);
+                                if (p < 0)
+                                    reach = dt[0] - p;
+                                else if (p >= numbers_)
+                                    reach = dt[numbers_ - 1] + (p - numbers_ + 1);
+                                else
+                                    reach = dt[p];
+                                const std::int64_t inside =
+                                    std::max<std::int64_t>(base + gmin, reach - spread);
+                                const std::int64_t out =
+                                    p < 0 || p >= numbers_ ? 0 : std::min(p + 1, numbers_ - p);
+                                const std::int64_t outside =
+                                    d[target] + std::max<std::int64_t>(base, out - spread);
                                 v = static_cast<int>(std::min<std::int64_t>({inside, outside, kNoCost}));
                             }
                             f[n] = v;
@@ -527,7 +542,8 @@ bool Heuristic::othersMultiply(const BoardState& s, int tile) const {
     // this tile's colour when it merges.
     if (factors_.empty()) return false;
     for (int j = 0; j < s.tileCount; ++j) {
-        if (j == tile || !s.tiles[j].present() || s.tiles[j].colourTile() || level_.movers()[j].black) continue;
+        if (j == tile || !s.tiles[j].present() || s.tiles[j].colourTile() || level_.movers()[j].black)
+            continue;
         if (coloursChange_ || s.tiles[j].colour == s.tiles[tile].colour) return true;
     }
     return false;
@@ -537,7 +553,8 @@ std::size_t Heuristic::BlackKeyHash::operator()(const BlackKey& k) const {
     std::uint64_t h = k.used * 0x9E3779B97F4A7C15ull ^ (std::uint64_t(std::uint32_t(k.circle)) << 40) ^
                       std::uint64_t(std::uint32_t(k.value)) * 0xC2B2AE3D27D4EB4Full ^ std::uint64_t(k.others);
     for (int i = 0; i < kKeyBlacks; ++i) {
-        h ^= (std::uint64_t(std::uint32_t(k.cells[i])) << 32 | std::uint32_t(k.numbers[i])) + 0x165667B19E3779F9ull;
+        h ^= (std::uint64_t(std::uint32_t(k.cells[i])) << 32 | std::uint32_t(k.numbers[i])) +
+             0x165667B19E3779F9ull;
         h *= 0xff51afd7ed558ccdull;
         h ^= h >> 31;
     }
@@ -566,7 +583,8 @@ int Heuristic::circleValues(const BoardState& s, int circle, int* out) const {
             if (level_.circles()[i].calcul && s.circlePresent(i)) amounts[m++] = level_.circles()[i].amount;
     // On 7 x 9 every calcul circle a tile of the circle's colour enters adds its amount;
     // on 6 x 6 the first one sets the number to its amount and later ones add.
-    const bool replaces = level_.size() == BoardSize::Small6x6 && !(s.circleShiftSet >> (c.colour - Blue) & 1);
+    const bool replaces =
+        level_.size() == BoardSize::Small6x6 && !(s.circleShiftSet >> (c.colour - Blue) & 1);
     int n = 0;
     for (int subset = 0; subset < (1 << m); ++subset) {
         std::int64_t sum = 0;
@@ -611,7 +629,9 @@ void Heuristic::addRow(const RowKey& key, std::size_t at) {
     ++rowCount_;
 }
 
-int Heuristic::tileCost(const BoardState& s, int tile, int circle) { return tileCost(s, tile, circle, strong(s)); }
+int Heuristic::tileCost(const BoardState& s, int tile, int circle) {
+    return tileCost(s, tile, circle, strong(s));
+}
 
 int Heuristic::tileCost(const BoardState& s, int tile, int circle, bool strongBoard) {
     const TileState& t = s.tiles[tile];
@@ -632,8 +652,8 @@ int Heuristic::tileCost(const BoardState& s, int tile, int circle, bool strongBo
         const int value = values[k];
         if (value < lo_ || value > hi_) return d;
         if (!blacks && cannotComeBack(t, s.specialsUsed, value)) continue;
-        const std::uint8_t v =
-            (blacks ? blackTable(s, used, circle, value, others) : table(used, circle, value, false, others))[x];
+        const std::uint8_t v = (blacks ? blackTable(s, used, circle, value, others)
+                                       : table(used, circle, value, false, others))[x];
         if (v != kNoCost) best = std::min<int>(best, v);
     }
     return best >= kInfinite ? kInfinite : std::max(best, d);
@@ -649,7 +669,8 @@ int Heuristic::maxDrop(std::uint64_t used) const {
         const SpecialInfo& sp = level_.specials()[i];
         if (sp.consumable() && (used >> i & 1)) continue;
         const bool lowers = sp.kind == SpecialKind::Minus || sp.kind == SpecialKind::EqualCalcul ||
-                            sp.kind == SpecialKind::Multiplication || (sp.kind == SpecialKind::Calcul && sp.value < 0);
+                            sp.kind == SpecialKind::Multiplication ||
+                            (sp.kind == SpecialKind::Calcul && sp.value < 0);
         if (!lowers) continue;
         if (!sp.consumable() || sp.kind != SpecialKind::Calcul) return static_cast<int>(unlimited);
         drop = std::min(unlimited, drop - sp.value);
@@ -749,7 +770,9 @@ int Heuristic::sharedSpecialsBound(const BoardState& s, const int* tiles, int nt
     // each circle left with every special left, then the cheapest circle for each
     // subset of the shared specials marked used, filled in when first asked for.
     constexpr std::uint8_t kUnknown = kNoCost - 1;
-    auto clamp = [&](int v) { return static_cast<std::uint8_t>(v >= big ? kNoCost : std::min<int>(v, kUnknown - 1)); };
+    auto clamp = [&](int v) {
+        return static_cast<std::uint8_t>(v >= big ? kNoCost : std::min<int>(v, kUnknown - 1));
+    };
     const bool memo = !level_.hasCalculCircle();
     std::size_t rowAt[Level::kMaxMovers];
     for (int b = 0; b < nt; ++b) {

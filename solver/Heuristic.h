@@ -9,9 +9,8 @@
 // first, so its cell may also be entered as an empty cell; the relaxed tile may even
 // use it more than once), circles other than the target are passable.
 // The relaxation is run through the real move function, so it follows the same rules.
-// Per set of used-up special tiles, circle and circle number, a backward search over (cell, number, counter mode,
-// colour) gives the cost of every relaxed tile state; an infinite cost proves the
-// state dead.
+// Per set of used-up special tiles, circle and circle number, a backward search over (cell, number, counter
+// mode, colour) gives the cost of every relaxed tile state; an infinite cost proves the state dead.
 //
 // Number bound: the relaxed state keeps numbers inside [lo, hi], the range of every
 // number the level shows (tile, circle, imposed values, calcul-circle sums) widened by
@@ -81,7 +80,7 @@
 namespace vulmek::solver {
 
 class Heuristic {
-public:
+  public:
     static constexpr int kInfinite = std::numeric_limits<int>::max() / 4;
 
     explicit Heuristic(const MoveRules& rules);
@@ -105,7 +104,7 @@ public:
     static constexpr int kSharedSpecials = 8;
     static constexpr int kCalculCircles = 6;  // calcul circles left beyond which the bound falls back
 
-private:
+  private:
     void buildGraph();
     void trimCache();
     // The most a number can still fall with these specials used up (large = no limit).
@@ -115,13 +114,14 @@ private:
     int tileCost(const BoardState& s, int tile, int circle, bool strongBoard);
     // Also fills pairs[a * nt + b] with the cost of tile b for circle a when it gets
     // that far (pairs[0] stays -1 otherwise).
-    int sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc, int* pairs);
+    int sharedSpecialsBound(const BoardState& s, const int* tiles, int nt, const int* circles, int nc,
+                            int* pairs);
     // othersMultiply: another tile's multiplication may change the tile's number.
     const std::vector<std::uint8_t>& table(std::uint64_t usedMask, int circle, int value, bool blackAware,
                                            bool othersMultiply);
     // The table with the black tiles left on s as adders (see the top of this file).
-    const std::vector<std::uint8_t>& blackTable(const BoardState& s, std::uint64_t usedMask, int circle, int value,
-                                                bool othersMultiply);
+    const std::vector<std::uint8_t>& blackTable(const BoardState& s, std::uint64_t usedMask, int circle,
+                                                int value, bool othersMultiply);
     void propagate(std::vector<std::uint8_t>& cost, int circleCell, std::uint64_t usedMask, bool reseed,
                    bool othersMultiply);
     bool othersMultiply(const BoardState& s, int tile) const;
@@ -144,11 +144,11 @@ private:
     // Forward relaxed graph: per state, up to slots_ successors (index >= 0), or an exit to a
     // number outside the range (-(cell + 2)), or -1 for none.
     std::vector<std::int32_t> succ_;
-    std::vector<std::int8_t> need_;  // per edge: the consumable special a merge needs, or -1
+    std::vector<std::int8_t> need_;               // per edge: the consumable special a merge needs, or -1
     std::vector<std::int32_t> predStart_, pred_;  // reverse edges (CSR)
     std::vector<std::int8_t> predNeed_;
     std::vector<std::uint8_t> predCell_;  // per reverse edge: the cell of its source
-    std::vector<std::int64_t> exits_;  // edges that leave the number range
+    std::vector<std::int64_t> exits_;     // edges that leave the number range
     struct TableKey {
         std::uint64_t used;
         std::int64_t circleAndValue;
@@ -156,7 +156,8 @@ private:
     };
     struct TableKeyHash {
         std::size_t operator()(const TableKey& k) const {
-            return std::hash<std::uint64_t>()(k.used * 0x9E3779B97F4A7C15ull ^ std::uint64_t(k.circleAndValue));
+            return std::hash<std::uint64_t>()(k.used * 0x9E3779B97F4A7C15ull ^
+                                              std::uint64_t(k.circleAndValue));
         }
     };
     std::unordered_map<TableKey, std::vector<std::uint8_t>, TableKeyHash> tables_;
@@ -164,8 +165,8 @@ private:
     std::uint64_t consumables_ = 0;
     std::uint64_t multiplications_ = 0;
     std::vector<std::pair<int, int>> factors_;  // multiplication tiles (special, factor), factor 1 left out
-    std::vector<int> colours_;  // every body colour a basic tile may take from a colour tile
-    std::vector<int> blacks_;   // movers that are black tiles
+    std::vector<int> colours_;                  // every body colour a basic tile may take from a colour tile
+    std::vector<int> blacks_;                   // movers that are black tiles
     bool coloursChange_ = false;  // a colour, white colour or universal tile may change a tile's colour
     static constexpr int kKeyBlacks = 4;  // black tiles left beyond which the bound falls back
     struct BlackKey {
@@ -209,7 +210,7 @@ private:
     std::vector<std::uint32_t> rowSlots_;
     std::size_t rowCount_ = 0;
     std::vector<std::uint8_t> rowArena_;
-    std::vector<int> costs_;  // scratch for the assignment
+    std::vector<int> costs_;                          // scratch for the assignment
     std::vector<std::vector<std::int32_t>> buckets_;  // scratch for the table searches
 };
 

@@ -44,7 +44,8 @@ Level::Level(BoardSize size, std::span<const int> cellCodes, std::span<const int
             if (value::isSymbol(v)) {
                 addSpecial(symbolKind(v), 0, White, fontColour);
             } else if (v == value::WhiteColourTile && large) {
-                if (fontColour != NoColour) fail("cell " + std::to_string(i) + ": a white colour tile cannot have a text colour");
+                if (fontColour != NoColour)
+                    fail("cell " + std::to_string(i) + ": a white colour tile cannot have a text colour");
                 addSpecial(SpecialKind::WhiteColour, 0, White, NoColour);
             } else {
                 addSpecial(SpecialKind::Calcul, v, White, fontColour);
@@ -77,7 +78,8 @@ Level::Level(BoardSize size, std::span<const int> cellCodes, std::span<const int
         } else if (code != cell::Empty) {
             fail("cell " + std::to_string(i) + ": unknown cell code " + std::to_string(code));
         }
-        if (static_cast<int>(movers_.size()) > kMaxMovers || static_cast<int>(specials_.size()) > kMaxSpecials ||
+        if (static_cast<int>(movers_.size()) > kMaxMovers ||
+            static_cast<int>(specials_.size()) > kMaxSpecials ||
             static_cast<int>(circles_.size()) > kMaxCircles) {
             fail("too many tiles or circles for the solver");
             movers_.resize(std::min<std::size_t>(movers_.size(), kMaxMovers));

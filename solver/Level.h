@@ -33,10 +33,10 @@ using SpecialKind = TileKind;
 struct SpecialInfo {
     SpecialKind kind = SpecialKind::Calcul;
     int cell = 0;
-    int value = 0;        // amount, imposed value, factor or pair number
-    int colour = NoColour;  // body colour of a colour tile
+    int value = 0;               // amount, imposed value, factor or pair number
+    int colour = NoColour;       // body colour of a colour tile
     int labelColour = NoColour;  // colour-calcul tile: its label colour, else NoColour
-    int partnerCell = -1;  // teleportation tile: the cell of its partner
+    int partnerCell = -1;        // teleportation tile: the cell of its partner
     bool consumable() const { return labelColour == NoColour && kind != SpecialKind::Teleport; }
 };
 
@@ -50,7 +50,7 @@ struct CircleInfo {
 };
 
 class Level {
-public:
+  public:
     static constexpr int kMaxMovers = 16;
     static constexpr int kMaxSpecials = 64;
     static constexpr int kMaxCircles = 64;
@@ -79,7 +79,7 @@ public:
 
     BoardState initialState() const;
 
-private:
+  private:
     void fail(std::string message) { errors_.push_back(std::move(message)); }
 
     BoardSize size_;

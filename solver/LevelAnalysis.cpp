@@ -26,17 +26,28 @@ namespace {
 ElementKind kindOf(const SpecialInfo& s) {
     if (s.labelColour != NoColour) return ElementKind::ColourCalcul;
     switch (s.kind) {
-        case SpecialKind::ColourTile: return ElementKind::ColourTile;
-        case SpecialKind::Calcul: return ElementKind::Calcul;
-        case SpecialKind::Equal: return ElementKind::Equal;
-        case SpecialKind::Different: return ElementKind::Different;
-        case SpecialKind::Plus: return ElementKind::Plus;
-        case SpecialKind::Minus: return ElementKind::Minus;
-        case SpecialKind::EqualCalcul: return ElementKind::EqualCalcul;
-        case SpecialKind::WhiteColour: return ElementKind::WhiteColour;
-        case SpecialKind::Multiplication: return ElementKind::Multiplication;
-        case SpecialKind::Teleport: return ElementKind::Teleport;
-        case SpecialKind::Universal: return ElementKind::Universal;
+        case SpecialKind::ColourTile:
+            return ElementKind::ColourTile;
+        case SpecialKind::Calcul:
+            return ElementKind::Calcul;
+        case SpecialKind::Equal:
+            return ElementKind::Equal;
+        case SpecialKind::Different:
+            return ElementKind::Different;
+        case SpecialKind::Plus:
+            return ElementKind::Plus;
+        case SpecialKind::Minus:
+            return ElementKind::Minus;
+        case SpecialKind::EqualCalcul:
+            return ElementKind::EqualCalcul;
+        case SpecialKind::WhiteColour:
+            return ElementKind::WhiteColour;
+        case SpecialKind::Multiplication:
+            return ElementKind::Multiplication;
+        case SpecialKind::Teleport:
+            return ElementKind::Teleport;
+        case SpecialKind::Universal:
+            return ElementKind::Universal;
     }
     return ElementKind::Calcul;
 }
@@ -48,7 +59,10 @@ struct Arrays {
     std::vector<int> codes, values, textColours, clues;
 
     explicit Arrays(const Level& level)
-        : size(level.size()), codes(level.cells(), 0), values(level.cells(), 0), textColours(level.cells(), 0),
+        : size(level.size()),
+          codes(level.cells(), 0),
+          values(level.cells(), 0),
+          textColours(level.cells(), 0),
           clues(level.cells(), 0) {
         for (const MoverInfo& m : level.movers()) {
             codes[m.origin] = m.black ? 8 : m.colour;
@@ -57,17 +71,38 @@ struct Arrays {
         for (const SpecialInfo& s : level.specials()) {
             int code = 6, value = s.value;
             switch (s.kind) {
-                case SpecialKind::ColourTile: code = s.colour, value = 105; break;
-                case SpecialKind::Calcul: break;
-                case SpecialKind::Equal: value = 101; break;
-                case SpecialKind::Different: value = 102; break;
-                case SpecialKind::Plus: value = 103; break;
-                case SpecialKind::Minus: value = 104; break;
-                case SpecialKind::WhiteColour: value = 106; break;
-                case SpecialKind::EqualCalcul: code = 7; break;
-                case SpecialKind::Multiplication: code = 9; break;
-                case SpecialKind::Teleport: code = 20; break;
-                case SpecialKind::Universal: code = 21; break;
+                case SpecialKind::ColourTile:
+                    code = s.colour, value = 105;
+                    break;
+                case SpecialKind::Calcul:
+                    break;
+                case SpecialKind::Equal:
+                    value = 101;
+                    break;
+                case SpecialKind::Different:
+                    value = 102;
+                    break;
+                case SpecialKind::Plus:
+                    value = 103;
+                    break;
+                case SpecialKind::Minus:
+                    value = 104;
+                    break;
+                case SpecialKind::WhiteColour:
+                    value = 106;
+                    break;
+                case SpecialKind::EqualCalcul:
+                    code = 7;
+                    break;
+                case SpecialKind::Multiplication:
+                    code = 9;
+                    break;
+                case SpecialKind::Teleport:
+                    code = 20;
+                    break;
+                case SpecialKind::Universal:
+                    code = 21;
+                    break;
             }
             codes[s.cell] = code;
             values[s.cell] = value;
@@ -106,8 +141,10 @@ std::vector<Element> elementsOf(const Level& level) {
     }
     for (const CircleInfo& c : level.circles()) {
         std::optional<ElementKind> kind;
-        if (c.calcul) kind = ElementKind::CalculCircle;
-        else if (c.colour == White) kind = ElementKind::WhiteCircle;
+        if (c.calcul)
+            kind = ElementKind::CalculCircle;
+        else if (c.colour == White)
+            kind = ElementKind::WhiteCircle;
         out.push_back(Element{kind, -1, {c.cell}});
     }
     return out;
@@ -139,8 +176,10 @@ Against solveAgainst(const Level& variant, int length, const AnalysisOptions& op
         case SolveOutcome::Solved:
             return static_cast<int>(r.moves.size()) < length ? Against::Shorter : Against::Same;
         case SolveOutcome::Unsolvable:
-        case SolveOutcome::NoSolutionWithinLength: return Against::LongerOrUnsolvable;
-        case SolveOutcome::StateCapReached: return Against::Undecided;
+        case SolveOutcome::NoSolutionWithinLength:
+            return Against::LongerOrUnsolvable;
+        case SolveOutcome::StateCapReached:
+            return Against::Undecided;
     }
     return Against::Undecided;
 }
@@ -173,7 +212,8 @@ std::vector<int> moveEvents(const Level& level, const BoardState& s, const TileM
         const SpecialInfo& info = level.specials()[sp];
         // A special that stays counts when the tile merged with it (stepped onto it or
         // was teleported), a consumable one when it is used up.
-        if (!info.consumable() ? (r.next.tiles[m.tile].cell == target || r.teleported) : !r.next.specialPresent(sp))
+        if (!info.consumable() ? (r.next.tiles[m.tile].cell == target || r.teleported)
+                               : !r.next.specialPresent(sp))
             events.push_back(kSpecial | sp);
     }
     for (int c = 0; c < static_cast<int>(level.circles().size()); ++c)
@@ -267,8 +307,10 @@ struct Interleaver {
             MoveResult r;
             if (rules.pickable(s, m.tile)) r = rules.moveTile(s, m.tile, m.direction);
             ++next[b];
-            if (!r.moved()) failing += completions();
-            else walk(r.next);
+            if (!r.moved())
+                failing += completions();
+            else
+                walk(r.next);
             --next[b];
         }
         if (!any && !s.won(level)) failing += 1;
@@ -283,7 +325,8 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
     const std::vector<Element> elements = elementsOf(level);
     for (const Element& e : elements)
         if (e.kind) kindEntry(a.kinds, *e.kind).count += static_cast<int>(e.cells.size());
-    std::sort(a.kinds.begin(), a.kinds.end(), [](const KindUse& x, const KindUse& y) { return x.kind < y.kind; });
+    std::sort(a.kinds.begin(), a.kinds.end(),
+              [](const KindUse& x, const KindUse& y) { return x.kind < y.kind; });
     auto finish = [&] {
         a.score = difficultyScore(a);
         a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -331,8 +374,10 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
                 continue;
             }
             const SolveReport after = solver.solveFrom(r.next, boundedOptions(options, winHorizon - 1));
-            if (after.solved()) ++a.winningFirstMoves;
-            else if (after.outcome == SolveOutcome::StateCapReached) ++a.undecidedFirstMoves;
+            if (after.solved())
+                ++a.winningFirstMoves;
+            else if (after.outcome == SolveOutcome::StateCapReached)
+                ++a.undecidedFirstMoves;
         }
     }
     a.t = a.firstMoves ? double(a.winningFirstMoves) / double(a.firstMoves) : 0.0;
@@ -399,9 +444,10 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
             const int sp = level.specialAt(e.cells[0]);
             const int c = level.circleAt(e.cells[0]);
             if (sp >= 0) {
-                used[i] = level.specials()[sp].consumable() ? !s.specialPresent(sp)
-                                                            : std::any_of(e.cells.begin(), e.cells.end(),
-                                                                          [&](int x) { return entered.count(x) > 0; });
+                used[i] = level.specials()[sp].consumable()
+                              ? !s.specialPresent(sp)
+                              : std::any_of(e.cells.begin(), e.cells.end(),
+                                            [&](int x) { return entered.count(x) > 0; });
             } else if (c >= 0) {
                 used[i] = !s.circlePresent(c);
             }

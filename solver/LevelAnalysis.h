@@ -41,13 +41,12 @@ struct AnalysisOptions {
     bool minimality = true;             // solve without each element
     bool strategies = true;             // enumerate shortest solutions into strategies
     std::size_t strategyCap = 200;
-    std::size_t orderCap = 720;         // tile orders (and interleavings) replayed
-
+    std::size_t orderCap = 720;  // tile orders (and interleavings) replayed
 };
 
 struct KindUse {
     ElementKind kind;
-    int count = 0;            // elements of that kind on the board (a teleport pair counts 2)
+    int count = 0;  // elements of that kind on the board (a teleport pair counts 2)
     bool necessary = false;
     bool usedByShortest = false;  // every element of that kind is used by the shortest solution
     int used = 0;                 // elements of that kind the shortest solution uses
@@ -55,33 +54,37 @@ struct KindUse {
 };
 
 struct LevelAnalysis {
-    bool solved = false, proven = false;     // proven: the length is proven shortest
-    int length = 0;                          // L
+    bool solved = false, proven = false;  // proven: the length is proven shortest
+    int length = 0;                       // L
     int firstMoves = 0, winningFirstMoves = 0;
-    double t = 0;                            // T = winningFirstMoves / firstMoves
-    double deadEndShare = 0; bool deadCapped = false;
-    int lowerBound = 0;                      // heuristic bound at the start (gap = length - bound)
-    int tileOrders = 0, failingTileOrders = 0; bool interacts = false;
-    int strategies = 0; bool strategiesCapped = false;
-    std::vector<KindUse> kinds;              // special kinds present
-    std::vector<int> idleTiles;              // movers that never move in the shortest solution (their cells)
-    std::vector<int> removable;              // cells whose element can go without changing L or solvability
-                                             // (a teleport pair: its first cell)
-    double score = 0;                        // difficulty 0..100 (difficultyScore)
-    std::vector<Move> solution; std::vector<int> eraseOrder;
+    double t = 0;  // T = winningFirstMoves / firstMoves
+    double deadEndShare = 0;
+    bool deadCapped = false;
+    int lowerBound = 0;  // heuristic bound at the start (gap = length - bound)
+    int tileOrders = 0, failingTileOrders = 0;
+    bool interacts = false;
+    int strategies = 0;
+    bool strategiesCapped = false;
+    std::vector<KindUse> kinds;  // special kinds present
+    std::vector<int> idleTiles;  // movers that never move in the shortest solution (their cells)
+    std::vector<int> removable;  // cells whose element can go without changing L or solvability
+                                 // (a teleport pair: its first cell)
+    double score = 0;            // difficulty 0..100 (difficultyScore)
+    std::vector<Move> solution;
+    std::vector<int> eraseOrder;
 
     // Details beside the measures above.
-    int undecidedFirstMoves = 0;             // first moves whose outcome the caps left open
+    int undecidedFirstMoves = 0;                      // first moves whose outcome the caps left open
     int interleavings = 0, failingInterleavings = 0;  // other interleavings of the plan's moves
-    bool interleavingsCapped = false;        // too many to walk: failingInterleavings is a lower bound
-    std::size_t shortestSolutions = 0;       // distinct shortest solutions (a lower bound when strategiesCapped)
-    std::size_t deadExplored = 0;            // boards looked at for the dead-end share
-    std::size_t expanded = 0;                // boards the main solve expanded
-    double seconds = 0;                      // wall time of the whole analysis
+    bool interleavingsCapped = false;   // too many to walk: failingInterleavings is a lower bound
+    std::size_t shortestSolutions = 0;  // distinct shortest solutions (a lower bound when strategiesCapped)
+    std::size_t deadExplored = 0;       // boards looked at for the dead-end share
+    std::size_t expanded = 0;           // boards the main solve expanded
+    double seconds = 0;                 // wall time of the whole analysis
 };
 
 LevelAnalysis analyse(const Level& level, const AnalysisOptions& options = {});
-double difficultyScore(const LevelAnalysis& a);   // documented in one place, calibrated on the samples
+double difficultyScore(const LevelAnalysis& a);  // documented in one place, calibrated on the samples
 
 // The name of a kind as in elementKindNames() ("calcul", "whitecircle", ...).
 std::string kindName(ElementKind kind);

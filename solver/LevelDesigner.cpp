@@ -20,7 +20,8 @@ namespace vulmek::solver {
 
 namespace {
 
-constexpr int kEqual = 101, kDifferent = 102, kPlus = 103, kMinus = 104, kColourTile = 105, kWhiteColour = 106;
+constexpr int kEqual = 101, kDifferent = 102, kPlus = 103, kMinus = 104, kColourTile = 105,
+              kWhiteColour = 106;
 
 using Rng = std::mt19937_64;
 
@@ -28,7 +29,9 @@ int uniform(Rng& rng, int lo, int hi) {
     if (hi < lo) return lo;
     return std::uniform_int_distribution<int>(lo, hi)(rng);
 }
-bool chance(Rng& rng, double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
+bool chance(Rng& rng, double p) {
+    return std::uniform_real_distribution<double>(0, 1)(rng) < p;
+}
 
 std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
     std::uint64_t x = a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C159E3779B9ull + (a << 6) + (a >> 2));
@@ -38,7 +41,9 @@ std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
     return x;
 }
 
-bool isCircleCode(int code) { return code >= 10 && code <= 15; }
+bool isCircleCode(int code) {
+    return code >= 10 && code <= 15;
+}
 
 // Replays moves given as (cell pressed, direction); false when one is not a move.
 bool replay(const MoveRules& rules, const std::vector<Move>& moves, BoardState& s,
@@ -58,11 +63,17 @@ bool replay(const MoveRules& rules, const std::vector<Move>& moves, BoardState& 
 // what every tile meets on its way (special tiles, circles, black tiles, colour tiles),
 // so interleavings and equivalent paths count once.
 class StrategyCounter {
-public:
+  public:
     StrategyCounter(const Level& level, const MoveRules& rules, Heuristic& heuristic, int length,
                     std::size_t nodeCap, int cap)
-        : level_(level), rules_(rules), heuristic_(heuristic), length_(length), nodeCap_(nodeCap), cap_(cap),
-          width_(BoardState::packedSize(level)), events_(level.movers().size()) {}
+        : level_(level),
+          rules_(rules),
+          heuristic_(heuristic),
+          length_(length),
+          nodeCap_(nodeCap),
+          cap_(cap),
+          width_(BoardState::packedSize(level)),
+          events_(level.movers().size()) {}
 
     std::size_t nodes() const { return nodes_; }
 
@@ -73,7 +84,7 @@ public:
         return static_cast<int>(signatures_.size());
     }
 
-private:
+  private:
     // True when the subtree held a solution.
     bool walk(const BoardState& s, const BoardState* parent, int lastTile, Direction lastDir, int depth) {
         if (capped_) return true;
@@ -120,7 +131,8 @@ private:
     }
 
     // Moving tile b (direction db) first, then a, gives the same board as a then b.
-    bool commutes(const BoardState& parent, int a, Direction da, int b, Direction db, const BoardState& after) const {
+    bool commutes(const BoardState& parent, int a, Direction da, int b, Direction db,
+                  const BoardState& after) const {
         const MoveResult x = rules_.moveTile(parent, b, db);
         if (!x.moved()) return false;
         const MoveResult y = rules_.moveTile(x.next, a, da);
@@ -187,7 +199,11 @@ std::optional<ElementKind> kindAt(const DesignBoard& b, int cell) {
     const int code = b.codes[cell], v = b.values[cell];
     const bool labelled = isPlayColour(b.textColours[cell]);
     switch (code) {
-        case 1: case 2: case 3: case 4: case 5:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
             if (v == kColourTile) return ElementKind::ColourTile;
             return std::nullopt;
         case 6:
@@ -201,13 +217,20 @@ std::optional<ElementKind> kindAt(const DesignBoard& b, int cell) {
         case 7:
             if (labelled && b.size == BoardSize::Small6x6) return ElementKind::ColourCalcul;
             return ElementKind::EqualCalcul;
-        case 8: return ElementKind::Black;
-        case 9: return ElementKind::Multiplication;
-        case 10: return ElementKind::WhiteCircle;
-        case 16: return ElementKind::CalculCircle;
-        case 20: return ElementKind::Teleport;
-        case 21: return ElementKind::Universal;
-        default: return std::nullopt;
+        case 8:
+            return ElementKind::Black;
+        case 9:
+            return ElementKind::Multiplication;
+        case 10:
+            return ElementKind::WhiteCircle;
+        case 16:
+            return ElementKind::CalculCircle;
+        case 20:
+            return ElementKind::Teleport;
+        case 21:
+            return ElementKind::Universal;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -332,7 +355,8 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
                 if ((sp >= 0 && s.specialPresent(sp)) || level.circleAt(target) >= 0) met[target] = true;
                 const int other = s.tileAt(target);
                 if (other >= 0) met[level.movers()[other].origin] = true;
-                if (sp >= 0 && level.specials()[sp].kind == SpecialKind::Teleport && level.specials()[sp].partnerCell >= 0)
+                if (sp >= 0 && level.specials()[sp].kind == SpecialKind::Teleport &&
+                    level.specials()[sp].partnerCell >= 0)
                     met[level.specials()[sp].partnerCell] = true;
             }
             const MoveResult mr = rules.swipe(s, mv.cell, mv.direction);
@@ -390,7 +414,8 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
             const DesignBoard without = withoutKind(board, k);
             const Level wl = without.level();
             use.necessary = wl.goalCircles() != 0 && !capped &&
-                            shortestLength(without, m.length, options.maxStates, capped, m.work) < 0 && !capped;
+                            shortestLength(without, m.length, options.maxStates, capped, m.work) < 0 &&
+                            !capped;
         }
         m.kinds.push_back(use);
     }
@@ -491,14 +516,17 @@ namespace {
 // One plan being built: the board so far, the moves of the plan, and the cells some
 // route has entered (no element may be put there any more).
 class Planner {
-public:
+  public:
     Planner(const DesignSpec& spec, Rng& rng)
-        : spec_(spec), rng_(rng), board_(DesignBoard::empty(spec.size)), touched_(cellCount(spec.size), false),
+        : spec_(spec),
+          rng_(rng),
+          board_(DesignBoard::empty(spec.size)),
+          touched_(cellCount(spec.size), false),
           straight_(spec.maxT <= 0.5) {}
 
     std::optional<DesignBoard> run();
 
-private:
+  private:
     struct Sim {
         Level level;
         MoveRules rules;
@@ -541,15 +569,20 @@ private:
         std::vector<Direction> d(std::begin(kDirections), std::end(kDirections));
         std::shuffle(d.begin(), d.end(), rng_);
         // On straight routes the tile goes on the way it came, when it can.
-        if (straight_ && last_) std::stable_partition(d.begin(), d.end(), [&](Direction x) { return x == *last_; });
+        if (straight_ && last_)
+            std::stable_partition(d.begin(), d.end(), [&](Direction x) { return x == *last_; });
         return d;
     }
     static Direction reverse(Direction d) {
         switch (d) {
-            case Direction::Left: return Direction::Right;
-            case Direction::Right: return Direction::Left;
-            case Direction::Up: return Direction::Down;
-            case Direction::Down: return Direction::Up;
+            case Direction::Left:
+                return Direction::Right;
+            case Direction::Right:
+                return Direction::Left;
+            case Direction::Up:
+                return Direction::Down;
+            case Direction::Down:
+                return Direction::Up;
         }
         return d;
     }
@@ -627,11 +660,21 @@ bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
                 put(q, 6, v);
                 break;
             }
-            case ElementKind::Equal: put(q, 6, kEqual); break;
-            case ElementKind::Different: put(q, 6, kDifferent); break;
-            case ElementKind::Plus: put(q, 6, kPlus); break;
-            case ElementKind::Minus: put(q, 6, kMinus); break;
-            case ElementKind::EqualCalcul: put(q, 7, uniform(rng_, 0, 7)); break;
+            case ElementKind::Equal:
+                put(q, 6, kEqual);
+                break;
+            case ElementKind::Different:
+                put(q, 6, kDifferent);
+                break;
+            case ElementKind::Plus:
+                put(q, 6, kPlus);
+                break;
+            case ElementKind::Minus:
+                put(q, 6, kMinus);
+                break;
+            case ElementKind::EqualCalcul:
+                put(q, 7, uniform(rng_, 0, 7));
+                break;
             case ElementKind::ColourTile: {
                 int c = tileColour;
                 while (c == tileColour) c = uniform(rng_, 1, 5);
@@ -704,7 +747,8 @@ bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
                 cell = q;
                 return true;
             }
-            default: return false;
+            default:
+                return false;
         }
         if (!rebuild()) {
             clear(q);
@@ -723,7 +767,8 @@ bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
         // Find where the tile stands now (teleported, or on q).
         cell = -1;
         for (int t = 0; t < sim_->state.tileCount; ++t)
-            if (sim_->state.tiles[t].present() && (sim_->state.tiles[t].cell == q || sim_->state.tiles[t].cell == other))
+            if (sim_->state.tiles[t].present() &&
+                (sim_->state.tiles[t].cell == q || sim_->state.tiles[t].cell == other))
                 cell = sim_->state.tiles[t].cell;
         if (cell < 0) cell = now;
         return true;
@@ -826,12 +871,15 @@ std::optional<DesignBoard> Planner::run() {
     for (ElementKind k : spec_.allow)
         if (!required(k)) extras.push_back(k);
     std::shuffle(extras.begin(), extras.end(), rng_);
-    const int extraCount = extras.empty() ? 0 : uniform(rng_, 0, std::min<int>(2, static_cast<int>(extras.size())));
+    const int extraCount =
+        extras.empty() ? 0 : uniform(rng_, 0, std::min<int>(2, static_cast<int>(extras.size())));
     for (int i = 0; i < extraCount; ++i)
         if (chance(rng_, 0.5)) kinds.push_back(extras[i]);
     if (!large) {
         kinds.erase(std::remove_if(kinds.begin(), kinds.end(),
-                                   [](ElementKind k) { return k == ElementKind::WhiteColour || k == ElementKind::Universal; }),
+                                   [](ElementKind k) {
+                                       return k == ElementKind::WhiteColour || k == ElementKind::Universal;
+                                   }),
                     kinds.end());
     }
 
@@ -911,15 +959,19 @@ std::optional<DesignBoard> Planner::run() {
                 }
                 goals[t].push_back(k);
                 break;
-            default: goals[t].insert(goals[t].begin() + uniform(rng_, 0, static_cast<int>(goals[t].size())), k); break;
+            default:
+                goals[t].insert(goals[t].begin() + uniform(rng_, 0, static_cast<int>(goals[t].size())), k);
+                break;
         }
     }
     // Keep symbol tiles in an order that works: equal before different, minus before plus.
     for (auto& g : goals) {
         auto pos = [&](ElementKind k) { return std::find(g.begin(), g.end(), k) - g.begin(); };
-        if (pos(ElementKind::Different) < static_cast<long>(g.size()) && pos(ElementKind::Equal) > pos(ElementKind::Different))
+        if (pos(ElementKind::Different) < static_cast<long>(g.size()) &&
+            pos(ElementKind::Equal) > pos(ElementKind::Different))
             std::iter_swap(g.begin() + pos(ElementKind::Different), g.begin() + pos(ElementKind::Equal));
-        if (pos(ElementKind::Plus) < static_cast<long>(g.size()) && pos(ElementKind::Minus) > pos(ElementKind::Plus))
+        if (pos(ElementKind::Plus) < static_cast<long>(g.size()) &&
+            pos(ElementKind::Minus) > pos(ElementKind::Plus))
             std::iter_swap(g.begin() + pos(ElementKind::Plus), g.begin() + pos(ElementKind::Minus));
     }
     if (!rebuild()) return std::nullopt;
@@ -954,7 +1006,8 @@ std::optional<DesignBoard> Planner::run() {
         }
         for (ElementKind k : goals[t]) {
             walk(steps[segment++]);
-            if (!placeAndEnter(cell, k, tileAt(cell) ? tileAt(cell)->colour : colours[t])) return std::nullopt;
+            if (!placeAndEnter(cell, k, tileAt(cell) ? tileAt(cell)->colour : colours[t]))
+                return std::nullopt;
         }
         walk(steps[segment]);
         if (t == donor) {
@@ -982,12 +1035,15 @@ std::optional<DesignBoard> Planner::run() {
 
 // --- The designer ------------------------------------------------------------------
 
-LevelDesigner::LevelDesigner(DesignSpec spec, Accept accept) : spec_(std::move(spec)), accept_(std::move(accept)) {
+LevelDesigner::LevelDesigner(DesignSpec spec, Accept accept)
+    : spec_(std::move(spec)), accept_(std::move(accept)) {
     // A different tile works only after an equal tile, a plus tile only after a minus
     // tile: those come with them (every set meets equal before different and minus
     // before plus).
     auto has = [&](ElementKind k) {
-        return std::count(spec_.allow.begin(), spec_.allow.end(), k) + std::count(spec_.require.begin(), spec_.require.end(), k) > 0;
+        return std::count(spec_.allow.begin(), spec_.allow.end(), k) +
+                   std::count(spec_.require.begin(), spec_.require.end(), k) >
+               0;
     };
     if (has(ElementKind::Different) && !has(ElementKind::Equal)) spec_.allow.push_back(ElementKind::Equal);
     if (has(ElementKind::Plus) && !has(ElementKind::Minus)) spec_.allow.push_back(ElementKind::Minus);
@@ -1012,8 +1068,9 @@ bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m
         if (!use || !use->necessary || !use->usedByShortest) return false;
     }
     for (const DesignKindUse& use : m.kinds) {
-        const bool ok = std::find(spec_.allow.begin(), spec_.allow.end(), use.kind) != spec_.allow.end() ||
-                        std::find(spec_.require.begin(), spec_.require.end(), use.kind) != spec_.require.end();
+        const bool ok =
+            std::find(spec_.allow.begin(), spec_.allow.end(), use.kind) != spec_.allow.end() ||
+            std::find(spec_.require.begin(), spec_.require.end(), use.kind) != spec_.require.end();
         if (!ok) return false;
     }
     if (!m.removable.empty()) {
@@ -1100,7 +1157,8 @@ std::optional<DesignBoard> LevelDesigner::mutate(const DesignBoard& board, std::
     return b;
 }
 
-DesignResult LevelDesigner::climb(DesignResult current, std::uint64_t seed, int& climbs, std::size_t& work) const {
+DesignResult LevelDesigner::climb(DesignResult current, std::uint64_t seed, int& climbs,
+                                  std::size_t& work) const {
     for (int step = 0; step < spec_.climbSteps && current.distance > 0.05; ++step) {
         const auto candidate = mutate(current.board, mix(seed, step));
         if (!candidate || (accept_ && !accept_(*candidate))) continue;
@@ -1146,7 +1204,8 @@ DesignResult LevelDesigner::centred(const DesignResult& result, std::size_t& wor
     if (!moved) return result;
     std::fill(moved->clues.begin(), moved->clues.end(), 0);
     const auto r = evaluate(*moved, work);
-    if (!r || r->measures.length != result.measures.length || r->distance > result.distance + 0.25) return result;
+    if (!r || r->measures.length != result.measures.length || r->distance > result.distance + 0.25)
+        return result;
     return *r;
 }
 
@@ -1169,7 +1228,8 @@ DesignReport LevelDesigner::design() {
     std::vector<DesignResult> pool;
     for (int i = 0; i < spec_.candidates && report.survivors < spec_.survivors; ++i) {
         // Solver work bounds the search (not time, so the result is the same on any machine).
-        if (report.work > spec_.workBudget && (report.survivors > 0 || report.work > 4 * spec_.workBudget)) break;
+        if (report.work > spec_.workBudget && (report.survivors > 0 || report.work > 4 * spec_.workBudget))
+            break;
         ++report.candidates;
         int stage = 0;
         const auto board = plan(mix(spec_.seed, static_cast<std::uint64_t>(i)), stage);
@@ -1185,7 +1245,8 @@ DesignReport LevelDesigner::design() {
                      [](const DesignResult& a, const DesignResult& b) { return a.distance < b.distance; });
     const int climbers = std::min<int>(static_cast<int>(pool.size()), spec_.keep + 1);
     for (int i = 0; i < climbers; ++i)
-        pool[i] = centred(climb(pool[i], mix(spec_.seed ^ 0xC1D, static_cast<std::uint64_t>(i)), report.climbs, report.work),
+        pool[i] = centred(climb(pool[i], mix(spec_.seed ^ 0xC1D, static_cast<std::uint64_t>(i)),
+                                report.climbs, report.work),
                           report.work);
     return finish(std::move(pool), spec_.keep, report);
 }
@@ -1197,7 +1258,8 @@ DesignReport LevelDesigner::vary(const DesignBoard& base, double baseScore) {
     DesignBoard clean = base;
     std::fill(clean.clues.begin(), clean.clues.end(), 0);
     for (int i = 0; i < spec_.candidates && report.survivors < spec_.survivors; ++i) {
-        if (report.work > spec_.workBudget && (report.survivors > 0 || report.work > 4 * spec_.workBudget)) break;
+        if (report.work > spec_.workBudget && (report.survivors > 0 || report.work > 4 * spec_.workBudget))
+            break;
         ++report.candidates;
         Rng rng(mix(spec_.seed, static_cast<std::uint64_t>(i)));
         DesignBoard b = clean;

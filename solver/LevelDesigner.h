@@ -80,10 +80,10 @@ struct DesignMeasures {
     int strategies = 0;
     bool strategiesCapped = false;
     std::vector<DesignKindUse> kinds;
-    int lowerBound = 0;        // the heuristic's bound at the start
-    double deadEndShare = 0;   // of the reachable boards explored
-    std::vector<int> idleTiles;  // mover indices that never move in the shortest solution
-    std::vector<int> removable;  // cells whose element can go without changing the length
+    int lowerBound = 0;               // the heuristic's bound at the start
+    double deadEndShare = 0;          // of the reachable boards explored
+    std::vector<int> idleTiles;       // mover indices that never move in the shortest solution
+    std::vector<int> removable;       // cells whose element can go without changing the length
     std::vector<int> unusedSpecials;  // cells of specials the shortest solution never meets
     double score = 0;
     std::vector<Move> solution;
@@ -96,7 +96,7 @@ struct DesignMeasures {
 struct MeasureOptions {
     std::size_t maxStates = 200'000;  // per solve
     int maxLength = 60;
-    bool firstMoves = true;       // T
+    bool firstMoves = true;  // T
     bool strategies = true;
     std::size_t strategyNodes = 150'000;
     int strategyCap = 20;
@@ -136,15 +136,15 @@ struct DesignResult {
 
 struct DesignReport {
     std::vector<DesignResult> results;  // best first, distinct boards
-    int candidates = 0;                  // plans drawn
-    int planned = 0;                     // plans that replayed as solutions
-    int survivors = 0;                   // plans that passed every rule
-    int climbs = 0;                      // hill-climbing changes measured
-    std::size_t work = 0;                // boards the searches stored
+    int candidates = 0;                 // plans drawn
+    int planned = 0;                    // plans that replayed as solutions
+    int survivors = 0;                  // plans that passed every rule
+    int climbs = 0;                     // hill-climbing changes measured
+    std::size_t work = 0;               // boards the searches stored
 };
 
 class LevelDesigner {
-public:
+  public:
     // `accept` sees every board before it is measured (the catalogue's cell codes...).
     using Accept = std::function<bool(const DesignBoard&)>;
     explicit LevelDesigner(DesignSpec spec, Accept accept = {});
@@ -160,7 +160,7 @@ public:
 
     const DesignSpec& spec() const { return spec_; }
 
-private:
+  private:
     std::optional<DesignBoard> plan(std::uint64_t seed, int& stage) const;
     std::optional<DesignBoard> mutate(const DesignBoard& board, std::uint64_t seed) const;
     DesignResult climb(DesignResult start, std::uint64_t seed, int& climbs, std::size_t& work) const;

@@ -3,9 +3,13 @@
 
 namespace vulmek::solver {
 
-std::string progressKey(int set) { return "Score" + std::to_string(set); }
+std::string progressKey(int set) {
+    return "Score" + std::to_string(set);
+}
 
-std::string hintMarkKey(int set, int level) { return "cluesItem" + std::to_string((set - 1) * 100 + level); }
+std::string hintMarkKey(int set, int level) {
+    return "cluesItem" + std::to_string((set - 1) * 100 + level);
+}
 
 std::string bonusMarkKey(int set, int level) {
     return "levelMoreArray" + std::to_string(set) + std::to_string(level - 1);

@@ -11,9 +11,9 @@
 namespace vulmek::solver {
 
 namespace {
-const char* const kNames[] = {"calcul", "equal", "different", "plus", "minus", "equalcalcul",
-                              "colour", "colourcalcul", "whitecircle", "teleport", "black",
-                              "multiplication", "whitecolour", "calculcircle", "universal"};
+const char* const kNames[] = {"calcul",      "equal",          "different",    "plus",         "minus",
+                              "equalcalcul", "colour",         "colourcalcul", "whitecircle",  "teleport",
+                              "black",       "multiplication", "whitecolour",  "calculcircle", "universal"};
 }
 
 std::optional<ElementKind> elementKindFromName(const std::string& name) {
@@ -22,9 +22,12 @@ std::optional<ElementKind> elementKindFromName(const std::string& name) {
     return std::nullopt;
 }
 
-std::vector<std::string> elementKindNames() { return {std::begin(kNames), std::end(kNames)}; }
+std::vector<std::string> elementKindNames() {
+    return {std::begin(kNames), std::end(kNames)};
+}
 
-LevelGenerator::LevelGenerator(GeneratorOptions options) : options_(std::move(options)), random_(options_.seed) {}
+LevelGenerator::LevelGenerator(GeneratorOptions options)
+    : options_(std::move(options)), random_(options_.seed) {}
 
 std::optional<GeneratedLevel> LevelGenerator::next() {
     for (int i = 0; i < options_.maxAttempts; ++i) {
@@ -83,19 +86,40 @@ std::optional<GeneratedLevel> LevelGenerator::candidate() {
         const int c = freeCell();
         if (c < 0) break;
         switch (k) {
-            case ElementKind::Calcul: g.cellCodes[c] = 6, g.values[c] = uniform(-4, 4); break;
-            case ElementKind::Equal: g.cellCodes[c] = 6, g.values[c] = 101; break;
-            case ElementKind::Different: g.cellCodes[c] = 6, g.values[c] = 102; break;
-            case ElementKind::Plus: g.cellCodes[c] = 6, g.values[c] = 103; break;
-            case ElementKind::Minus: g.cellCodes[c] = 6, g.values[c] = 104; break;
-            case ElementKind::EqualCalcul: g.cellCodes[c] = 7, g.values[c] = uniform(-3, 6); break;
-            case ElementKind::ColourTile: g.cellCodes[c] = uniform(1, 5), g.values[c] = 105; break;
-            case ElementKind::ColourCalcul:
-                g.cellCodes[c] = 6, g.values[c] = uniform(-3, 3), g.textColours[c] = colours[uniform(0, tiles - 1)];
+            case ElementKind::Calcul:
+                g.cellCodes[c] = 6, g.values[c] = uniform(-4, 4);
                 break;
-            case ElementKind::Multiplication: g.cellCodes[c] = 9, g.values[c] = uniform(-2, 3); break;
-            case ElementKind::WhiteColour: g.cellCodes[c] = 6, g.values[c] = 106; break;
-            case ElementKind::Universal: g.cellCodes[c] = 21; break;
+            case ElementKind::Equal:
+                g.cellCodes[c] = 6, g.values[c] = 101;
+                break;
+            case ElementKind::Different:
+                g.cellCodes[c] = 6, g.values[c] = 102;
+                break;
+            case ElementKind::Plus:
+                g.cellCodes[c] = 6, g.values[c] = 103;
+                break;
+            case ElementKind::Minus:
+                g.cellCodes[c] = 6, g.values[c] = 104;
+                break;
+            case ElementKind::EqualCalcul:
+                g.cellCodes[c] = 7, g.values[c] = uniform(-3, 6);
+                break;
+            case ElementKind::ColourTile:
+                g.cellCodes[c] = uniform(1, 5), g.values[c] = 105;
+                break;
+            case ElementKind::ColourCalcul:
+                g.cellCodes[c] = 6, g.values[c] = uniform(-3, 3),
+                g.textColours[c] = colours[uniform(0, tiles - 1)];
+                break;
+            case ElementKind::Multiplication:
+                g.cellCodes[c] = 9, g.values[c] = uniform(-2, 3);
+                break;
+            case ElementKind::WhiteColour:
+                g.cellCodes[c] = 6, g.values[c] = 106;
+                break;
+            case ElementKind::Universal:
+                g.cellCodes[c] = 21;
+                break;
             case ElementKind::Teleport: {
                 const int other = freeCell();
                 if (other < 0) break;
@@ -103,7 +127,8 @@ std::optional<GeneratedLevel> LevelGenerator::candidate() {
                 g.cellCodes[other] = 20, g.values[other] = 1 + i;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (allowed(ElementKind::CalculCircle) && uniform(0, 2) == 0) {

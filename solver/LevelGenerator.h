@@ -16,8 +16,21 @@
 namespace vulmek::solver {
 
 enum class ElementKind {
-    Calcul, Equal, Different, Plus, Minus, EqualCalcul, ColourTile, ColourCalcul, WhiteCircle,
-    Teleport, Black, Multiplication, WhiteColour, CalculCircle, Universal,
+    Calcul,
+    Equal,
+    Different,
+    Plus,
+    Minus,
+    EqualCalcul,
+    ColourTile,
+    ColourCalcul,
+    WhiteCircle,
+    Teleport,
+    Black,
+    Multiplication,
+    WhiteColour,
+    CalculCircle,
+    Universal,
 };
 
 // Parses "calcul", "equal", ... (the lower-case names above, "equalcalcul" etc.).
@@ -32,7 +45,7 @@ struct GeneratorOptions {
     int minTiles = 1;    // basic tiles: uniform in [minTiles, maxTiles]
     int minCircles = 0;  // candidates with fewer circles are dropped
     std::uint64_t seed = 1;
-    int maxAttempts = 2000;         // candidates tried per kept level
+    int maxAttempts = 2000;  // candidates tried per kept level
     std::size_t solverStates = 300'000;
 };
 
@@ -44,13 +57,13 @@ struct GeneratedLevel {
 };
 
 class LevelGenerator {
-public:
+  public:
     explicit LevelGenerator(GeneratorOptions options);
     // The next kept level, or nothing when maxAttempts candidates all failed.
     std::optional<GeneratedLevel> next();
     int attempts() const { return attempts_; }
 
-private:
+  private:
     std::optional<GeneratedLevel> candidate();
     GeneratorOptions options_;
     std::mt19937_64 random_;

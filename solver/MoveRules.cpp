@@ -25,7 +25,9 @@ void applySymbol(TileState& m, SpecialKind k) {
             m.set(TileState::kOnEqual, true);
             m.set(TileState::kOnIncreasing, true);
             break;
-        case SpecialKind::Different: m.set(TileState::kOnEqual, false); break;
+        case SpecialKind::Different:
+            m.set(TileState::kOnEqual, false);
+            break;
         case SpecialKind::Plus:
             m.set(TileState::kOnIncreasing, true);
             m.set(TileState::kOnEqual, false);
@@ -34,16 +36,21 @@ void applySymbol(TileState& m, SpecialKind k) {
             m.set(TileState::kOnIncreasing, false);
             m.set(TileState::kOnEqual, false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 SpecialKind symbolKindOf(int value) {
     switch (value) {
-        case 101: return SpecialKind::Equal;
-        case 102: return SpecialKind::Different;
-        case 103: return SpecialKind::Plus;
-        default: return SpecialKind::Minus;
+        case 101:
+            return SpecialKind::Equal;
+        case 102:
+            return SpecialKind::Different;
+        case 103:
+            return SpecialKind::Plus;
+        default:
+            return SpecialKind::Minus;
     }
 }
 
@@ -154,23 +161,32 @@ MoveResult MoveRules::mergeSpecial(const BoardState& s, int i, int t, int sp) co
         case SpecialKind::Calcul:
             if (symbolOf(i) == 0) m.number = saturatingAdd(m.number, S.value);
             break;
-        case SpecialKind::EqualCalcul: m.number = S.value; break;
+        case SpecialKind::EqualCalcul:
+            m.number = S.value;
+            break;
         case SpecialKind::Equal:
         case SpecialKind::Different:
         case SpecialKind::Plus:
-        case SpecialKind::Minus: applySymbol(m, S.kind); break;
-        case SpecialKind::ColourTile: m.colour = static_cast<std::uint8_t>(S.colour); break;
+        case SpecialKind::Minus:
+            applySymbol(m, S.kind);
+            break;
+        case SpecialKind::ColourTile:
+            m.colour = static_cast<std::uint8_t>(S.colour);
+            break;
         case SpecialKind::WhiteColour:
             // The mover becomes a colour tile of its own colour on that cell.
             m.set(TileState::kColourTile, true);
             m.number = 0;
             break;
-        case SpecialKind::Universal: m.colour = Lerp; break;
+        case SpecialKind::Universal:
+            m.colour = Lerp;
+            break;
         case SpecialKind::Teleport:
             r.teleported = true;
             if (S.partnerCell >= 0) m.cell = static_cast<std::uint8_t>(S.partnerCell);
             break;
-        case SpecialKind::Multiplication: break;
+        case SpecialKind::Multiplication:
+            break;
     }
     if (S.consumable()) r.next.specialsUsed |= std::uint64_t{1} << sp;
     return r;
@@ -198,8 +214,10 @@ MoveResult MoveRules::occupiedSmall(const BoardState& s, int i, int t, int sp) c
     const bool standing = s.tileAt(t) >= 0;
     if (whiteBodied(S.kind)) {
         if (S.labelColour == NoColour) {
-            if (S.kind == SpecialKind::Different) return m.onEqual() ? mergeSpecial(s, i, t, sp) : refused(true);
-            if (S.kind == SpecialKind::Plus) return !m.onIncreasing() ? mergeSpecial(s, i, t, sp) : refused(true);
+            if (S.kind == SpecialKind::Different)
+                return m.onEqual() ? mergeSpecial(s, i, t, sp) : refused(true);
+            if (S.kind == SpecialKind::Plus)
+                return !m.onIncreasing() ? mergeSpecial(s, i, t, sp) : refused(true);
             if (S.kind == SpecialKind::WhiteColour) return refused(false);  // not built on 6 x 6
             if (S.kind == SpecialKind::Universal) return black ? refused(false) : mergeSpecial(s, i, t, sp);
             return mergeSpecial(s, i, t, sp);
@@ -208,7 +226,8 @@ MoveResult MoveRules::occupiedSmall(const BoardState& s, int i, int t, int sp) c
         // Decision 3: only the numeric and "=" colour-calcul tiles check that no tile
         // stands on them; "≠" and "+" take a second tile onto the same cell.
         if (S.kind == SpecialKind::Different) return m.onEqual() ? mergeSpecial(s, i, t, sp) : refused(false);
-        if (S.kind == SpecialKind::Plus) return !m.onIncreasing() ? mergeSpecial(s, i, t, sp) : refused(false);
+        if (S.kind == SpecialKind::Plus)
+            return !m.onIncreasing() ? mergeSpecial(s, i, t, sp) : refused(false);
         return standing ? refused(true) : mergeSpecial(s, i, t, sp);
     }
     if (S.kind == SpecialKind::ColourTile) return black ? refused(true) : mergeSpecial(s, i, t, sp);
@@ -264,8 +283,7 @@ MoveResult MoveRules::occupiedLarge(const BoardState& s, int i, int t, int sp) c
         if (s.tiles[j].present() && s.tiles[j].cell == t &&
             (occMover < 0 || level_.movers()[j].origin > level_.movers()[occMover].origin))
             occMover = j;
-    const bool occIsSpecial =
-        sp >= 0 && (occMover < 0 || level_.movers()[occMover].origin < t);
+    const bool occIsSpecial = sp >= 0 && (occMover < 0 || level_.movers()[occMover].origin < t);
     if (occIsSpecial) {
         const SpecialInfo& O = level_.specials()[sp];
         const bool emptyLabel = O.labelColour == NoColour &&

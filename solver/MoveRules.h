@@ -69,16 +69,16 @@ enum class MoveStatus : std::uint8_t { RefusedSilently, RefusedWithMessage, Move
 
 struct MoveResult {
     MoveStatus status = MoveStatus::RefusedSilently;
-    BoardState next;            // the board at rest after the move (when Moved)
-    std::uint64_t erased = 0;   // circles erased by this move (bits of level.circles())
+    BoardState next;           // the board at rest after the move (when Moved)
+    std::uint64_t erased = 0;  // circles erased by this move (bits of level.circles())
     bool teleported = false;
-    bool message = false;       // moved, and the move-impossible message shows as well
-    int tile = -1;              // the tile that moved
+    bool message = false;  // moved, and the move-impossible message shows as well
+    int tile = -1;         // the tile that moved
     bool moved() const { return status == MoveStatus::Moved; }
 };
 
 class MoveRules {
-public:
+  public:
     explicit MoveRules(const Level& level) : level_(level) {}
 
     // The player presses `cell` and swipes towards `d`.
@@ -96,7 +96,7 @@ public:
 
     const Level& level() const { return level_; }
 
-private:
+  private:
     MoveResult occupiedSmall(const BoardState& s, int i, int t, int sp) const;
     MoveResult occupiedLarge(const BoardState& s, int i, int t, int sp) const;
     MoveResult freeTarget(const BoardState& s, int i, int t) const;

@@ -12,7 +12,7 @@
 namespace vulmek::solver {
 
 class PlayLine {
-public:
+  public:
     explicit PlayLine(const Level& level) : level_(&level), boards_{level.initialState()} {}
 
     const Level& level() const { return *level_; }
@@ -30,7 +30,7 @@ public:
     // there is nothing to take back and the line stays as it is.
     PlayLine undone() const;
 
-private:
+  private:
     const Level* level_;
     std::vector<BoardState> boards_;
 };

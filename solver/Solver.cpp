@@ -38,7 +38,8 @@ bool Solver::rankAllows(const BoardState& s, std::uint64_t erased) const {
     return rank == 0 || rank >= highest;
 }
 
-void Solver::fillSolution(SolveReport& report, const BoardState& start, const std::vector<std::uint8_t>& codes) const {
+void Solver::fillSolution(SolveReport& report, const BoardState& start,
+                          const std::vector<std::uint8_t>& codes) const {
     BoardState s = start;
     for (std::uint8_t code : codes) {
         const int tile = code / 4;
@@ -52,7 +53,9 @@ void Solver::fillSolution(SolveReport& report, const BoardState& start, const st
     }
 }
 
-SolveReport Solver::solve(const SolveOptions& options) { return solveFrom(level_.initialState(), options); }
+SolveReport Solver::solve(const SolveOptions& options) {
+    return solveFrom(level_.initialState(), options);
+}
 
 SolveReport Solver::solveFrom(const BoardState& start, const SolveOptions& options) {
     SolveReport report;
@@ -145,7 +148,9 @@ SolveReport Solver::solveFrom(const BoardState& start, const SolveOptions& optio
     return report;
 }
 
-SolveReport Solver::breadthFirst(const SolveOptions& options) { return breadthFirstFrom(level_.initialState(), options); }
+SolveReport Solver::breadthFirst(const SolveOptions& options) {
+    return breadthFirstFrom(level_.initialState(), options);
+}
 
 SolveReport Solver::breadthFirstFrom(const BoardState& start, const SolveOptions& options) {
     SolveReport report;
@@ -191,7 +196,8 @@ SolveReport Solver::breadthFirstFrom(const BoardState& start, const SolveOptions
         }
         if (!goals.empty()) {
             std::vector<std::uint8_t> codes;
-            for (std::uint32_t i = goals.front(); parent[i] != kNoParent; i = parent[i]) codes.push_back(code[i]);
+            for (std::uint32_t i = goals.front(); parent[i] != kNoParent; i = parent[i])
+                codes.push_back(code[i]);
             std::reverse(codes.begin(), codes.end());
             report.outcome = SolveOutcome::Solved;
             fillSolution(report, start, codes);
@@ -209,7 +215,8 @@ SolveReport Solver::breadthFirstFrom(const BoardState& start, const SolveOptions
         }
     }
     if (!report.solved() && report.outcome != SolveOutcome::StateCapReached)
-        report.outcome = layerBegin < layerEnd ? SolveOutcome::NoSolutionWithinLength : SolveOutcome::Unsolvable;
+        report.outcome =
+            layerBegin < layerEnd ? SolveOutcome::NoSolutionWithinLength : SolveOutcome::Unsolvable;
     report.stored = store.size();
     report.branching = report.expanded ? double(moves) / double(report.expanded) : 0;
     return report;
@@ -236,10 +243,14 @@ constexpr std::uint64_t kOpen = ~std::uint64_t{0};
 constexpr std::uint64_t kWaysCap = std::uint64_t{1} << 62;
 }  // namespace
 
-ShortestSolutions::ShortestSolutions(Solver& solver, int length, std::size_t stateCap, const std::vector<Move>* first,
-                                     std::uint64_t countCap)
-    : solver_(solver), level_(solver.rules().level()), length_(length), stateCap_(stateCap),
-      store_(std::make_shared<Store>(BoardState::packedSize(solver.rules().level()))), countCap_(countCap) {
+ShortestSolutions::ShortestSolutions(Solver& solver, int length, std::size_t stateCap,
+                                     const std::vector<Move>* first, std::uint64_t countCap)
+    : solver_(solver),
+      level_(solver.rules().level()),
+      length_(length),
+      stateCap_(stateCap),
+      store_(std::make_shared<Store>(BoardState::packedSize(solver.rules().level()))),
+      countCap_(countCap) {
     store_->buf.resize(BoardState::packedSize(level_));
     const BoardState start = level_.initialState();
     if (first) {
@@ -267,7 +278,9 @@ ShortestSolutions::ShortestSolutions(Solver& solver, int length, std::size_t sta
     store_->ways[0] = complete_ ? count_ : 0;
 }
 
-std::size_t ShortestSolutions::boards() const { return store_->boards.size(); }
+std::size_t ShortestSolutions::boards() const {
+    return store_->boards.size();
+}
 
 std::uint64_t ShortestSolutions::walk(const BoardState& s, int depth) {
     Store& st = *store_;
@@ -342,7 +355,8 @@ bool ShortestSolutions::onShortest(const BoardState& s, int depth) const {
     if (depth >= length_) return false;
     s.pack(level_, store_->buf.data());
     const std::int64_t index = store_->boards.find(store_->buf.data());
-    return index >= 0 && store_->depth[index] == depth && store_->ways[index] != 0 && store_->ways[index] != kOpen;
+    return index >= 0 && store_->depth[index] == depth && store_->ways[index] != 0 &&
+           store_->ways[index] != kOpen;
 }
 
 SolveOutcome Solver::probe(const BoardState& start, std::size_t cap, std::size_t& used, int maxLength) {
@@ -391,7 +405,8 @@ DeadEndReport Solver::deadEnds(std::size_t stateCap, std::size_t probeBudget, in
     DeadEndReport report;
     Packer pack(level_);
     StateStore store(static_cast<int>(pack.buf.size()));
-    std::vector<std::uint32_t> childStart{0}, children;  // children of board i: [childStart[i], childStart[i + 1])
+    std::vector<std::uint32_t> childStart{0},
+        children;  // children of board i: [childStart[i], childStart[i + 1])
     std::vector<std::uint16_t> depth;
     std::vector<std::uint8_t> status;  // 0 open, 1 alive, 2 dead
     std::vector<bool> expanded;
@@ -461,13 +476,14 @@ DeadEndReport Solver::deadEnds(std::size_t stateCap, std::size_t probeBudget, in
     std::vector<std::uint32_t> open;
     for (std::size_t i = 0; i < n; ++i)
         if (status[i] == 0 && !expanded[i]) open.push_back(static_cast<std::uint32_t>(i));
-    std::sort(open.begin(), open.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
+    std::sort(open.begin(), open.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
     for (std::uint32_t i : open) {
         if (probeBudget == 0) break;
         if (status[i] != 0) continue;
         std::size_t used = 0;
-        const SolveOutcome o = probe(BoardState::unpack(level_, store.at(i)), std::min<std::size_t>(probeBudget, 2000),
-                                     used, horizon - depth[i]);
+        const SolveOutcome o = probe(BoardState::unpack(level_, store.at(i)),
+                                     std::min<std::size_t>(probeBudget, 2000), used, horizon - depth[i]);
         probeBudget = used >= probeBudget ? 0 : probeBudget - used;
         if (o == SolveOutcome::Solved || o == SolveOutcome::Unsolvable ||
             (o == SolveOutcome::NoSolutionWithinLength && horizon < 250)) {
@@ -478,9 +494,12 @@ DeadEndReport Solver::deadEnds(std::size_t stateCap, std::size_t probeBudget, in
     }
     report.explored = n;
     for (std::uint8_t st : status) {
-        if (st == 1) ++report.alive;
-        else if (st == 2) ++report.dead;
-        else ++report.unknown;
+        if (st == 1)
+            ++report.alive;
+        else if (st == 2)
+            ++report.dead;
+        else
+            ++report.unknown;
     }
     return report;
 }

@@ -27,22 +27,22 @@ struct SolveOptions {
     int maxLength = 250;
     bool followRanks = false;  // erase circles only in non-decreasing hint rank order
     bool countSolutions = true;
-    std::size_t countCap = 1000;             // distinct shortest solutions counted up to this
-    std::size_t countStateCap = 3'000'000;   // boards the count may store
+    std::size_t countCap = 1000;            // distinct shortest solutions counted up to this
+    std::size_t countStateCap = 3'000'000;  // boards the count may store
 };
 
 enum class SolveOutcome { Solved, Unsolvable, NoSolutionWithinLength, StateCapReached };
 
 struct SolveReport {
     SolveOutcome outcome = SolveOutcome::StateCapReached;
-    std::vector<Move> moves;         // a shortest solution
-    std::vector<bool> teleports;     // per move: the move ended in a teleport
-    std::vector<int> eraseOrder;     // circle indices in the order the solution erases them
-    std::size_t solutionCount = 0;   // distinct shortest solutions (when counted; at least 1 when solved)
+    std::vector<Move> moves;           // a shortest solution
+    std::vector<bool> teleports;       // per move: the move ended in a teleport
+    std::vector<int> eraseOrder;       // circle indices in the order the solution erases them
+    std::size_t solutionCount = 0;     // distinct shortest solutions (when counted; at least 1 when solved)
     bool solutionCountCapped = false;  // the count reached countCap or stopped at countStateCap
-    std::size_t expanded = 0;        // boards expanded by the search
-    std::size_t stored = 0;          // distinct boards stored
-    double branching = 0;            // mean number of board-changing moves per expanded board
+    std::size_t expanded = 0;          // boards expanded by the search
+    std::size_t stored = 0;            // distinct boards stored
+    double branching = 0;              // mean number of board-changing moves per expanded board
     bool solved() const { return outcome == SolveOutcome::Solved; }
 };
 
@@ -73,24 +73,24 @@ class Solver;
 // it, which gives the exact number of distinct shortest solutions and tells which
 // boards lie on one (onShortest), so that callers can walk them without a dead branch.
 class ShortestSolutions {
-public:
+  public:
     // `length` must be the proven shortest length. The walk stops after stateCap boards
     // (complete() is then false and count() a lower bound); a known shortest solution
     // in `first` is followed first, so even a stopped walk counts it.
     // With a countCap the walk also stops once that many solutions are found (capped()).
-    ShortestSolutions(Solver& solver, int length, std::size_t stateCap, const std::vector<Move>* first = nullptr,
-                      std::uint64_t countCap = 0);
+    ShortestSolutions(Solver& solver, int length, std::size_t stateCap,
+                      const std::vector<Move>* first = nullptr, std::uint64_t countCap = 0);
 
     std::uint64_t count() const { return count_; }  // saturates at 2^62
-    bool complete() const { return complete_; }      // every board walked: count() is exact
-    bool capped() const { return capped_; }          // stopped at countCap
+    bool complete() const { return complete_; }     // every board walked: count() is exact
+    bool capped() const { return capped_; }         // stopped at countCap
     std::size_t boards() const;
 
     // After a complete walk: whether s, reached after `depth` moves, lies on a shortest
     // solution (a won board only at the full length).
     bool onShortest(const BoardState& s, int depth) const;
 
-private:
+  private:
     std::uint64_t walk(const BoardState& s, int depth);
 
     Solver& solver_;
@@ -109,7 +109,7 @@ private:
 };
 
 class Solver {
-public:
+  public:
     explicit Solver(const Level& level);
 
     // Shortest solution by A*.
@@ -131,9 +131,10 @@ public:
     const MoveRules& rules() const { return rules_; }
     Heuristic& heuristic() { return heuristic_; }
 
-private:
+  private:
     bool rankAllows(const BoardState& s, std::uint64_t erased) const;
-    void fillSolution(SolveReport& report, const BoardState& start, const std::vector<std::uint8_t>& codes) const;
+    void fillSolution(SolveReport& report, const BoardState& start,
+                      const std::vector<std::uint8_t>& codes) const;
     SolveOutcome probe(const BoardState& start, std::size_t cap, std::size_t& used, int maxLength = 250);
 
     const Level& level_;

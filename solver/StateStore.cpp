@@ -17,7 +17,8 @@ std::int64_t StateStore::find(const std::uint8_t* key) const {
         const std::uint64_t s = slots_[at];
         if (s == 0) return -1;
         const std::uint32_t index = static_cast<std::uint32_t>(s) - 1;
-        if ((s & 0xFFFFFFFF00000000ull) == tag && std::memcmp(this->at(index), key, width_) == 0) return index;
+        if ((s & 0xFFFFFFFF00000000ull) == tag && std::memcmp(this->at(index), key, width_) == 0)
+            return index;
     }
 }
 
@@ -35,7 +36,8 @@ std::pair<std::uint32_t, bool> StateStore::insert(const std::uint8_t* key) {
             return {index, true};
         }
         const std::uint32_t index = static_cast<std::uint32_t>(s) - 1;
-        if ((s & 0xFFFFFFFF00000000ull) == tag && std::memcmp(this->at(index), key, width_) == 0) return {index, false};
+        if ((s & 0xFFFFFFFF00000000ull) == tag && std::memcmp(this->at(index), key, width_) == 0)
+            return {index, false};
     }
 }
 

@@ -10,7 +10,7 @@
 namespace vulmek::solver {
 
 class StateStore {
-public:
+  public:
     explicit StateStore(int width);
 
     // Index of the state, inserting it when new; second is true when inserted.
@@ -23,7 +23,7 @@ public:
     int width() const { return width_; }
     std::size_t bytes() const { return data_.capacity() + slots_.capacity() * sizeof(std::uint64_t); }
 
-private:
+  private:
     void grow();
 
     int width_;

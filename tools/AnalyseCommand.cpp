@@ -90,7 +90,8 @@ int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std:
     std::stringstream text;
     text << in.rdbuf();
     std::vector<lv::LevelError> errors;
-    const lv::LevelFile file = lv::parseLevelFile(text.str(), path.substr(path.find_last_of('/') + 1), errors);
+    const lv::LevelFile file =
+        lv::parseLevelFile(text.str(), path.substr(path.find_last_of('/') + 1), errors);
     for (const lv::LevelError& e : errors) err << e.str() << '\n';
     if (!lv::isCatalogue(file.catalogue)) return 1;
     std::vector<const lv::LevelRecord*> records;
@@ -116,14 +117,14 @@ int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std:
         const LevelAnalysis a = analyse(level, options);
         if (!a.solved) ++failed;
         out << file.catalogue << '/' << r->name << ' ' << (a.solved ? std::to_string(a.length) : "-") << ' '
-            << (a.proven ? "yes" : "no") << ' ' << fixed(a.t, 2) << '=' << a.winningFirstMoves << '/' << a.firstMoves
-            << (a.undecidedFirstMoves ? "?" + std::to_string(a.undecidedFirstMoves) : "") << ' '
-            << fixed(100.0 * a.deadEndShare, 1) << (a.deadCapped ? "+" : "") << ' ' << a.lowerBound << ' '
-            << (a.solved ? a.length - a.lowerBound : 0) << ' ' << a.failingTileOrders << '/' << a.tileOrders << ' '
-            << a.failingInterleavings << (a.interleavingsCapped ? "+" : "") << '/' << a.interleavings << ' '
-            << a.strategies
-            << (a.strategiesCapped ? "+" : "") << " [" << kinds(a) << "] " << list(a.idleTiles) << ' '
-            << list(a.removable) << ' ' << fixed(a.score, 1) << ' ' << fixed(a.seconds, 3) << '\n';
+            << (a.proven ? "yes" : "no") << ' ' << fixed(a.t, 2) << '=' << a.winningFirstMoves << '/'
+            << a.firstMoves << (a.undecidedFirstMoves ? "?" + std::to_string(a.undecidedFirstMoves) : "")
+            << ' ' << fixed(100.0 * a.deadEndShare, 1) << (a.deadCapped ? "+" : "") << ' ' << a.lowerBound
+            << ' ' << (a.solved ? a.length - a.lowerBound : 0) << ' ' << a.failingTileOrders << '/'
+            << a.tileOrders << ' ' << a.failingInterleavings << (a.interleavingsCapped ? "+" : "") << '/'
+            << a.interleavings << ' ' << a.strategies << (a.strategiesCapped ? "+" : "") << " [" << kinds(a)
+            << "] " << list(a.idleTiles) << ' ' << list(a.removable) << ' ' << fixed(a.score, 1) << ' '
+            << fixed(a.seconds, 3) << '\n';
     }
     return failed ? 1 : 0;
 }

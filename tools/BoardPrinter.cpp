@@ -10,18 +10,29 @@ using namespace solver;
 namespace {
 char letter(int colour) {
     switch (colour) {
-        case Blue: return 'b';
-        case Green: return 'g';
-        case Red: return 'r';
-        case Purple: return 'p';
-        case Orange: return 'o';
-        case White: return 'w';
-        case Black: return 'k';
-        case Lerp: return 'u';
-        default: return '?';
+        case Blue:
+            return 'b';
+        case Green:
+            return 'g';
+        case Red:
+            return 'r';
+        case Purple:
+            return 'p';
+        case Orange:
+            return 'o';
+        case White:
+            return 'w';
+        case Black:
+            return 'k';
+        case Lerp:
+            return 'u';
+        default:
+            return '?';
     }
 }
-std::string signedNumber(int n) { return (n > 0 ? "+" : "") + std::to_string(n); }
+std::string signedNumber(int n) {
+    return (n > 0 ? "+" : "") + std::to_string(n);
+}
 }  // namespace
 
 std::string BoardPrinter::legend() {
@@ -42,40 +53,71 @@ std::string BoardPrinter::render(const Level& level, const BoardState& s) {
         if (sp >= 0 && s.specialPresent(sp)) {
             const SpecialInfo& S = level.specials()[sp];
             switch (S.kind) {
-                case SpecialKind::Calcul: token = S.value == 0 ? "0" : signedNumber(S.value); break;
-                case SpecialKind::Equal: token = "="; break;
-                case SpecialKind::Different: token = "!="; break;
-                case SpecialKind::Plus: token = "++"; break;
-                case SpecialKind::Minus: token = "--"; break;
-                case SpecialKind::EqualCalcul: token = "=" + std::to_string(S.value); break;
-                case SpecialKind::ColourTile: token = std::string("#") + letter(S.colour); break;
-                case SpecialKind::WhiteColour: token = "#w"; break;
-                case SpecialKind::Multiplication: token = "x" + std::to_string(S.value); break;
-                case SpecialKind::Teleport: token = "T" + std::to_string(S.value); break;
-                case SpecialKind::Universal: token = "U"; break;
+                case SpecialKind::Calcul:
+                    token = S.value == 0 ? "0" : signedNumber(S.value);
+                    break;
+                case SpecialKind::Equal:
+                    token = "=";
+                    break;
+                case SpecialKind::Different:
+                    token = "!=";
+                    break;
+                case SpecialKind::Plus:
+                    token = "++";
+                    break;
+                case SpecialKind::Minus:
+                    token = "--";
+                    break;
+                case SpecialKind::EqualCalcul:
+                    token = "=" + std::to_string(S.value);
+                    break;
+                case SpecialKind::ColourTile:
+                    token = std::string("#") + letter(S.colour);
+                    break;
+                case SpecialKind::WhiteColour:
+                    token = "#w";
+                    break;
+                case SpecialKind::Multiplication:
+                    token = "x" + std::to_string(S.value);
+                    break;
+                case SpecialKind::Teleport:
+                    token = "T" + std::to_string(S.value);
+                    break;
+                case SpecialKind::Universal:
+                    token = "U";
+                    break;
             }
             if (S.labelColour != NoColour) token = std::string(1, letter(S.labelColour)) + "/" + token;
         }
         if (tile >= 0) {
             const TileState& t = s.tiles[tile];
             std::string own;
-            if (t.colourTile()) own = std::string("#") + letter(t.colour);
+            if (t.colourTile())
+                own = std::string("#") + letter(t.colour);
             else if (level.movers()[tile].black)
-                own = level.movers()[tile].symbol ? "k" + std::to_string(level.movers()[tile].symbol)
-                                                 : std::string(t.number >= 0 ? "k+" : "k") + std::to_string(t.number);
-            else own = std::string(1, letter(t.colour)) + std::to_string(t.number);
-            if (t.onEqual()) own += "e";
-            else if (!t.onIncreasing()) own += "d";
+                own = level.movers()[tile].symbol
+                          ? "k" + std::to_string(level.movers()[tile].symbol)
+                          : std::string(t.number >= 0 ? "k+" : "k") + std::to_string(t.number);
+            else
+                own = std::string(1, letter(t.colour)) + std::to_string(t.number);
+            if (t.onEqual())
+                own += "e";
+            else if (!t.onIncreasing())
+                own += "d";
             token = token == "." ? own : own + "@" + token;
         } else if (c >= 0 && s.circlePresent(c)) {
             const CircleInfo& C = level.circles()[c];
-            if (C.calcul) token = "C(" + signedNumber(C.amount) + ")";
-            else token = std::string(1, static_cast<char>(letter(C.colour) - 'a' + 'A')) + "(" +
-                         std::to_string(s.circleValue(level, c)) + ")";
+            if (C.calcul)
+                token = "C(" + signedNumber(C.amount) + ")";
+            else
+                token = std::string(1, static_cast<char>(letter(C.colour) - 'a' + 'A')) + "(" +
+                        std::to_string(s.circleValue(level, c)) + ")";
         }
         out << token;
-        if (cell % w == w - 1) out << '\n';
-        else out << std::string(token.size() < 7 ? 7 - token.size() : 1, ' ');
+        if (cell % w == w - 1)
+            out << '\n';
+        else
+            out << std::string(token.size() < 7 ? 7 - token.size() : 1, ' ');
     }
     return out.str();
 }

@@ -11,7 +11,7 @@
 namespace vulmek::tools {
 
 class BoardPrinter {
-public:
+  public:
     static std::string render(const solver::Level& level, const solver::BoardState& state);
     static std::string legend();
 };

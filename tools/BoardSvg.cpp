@@ -13,27 +13,40 @@ namespace {
 // The game's palette (the play colours' RRGGBB, as the colour-blind code spells them).
 const char* playColour(int c) {
     switch (c) {
-        case 1: return "#6CBDCF";
-        case 2: return "#8FE250";
-        case 3: return "#E55E5E";
-        case 4: return "#9986C1";
-        case 5: return "#FAD15B";
-        default: return "#FFFFFF";
+        case 1:
+            return "#6CBDCF";
+        case 2:
+            return "#8FE250";
+        case 3:
+            return "#E55E5E";
+        case 4:
+            return "#9986C1";
+        case 5:
+            return "#FAD15B";
+        default:
+            return "#FFFFFF";
     }
 }
 constexpr const char* kWhite = "#FFFFFF";
 constexpr const char* kBlack = "#000000";
 
-std::string signedLabel(int n) { return n > 0 ? "+" + std::to_string(n) : std::to_string(n); }
+std::string signedLabel(int n) {
+    return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
+}
 
 // The label of an operation tile's operand: a symbol or a signed amount.
 std::string operandLabel(int v) {
     switch (v) {
-        case lv::value::Equal: return "=";
-        case lv::value::Different: return "\u2260";
-        case lv::value::Plus: return "+";
-        case lv::value::Minus: return "-";
-        default: return v == 0 ? "0" : signedLabel(v);
+        case lv::value::Equal:
+            return "=";
+        case lv::value::Different:
+            return "\u2260";
+        case lv::value::Plus:
+            return "+";
+        case lv::value::Minus:
+            return "-";
+        default:
+            return v == 0 ? "0" : signedLabel(v);
     }
 }
 
@@ -51,11 +64,20 @@ std::string xmlEscape(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -72,7 +94,11 @@ CellPicture cellPicture(std::string_view catalogue, const lv::LevelRecord& r, st
     const bool textColour = text >= 1 && text <= 5;
     p.textFill = kBlack;
     switch (code) {
-        case 1: case 2: case 3: case 4: case 5:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
             p.shape = Shape::Tile;
             p.fill = playColour(code);
             if (v != lv::value::ColourTile) p.text = std::to_string(v);
@@ -97,7 +123,8 @@ CellPicture cellPicture(std::string_view catalogue, const lv::LevelRecord& r, st
             p.shape = Shape::Tile;
             p.fill = kBlack;
             p.textFill = kWhite;
-            p.text = lv::value::isSymbol(v) ? operandLabel(v) : (v >= 0 ? "+" + std::to_string(v) : std::to_string(v));
+            p.text = lv::value::isSymbol(v) ? operandLabel(v)
+                                            : (v >= 0 ? "+" + std::to_string(v) : std::to_string(v));
             break;
         case lv::cell::Multiplication:
             p.shape = Shape::Tile;
@@ -109,7 +136,11 @@ CellPicture cellPicture(std::string_view catalogue, const lv::LevelRecord& r, st
             p.fill = kWhite;
             p.text = std::to_string(v);
             break;
-        case 11: case 12: case 13: case 14: case 15:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
             p.shape = Shape::Circle;
             p.fill = playColour(code - 10);
             p.text = std::to_string(v);
@@ -132,7 +163,8 @@ CellPicture cellPicture(std::string_view catalogue, const lv::LevelRecord& r, st
             p.outlined = true;
             p.text = "#";
             break;
-        default: break;
+        default:
+            break;
     }
     return p;
 }
@@ -148,8 +180,9 @@ std::string boardSvg(std::string_view catalogue, const lv::LevelRecord& r, doubl
         for (int col = 0; col < columns; ++col) {
             const std::size_t i = static_cast<std::size_t>(row * columns + col);
             const double cx = col * cell, cy = row * cell;
-            s << "<rect x=\"" << number(cx + cell * 0.06) << "\" y=\"" << number(cy + cell * 0.06) << "\" width=\""
-              << number(cell * 0.88) << "\" height=\"" << number(cell * 0.88) << "\" rx=\"1\" fill=\"#33334A\"/>";
+            s << "<rect x=\"" << number(cx + cell * 0.06) << "\" y=\"" << number(cy + cell * 0.06)
+              << "\" width=\"" << number(cell * 0.88) << "\" height=\"" << number(cell * 0.88)
+              << "\" rx=\"1\" fill=\"#33334A\"/>";
             const CellPicture p = cellPicture(catalogue, r, i);
             if (p.shape == CellPicture::Shape::None) continue;
             const std::string outline = p.outlined ? " stroke=\"#555\" stroke-width=\"0.8\"" : "";
@@ -158,19 +191,21 @@ std::string boardSvg(std::string_view catalogue, const lv::LevelRecord& r, doubl
                   << "\" width=\"" << number(cell * 0.76) << "\" height=\"" << number(cell * 0.76)
                   << "\" rx=\"" << number(cell * 0.14) << "\" fill=\"" << p.fill << '"' << outline << "/>";
             else
-                s << "<circle cx=\"" << number(cx + cell / 2) << "\" cy=\"" << number(cy + cell / 2) << "\" r=\""
-                  << number(cell * 0.38) << "\" fill=\"" << p.fill << '"'
-                  << (p.outlined ? " stroke=\"#555\" stroke-width=\"0.8\" stroke-dasharray=\"1.5 1\"" : "") << "/>";
+                s << "<circle cx=\"" << number(cx + cell / 2) << "\" cy=\"" << number(cy + cell / 2)
+                  << "\" r=\"" << number(cell * 0.38) << "\" fill=\"" << p.fill << '"'
+                  << (p.outlined ? " stroke=\"#555\" stroke-width=\"0.8\" stroke-dasharray=\"1.5 1\"" : "")
+                  << "/>";
             if (!p.text.empty())
                 s << "<text x=\"" << number(cx + cell / 2) << "\" y=\"" << number(cy + cell / 2 + font * 0.36)
-                  << "\" font-size=\"" << number(p.text.size() > 2 ? font * 0.8 : font) << "\" fill=\"" << p.textFill
-                  << "\" text-anchor=\"middle\"" << (p.bold ? " font-weight=\"bold\"" : "") << '>' << xmlEscape(p.text)
-                  << "</text>";
+                  << "\" font-size=\"" << number(p.text.size() > 2 ? font * 0.8 : font) << "\" fill=\""
+                  << p.textFill << "\" text-anchor=\"middle\"" << (p.bold ? " font-weight=\"bold\"" : "")
+                  << '>' << xmlEscape(p.text) << "</text>";
             if (!p.badge.empty())
-                s << "<circle cx=\"" << number(cx + cell / 2) << "\" cy=\"" << number(cy + cell / 2) << "\" r=\""
-                  << number(cell * 0.2) << "\" fill=\"#FFFFFF\"/><text x=\"" << number(cx + cell / 2) << "\" y=\""
-                  << number(cy + cell / 2 + font * 0.3) << "\" font-size=\"" << number(font * 0.75)
-                  << "\" fill=\"#000000\" text-anchor=\"middle\">" << xmlEscape(p.badge) << "</text>";
+                s << "<circle cx=\"" << number(cx + cell / 2) << "\" cy=\"" << number(cy + cell / 2)
+                  << "\" r=\"" << number(cell * 0.2) << "\" fill=\"#FFFFFF\"/><text x=\""
+                  << number(cx + cell / 2) << "\" y=\"" << number(cy + cell / 2 + font * 0.3)
+                  << "\" font-size=\"" << number(font * 0.75) << "\" fill=\"#000000\" text-anchor=\"middle\">"
+                  << xmlEscape(p.badge) << "</text>";
         }
     s << "</g>";
     return s.str();

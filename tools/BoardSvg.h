@@ -14,9 +14,9 @@ namespace vulmek::tools {
 // What one position shows.
 struct CellPicture {
     enum class Shape { None, Tile, Circle } shape = Shape::None;
-    std::string fill;       // "#6CBDCF"...
-    std::string text;       // label, "" for none
-    std::string textFill;   // label colour
+    std::string fill;      // "#6CBDCF"...
+    std::string text;      // label, "" for none
+    std::string textFill;  // label colour
     bool bold = false;
     std::string badge;      // teleport pair number, shown on a small badge
     bool outlined = false;  // calcul circle, white colour tile, universal tile: a dark outline

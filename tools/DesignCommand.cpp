@@ -36,8 +36,10 @@ namespace lv = vulmek::levels;
 namespace {
 
 int usage(std::ostream& err) {
-    err << "usage: vulmek-levels design SCHEDULE --out FILE [--solutions FILE] [--jobs N] [--only LevelN...]\n"
-           "       [--effort X]   SCHEDULE: leveldata/schedule/<Catalogue>.json; --effort scales the search\n";
+    err << "usage: vulmek-levels design SCHEDULE --out FILE [--solutions FILE] [--jobs N] [--only "
+           "LevelN...]\n"
+           "       [--effort X]   SCHEDULE: leveldata/schedule/<Catalogue>.json; --effort scales the "
+           "search\n";
     return 2;
 }
 
@@ -57,7 +59,8 @@ std::string directoryOf(const std::string& path) {
 }
 
 // Reads the schedule; every fault names the file, the level and the field.
-bool readSchedule(const std::string& path, std::string& catalogue, std::vector<Entry>& entries, std::ostream& err) {
+bool readSchedule(const std::string& path, std::string& catalogue, std::vector<Entry>& entries,
+                  std::ostream& err) {
     const auto text = readText(path);
     if (!text) {
         err << path << ": cannot open\n";
@@ -71,7 +74,9 @@ bool readSchedule(const std::string& path, std::string& catalogue, std::vector<E
     return errors.empty() && lv::isCatalogue(catalogue);
 }
 
-bool is(const Entry& e, ScheduleRole role) { return e.role == role; }
+bool is(const Entry& e, ScheduleRole role) {
+    return e.role == role;
+}
 
 BoardSize sizeOf(const std::string& catalogue) {
     return lv::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
@@ -169,7 +174,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             solutionsPath = *v;
         } else if (a == "--jobs") {
             auto v = value();
-            if (!v || v->empty() || v->find_first_not_of("0123456789") != std::string::npos || std::stoul(*v) == 0) {
+            if (!v || v->empty() || v->find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(*v) == 0) {
                 err << "design: --jobs needs a positive number\n";
                 return usage(err);
             }
@@ -341,9 +347,10 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         for (const auto& [name, r] : chosen)
             if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos)
                 hardest = std::max(hardest, r.measures.score);
-        const std::size_t i = static_cast<std::size_t>(
-            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; }) -
-            entries.begin());
+        const std::size_t i =
+            static_cast<std::size_t>(std::find_if(entries.begin(), entries.end(),
+                                                  [](const Entry& e) { return e.name == "Level100"; }) -
+                                     entries.begin());
         if (chosen["Level100"].measures.score >= hardest && i < entries.size() && reports[i]) {
             taken.erase(canonicalKey(chosen["Level100"].board));
             const DesignResult* pick = nullptr;
@@ -441,10 +448,12 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // Stored shortest solutions of every level in the file, and the report lines.
     SolutionFile solutions;
     solutions.catalogue = catalogue;
-    out << "# level role kinds | L [band] | T [band] | strategies | interacts | score (target) | candidates\n";
+    out << "# level role kinds | L [band] | T [band] | strategies | interacts | score (target) | "
+           "candidates\n";
     for (const lv::LevelRecord& r : file.levels) {
         const DesignBoard b = boardOf(catalogue, r);
-        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == r.name; });
+        const auto entry =
+            std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == r.name; });
         DesignMeasures m;
         if (chosen.count(r.name)) {
             m = chosen[r.name].measures;
@@ -463,10 +472,11 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         }
         solutions.solutions[r.name] = StoredSolution{m.length, m.solution};
         if (entry == entries.end()) continue;
-        out << r.name << ' ' << roleName(entry->role) << ' ' << kindList(kindsOf(b)) << " | L " << m.length << " ["
-            << entry->length.min << ',' << entry->length.max << "] | T " << fixed(m.t, 2) << " [" << fixed(entry->t.min, 2)
-            << ',' << fixed(entry->t.max, 2) << "] | " << m.strategies << (m.strategiesCapped ? "+" : "") << " | "
-            << (m.interacts ? "yes" : "no") << " | " << fixed(m.score, 1) << " (" << fixed(entry->score, 1) << ") | "
+        out << r.name << ' ' << roleName(entry->role) << ' ' << kindList(kindsOf(b)) << " | L " << m.length
+            << " [" << entry->length.min << ',' << entry->length.max << "] | T " << fixed(m.t, 2) << " ["
+            << fixed(entry->t.min, 2) << ',' << fixed(entry->t.max, 2) << "] | " << m.strategies
+            << (m.strategiesCapped ? "+" : "") << " | " << (m.interacts ? "yes" : "no") << " | "
+            << fixed(m.score, 1) << " (" << fixed(entry->score, 1) << ") | "
             << (tried.count(r.name) ? std::to_string(tried[r.name]) : "kept")
             << (chosen.count(r.name) && chosen[r.name].decoyCell >= 0
                     ? " | decoy at " + std::to_string(chosen[r.name].decoyCell)
@@ -483,8 +493,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             return 1;
         }
     }
-    out << "# " << catalogue << ": " << chosen.size() << " levels designed in " << fixed(seconds, 1) << " s on "
-        << jobs << " threads; " << failed << " faults\n";
+    out << "# " << catalogue << ": " << chosen.size() << " levels designed in " << fixed(seconds, 1)
+        << " s on " << jobs << " threads; " << failed << " faults\n";
     return failed ? 1 : 0;
 }
 

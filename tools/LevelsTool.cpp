@@ -13,12 +13,12 @@
 #include "AnalyseCommand.h"
 #include "BoardPrinter.h"
 #include "DesignCommand.h"
-#include "LevelFormat.h"
 #include "LevelDesigner.h"
+#include "LevelFormat.h"
 #include "LevelGenerator.h"
 #include "Options.h"
-#include "Schedule.h"
 #include "ReportCommand.h"
+#include "Schedule.h"
 #include "Solutions.h"
 #include "SolutionsCommand.h"
 #include "Solver.h"
@@ -64,10 +64,14 @@ Level toLevel(const std::string& catalogue, const lv::LevelRecord& r) {
 
 std::string outcomeName(SolveOutcome o) {
     switch (o) {
-        case SolveOutcome::Solved: return "solved";
-        case SolveOutcome::Unsolvable: return "unsolvable";
-        case SolveOutcome::NoSolutionWithinLength: return "no solution within the length cap";
-        case SolveOutcome::StateCapReached: return "undecided (state cap reached)";
+        case SolveOutcome::Solved:
+            return "solved";
+        case SolveOutcome::Unsolvable:
+            return "unsolvable";
+        case SolveOutcome::NoSolutionWithinLength:
+            return "no solution within the length cap";
+        case SolveOutcome::StateCapReached:
+            return "undecided (state cap reached)";
     }
     return "?";
 }
@@ -86,9 +90,11 @@ int LevelsTool::usage() {
             "       vulmek-levels show FILE LEVELNAME\n"
             "       vulmek-levels stats [--dead-cap N] FILES...\n"
             "       vulmek-levels generate --size 6x6|7x9 [--kinds a,b,...] [--min N] [--max N]\n"
-            "                              [--count N] [--seed S] [--tiles N] [--min-tiles N] [--min-circles N]\n"
+            "                              [--count N] [--seed S] [--tiles N] [--min-tiles N] [--min-circles "
+            "N]\n"
             "                              [--catalogue NAME] [--out FILE] [--require a,b,...]\n"
-            "                              --require: designed levels on which each of those kinds is necessary\n"
+            "                              --require: designed levels on which each of those kinds is "
+            "necessary\n"
             "       kinds: ";
     for (const std::string& k : elementKindNames()) err_ << k << ' ';
     err_ << '\n';
@@ -118,8 +124,10 @@ int LevelsTool::solve(const std::vector<std::string>& givenArgs) {
     std::vector<std::string> allArgs;
     bool count = false;
     for (const std::string& a : givenArgs) {
-        if (a == "--count-solutions") count = true;
-        else allArgs.push_back(a);
+        if (a == "--count-solutions")
+            count = true;
+        else
+            allArgs.push_back(a);
     }
     const Options o = Options(allArgs);
     const std::vector<std::string>& args = o.rest;
@@ -148,8 +156,7 @@ int LevelsTool::solve(const std::vector<std::string>& givenArgs) {
         out_ << (r.solutionCountCapped ? "at least " : "") << r.solutionCount << " distinct shortest solution"
              << (r.solutionCount == 1 && !r.solutionCountCapped ? "" : "s") << ", ";
     }
-    out_ << r.expanded << " boards expanded, " << std::fixed
-         << std::setprecision(2) << secs << " s\n";
+    out_ << r.expanded << " boards expanded, " << std::fixed << std::setprecision(2) << secs << " s\n";
     out_ << "# circles erased at cells: " << eraseOrderText(level, r) << '\n';
     for (std::size_t i = 0; i < r.moves.size(); ++i) {
         out_ << "swipe " << int(r.moves[i].cell) << ' ' << directionName(r.moves[i].direction) << '\n';
@@ -176,14 +183,15 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
         if (!file) continue;
         // The set as a whole: progression, tutorial flags, boards alike.
         for (const CatalogueFinding& f : checkCatalogue(*file)) {
-            out_ << "FAIL " << file->catalogue << (f.level.empty() ? "" : "/" + f.level) << ": " << f.check << ": "
-                 << f.message << '\n';
+            out_ << "FAIL " << file->catalogue << (f.level.empty() ? "" : "/" + f.level) << ": " << f.check
+                 << ": " << f.message << '\n';
             ++failed;
         }
         // The stored solutions beside the file, when there are any: one per level, each a win.
         const std::size_t slash = path.find_last_of('/');
-        const std::string solutionsPath = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                                          "solutions/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string solutionsPath =
+            (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "solutions/" +
+            path.substr(slash == std::string::npos ? 0 : slash + 1);
         if (std::ifstream solutionsIn{solutionsPath, std::ios::binary}) {
             std::stringstream solutionsText;
             solutionsText << solutionsIn.rdbuf();
@@ -224,13 +232,13 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
             if (!ranked.solved()) {
                 const bool sample = isSampleLevel(file->catalogue, record.name);
                 out_ << (sample ? "WARN " : "FAIL ") << id << ": shortest " << r.moves.size()
-                     << ", but no solution erases the circles in hint-rank order (" << outcomeName(ranked.outcome)
-                     << ")\n";
+                     << ", but no solution erases the circles in hint-rank order ("
+                     << outcomeName(ranked.outcome) << ")\n";
                 ++(sample ? warned : failed);
                 continue;
             }
-            out_ << "OK   " << id << ": shortest " << r.moves.size() << ", in hint order " << ranked.moves.size()
-                 << '\n';
+            out_ << "OK   " << id << ": shortest " << r.moves.size() << ", in hint order "
+                 << ranked.moves.size() << '\n';
         }
     }
     out_ << levels << " levels, " << failed << " failed, " << warned << " warnings\n";
@@ -263,8 +271,8 @@ int LevelsTool::stats(const std::vector<std::string>& args) {
     out_ << "# dead-end ratio: share of the first " << deadCap
          << " reachable boards (breadth-first) from which no win remains; 'open' boards were not decided\n";
     out_ << std::left << std::setw(30) << "level" << std::right << std::setw(7) << "length" << std::setw(10)
-         << "solutions" << std::setw(10) << "expanded" << std::setw(10) << "branching" << std::setw(10) << "explored"
-         << std::setw(8) << "dead%" << std::setw(8) << "open" << '\n';
+         << "solutions" << std::setw(10) << "expanded" << std::setw(10) << "branching" << std::setw(10)
+         << "explored" << std::setw(8) << "dead%" << std::setw(8) << "open" << '\n';
     int failed = 0;
     for (const std::string& path : o.rest) {
         bool faults = false;
@@ -280,10 +288,11 @@ int LevelsTool::stats(const std::vector<std::string>& args) {
             const DeadEndReport d = solver.deadEnds(deadCap);
             std::ostringstream solutions;
             solutions << r.solutionCount << (r.solutionCountCapped ? "+" : "");
-            out_ << std::left << std::setw(30) << (file->catalogue + "/" + record.name) << std::right << std::setw(7)
-                 << (r.solved() ? std::to_string(r.moves.size()) : "-") << std::setw(10) << solutions.str()
-                 << std::setw(10) << r.expanded << std::setw(10) << std::fixed << std::setprecision(2) << r.branching
-                 << std::setw(10) << (std::to_string(d.explored) + (d.capped ? "+" : "")) << std::setw(8)
+            out_ << std::left << std::setw(30) << (file->catalogue + "/" + record.name) << std::right
+                 << std::setw(7) << (r.solved() ? std::to_string(r.moves.size()) : "-") << std::setw(10)
+                 << solutions.str() << std::setw(10) << r.expanded << std::setw(10) << std::fixed
+                 << std::setprecision(2) << r.branching << std::setw(10)
+                 << (std::to_string(d.explored) + (d.capped ? "+" : "")) << std::setw(8)
                  << std::setprecision(1) << 100.0 * d.ratio() << std::setw(8) << d.unknown << '\n';
             if (!r.solved()) ++failed;
         }
@@ -321,7 +330,8 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
     // such name can never be written.
     for (int i = 1; i <= count; ++i)
         if (!lv::expectedIndex(catalogue, "Level" + std::to_string(i))) {
-            err_ << "catalogue " << catalogue << " has no Level" << i << ": --count is at most " << i - 1 << '\n';
+            err_ << "catalogue " << catalogue << " has no Level" << i << ": --count is at most " << i - 1
+                 << '\n';
             return 2;
         }
     // --require: designed levels (LevelDesigner) on which each listed kind is necessary,
@@ -353,16 +363,21 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
         spec.survivors = 3;
         spec.climbSteps = 10;
         const DesignReport report = LevelDesigner(spec, [&](const DesignBoard& b) {
-            lv::LevelRecord r;
-            r.name = "Level2", r.index = 2, r.titre = "2";
-            r.LevelChosen = b.codes, r.ValueChosen = b.values, r.ColorTextChosen = b.textColours, r.ClueChosen = b.clues;
-            std::vector<lv::LevelError> faults;
-            return lv::validateLevel(r, catalogue, "generated.json", faults);
-        }).design();
+                                        lv::LevelRecord r;
+                                        r.name = "Level2", r.index = 2, r.titre = "2";
+                                        r.LevelChosen = b.codes, r.ValueChosen = b.values,
+                                        r.ColorTextChosen = b.textColours, r.ClueChosen = b.clues;
+                                        std::vector<lv::LevelError> faults;
+                                        return lv::validateLevel(r, catalogue, "generated.json", faults);
+                                    }).design();
         for (const DesignResult& d : report.results)
             if (designedKeys.insert(canonicalKey(d.board)).second)
-                return GeneratedLevel{d.board.codes, d.board.values, d.board.textColours, d.board.clues,
-                                      d.measures.length, static_cast<std::size_t>(d.measures.strategies),
+                return GeneratedLevel{d.board.codes,
+                                      d.board.values,
+                                      d.board.textColours,
+                                      d.board.clues,
+                                      d.measures.length,
+                                      static_cast<std::size_t>(d.measures.strategies),
                                       d.measures.strategiesCapped};
         err_ << "gave up after " << report.candidates << " candidates\n";
         return std::nullopt;
@@ -394,7 +409,8 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
         lv::parseLevelFile(lv::writeLevelFile(lv::LevelFile{catalogue, {r}}), "generated.json", faults);
         if (!faults.empty()) {
             if (++refused > 100 * count) {
-                err_ << "gave up: " << catalogue << " refuses the generated levels (" << faults[0].str() << ")\n";
+                err_ << "gave up: " << catalogue << " refuses the generated levels (" << faults[0].str()
+                     << ")\n";
                 break;
             }
             --i;

@@ -9,12 +9,12 @@
 namespace vulmek::tools {
 
 class LevelsTool {
-public:
+  public:
     LevelsTool(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
     // args excludes the program name. Returns the process exit code.
     int run(const std::vector<std::string>& args);
 
-private:
+  private:
     int solve(const std::vector<std::string>& args);
     int verify(const std::vector<std::string>& args);
     int show(const std::vector<std::string>& args);

@@ -24,7 +24,9 @@ std::optional<T> parseWhole(const std::string& text) {
 }
 }  // namespace
 
-std::optional<std::int64_t> parseInteger(const std::string& text) { return parseWhole<std::int64_t>(text); }
+std::optional<std::int64_t> parseInteger(const std::string& text) {
+    return parseWhole<std::int64_t>(text);
+}
 
 std::optional<std::uint64_t> parseUnsigned(const std::string& text) {
     // from_chars for an unsigned type refuses a leading '-', so "-1" never becomes SIZE_MAX.
@@ -48,8 +50,8 @@ std::optional<std::string> Options::get(const std::string& name) const {
     return std::nullopt;
 }
 
-bool Options::refuse(const std::string& name, const std::string& text, const std::string& lo, const std::string& hi,
-                     std::ostream& err) {
+bool Options::refuse(const std::string& name, const std::string& text, const std::string& lo,
+                     const std::string& hi, std::ostream& err) {
     err << "--" << name << " " << text << ": not a whole number from " << lo << " to " << hi << '\n';
     return false;
 }

@@ -21,7 +21,7 @@ std::optional<std::int64_t> parseInteger(const std::string& text);
 std::optional<std::uint64_t> parseUnsigned(const std::string& text);
 
 class Options {
-public:
+  public:
     // Reads args[from...]: "--name value" pairs, everything else positional.
     explicit Options(const std::vector<std::string>& args, std::size_t from = 0);
 
@@ -47,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     static bool refuse(const std::string& name, const std::string& text, const std::string& lo,
                        const std::string& hi, std::ostream& err);
     std::vector<std::pair<std::string, std::string>> named_;

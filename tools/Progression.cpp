@@ -25,27 +25,31 @@ const std::vector<Arrival>& arrivals(std::string_view catalogue) {
         {11, K::Calcul}, {36, K::Equal}, {46, K::Different}, {56, K::Minus}, {66, K::Plus},
     };
     static const std::vector<Arrival> hard1 = {
-        {6, K::Calcul},        {6, K::Equal},       {8, K::Different},   {8, K::Minus},
-        {10, K::Plus},         {11, K::EqualCalcul}, {21, K::ColourTile}, {41, K::WhiteCircle},
-        {76, K::ColourCalcul},
+        {6, K::Calcul},       {6, K::Equal},       {8, K::Different},    {8, K::Minus},         {10, K::Plus},
+        {11, K::EqualCalcul}, {21, K::ColourTile}, {41, K::WhiteCircle}, {76, K::ColourCalcul},
     };
     static const std::vector<Arrival> easy2 = {
-        {1, K::Calcul},        {1, K::Equal},          {1, K::Different}, {2, K::WhiteCircle},
-        {4, K::EqualCalcul},   {11, K::ColourTile},    {12, K::Plus},     {12, K::Minus},
-        {13, K::ColourCalcul}, {16, K::Teleport},      {46, K::Multiplication}, {76, K::Black},
+        {1, K::Calcul},        {1, K::Equal},       {1, K::Different},       {2, K::WhiteCircle},
+        {4, K::EqualCalcul},   {11, K::ColourTile}, {12, K::Plus},           {12, K::Minus},
+        {13, K::ColourCalcul}, {16, K::Teleport},   {46, K::Multiplication}, {76, K::Black},
     };
     static const std::vector<Arrival> hard2 = {
-        {1, K::Equal},          {1, K::Different},   {2, K::WhiteCircle}, {2, K::ColourTile},
-        {3, K::Calcul},         {3, K::ColourCalcul}, {4, K::Minus},      {6, K::Multiplication},
-        {7, K::Teleport},       {9, K::Black},       {10, K::EqualCalcul}, {14, K::Plus},
-        {26, K::WhiteColour},   {51, K::CalculCircle}, {76, K::Universal},
+        {1, K::Equal},        {1, K::Different},     {2, K::WhiteCircle},  {2, K::ColourTile},
+        {3, K::Calcul},       {3, K::ColourCalcul},  {4, K::Minus},        {6, K::Multiplication},
+        {7, K::Teleport},     {9, K::Black},         {10, K::EqualCalcul}, {14, K::Plus},
+        {26, K::WhiteColour}, {51, K::CalculCircle}, {76, K::Universal},
     };
     switch (lv::setNumber(catalogue)) {
-        case 1: return easy1;
-        case 2: return hard1;
-        case 3: return easy2;
-        case 4: return hard2;
-        default: return none;
+        case 1:
+            return easy1;
+        case 2:
+            return hard1;
+        case 3:
+            return easy2;
+        case 4:
+            return hard2;
+        default:
+            return none;
     }
 }
 
@@ -104,32 +108,47 @@ std::optional<ElementKind> kindAtCell(std::string_view catalogue, const lv::Leve
     const int text = i < r.ColorTextChosen.size() ? r.ColorTextChosen[i] : 0;
     const bool textColour = text >= 1 && text <= 5;
     switch (code) {
-        case cell::BlueTile: case cell::GreenTile: case cell::RedTile: case cell::PurpleTile: case cell::OrangeTile:
+        case cell::BlueTile:
+        case cell::GreenTile:
+        case cell::RedTile:
+        case cell::PurpleTile:
+        case cell::OrangeTile:
             if (v == value::ColourTile) return K::ColourTile;
             return std::nullopt;
         case cell::WhiteTile:
             if (textColour) return K::ColourCalcul;
             switch (v) {
-                case value::Equal: return K::Equal;
-                case value::Different: return K::Different;
-                case value::Plus: return K::Plus;
-                case value::Minus: return K::Minus;
+                case value::Equal:
+                    return K::Equal;
+                case value::Different:
+                    return K::Different;
+                case value::Plus:
+                    return K::Plus;
+                case value::Minus:
+                    return K::Minus;
                 case value::WhiteColourTile:
                     if (!small) return K::WhiteColour;
                     return K::Calcul;
-                default: return K::Calcul;
+                default:
+                    return K::Calcul;
             }
         case cell::EqualCalcul:
             return small && textColour ? K::ColourCalcul : K::EqualCalcul;
-        case cell::BlackTile: return K::Black;
-        case cell::Multiplication: return K::Multiplication;
-        case cell::WhiteCircle: return K::WhiteCircle;
-        case cell::CalculCircle: return K::CalculCircle;
-        case cell::Teleportation: return K::Teleport;
+        case cell::BlackTile:
+            return K::Black;
+        case cell::Multiplication:
+            return K::Multiplication;
+        case cell::WhiteCircle:
+            return K::WhiteCircle;
+        case cell::CalculCircle:
+            return K::CalculCircle;
+        case cell::Teleportation:
+            return K::Teleport;
         case cell::Universal:
             if (small) return std::nullopt;
             return K::Universal;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -52,6 +52,7 @@ std::vector<ElementKind> kindsOnBoard(std::string_view catalogue, const levels::
 
 // The kind of the element at one position, or nullopt for an empty cell, a basic
 // tile, a coloured circle and a code its builder ignores.
-std::optional<ElementKind> kindAtCell(std::string_view catalogue, const levels::LevelRecord& record, std::size_t cell);
+std::optional<ElementKind> kindAtCell(std::string_view catalogue, const levels::LevelRecord& record,
+                                      std::size_t cell);
 
 }  // namespace vulmek::tools

@@ -121,7 +121,9 @@ Targets targetsOf(const LevelRow& row) {
     return m;
 }
 
-std::string mark(bool ok) { return ok ? "\u2713" : "\u2717"; }
+std::string mark(bool ok) {
+    return ok ? "\u2713" : "\u2717";
+}
 
 // --- figures ------------------------------------------------------------------------
 
@@ -143,8 +145,9 @@ Spread spreadOf(std::vector<double> v) {
 }
 
 std::string spreadText(const Spread& s, int digits) {
-    return "min " + fixed(s.min, digits) + ", quartiles " + fixed(s.q1, digits) + " / " + fixed(s.median, digits) +
-           " / " + fixed(s.q3, digits) + ", max " + fixed(s.max, digits) + ", mean " + fixed(s.mean, digits);
+    return "min " + fixed(s.min, digits) + ", quartiles " + fixed(s.q1, digits) + " / " +
+           fixed(s.median, digits) + " / " + fixed(s.q3, digits) + ", max " + fixed(s.max, digits) +
+           ", mean " + fixed(s.mean, digits);
 }
 
 std::string kindsCell(const LevelAnalysis& a) {
@@ -183,7 +186,8 @@ std::string markdownPage(const SetReport& set) {
     const std::string& cat = set.catalogue;
     md << "# " << cat << ": level report\n\n"
        << "Written by `vulmek-levels report`; every figure is measured by the level analysis "
-          "(`solver/LevelAnalysis.h`) on the boards of `leveldata/" << cat << ".json`"
+          "(`solver/LevelAnalysis.h`) on the boards of `leveldata/"
+       << cat << ".json`"
        << (set.schedule ? ", each level set against its entry in `leveldata/schedule/" + cat + ".json`" : "")
        << ".\n\n"
        << "![score and T against the level number](" << cat << "-curve.svg)\n\n"
@@ -192,7 +196,8 @@ std::string markdownPage(const SetReport& set) {
     // Figures first: they are what a designer reads before the table.
     std::vector<double> L, T, S, score;
     int interacting = 0, interactingAfter20 = 0, after20 = 0, interactingLast = 0, last = 0, unique = 0;
-    int kindsPresent = 0, kindsNecessary = 0, kindsUsed = 0, idle = 0, removable = 0, regular = 0, unsolved = 0;
+    int kindsPresent = 0, kindsNecessary = 0, kindsUsed = 0, idle = 0, removable = 0, regular = 0,
+        unsolved = 0;
     std::map<ElementKind, std::pair<int, int>> perKind;  // present, necessary
     const LevelRow* hardest = nullptr;
     const LevelRow* level100 = nullptr;
@@ -225,8 +230,8 @@ std::string markdownPage(const SetReport& set) {
        << (unsolved ? ", " + std::to_string(unsolved) + " without a solution found" : "") << ")\n"
        << "- L (shortest length): " << spreadText(spreadOf(L), 0) << "\n"
        << "- T (share of first moves that still win): " << spreadText(spreadOf(T), 2) << "\n"
-       << "- Strategies: " << spreadText(spreadOf(S), 0) << "; a unique strategy in " << percent(unique, regular)
-       << "\n"
+       << "- Strategies: " << spreadText(spreadOf(S), 0) << "; a unique strategy in "
+       << percent(unique, regular) << "\n"
        << "- Score: " << spreadText(spreadOf(score), 1) << "\n";
     if (hardest)
         md << "- Hardest level: " << hardest->record->name << " (score " << fixed(hardest->a.score, 1) << ")"
@@ -234,13 +239,13 @@ std::string markdownPage(const SetReport& set) {
                               (level100 == hardest ? " and is the hardest" : " and is not the hardest")
                         : "")
            << "\n";
-    md << "- Tiles interact (some order of the shortest plan's tiles fails): " << percent(interacting, regular)
-       << "; after level 20 " << percent(interactingAfter20, after20) << "; last third " << percent(interactingLast, last)
-       << "\n"
+    md << "- Tiles interact (some order of the shortest plan's tiles fails): "
+       << percent(interacting, regular) << "; after level 20 " << percent(interactingAfter20, after20)
+       << "; last third " << percent(interactingLast, last) << "\n"
        << "- Special kinds present and necessary: " << percent(kindsNecessary, kindsPresent)
        << "; used by the shortest solution: " << percent(kindsUsed, kindsPresent) << "\n"
-       << "- Levels with an idle tile: " << idle << "; with an element that could go (decoy or slack): " << removable
-       << "\n";
+       << "- Levels with an idle tile: " << idle
+       << "; with an element that could go (decoy or slack): " << removable << "\n";
     if (!perKind.empty()) {
         md << "- Necessary, per kind:";
         bool first = true;
@@ -258,7 +263,8 @@ std::string markdownPage(const SetReport& set) {
     for (const auto& [n, row] : byNumber) {
         if (row->plan && row->plan->spike) scheduledSpikes.push_back(row->record->name);
         auto prev = byNumber.find(n - 1), next = byNumber.find(n + 1);
-        if (prev != byNumber.end() && next != byNumber.end() && row->a.score >= prev->second->a.score + kSpikeJump &&
+        if (prev != byNumber.end() && next != byNumber.end() &&
+            row->a.score >= prev->second->a.score + kSpikeJump &&
             row->a.score >= next->second->a.score + kSpikeJump)
             measuredSpikes.push_back(row->record->name);
     }
@@ -268,8 +274,8 @@ std::string markdownPage(const SetReport& set) {
         return v.empty() ? std::string("none") : s;
     };
     md << "- Spikes (at most 8, one per level-unlock bonus): scheduled " << scheduledSpikes.size() << " ("
-       << names(scheduledSpikes) << "); measured " << measuredSpikes.size()
-       << " (a level " << fixed(kSpikeJump, 0) << " points above both neighbours: " << names(measuredSpikes) << ")\n";
+       << names(scheduledSpikes) << "); measured " << measuredSpikes.size() << " (a level "
+       << fixed(kSpikeJump, 0) << " points above both neighbours: " << names(measuredSpikes) << ")\n";
     // The dip after each tutorial.
     std::string dips;
     int dipped = 0, tutorials = 0;
@@ -290,12 +296,13 @@ std::string markdownPage(const SetReport& set) {
             auto next = byNumber.find(n + 1);
             if (next == byNumber.end() || !row->plan || !next->second->plan) continue;
             const ScheduleRole r0 = row->plan->role, r1 = next->second->plan->role;
-            if (r0 != ScheduleRole::Block || (r1 != ScheduleRole::Block && r1 != ScheduleRole::Finale)) continue;
+            if (r0 != ScheduleRole::Block || (r1 != ScheduleRole::Block && r1 != ScheduleRole::Finale))
+                continue;
             ++pairs;
             rising += next->second->a.score >= row->a.score;
         }
-        md << "- Rising within blocks (the next block level or finale at least as hard): " << percent(rising, pairs)
-           << "\n";
+        md << "- Rising within blocks (the next block level or finale at least as hard): "
+           << percent(rising, pairs) << "\n";
         int met = 0, measured = 0, metL = 0, metT = 0, metScore = 0, metReq = 0;
         for (const LevelRow& row : set.rows) {
             const Targets t = targetsOf(row);
@@ -310,9 +317,11 @@ std::string markdownPage(const SetReport& set) {
     }
 
     md << "\n## Levels\n\n"
-       << "Kinds in _italics_ are not necessary (the level is solved as short without them); \"(unused)\" marks "
+       << "Kinds in _italics_ are not necessary (the level is solved as short without them); \"(unused)\" "
+          "marks "
           "a kind the shortest solution does not meet; (?) a necessity the caps left open. Targets: "
-       << mark(true) << " met, " << mark(false) << " missed, for L, T, score, required kinds and tile/circle "
+       << mark(true) << " met, " << mark(false)
+       << " missed, for L, T, score, required kinds and tile/circle "
           "counts.\n\n"
        << "| Level | Role | Kinds | L | T | Strategies | Interact | Score | Target | Targets |\n"
        << "|---|---|---|---|---|---|---|---|---|---|\n";
@@ -334,14 +343,15 @@ std::string markdownPage(const SetReport& set) {
             t += " [" + fixed(p->t.min, 2) + "-" + fixed(p->t.max, 2) + "]";
             target = fixed(p->score, 0);
             const Targets m = targetsOf(row);
-            checks = "L" + mark(m.length) + " T" + mark(m.t) + " score" + mark(m.score) + " kinds" + mark(m.required) +
-                     " size" + mark(m.tiles && m.circles);
+            checks = "L" + mark(m.length) + " T" + mark(m.t) + " score" + mark(m.score) + " kinds" +
+                     mark(m.required) + " size" + mark(m.tiles && m.circles);
         } else if (p) {
             target = fixed(p->score, 0) + " (sample)";
         }
-        md << "| " << row.record->name << " | " << role << " | " << kindsCell(a) << " | " << l << " | " << t << " | "
-           << a.strategies << (a.strategiesCapped ? "+" : "") << " | " << (a.interacts ? "yes" : "no") << " | "
-           << fixed(a.score, 1) << " | " << target << " | " << checks << " |\n";
+        md << "| " << row.record->name << " | " << role << " | " << kindsCell(a) << " | " << l << " | " << t
+           << " | " << a.strategies << (a.strategiesCapped ? "+" : "") << " | "
+           << (a.interacts ? "yes" : "no") << " | " << fixed(a.score, 1) << " | " << target << " | " << checks
+           << " |\n";
     }
     return md.str();
 }
@@ -355,23 +365,23 @@ std::string curveSvg(const SetReport& set) {
     auto yScore = [&](double s) { return top + ph - s / 100.0 * ph; };
     auto yT = [&](double t) { return top + ph - t * ph; };
     std::ostringstream s;
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H << "\" viewBox=\"0 0 " << W
-      << ' ' << H << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
+      << "\" viewBox=\"0 0 " << W << ' ' << H << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n"
       << "<text x=\"" << left << "\" y=\"18\" font-size=\"14\" font-weight=\"bold\">" << set.catalogue
       << ": difficulty score and T by level</text>\n";
     // Grid and axes.
     for (int v = 0; v <= 100; v += 20) {
-        s << "<line x1=\"" << left << "\" x2=\"" << left + pw << "\" y1=\"" << fixed(yScore(v), 1) << "\" y2=\""
-          << fixed(yScore(v), 1) << "\" stroke=\"#E4E4E4\"/>"
-          << "<text x=\"" << left - 6 << "\" y=\"" << fixed(yScore(v) + 4, 1) << "\" text-anchor=\"end\" fill=\"#1F4E9A\">"
-          << v << "</text>"
+        s << "<line x1=\"" << left << "\" x2=\"" << left + pw << "\" y1=\"" << fixed(yScore(v), 1)
+          << "\" y2=\"" << fixed(yScore(v), 1) << "\" stroke=\"#E4E4E4\"/>"
+          << "<text x=\"" << left - 6 << "\" y=\"" << fixed(yScore(v) + 4, 1)
+          << "\" text-anchor=\"end\" fill=\"#1F4E9A\">" << v << "</text>"
           << "<text x=\"" << left + pw + 6 << "\" y=\"" << fixed(yScore(v) + 4, 1) << "\" fill=\"#D2691E\">"
           << fixed(v / 100.0, 1) << "</text>\n";
     }
     for (int n = 10; n <= 100; n += 10)
-        s << "<text x=\"" << fixed(x(n), 1) << "\" y=\"" << H - bottom + 16 << "\" text-anchor=\"middle\">" << n
-          << "</text>";
+        s << "<text x=\"" << fixed(x(n), 1) << "\" y=\"" << H - bottom + 16 << "\" text-anchor=\"middle\">"
+          << n << "</text>";
     s << "<text x=\"" << left - 36 << "\" y=\"" << top - 8 << "\" fill=\"#1F4E9A\">score</text>"
       << "<text x=\"" << left + pw + 10 << "\" y=\"" << top - 8 << "\" fill=\"#D2691E\">T</text>"
       << "<text x=\"" << left + pw / 2 << "\" y=\"" << H - 6 << "\" text-anchor=\"middle\">level</text>\n";
@@ -381,10 +391,11 @@ std::string curveSvg(const SetReport& set) {
         // Labels alternate between two rows so that close tutorials stay readable; near
         // the right edge they end at their line.
         const bool atRight = t > 85;
-        s << "<line x1=\"" << fixed(x(t), 1) << "\" x2=\"" << fixed(x(t), 1) << "\" y1=\"" << top << "\" y2=\""
-          << top + ph << "\" stroke=\"#7A9A3A\" stroke-dasharray=\"4 3\"/>"
-          << "<text x=\"" << fixed(x(t) + (atRight ? -3 : 3), 1) << "\" y=\"" << top + 10 + 12 * (labelRow++ % 2)
-          << "\" fill=\"#5A7A1A\" font-size=\"10\"" << (atRight ? " text-anchor=\"end\"" : "") << ">"
+        s << "<line x1=\"" << fixed(x(t), 1) << "\" x2=\"" << fixed(x(t), 1) << "\" y1=\"" << top
+          << "\" y2=\"" << top + ph << "\" stroke=\"#7A9A3A\" stroke-dasharray=\"4 3\"/>"
+          << "<text x=\"" << fixed(x(t) + (atRight ? -3 : 3), 1) << "\" y=\""
+          << top + 10 + 12 * (labelRow++ % 2) << "\" fill=\"#5A7A1A\" font-size=\"10\""
+          << (atRight ? " text-anchor=\"end\"" : "") << ">"
           << "tutorial " << t;
         const std::string caption = tutorialCaption(set.catalogue, t);
         if (!caption.empty()) s << ": " << xmlEscape(caption);
@@ -395,12 +406,14 @@ std::string curveSvg(const SetReport& set) {
         if (isRegular(r) && r.a.solved) rows.push_back(&r);
     std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->number < b->number; });
     auto polyline = [&](auto value, const char* colour, const char* extra) {
-        s << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"1.6\" " << extra << " points=\"";
+        s << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"1.6\" " << extra
+          << " points=\"";
         for (const LevelRow* r : rows) s << fixed(x(r->number), 1) << ',' << fixed(value(*r), 1) << ' ';
         s << "\"/>\n";
     };
     if (set.schedule) {
-        s << "<polyline fill=\"none\" stroke=\"#9DB3D9\" stroke-width=\"1.2\" stroke-dasharray=\"5 3\" points=\"";
+        s << "<polyline fill=\"none\" stroke=\"#9DB3D9\" stroke-width=\"1.2\" stroke-dasharray=\"5 3\" "
+             "points=\"";
         for (const LevelRow* r : rows)
             if (r->plan) s << fixed(x(r->number), 1) << ',' << fixed(yScore(r->plan->score), 1) << ' ';
         s << "\"/>\n";
@@ -412,20 +425,24 @@ std::string curveSvg(const SetReport& set) {
         const bool spike = r->plan && r->plan->spike;
         const bool finale = r->plan && r->plan->role == ScheduleRole::Finale;
         const char* fill = spike ? "#C0392B" : finale ? "#1F4E9A" : sample ? "#FFFFFF" : "#1F4E9A";
-        s << "<circle cx=\"" << fixed(x(r->number), 1) << "\" cy=\"" << fixed(yScore(r->a.score), 1) << "\" r=\""
-          << (spike || finale || sample ? 3.2 : 1.8) << "\" fill=\"" << fill << "\" stroke=\"#1F4E9A\"><title>"
-          << r->record->name << ": score " << fixed(r->a.score, 1) << ", T " << fixed(r->a.t, 2) << ", L "
-          << r->a.length << "</title></circle>";
+        s << "<circle cx=\"" << fixed(x(r->number), 1) << "\" cy=\"" << fixed(yScore(r->a.score), 1)
+          << "\" r=\"" << (spike || finale || sample ? 3.2 : 1.8) << "\" fill=\"" << fill
+          << "\" stroke=\"#1F4E9A\"><title>" << r->record->name << ": score " << fixed(r->a.score, 1)
+          << ", T " << fixed(r->a.t, 2) << ", L " << r->a.length << "</title></circle>";
     }
     // Legend.
     const double ly = top + ph + 30;
     s << "\n<g font-size=\"10\" transform=\"translate(" << left + 20 << ' ' << ly - 4 << ")\">"
-      << "<line x1=\"0\" x2=\"18\" y1=\"0\" y2=\"0\" stroke=\"#1F4E9A\" stroke-width=\"1.6\"/><text x=\"22\" y=\"3\">score</text>"
-      << "<line x1=\"70\" x2=\"88\" y1=\"0\" y2=\"0\" stroke=\"#9DB3D9\" stroke-dasharray=\"5 3\"/><text x=\"92\" y=\"3\">target</text>"
+      << "<line x1=\"0\" x2=\"18\" y1=\"0\" y2=\"0\" stroke=\"#1F4E9A\" stroke-width=\"1.6\"/><text x=\"22\" "
+         "y=\"3\">score</text>"
+      << "<line x1=\"70\" x2=\"88\" y1=\"0\" y2=\"0\" stroke=\"#9DB3D9\" stroke-dasharray=\"5 3\"/><text "
+         "x=\"92\" y=\"3\">target</text>"
       << "<line x1=\"140\" x2=\"158\" y1=\"0\" y2=\"0\" stroke=\"#D2691E\"/><text x=\"162\" y=\"3\">T</text>"
       << "<circle cx=\"190\" cy=\"0\" r=\"3.2\" fill=\"#1F4E9A\"/><text x=\"197\" y=\"3\">finale</text>"
-      << "<circle cx=\"245\" cy=\"0\" r=\"3.2\" fill=\"#C0392B\" stroke=\"#1F4E9A\"/><text x=\"252\" y=\"3\">spike</text>"
-      << "<circle cx=\"295\" cy=\"0\" r=\"3.2\" fill=\"#FFFFFF\" stroke=\"#1F4E9A\"/><text x=\"302\" y=\"3\">sample</text>"
+      << "<circle cx=\"245\" cy=\"0\" r=\"3.2\" fill=\"#C0392B\" stroke=\"#1F4E9A\"/><text x=\"252\" "
+         "y=\"3\">spike</text>"
+      << "<circle cx=\"295\" cy=\"0\" r=\"3.2\" fill=\"#FFFFFF\" stroke=\"#1F4E9A\"/><text x=\"302\" "
+         "y=\"3\">sample</text>"
       << "</g>\n</svg>\n";
     return s.str();
 }
@@ -441,8 +458,8 @@ std::string contactSheet(const SetReport& set) {
     const int sheetRows = (count + perRow - 1) / perRow;
     const double W = perRow * (bw + gap) + gap, H = 34 + sheetRows * (bh + caption + gap) + gap;
     std::ostringstream s;
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H << "\" viewBox=\"0 0 " << W
-      << ' ' << H << "\" font-family=\"sans-serif\">\n"
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
+      << "\" viewBox=\"0 0 " << W << ' ' << H << "\" font-family=\"sans-serif\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"#F4F4F0\"/>\n"
       << "<text x=\"" << gap << "\" y=\"22\" font-size=\"15\" font-weight=\"bold\">" << set.catalogue
       << ": every board</text>\n";
@@ -453,12 +470,12 @@ std::string contactSheet(const SetReport& set) {
         std::string line1 = row.record->name.substr(5);
         if (row.plan) line1 += " " + std::string(roleName(row.plan->role));
         if (row.plan && row.plan->spike) line1 += " spike";
-        std::string line2 = row.a.solved ? "L " + std::to_string(row.a.length) + "  T " + fixed(row.a.t, 2) + "  " +
-                                               fixed(row.a.score, 0)
+        std::string line2 = row.a.solved ? "L " + std::to_string(row.a.length) + "  T " + fixed(row.a.t, 2) +
+                                               "  " + fixed(row.a.score, 0)
                                          : "unsolved";
         s << "<text x=\"" << x << "\" y=\"" << y + bh + 10 << "\" font-size=\"9\" font-weight=\"bold\">"
-          << xmlEscape(line1) << "</text><text x=\"" << x << "\" y=\"" << y + bh + 21 << "\" font-size=\"8.5\" fill=\"#444\">"
-          << xmlEscape(line2) << "</text>\n";
+          << xmlEscape(line1) << "</text><text x=\"" << x << "\" y=\"" << y + bh + 21
+          << "\" font-size=\"8.5\" fill=\"#444\">" << xmlEscape(line2) << "</text>\n";
     }
     s << "</svg>\n";
     return s.str();
@@ -482,7 +499,7 @@ std::vector<Input> inputsOf(const std::vector<std::string>& args, std::ostream& 
                 const fs::path sched = p / (std::string(c) + ".json");
                 if (!fs::exists(sched, ec)) continue;
                 out.push_back({p.parent_path().empty() ? fs::path("..") / (std::string(c) + ".json")
-                                                        : p.parent_path() / (std::string(c) + ".json"),
+                                                       : p.parent_path() / (std::string(c) + ".json"),
                                sched});
             }
             if (out.empty()) err << a << ": no schedule of a catalogue in this directory\n", faults = true;
@@ -507,7 +524,8 @@ int usage(std::ostream& err) {
 std::string indexPage(const std::vector<SetReport>& sets) {
     std::ostringstream md;
     md << "# Level report\n\n"
-       << "Written by `vulmek-levels report leveldata/schedule --out docs/levels` (see `docs/levels.md`). One page "
+       << "Written by `vulmek-levels report leveldata/schedule --out docs/levels` (see `docs/levels.md`). "
+          "One page "
           "per set:\n\n";
     for (const SetReport& s : sets)
         md << "- [" << s.catalogue << "](" << s.catalogue << ".md): " << s.rows.size() << " levels, [curve]("
@@ -524,7 +542,8 @@ std::string indexPage(const std::vector<SetReport>& sets) {
     std::map<std::string, const SetReport*> by;
     for (const SetReport& s : sets) by[s.catalogue] = &s;
     bool header = false;
-    for (auto [easy, hard] : {std::pair{"LevelBuild", "LevelBuildHard"}, std::pair{"LevelBuild2nd", "LevelBuildHard2nd"}}) {
+    for (auto [easy, hard] :
+         {std::pair{"LevelBuild", "LevelBuildHard"}, std::pair{"LevelBuild2nd", "LevelBuildHard2nd"}}) {
         if (!by.count(easy) || !by.count(hard)) continue;
         if (!header) md << "## Hard sets against easy sets\n\n", header = true;
         const auto e = scores(*by[easy]), h = scores(*by[hard]);
@@ -539,8 +558,8 @@ std::string indexPage(const std::vector<SetReport>& sets) {
                 if (h.count(n)) sh += h.at(n), ++nh;
             }
             if (ne && nh)
-                blocks += (blocks.empty() ? "" : "; ") + std::to_string(from) + "-" + std::to_string(from + 19) + ": " +
-                          fixed(se / ne, 1) + " / " + fixed(sh / nh, 1);
+                blocks += (blocks.empty() ? "" : "; ") + std::to_string(from) + "-" +
+                          std::to_string(from + 19) + ": " + fixed(se / ne, 1) + " / " + fixed(sh / nh, 1);
         }
         for (const auto& [n, sc] : e)
             if (h.count(n)) ++both, harder += h.at(n) > sc, diff += h.at(n) - sc;
@@ -633,8 +652,9 @@ int reportCommand(const std::vector<std::string>& args, std::ostream& out, std::
             auto& [catalogue, row] = queue[i];
             row->a = solver::analyse(modelLevel(catalogue, *row->record), options);
             std::lock_guard<std::mutex> lock(printing);
-            out << catalogue << '/' << row->record->name << ": L " << row->a.length << ", T " << fixed(row->a.t, 2)
-                << ", score " << fixed(row->a.score, 1) << " (" << fixed(row->a.seconds, 1) << " s)\n";
+            out << catalogue << '/' << row->record->name << ": L " << row->a.length << ", T "
+                << fixed(row->a.t, 2) << ", score " << fixed(row->a.score, 1) << " ("
+                << fixed(row->a.seconds, 1) << " s)\n";
         }
     };
     std::vector<std::thread> threads;

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "LevelFormat.h"
 #include "Progression.h"
@@ -24,37 +23,46 @@ struct RoleEntry {
     std::string_view name;
 };
 constexpr RoleEntry kRoles[] = {
-    {ScheduleRole::Sample, "sample"}, {ScheduleRole::Tutorial, "tutorial"}, {ScheduleRole::Practice, "practice"},
-    {ScheduleRole::Block, "block"},   {ScheduleRole::Finale, "finale"},     {ScheduleRole::Extra, "extra"},
+    {ScheduleRole::Sample, "sample"},     {ScheduleRole::Tutorial, "tutorial"},
+    {ScheduleRole::Practice, "practice"}, {ScheduleRole::Block, "block"},
+    {ScheduleRole::Finale, "finale"},     {ScheduleRole::Extra, "extra"},
     {ScheduleRole::Old, "old"},
 };
 
-const std::set<std::string, std::less<>> kLevelKeys = {"name",  "role",   "require", "allow", "tiles", "circles",
-                                                       "length", "t",     "score",   "seed",  "spike", "decoy",
-                                                       "of"};
+const std::set<std::string, std::less<>> kLevelKeys = {"name",    "role",   "require", "allow", "tiles",
+                                                       "circles", "length", "t",       "score", "seed",
+                                                       "spike",   "decoy",  "of"};
 
 std::string typeName(const json& v) {
     switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "something else";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
 bool isInteger(const json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) return true;
-    return v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() == std::floor(v.get<double>()) &&
-           std::fabs(v.get<double>()) < 1e15;
+    return v.is_number_float() && std::isfinite(v.get<double>()) &&
+           v.get<double>() == std::floor(v.get<double>()) && std::fabs(v.get<double>()) < 1e15;
 }
 
 class Reader {
-public:
+  public:
     Reader(std::string_view file, std::vector<ScheduleError>& errors) : file_(file), errors_(errors) {}
 
     void fault(const std::string& level, const std::string& field, const std::string& message) {
@@ -63,7 +71,8 @@ public:
     }
     int faults() const { return faults_; }
 
-    std::optional<std::vector<ElementKind>> kinds(const json& o, const std::string& level, const char* field) {
+    std::optional<std::vector<ElementKind>> kinds(const json& o, const std::string& level,
+                                                  const char* field) {
         if (!o.contains(field)) {
             fault(level, field, "missing (an array of kind names, possibly empty)");
             return std::nullopt;
@@ -78,14 +87,16 @@ public:
         for (std::size_t i = 0; i < v.size(); ++i) {
             const json& e = v[i];
             if (!e.is_string()) {
-                fault(level, field, "entry " + std::to_string(i) + ": expected a kind name, found " + typeName(e));
+                fault(level, field,
+                      "entry " + std::to_string(i) + ": expected a kind name, found " + typeName(e));
                 good = false;
                 continue;
             }
             const auto kind = solver::elementKindFromName(e.get<std::string>());
             if (!kind) {
                 std::string known;
-                for (const std::string& n : solver::elementKindNames()) known += (known.empty() ? "" : ", ") + n;
+                for (const std::string& n : solver::elementKindNames())
+                    known += (known.empty() ? "" : ", ") + n;
                 fault(level, field, "unknown kind \"" + e.get<std::string>() + "\" (kinds: " + known + ")");
                 good = false;
                 continue;
@@ -115,7 +126,8 @@ public:
         const double a = v[0].get<double>(), b = v[1].get<double>();
         if (a < lowest || b > highest) {
             fault(level, field,
-                  "band " + shortText(v) + " is outside " + std::to_string(lowest) + ".." + std::to_string(highest));
+                  "band " + shortText(v) + " is outside " + std::to_string(lowest) + ".." +
+                      std::to_string(highest));
             return std::nullopt;
         }
         if (a > b) {
@@ -153,7 +165,7 @@ public:
         return s;
     }
 
-private:
+  private:
     std::string file_;
     std::vector<ScheduleError>& errors_;
     int faults_ = 0;
@@ -180,24 +192,29 @@ void checkRules(Reader& r, std::string_view catalogue, const ScheduledLevel& s) 
     if (sample && s.role != ScheduleRole::Sample)
         r.fault(s.name, "role", "this level is a hand-made sample kept exactly: its role must be \"sample\"");
     if (!sample && s.role == ScheduleRole::Sample)
-        r.fault(s.name, "role", "\"sample\" is for the hand-made levels only; " + s.name + " of " + cat + " is not one");
+        r.fault(s.name, "role",
+                "\"sample\" is for the hand-made levels only; " + s.name + " of " + cat + " is not one");
     const bool old = s.name.size() > 3 && s.name.substr(s.name.size() - 3) == "old";
     const int number = progressionNumber(s.name).value_or(0);
     const bool extra = !old && number > 100;
     if (old != (s.role == ScheduleRole::Old))
-        r.fault(s.name, "role", old ? "an old variant must have the role \"old\""
-                                    : "the role \"old\" is for the old variants (LevelNold) only");
+        r.fault(s.name, "role",
+                old ? "an old variant must have the role \"old\""
+                    : "the role \"old\" is for the old variants (LevelNold) only");
     if (extra != (s.role == ScheduleRole::Extra))
-        r.fault(s.name, "role", extra ? "Level101...Level104 must have the role \"extra\""
-                                      : "the role \"extra\" is for Level101...Level104 only");
+        r.fault(s.name, "role",
+                extra ? "Level101...Level104 must have the role \"extra\""
+                      : "the role \"extra\" is for Level101...Level104 only");
     if (!sample && lv::isTutorialLevel(catalogue, s.name) != (s.role == ScheduleRole::Tutorial))
-        r.fault(s.name, "role", s.role == ScheduleRole::Tutorial
-                                    ? "not a tutorial level of " + cat + ": the role \"tutorial\" is refused"
-                                    : "a tutorial level of " + cat + ": its role must be \"tutorial\"");
+        r.fault(s.name, "role",
+                s.role == ScheduleRole::Tutorial
+                    ? "not a tutorial level of " + cat + ": the role \"tutorial\" is refused"
+                    : "a tutorial level of " + cat + ": its role must be \"tutorial\"");
     if (old) {
         const std::string expected = s.name.substr(0, s.name.size() - 3);
         if (s.of != expected)
-            r.fault(s.name, "of", "an old variant names its level: expected \"" + expected + "\", found \"" + s.of + "\"");
+            r.fault(s.name, "of",
+                    "an old variant names its level: expected \"" + expected + "\", found \"" + s.of + "\"");
     } else if (!s.of.empty()) {
         r.fault(s.name, "of", "only old variants name the level they are a version of");
     }
@@ -211,16 +228,19 @@ void checkRules(Reader& r, std::string_view catalogue, const ScheduledLevel& s) 
             r.fault(s.name, "allow", "\"" + kindName(k) + "\" is not used by " + cat);
         else if (*first > number)
             r.fault(s.name, "allow",
-                    "\"" + kindName(k) + "\" is not allowed before level " + std::to_string(*first) + " of " + cat);
+                    "\"" + kindName(k) + "\" is not allowed before level " + std::to_string(*first) + " of " +
+                        cat);
     }
     for (ElementKind k : s.require)
-        if (!has(s.allow, k)) r.fault(s.name, "require", "\"" + kindName(k) + "\" is required but not in allow");
+        if (!has(s.allow, k))
+            r.fault(s.name, "require", "\"" + kindName(k) + "\" is required but not in allow");
     // A kind arriving at this level must be on it.
     if (!old && number <= 100)
         for (ElementKind k : kindsIntroducedAt(catalogue, number))
             if (!has(s.require, k))
                 r.fault(s.name, "require",
-                        "\"" + kindName(k) + "\" first appears at " + s.name + " of " + cat + " and must be required");
+                        "\"" + kindName(k) + "\" first appears at " + s.name + " of " + cat +
+                            " and must be required");
 }
 
 }  // namespace
@@ -278,7 +298,8 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         if (key != "catalogue" && key != "levels") r.fault("", key, "unknown key");
     if (!doc.contains("catalogue") || !doc["catalogue"].is_string()) {
         r.fault("", "catalogue",
-                doc.contains("catalogue") ? "expected a catalogue name, found " + typeName(doc["catalogue"]) : "missing");
+                doc.contains("catalogue") ? "expected a catalogue name, found " + typeName(doc["catalogue"])
+                                          : "missing");
         return out;
     }
     out.catalogue = doc["catalogue"].get<std::string>();
@@ -288,7 +309,8 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         return out;
     }
     if (!doc.contains("levels") || !doc["levels"].is_array()) {
-        r.fault("", "levels", doc.contains("levels") ? "expected an array, found " + typeName(doc["levels"]) : "missing");
+        r.fault("", "levels",
+                doc.contains("levels") ? "expected an array, found " + typeName(doc["levels"]) : "missing");
         return out;
     }
     const std::vector<std::string> names = lv::levelNames(out.catalogue);
@@ -305,7 +327,8 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
             continue;
         }
         if (!o.contains("name") || !o["name"].is_string()) {
-            r.fault(where, "name", o.contains("name") ? "expected a level name, found " + typeName(o["name"]) : "missing");
+            r.fault(where, "name",
+                    o.contains("name") ? "expected a level name, found " + typeName(o["name"]) : "missing");
             continue;
         }
         ScheduledLevel s;
@@ -323,7 +346,8 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         for (const auto& [key, value] : o.items())
             if (!kLevelKeys.count(key)) r.fault(id, key, "unknown key");
         if (!o.contains("role") || !o["role"].is_string()) {
-            r.fault(id, "role", o.contains("role") ? "expected a role name, found " + typeName(o["role"]) : "missing");
+            r.fault(id, "role",
+                    o.contains("role") ? "expected a role name, found " + typeName(o["role"]) : "missing");
         } else if (auto role = roleFromName(o["role"].get<std::string>())) {
             s.role = *role;
         } else {
@@ -353,7 +377,8 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         } else {
             s.seed = o["seed"].get<std::uint64_t>();
             auto [it, fresh] = seeds.emplace(s.seed, s.name);
-            if (!fresh) r.fault(id, "seed", "seed " + std::to_string(s.seed) + " is also the seed of " + it->second);
+            if (!fresh)
+                r.fault(id, "seed", "seed " + std::to_string(s.seed) + " is also the seed of " + it->second);
         }
         for (const char* flag : {"spike", "decoy"}) {
             if (!o.contains(flag)) continue;
@@ -375,7 +400,8 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         out.levels.push_back(std::move(s));
     }
     for (const std::string& n : names)
-        if (!seen.count(n)) r.fault(n, "", "not scheduled (every level of " + out.catalogue + " needs an entry)");
+        if (!seen.count(n))
+            r.fault(n, "", "not scheduled (every level of " + out.catalogue + " needs an entry)");
     if (spikes > kMaxSpikes)
         r.fault("", "spike",
                 std::to_string(spikes) + " spikes; a set has " + std::to_string(kMaxSpikes) +

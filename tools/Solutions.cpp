@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "MoveRules.h"
 
@@ -21,15 +20,22 @@ namespace {
 
 std::string typeName(const json& v) {
     switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "something else";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -56,14 +62,16 @@ std::optional<Move> parseMoveLine(std::string_view line, solver::BoardSize size)
     if (!(in >> word >> cellText >> dir) || (in >> extra) || word != "swipe") return std::nullopt;
     int cell = -1;
     const auto [end, ec] = std::from_chars(cellText.data(), cellText.data() + cellText.size(), cell);
-    if (ec != std::errc() || end != cellText.data() + cellText.size() || cell < 0 || cell >= solver::cellCount(size))
+    if (ec != std::errc() || end != cellText.data() + cellText.size() || cell < 0 ||
+        cell >= solver::cellCount(size))
         return std::nullopt;
     for (Direction d : solver::kDirections)
         if (solver::directionName(d) == dir) return Move{static_cast<std::uint8_t>(cell), d};
     return std::nullopt;
 }
 
-SolutionFile parseSolutions(std::string_view text, std::string_view fileName, std::vector<SolutionError>& errors) {
+SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
+                            std::vector<SolutionError>& errors) {
     const std::string file(fileName);
     auto fault = [&](const std::string& level, const std::string& field, const std::string& message) {
         errors.push_back({file, level, field, message});
@@ -84,14 +92,16 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName, st
         if (key != "catalogue" && key != "solutions") fault("", key, "unknown key");
     if (!doc.contains("catalogue") || !doc["catalogue"].is_string() ||
         !lv::isCatalogue(doc["catalogue"].get<std::string>())) {
-        fault("", "catalogue", doc.contains("catalogue") ? "not a catalogue name: " + doc["catalogue"].dump() : "missing");
+        fault("", "catalogue",
+              doc.contains("catalogue") ? "not a catalogue name: " + doc["catalogue"].dump() : "missing");
         return out;
     }
     out.catalogue = doc["catalogue"].get<std::string>();
     if (!doc.contains("solutions") || !doc["solutions"].is_object()) {
         fault("", "solutions",
-              doc.contains("solutions") ? "expected an object by level name, found " + typeName(doc["solutions"])
-                                        : "missing");
+              doc.contains("solutions")
+                  ? "expected an object by level name, found " + typeName(doc["solutions"])
+                  : "missing");
         return out;
     }
     const std::vector<std::string> names = lv::levelNames(out.catalogue);
@@ -109,28 +119,33 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName, st
         for (const auto& [key, value] : entry.items())
             if (key != "length" && key != "moves") fault(name, key, "unknown key"), good = false;
         StoredSolution s;
-        if (!entry.contains("length") || !entry["length"].is_number_integer() || entry["length"].get<long long>() < 1) {
+        if (!entry.contains("length") || !entry["length"].is_number_integer() ||
+            entry["length"].get<long long>() < 1) {
             fault(name, "length",
-                  entry.contains("length") ? "expected a positive whole number, found " + entry["length"].dump()
-                                           : "missing");
+                  entry.contains("length")
+                      ? "expected a positive whole number, found " + entry["length"].dump()
+                      : "missing");
             good = false;
         } else {
             s.length = static_cast<int>(entry["length"].get<long long>());
         }
         if (!entry.contains("moves") || !entry["moves"].is_array()) {
             fault(name, "moves",
-                  entry.contains("moves") ? "expected an array of runner lines, found " + typeName(entry["moves"])
-                                          : "missing");
+                  entry.contains("moves")
+                      ? "expected an array of runner lines, found " + typeName(entry["moves"])
+                      : "missing");
             continue;
         }
         const json& moves = entry["moves"];
         for (std::size_t i = 0; i < moves.size(); ++i) {
-            const auto m = moves[i].is_string() ? parseMoveLine(moves[i].get<std::string>(), size) : std::nullopt;
+            const auto m =
+                moves[i].is_string() ? parseMoveLine(moves[i].get<std::string>(), size) : std::nullopt;
             if (!m) {
                 fault(name, "moves",
-                      "move " + std::to_string(i + 1) + ": " + moves[i].dump() + " is not \"swipe CELL left|right|up|down\"" +
-                          " with a cell of the " + std::to_string(solver::columns(size)) + " x " +
-                          std::to_string(solver::rows(size)) + " board");
+                      "move " + std::to_string(i + 1) + ": " + moves[i].dump() +
+                          " is not \"swipe CELL left|right|up|down\"" + " with a cell of the " +
+                          std::to_string(solver::columns(size)) + " x " + std::to_string(solver::rows(size)) +
+                          " board");
                 good = false;
                 continue;
             }
@@ -138,7 +153,8 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName, st
         }
         if (good && s.length != static_cast<int>(s.moves.size())) {
             fault(name, "length",
-                  "says " + std::to_string(s.length) + " moves, the list holds " + std::to_string(s.moves.size()));
+                  "says " + std::to_string(s.length) + " moves, the list holds " +
+                      std::to_string(s.moves.size()));
             good = false;
         }
         if (good) out.solutions.emplace(name, std::move(s));
@@ -154,12 +170,13 @@ std::string writeSolutions(const SolutionFile& file) {
         for (const Move& m : s.moves) moves.push_back(moveLine(m));
         out += first ? "\n" : ",\n";
         first = false;
-        out += "    " + json(name).dump() + ": {\"length\": " + std::to_string(s.length) + ", \"moves\": " + moves.dump() +
-               "}";
+        out += "    " + json(name).dump() + ": {\"length\": " + std::to_string(s.length) +
+               ", \"moves\": " + moves.dump() + "}";
     };
     std::set<std::string> written;
     for (const std::string& name : lv::levelNames(file.catalogue))
-        if (auto it = file.solutions.find(name); it != file.solutions.end()) write(name, it->second), written.insert(name);
+        if (auto it = file.solutions.find(name); it != file.solutions.end())
+            write(name, it->second), written.insert(name);
     for (const auto& [name, s] : file.solutions)
         if (!written.count(name)) write(name, s);
     out += first ? "} }\n" : "\n  } }\n";
@@ -213,18 +230,20 @@ std::vector<std::string> checkSolutions(const lv::LevelFile& file, const Solutio
         if (!replay.won)
             out.push_back(r.name + ": the stored solution does not win: " + replay.why());
         else if (replay.wonAfter != static_cast<int>(s.moves.size()))
-            out.push_back(r.name + ": the stored solution wins after " + std::to_string(replay.wonAfter) + " of its " +
-                          std::to_string(s.moves.size()) + " moves");
+            out.push_back(r.name + ": the stored solution wins after " + std::to_string(replay.wonAfter) +
+                          " of its " + std::to_string(s.moves.size()) + " moves");
     }
     for (const auto& [name, s] : solutions.solutions)
-        if (!names.count(name)) out.push_back(name + ": a stored solution for a level the catalogue file does not hold");
+        if (!names.count(name))
+            out.push_back(name + ": a stored solution for a level the catalogue file does not hold");
     return out;
 }
 
 std::string replayScript(const lv::LevelFile& file, const SolutionFile& solutions) {
     std::ostringstream out;
     const int set = lv::setNumber(file.catalogue);
-    out << "# Every level of " << file.catalogue << " played with its stored solution through the real input path.\n"
+    out << "# Every level of " << file.catalogue
+        << " played with its stored solution through the real input path.\n"
         << "# Written by vulmek-levels replay; do not edit.\n";
     for (const lv::LevelRecord& r : file.levels) {
         auto it = solutions.solutions.find(r.name);

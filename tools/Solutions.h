@@ -43,7 +43,8 @@ struct SolutionError {
     std::string str() const;
 };
 
-SolutionFile parseSolutions(std::string_view text, std::string_view fileName, std::vector<SolutionError>& errors);
+SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
+                            std::vector<SolutionError>& errors);
 
 // The file in the shape above, the levels in their catalogue's order, one line each.
 std::string writeSolutions(const SolutionFile& file);
@@ -55,9 +56,9 @@ std::optional<solver::Move> parseMoveLine(std::string_view line, solver::BoardSi
 // A stored solution played through the rules model.
 struct ModelReplay {
     bool won = false;
-    int refusedAt = -1;               // index of the first move that does not move a tile
-    int wonAfter = -1;                // moves played when the last circle went
-    std::vector<bool> teleports;      // per move: it ended in a teleport
+    int refusedAt = -1;           // index of the first move that does not move a tile
+    int wonAfter = -1;            // moves played when the last circle went
+    std::vector<bool> teleports;  // per move: it ended in a teleport
     std::string why() const;
 };
 ModelReplay replayInModel(const solver::Level& level, const std::vector<solver::Move>& moves);

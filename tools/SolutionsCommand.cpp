@@ -26,7 +26,9 @@ std::optional<std::string> readText(const std::string& path, std::ostream& err) 
     return text.str();
 }
 
-std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string baseName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 std::optional<lv::LevelFile> readLevels(const std::string& path, std::ostream& err) {
     const auto text = readText(path, err);

@@ -40,7 +40,8 @@ void checkProgression(const lv::LevelFile& file, std::vector<CatalogueFinding>& 
         for (ElementKind k : kinds) {
             const auto first = firstAppearance(cat, k);
             if (!first) {
-                out.push_back({r.name, "progression", "holds a " + kindName(k) + " element, which " + cat + " never uses"});
+                out.push_back({r.name, "progression",
+                               "holds a " + kindName(k) + " element, which " + cat + " never uses"});
                 continue;
             }
             if (*first > number)
@@ -52,8 +53,9 @@ void checkProgression(const lv::LevelFile& file, std::vector<CatalogueFinding>& 
         if (isRegular(r.name))
             for (ElementKind k : kindsIntroducedAt(cat, number))
                 if (std::find(kinds.begin(), kinds.end(), k) == kinds.end())
-                    out.push_back({r.name, "progression",
-                                   "is where " + kindName(k) + " first appears in " + cat + ", but holds none"});
+                    out.push_back(
+                        {r.name, "progression",
+                         "is where " + kindName(k) + " first appears in " + cat + ", but holds none"});
     }
     if (!fullCatalogue(file)) return;
     for (ElementKind k : setKinds) {
@@ -62,9 +64,10 @@ void checkProgression(const lv::LevelFile& file, std::vector<CatalogueFinding>& 
         const auto later = std::count_if(with.begin(), with.end(), [&](int n) { return n > first; });
         if (first < 100 && later < kComebacks)
             out.push_back({"", "progression",
-                           kindName(k) + " comes back in " + std::to_string(later) + " level" + (later == 1 ? "" : "s") +
-                               " after its arrival at level " + std::to_string(first) + "; at least " +
-                               std::to_string(kComebacks) + " wanted"});
+                           kindName(k) + " comes back in " + std::to_string(later) + " level" +
+                               (later == 1 ? "" : "s") + " after its arrival at level " +
+                               std::to_string(first) + "; at least " + std::to_string(kComebacks) +
+                               " wanted"});
     }
 }
 
@@ -77,7 +80,8 @@ void checkTutorials(const lv::LevelFile& file, std::vector<CatalogueFinding>& ou
                                     : "opens no tutorial, but tuto is true"});
         if (tutorial != r.tutotext.has_value())
             out.push_back({r.name, "tutorial",
-                           tutorial ? "is a tutorial level without tutotext" : "has a tutotext but is no tutorial level"});
+                           tutorial ? "is a tutorial level without tutotext"
+                                    : "has a tutotext but is no tutorial level"});
         const bool secondPage = tutorial && r.name == "Level1";
         if (secondPage != r.tutotext1.has_value())
             out.push_back({r.name, "tutorial",
@@ -129,8 +133,14 @@ std::string boardShapeKey(std::string_view catalogue, const lv::LevelRecord& r) 
     // The images of a board under the mirrors (and on a square board the diagonal
     // mirrors): (row, column) -> (a*row + b*column, c*row + d*column).
     static const std::array<std::array<int, 4>, 8> maps = {{
-        {1, 0, 0, 1}, {1, 0, 0, -1}, {-1, 0, 0, 1}, {-1, 0, 0, -1},
-        {0, 1, 1, 0}, {0, 1, -1, 0}, {0, -1, 1, 0}, {0, -1, -1, 0},
+        {1, 0, 0, 1},
+        {1, 0, 0, -1},
+        {-1, 0, 0, 1},
+        {-1, 0, 0, -1},
+        {0, 1, 1, 0},
+        {0, 1, -1, 0},
+        {0, -1, 1, 0},
+        {0, -1, -1, 0},
     }};
     for (std::size_t m = 0; m < (square ? 8u : 4u); ++m) {
         const auto& [a, b, c, d] = maps[m];
@@ -163,7 +173,8 @@ std::vector<CatalogueFinding> checkCatalogue(const lv::LevelFile& file) {
         if (lv::allowsShortClueList(file.catalogue, r.name) &&
             r.ClueChosen.size() != static_cast<std::size_t>(lv::kShortClueListLength))
             out.push_back({r.name, "record",
-                           "stores " + std::to_string(r.ClueChosen.size()) + " hint ranks; this level keeps a list of " +
+                           "stores " + std::to_string(r.ClueChosen.size()) +
+                               " hint ranks; this level keeps a list of " +
                                std::to_string(lv::kShortClueListLength) + " (positions 56...62 carry none)"});
     std::map<std::string, std::string> firstWithKey;
     for (const lv::LevelRecord& r : file.levels) {
@@ -174,8 +185,9 @@ std::vector<CatalogueFinding> checkCatalogue(const lv::LevelFile& file) {
         }
         auto [it, fresh] = firstWithKey.emplace(key, r.name);
         if (!fresh)
-            out.push_back({r.name, "duplicate",
-                           "holds the same board as " + it->second + " (up to a translation or a mirror image)"});
+            out.push_back(
+                {r.name, "duplicate",
+                 "holds the same board as " + it->second + " (up to a translation or a mirror image)"});
     }
     return out;
 }

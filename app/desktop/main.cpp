@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     double firstFrameMs = -1, loopEndMs = -1;
     eng::IVec2 windowSize, renderSize;
     options.argv0 = argc > 0 ? argv[0] : nullptr;
-    if (const char* v = std::getenv("VULMEK_NO_CAMERA"); v && std::strcmp(v, "1") == 0) options.camera = false;
+    if (const char* v = std::getenv("VULMEK_NO_CAMERA"); v && std::strcmp(v, "1") == 0)
+        options.camera = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -95,10 +96,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::string storePath = options.storePath.empty() ? eng::FileStoreBackend::defaultPath() : options.storePath;
+    const std::string storePath =
+        options.storePath.empty() ? eng::FileStoreBackend::defaultPath() : options.storePath;
     if (const std::string why = eng::FileStoreBackend::unusablePath(storePath); !why.empty()) {
-        std::fprintf(stderr, "vulmek: the settings file %s %s; give a file with --store PATH.\n", storePath.c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "vulmek: the settings file %s %s; give a file with --store PATH.\n",
+                     storePath.c_str(), why.c_str());
         return 2;
     }
 

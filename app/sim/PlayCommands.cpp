@@ -75,10 +75,18 @@ bool swipe(Sim& sim, const std::vector<std::string>& args, std::string& error) {
     const float p = static_cast<float>(px);
     float dx = 0, dy = 0;
     switch (d) {
-        case Direction::Left: dx = -p; break;
-        case Direction::Right: dx = p; break;
-        case Direction::Up: dy = p; break;
-        case Direction::Down: dy = -p; break;
+        case Direction::Left:
+            dx = -p;
+            break;
+        case Direction::Right:
+            dx = p;
+            break;
+        case Direction::Up:
+            dy = p;
+            break;
+        case Direction::Down:
+            dy = -p;
+            break;
     }
     return dragFrom(sim, args[0], dx, dy, error);
 }
@@ -99,9 +107,12 @@ const nlohmann::ordered_json* walk(const nlohmann::ordered_json& root, const std
     size_t start = 0;
     while (start <= path.size()) {
         const size_t dot = path.find('.', start);
-        const std::string seg = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string seg =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         start = dot == std::string::npos ? path.size() + 1 : dot + 1;
-        auto print = [](const nlohmann::ordered_json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+        auto print = [](const nlohmann::ordered_json& v) {
+            return v.is_string() ? v.get<std::string>() : v.dump();
+        };
         if (cur->is_object()) {
             auto it = cur->find(seg);
             if (it == cur->end()) return nullptr;

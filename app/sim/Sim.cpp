@@ -12,11 +12,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/render/Particles.h"
 #include "engine/render/Screenshot.h"
 #include "shell/Game.h"
 #include "shell/Inspect.h"
 #include "shell/menus/MenuRegistration.h"
-#include "engine/render/Particles.h"
 
 namespace vulmek {
 
@@ -26,20 +26,11 @@ using nlohmann::ordered_json;
 // the entry of its first word.
 std::map<std::string, Sim::Entry>& Sim::commands() {
     static std::map<std::string, Entry> table = {
-        {"wait", &Sim::commandWait},
-        {"frames", &Sim::commandFrames},
-        {"screen", &Sim::commandScreen},
-        {"store", &Sim::commandStore},
-        {"dump", &Sim::commandDump},
-        {"down", &Sim::commandPointer},
-        {"up", &Sim::commandPointer},
-        {"move", &Sim::commandPointer},
-        {"click", &Sim::commandClick},
-        {"call", &Sim::commandCall},
-        {"key", &Sim::commandKey},
-        {"shot", &Sim::commandShot},
-        {"log", &Sim::commandLog},
-        {"expect", &Sim::commandExpect},
+        {"wait", &Sim::commandWait},   {"frames", &Sim::commandFrames}, {"screen", &Sim::commandScreen},
+        {"store", &Sim::commandStore}, {"dump", &Sim::commandDump},     {"down", &Sim::commandPointer},
+        {"up", &Sim::commandPointer},  {"move", &Sim::commandPointer},  {"click", &Sim::commandClick},
+        {"call", &Sim::commandCall},   {"key", &Sim::commandKey},       {"shot", &Sim::commandShot},
+        {"log", &Sim::commandLog},     {"expect", &Sim::commandExpect},
     };
     return table;
 }
@@ -47,8 +38,8 @@ std::map<std::string, Sim::Entry>& Sim::commands() {
 void Sim::addCommand(std::string name, Command c) {
     // A layer's command reads its arguments only; an error that is not a usage
     // line is a failed check (exit code 1).
-    commands()[std::move(name)] = [c = std::move(c)](Sim& sim, const std::vector<std::string>& w, const std::string&,
-                                                     std::string& error, int& code) {
+    commands()[std::move(name)] = [c = std::move(c)](Sim& sim, const std::vector<std::string>& w,
+                                                     const std::string&, std::string& error, int& code) {
         if (c(sim, std::vector<std::string>(w.begin() + 1, w.end()), error)) return true;
         if (error.rfind("usage", 0) != 0) code = 1;
         return false;
@@ -87,10 +78,11 @@ Sim::Sim(SimOptions opts, std::ostream& out) : opts_(std::move(opts)), out_(out)
             storePath = "/tmp/vulmek-sim-settings-" + std::to_string(::getpid()) + ".json";
         }
     }
-    platform_ = std::make_unique<eng::HeadlessPlatform>(std::make_unique<eng::FileStoreBackend>(storePath), opts_.size,
-                                                        opts_.language);
+    platform_ = std::make_unique<eng::HeadlessPlatform>(std::make_unique<eng::FileStoreBackend>(storePath),
+                                                        opts_.size, opts_.language);
     platform_->echoLog = opts_.echoLog;
-    platform_->resources.setRoot(opts_.dataRoot.empty() ? eng::ResourceDir::findDataRoot(nullptr) : opts_.dataRoot);
+    platform_->resources.setRoot(opts_.dataRoot.empty() ? eng::ResourceDir::findDataRoot(nullptr)
+                                                        : opts_.dataRoot);
     if (!opts_.levelsDir.empty()) platform_->resources.overridePrefix("leveldata/", opts_.levelsDir);
     static const bool commandsRegistered = [] {
         registerBoardCommands();
@@ -487,7 +479,8 @@ bool Sim::commandLog(const std::vector<std::string>& w, const std::string&, std:
     return true;
 }
 
-bool Sim::commandExpect(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code) {
+bool Sim::commandExpect(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                        int& code) {
     if (w.size() < 3) {
         error = "usage: expect PATH VALUE | expect store:KEY VALUE";
         return false;

@@ -24,11 +24,10 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessPlatform.h"
@@ -41,12 +40,12 @@ struct SimOptions {
     uint64_t seed = 1;
     std::string levelsDir;
     eng::IVec2 size{1080, 2400};
-    std::string dataRoot;   // "" = found from the executable
+    std::string dataRoot;  // "" = found from the executable
     bool echoLog = true;
 };
 
 class Sim {
-public:
+  public:
     explicit Sim(SimOptions opts, std::ostream& out);
     ~Sim();
 
@@ -74,7 +73,7 @@ public:
     // Taps a world point: pointer down for one frame, up the next.
     void tapWorld(eng::Vec2 world);
 
-private:
+  private:
     SimOptions opts_;
     std::ostream& out_;
     std::string tempDir_;
@@ -89,18 +88,30 @@ private:
     static std::map<std::string, Entry>& commands();
 
     // The runner's own commands (the first lines of the list at the top).
-    bool commandWait(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandFrames(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandScreen(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandStore(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandDump(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandPointer(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandClick(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandCall(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandKey(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandShot(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandLog(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
-    bool commandExpect(const std::vector<std::string>& w, const std::string& line, std::string& error, int& code);
+    bool commandWait(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                     int& code);
+    bool commandFrames(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                       int& code);
+    bool commandScreen(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                       int& code);
+    bool commandStore(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                      int& code);
+    bool commandDump(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                     int& code);
+    bool commandPointer(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                        int& code);
+    bool commandClick(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                      int& code);
+    bool commandCall(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                     int& code);
+    bool commandKey(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                    int& code);
+    bool commandShot(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                     int& code);
+    bool commandLog(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                    int& code);
+    bool commandExpect(const std::vector<std::string>& w, const std::string& line, std::string& error,
+                       int& code);
 };
 
 // Each layer's commands (defined in sim/BoardCommands.cpp, sim/PlayCommands.cpp,

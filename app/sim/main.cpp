@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
             if (!value(v)) return usage("--size needs WxH");
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384)
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+                w <= 0 || h <= 0 || w > 16384 || h > 16384)
                 return usage("--size: \"" + v + "\" is not WIDTHxHEIGHT in pixels, e.g. 1080x2400");
             opts.size = {w, h};
         } else if (!a.empty() && a[0] == '-' && a != "-") {

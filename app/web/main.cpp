@@ -12,8 +12,10 @@
 namespace {
 
 EM_JS(void, vulmek_page_error, (const char* msg), {
-    if (Module.onStartError) Module.onStartError(UTF8ToString(msg));
-    else console.error("vulmek: " + UTF8ToString(msg));
+    if (Module.onStartError)
+        Module.onStartError(UTF8ToString(msg));
+    else
+        console.error("vulmek: " + UTF8ToString(msg));
 });
 
 }  // namespace
@@ -28,7 +30,8 @@ int main() {
     }
     static eng::BehaviourRegistry registry;
     vulmek::registerBehaviours(registry);
-    static eng::Engine engine(platform, registry, vulmek::screenTable(), static_cast<uint64_t>(emscripten_get_now()));
+    static eng::Engine engine(platform, registry, vulmek::screenTable(),
+                              static_cast<uint64_t>(emscripten_get_now()));
     engine.setScreenBuilder(vulmek::screenBuilder(registry));
     engine.boot(0);
     platform.run(engine);

@@ -2,7 +2,8 @@
 //   case.png  the tile face: white with a soft bevel, tinted by the tile's colour
 //   lerp.png  the universal tile: the five colours blended round a white heart
 //   room.png  a dim room with a window, the tube's reflection when no camera is there
-// Build and run: cmake --build BUILD --target vulmek_make_pictures && BUILD/engine/vulmek_make_pictures assets/pictures
+// Build and run: cmake --build BUILD --target vulmek_make_pictures && BUILD/engine/vulmek_make_pictures
+// assets/pictures
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,7 +27,9 @@ struct Rgb {
     float r, g, b;
 };
 
-Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 float smooth(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -48,7 +51,9 @@ struct Picture {
         p[2] = b(c.b);
         p[3] = b(a);
     }
-    bool save(const std::string& path) const { return stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4) != 0; }
+    bool save(const std::string& path) const {
+        return stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4) != 0;
+    }
 };
 
 // Rounded-box distance, for the bevel.
@@ -61,7 +66,8 @@ Picture tileFace() {
     Picture p(256, 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / 128 - 1, v = 1 - (static_cast<float>(y) + 0.5f) / 128;
+            const float u = (static_cast<float>(x) + 0.5f) / 128 - 1,
+                        v = 1 - (static_cast<float>(y) + 0.5f) / 128;
             const float d = box(u, v, 1, 1, 0.36f);  // <0 inside
             // Rim slightly darker, a lit band just inside the top edge, a faint inner face.
             float k = 0.9f + 0.1f * smooth(0.0f, -0.22f, d);
@@ -74,11 +80,13 @@ Picture tileFace() {
 
 Picture universal() {
     Picture p(256, 256);
-    const Rgb ring[] = {hex(0x6CBDCF), hex(0x8FE250), hex(0xFAD15B), hex(0xE55E5E), hex(0x9986C1), hex(0x6CBDCF)};
+    const Rgb ring[] = {hex(0x6CBDCF), hex(0x8FE250), hex(0xFAD15B),
+                        hex(0xE55E5E), hex(0x9986C1), hex(0x6CBDCF)};
     const float pi = 3.14159265f;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / 128 - 1, v = 1 - (static_cast<float>(y) + 0.5f) / 128;
+            const float u = (static_cast<float>(x) + 0.5f) / 128 - 1,
+                        v = 1 - (static_cast<float>(y) + 0.5f) / 128;
             // A swirl: the angle turns with the distance, like colours being stirred together.
             const float r = std::hypot(u, v);
             float a = std::atan2(v, u) + r * 1.6f;
@@ -99,15 +107,18 @@ Picture room() {
     Picture p(256, 512);
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 256; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / 256, v = 1 - (static_cast<float>(y) + 0.5f) / 512;
+            const float u = (static_cast<float>(x) + 0.5f) / 256,
+                        v = 1 - (static_cast<float>(y) + 0.5f) / 512;
             Rgb c = mix({0.05f, 0.05f, 0.07f}, {0.16f, 0.14f, 0.13f}, v);
             // A window, soft as seen in glass, with its cross bars.
             const float wx = std::fabs(u - 0.68f), wy = std::fabs(v - 0.72f);
             float win = smooth(0.2f, 0.14f, wx) * smooth(0.17f, 0.11f, wy);
-            win *= 1 - 0.6f * smooth(0.02f, 0.0f, std::fabs(u - 0.68f)) - 0.6f * smooth(0.02f, 0.0f, std::fabs(v - 0.72f));
+            win *= 1 - 0.6f * smooth(0.02f, 0.0f, std::fabs(u - 0.68f)) -
+                   0.6f * smooth(0.02f, 0.0f, std::fabs(v - 0.72f));
             c = mix(c, {0.75f, 0.82f, 0.92f}, win * 0.85f);
             // A lamp's warm glow low on the left, and a dim figure in the middle.
-            const float lamp = std::exp(-(std::pow((u - 0.18f) / 0.12f, 2.0f) + std::pow((v - 0.35f) / 0.1f, 2.0f)));
+            const float lamp =
+                std::exp(-(std::pow((u - 0.18f) / 0.12f, 2.0f) + std::pow((v - 0.35f) / 0.1f, 2.0f)));
             c = mix(c, {1.0f, 0.78f, 0.5f}, lamp * 0.55f);
             const float head = smooth(0.13f, 0.1f, std::hypot((u - 0.45f) * 1.0f, (v - 0.52f) * 0.6f));
             const float body = smooth(0.3f, 0.25f, std::hypot((u - 0.45f) * 0.8f, (v - 0.12f) * 0.9f));

@@ -11,13 +11,13 @@
 namespace {
 
 class Ticker : public eng::Behaviour {
-public:
+  public:
     float t = 0;
     void update() override { t += engine().deltaTime(); }
 };
 
 class Slider : public eng::Behaviour {
-public:
+  public:
     void update() override {
         auto& p = element().localPosition;
         p.x = 46.0f * std::sin(static_cast<float>(engine().time()) * 3.0f);

@@ -21,7 +21,9 @@ inline double wallMs() {
 inline double cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    auto ms = [](const timeval& v) { return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3; };
+    auto ms = [](const timeval& v) {
+        return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3;
+    };
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
@@ -53,7 +55,8 @@ inline double sinceProcessStartMs() {
 // CLOCK_MONOTONIC in milliseconds, set just before it started us) when given,
 // else from the process's start time (10 ms steps).
 inline double sinceLaunchMs() {
-    if (const char* t0 = std::getenv("VULMEK_BENCH_T0"); t0 && *t0) return wallMs() - std::strtod(t0, nullptr);
+    if (const char* t0 = std::getenv("VULMEK_BENCH_T0"); t0 && *t0)
+        return wallMs() - std::strtod(t0, nullptr);
     return sinceProcessStartMs();
 }
 

@@ -77,13 +77,17 @@ GLuint compile(const char* vs, const char* fs) {
     return p;
 }
 
-bool parseSize(const char* s, int& w, int& h) { return std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
+bool parseSize(const char* s, int& w, int& h) {
+    return std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vulmek-floor first|busy|still [--size WxH] [--window WxH] [--frames N] [--seconds S]\n");
+        std::fprintf(
+            stderr,
+            "usage: vulmek-floor first|busy|still [--size WxH] [--window WxH] [--frames N] [--seconds S]\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -93,8 +97,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--size" && parseSize(argv[i + 1], sw, sh)) continue;
         if (a == "--window" && parseSize(argv[i + 1], ww, wh)) continue;
-        if (a == "--frames") frames = std::atoi(argv[i + 1]);
-        else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+        if (a == "--frames")
+            frames = std::atoi(argv[i + 1]);
+        else if (a == "--seconds")
+            seconds = std::atof(argv[i + 1]);
         else {
             std::fprintf(stderr, "vulmek-floor: unknown option %s\n", argv[i]);
             return 2;
@@ -122,7 +128,8 @@ int main(int argc, char** argv) {
 
     const GLuint scene = compile(kVs, kSceneFs), post = compile(kVs, kPostFs);
     const GLint uTime = glGetUniformLocation(scene, "u_time");
-    const GLint uScene = glGetUniformLocation(post, "u_scene"), uTexel = glGetUniformLocation(post, "u_texel");
+    const GLint uScene = glGetUniformLocation(post, "u_scene"),
+                uTexel = glGetUniformLocation(post, "u_texel");
     GLuint tex = 0, fbo = 0, vbo = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -171,8 +178,9 @@ int main(int argc, char** argv) {
         const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
         for (int i = 0; i < frames; ++i) drawFrame();
         const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
-        std::printf("{\"program\":\"floor\",\"mode\":\"busy\",\"frames\":%d,\"wallMs\":%.3f,\"cpuMs\":%.3f}\n", frames,
-                    w / frames, c / frames);
+        std::printf(
+            "{\"program\":\"floor\",\"mode\":\"busy\",\"frames\":%d,\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
+            frames, w / frames, c / frames);
     } else if (mode == "still") {
         drawFrame();
         const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
@@ -185,12 +193,14 @@ int main(int argc, char** argv) {
             drawFrame();
             ++n;
             const double left = 1000.0 / 30 - (benchclock::wallMs() - t);
-            if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(left * 1000)));
+            if (left > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(left * 1000)));
         }
         const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
-        std::printf("{\"program\":\"floor\",\"mode\":\"still\",\"frames\":%d,\"seconds\":%.2f,\"cpuMs\":%.1f,"
-                    "\"coreShare\":%.4f}\n",
-                    n, w / 1000, c, c / w);
+        std::printf(
+            "{\"program\":\"floor\",\"mode\":\"still\",\"frames\":%d,\"seconds\":%.2f,\"cpuMs\":%.1f,"
+            "\"coreShare\":%.4f}\n",
+            n, w / 1000, c, c / w);
     } else {
         std::fprintf(stderr, "vulmek-floor: unknown mode %s\n", mode.c_str());
         return 2;

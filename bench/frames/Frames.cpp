@@ -2,8 +2,9 @@
 // game in the headless runner, drawn by the real renderer off screen (the
 // same EGL driver as a window) at the rendering resolution of a 1080 x 2400
 // phone (771 x 1714), on a play screen:
-//   vulmek-frames busy  [--set S --level N] [--frames F]   F frames drawn whole as the board appears, each finished
-//   vulmek-frames still [--set S --level N] [--seconds T]  the settled board for T seconds, through the
+//   vulmek-frames busy  [--set S --level N] [--frames F]   F frames drawn whole as the board appears, each
+//   finished vulmek-frames still [--set S --level N] [--seconds T]  the settled board for T seconds, through
+//   the
 //                                                          presenter and loop of the window front ends
 //                                                          (after two seconds of it, timed apart)
 // Prints one JSON line: wall and CPU milliseconds (every thread, the GL
@@ -53,7 +54,8 @@ struct StillPresenter : eng::Presenter {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vulmek-frames busy|still [--set S] [--level N] [--frames F] [--seconds T]\n");
+        std::fprintf(stderr,
+                     "usage: vulmek-frames busy|still [--set S] [--level N] [--frames F] [--seconds T]\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -62,10 +64,14 @@ int main(int argc, char** argv) {
     double seconds = 10;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--set") set = argv[i + 1];
-        else if (a == "--level") level = argv[i + 1];
-        else if (a == "--frames") frames = std::atoi(argv[i + 1]);
-        else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+        if (a == "--set")
+            set = argv[i + 1];
+        else if (a == "--level")
+            level = argv[i + 1];
+        else if (a == "--frames")
+            frames = std::atoi(argv[i + 1]);
+        else if (a == "--seconds")
+            seconds = std::atof(argv[i + 1]);
         else {
             std::fprintf(stderr, "vulmek-frames: unknown option %s\n", argv[i]);
             return 2;
@@ -110,9 +116,10 @@ int main(int argc, char** argv) {
         }
         engine.camera().offset.x = 0;
         const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
-        std::printf("{\"program\":\"game\",\"mode\":\"busy\",\"size\":[%d,%d],\"frames\":%d,\"quads\":%zu,"
-                    "\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
-                    size.x, size.y, frames, quads / static_cast<size_t>(std::max(1, frames)), w / frames, c / frames);
+        std::printf(
+            "{\"program\":\"game\",\"mode\":\"busy\",\"size\":[%d,%d],\"frames\":%d,\"quads\":%zu,"
+            "\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
+            size.x, size.y, frames, quads / static_cast<size_t>(std::max(1, frames)), w / frames, c / frames);
     } else if (mode == "still") {
         if (!sim.runLine("play " + set + " " + level, error, code)) {
             std::fprintf(stderr, "vulmek-frames: %s\n", error.c_str());
@@ -136,7 +143,8 @@ int main(int argc, char** argv) {
                 ++ticks;
                 const double budget = presenter.resting() ? 100.0 : 1000.0 / 30;
                 const double left = budget - (benchclock::wallMs() - t);
-                if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(left * 1000)));
+                if (left > 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(left * 1000)));
             }
         };
         const double s0 = benchclock::cpuMs();
@@ -148,12 +156,13 @@ int main(int argc, char** argv) {
         runFor(seconds * 1000);
         const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
         engine.setPresenter(nullptr);
-        std::printf("{\"program\":\"game\",\"mode\":\"still\",\"size\":[%d,%d],\"settleCpuMs\":%.1f,"
-                    "\"settleFullFrames\":%llu,\"ticks\":%d,\"fullFrames\":%llu,\"ambientFrames\":%llu,"
-                    "\"seconds\":%.2f,\"cpuMs\":%.1f,\"coreShare\":%.4f}\n",
-                    size.x, size.y, settleCpu, static_cast<unsigned long long>(full0), ticks,
-                    static_cast<unsigned long long>(presenter.fullFrames() - full0),
-                    static_cast<unsigned long long>(presenter.ambientFrames() - ambient0), w / 1000, c, c / w);
+        std::printf(
+            "{\"program\":\"game\",\"mode\":\"still\",\"size\":[%d,%d],\"settleCpuMs\":%.1f,"
+            "\"settleFullFrames\":%llu,\"ticks\":%d,\"fullFrames\":%llu,\"ambientFrames\":%llu,"
+            "\"seconds\":%.2f,\"cpuMs\":%.1f,\"coreShare\":%.4f}\n",
+            size.x, size.y, settleCpu, static_cast<unsigned long long>(full0), ticks,
+            static_cast<unsigned long long>(presenter.fullFrames() - full0),
+            static_cast<unsigned long long>(presenter.ambientFrames() - ambient0), w / 1000, c, c / w);
     } else {
         std::fprintf(stderr, "vulmek-frames: unknown mode %s\n", mode.c_str());
         return 2;

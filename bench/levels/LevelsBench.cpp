@@ -14,7 +14,9 @@ namespace {
 
 namespace lv = vulmek::levels;
 
-std::string dataPath(const std::string& name) { return std::string(VULMEK_SOURCE_DIR) + "/leveldata/" + name; }
+std::string dataPath(const std::string& name) {
+    return std::string(VULMEK_SOURCE_DIR) + "/leveldata/" + name;
+}
 
 std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,12 +45,13 @@ void checkAllStoredSolutions(benchmark::State& state) {
         std::vector<lv::LevelError> errors;
         std::vector<vulmek::tools::SolutionError> solutionErrors;
         sets.emplace_back(lv::parseLevelFile(read(dataPath(std::string(c) + ".json")), c, errors),
-                          vulmek::tools::parseSolutions(read(dataPath("solutions/" + std::string(c) + ".json")), c,
-                                                        solutionErrors));
+                          vulmek::tools::parseSolutions(
+                              read(dataPath("solutions/" + std::string(c) + ".json")), c, solutionErrors));
     }
     std::size_t faults = 0;
     for (auto _ : state)
-        for (const auto& [levels, solutions] : sets) faults += vulmek::tools::checkSolutions(levels, solutions).size();
+        for (const auto& [levels, solutions] : sets)
+            faults += vulmek::tools::checkSolutions(levels, solutions).size();
     if (faults) state.SkipWithError("stored solutions with faults");
 }
 BENCHMARK(checkAllStoredSolutions)->Unit(benchmark::kMillisecond);

@@ -78,8 +78,8 @@ void BM_ContactRules(benchmark::State& state) {
     auto sim = makeSim(out, "tests/play/levels/rules7");
     run(*sim, "play 4 3");
     auto* gm = vulmek::PlayController::current(sim->engine());
-    eng::Element* mover = gm->AllCaseList[0];    // B3
-    eng::Element* calcul = gm->AllCaseList[1];   // +2
+    eng::Element* mover = gm->AllCaseList[0];   // B3
+    eng::Element* calcul = gm->AllCaseList[1];  // +2
     eng::Element* cell = gm->AllGrilleList[1];
     pick(*gm, mover);
     for (auto _ : state) {
@@ -129,7 +129,8 @@ void BM_LevelReplay(benchmark::State& state) {
         state.ResumeTiming();
         for (auto& l : lines) run(*sim, l);
         state.PauseTiming();
-        if (vulmek::PlayController::current(sim->engine())->numberCircle != 0) state.SkipWithError("the replay did not win");
+        if (vulmek::PlayController::current(sim->engine())->numberCircle != 0)
+            state.SkipWithError("the replay did not win");
         sim.reset();
         state.ResumeTiming();
     }

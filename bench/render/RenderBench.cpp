@@ -32,22 +32,24 @@ std::string playLayout() {
     };
     for (int i = 0; i < 36; ++i) {
         const int r = i / 6, c = i % 6;
-        const std::string pos = "[" + std::to_string(-260 + c * 104) + "," + std::to_string(300 - r * 104) + "]";
+        const std::string pos =
+            "[" + std::to_string(-260 + c * 104) + "," + std::to_string(300 - r * 104) + "]";
         add(R"({"name": "grille)" + std::to_string(i) + R"(", "position": )" + pos +
             R"(, "size": [96, 96], "order": 1, "body": {"shape": "rounded", "color": "2A3146"}})");
         add(R"({"name": "case)" + std::to_string(i) + R"(", "tag": "case", "position": )" + pos +
             R"(, "size": [88, 88], "order": 3, "body": {"shape": "rounded", "color": ")" + colours[i % 6] +
-            R"("}, "children": [{"name": "l", "size": [76, 70], "order": 4, "text": {"text": ")" + std::to_string(i % 13) +
-            R"(", "fontSize": 50, "bold": true, "color": "FFFFFF"}}]})");
+            R"("}, "children": [{"name": "l", "size": [76, 70], "order": 4, "text": {"text": ")" +
+            std::to_string(i % 13) + R"(", "fontSize": 50, "bold": true, "color": "FFFFFF"}}]})");
         add(R"({"name": "rond)" + std::to_string(i) + R"(", "tag": "rond", "position": )" + pos +
             R"(, "size": [60, 60], "order": 2, "body": {"shape": "disc", "color": ")" + colours[(i + 2) % 6] +
-            R"("}, "children": [{"name": "l", "size": [50, 40], "order": 2, "text": {"text": ")" + std::to_string(i % 9) +
-            R"(", "fontSize": 30, "bold": true, "color": "000000"}}]})");
+            R"("}, "children": [{"name": "l", "size": [50, 40], "order": 2, "text": {"text": ")" +
+            std::to_string(i % 9) + R"(", "fontSize": 30, "bold": true, "color": "000000"}}]})");
     }
     add(R"({"name": "title", "position": [0, 680], "size": [600, 100], "order": 5,
             "text": {"text": "NIVeAU 12", "fontSize": 80, "bold": true, "color": "FFFFFF"}})");
     for (int b = 0; b < 4; ++b)
-        add(R"({"name": "button)" + std::to_string(b) + R"(", "position": [)" + std::to_string(-270 + b * 180) +
+        add(R"({"name": "button)" + std::to_string(b) + R"(", "position": [)" +
+            std::to_string(-270 + b * 180) +
             R"(, -600], "size": [160, 90], "order": 5, "body": {"shape": "rounded", "radius": 0.5, "color": "FAD15B"},
             "button": {}, "children": [{"name": "l", "size": [140, 60], "order": 6,
             "text": {"text": "HeLP", "fontSize": 40, "bold": true, "color": "FFFFFF"}}]})");

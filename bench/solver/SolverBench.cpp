@@ -26,7 +26,8 @@ std::optional<Level> load(const std::string& catalogue, const std::string& name)
     const auto file = vulmek::levels::parseLevelFile(text.str(), catalogue, errors);
     const auto* r = file.find(name);
     if (!r) return std::nullopt;
-    const BoardSize size = vulmek::levels::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
+    const BoardSize size =
+        vulmek::levels::boardColumns(catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
     return Level(size, r->LevelChosen, r->ValueChosen, r->ColorTextChosen, r->ClueChosen);
 }
 
@@ -74,24 +75,24 @@ void analyseLevel(benchmark::State& state, const char* catalogue, const char* na
 }
 
 // The sample levels with the state cap of their solve.
-#define VULMEK_SAMPLES(X)                                                                         \
-    X(P1E1, "LevelBuild", "Level1", 4'000'000)                                                    \
-    X(P1E2, "LevelBuild", "Level2", 4'000'000)                                                    \
-    X(P1E11, "LevelBuild", "Level11", 4'000'000)                                                  \
-    X(P2E16, "LevelBuild2nd", "Level16", 4'000'000)                                               \
-    X(P2H26, "LevelBuildHard2nd", "Level26", 4'000'000)                                           \
-    X(P2H51, "LevelBuildHard2nd", "Level51", 4'000'000)                                           \
-    X(P2H76, "LevelBuildHard2nd", "Level76", 4'000'000)                                           \
-    X(P1H1, "LevelBuildHard", "Level1", 4'000'000)                                                \
-    X(P1H3, "LevelBuildHard", "Level3", 4'000'000)                                                \
-    X(P2H1, "LevelBuildHard2nd", "Level1", 4'000'000)                                             \
+#define VULMEK_SAMPLES(X)                               \
+    X(P1E1, "LevelBuild", "Level1", 4'000'000)          \
+    X(P1E2, "LevelBuild", "Level2", 4'000'000)          \
+    X(P1E11, "LevelBuild", "Level11", 4'000'000)        \
+    X(P2E16, "LevelBuild2nd", "Level16", 4'000'000)     \
+    X(P2H26, "LevelBuildHard2nd", "Level26", 4'000'000) \
+    X(P2H51, "LevelBuildHard2nd", "Level51", 4'000'000) \
+    X(P2H76, "LevelBuildHard2nd", "Level76", 4'000'000) \
+    X(P1H1, "LevelBuildHard", "Level1", 4'000'000)      \
+    X(P1H3, "LevelBuildHard", "Level3", 4'000'000)      \
+    X(P2H1, "LevelBuildHard2nd", "Level1", 4'000'000)   \
     X(P2E1, "LevelBuild2nd", "Level1", 20'000'000)
 
-#define VULMEK_SOLVE(label, catalogue, name, cap)                                                    \
+#define VULMEK_SOLVE(label, catalogue, name, cap) \
     BENCHMARK_CAPTURE(solveLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1);
-#define VULMEK_COUNT(label, catalogue, name, cap)                                                    \
+#define VULMEK_COUNT(label, catalogue, name, cap) \
     BENCHMARK_CAPTURE(countLevel, label, catalogue, name, cap)->Unit(benchmark::kMillisecond)->Iterations(1);
-#define VULMEK_ANALYSE(label, catalogue, name, cap)                                                  \
+#define VULMEK_ANALYSE(label, catalogue, name, cap) \
     BENCHMARK_CAPTURE(analyseLevel, label, catalogue, name)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 VULMEK_SAMPLES(VULMEK_SOLVE)

@@ -8,7 +8,7 @@
 namespace eng {
 
 class AudioOut {
-public:
+  public:
     virtual ~AudioOut() = default;
     virtual void playEffect(std::string_view name, float volume) = 0;
     virtual void playMusic(std::string_view name, float volume) = 0;  // loops; restarts only if another track

@@ -10,9 +10,12 @@
 // leave a gap at the loop point.
 #include "engine/audio/SdlAudio.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <list>
 #include <map>
 #include <mutex>
@@ -21,9 +24,6 @@
 #include <thread>
 #include <utility>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include "engine/audio/Synth.h"
 
 namespace eng {
@@ -31,13 +31,15 @@ namespace eng {
 namespace {
 
 constexpr int kMusicChannel = 0;
-constexpr int kChannelCount = 17;  // the music channel and sixteen for overlapping effects
+constexpr int kChannelCount = 17;             // the music channel and sixteen for overlapping effects
 constexpr std::string_view kMusic = "music";  // the one sound made in the background
 
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 class SdlAudio : public SdlAudioOut {
-public:
+  public:
     ~SdlAudio() override {
         // The music may still be being made: ask it to give up, and wait.
         stopRequested_.store(true, std::memory_order_relaxed);
@@ -67,8 +69,8 @@ public:
         opened_ = true;
         int rate = 0, channels = 0;
         Uint16 format = 0;
-        if (!Mix_QuerySpec(&rate, &format, &channels) || rate != synth::kSampleRate || format != AUDIO_S16SYS ||
-            channels != synth::kChannels) {
+        if (!Mix_QuerySpec(&rate, &format, &channels) || rate != synth::kSampleRate ||
+            format != AUDIO_S16SYS || channels != synth::kChannels) {
             // Raw chunks in another format would play at the wrong speed.
             error = "audio device opened in an unexpected format";
             return false;
@@ -158,7 +160,7 @@ public:
         return !music_.empty() && (waiting_ || Mix_Playing(kMusicChannel) != 0);
     }
 
-private:
+  private:
     Mix_Chunk* find(std::string_view name) const {
         auto it = chunks_.find(name);
         return it == chunks_.end() ? nullptr : it->second;

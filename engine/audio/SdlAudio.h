@@ -19,7 +19,7 @@
 namespace eng {
 
 class SdlAudioOut : public AudioOut {
-public:
+  public:
     // Game thread, once a frame: takes over the sounds the background thread
     // has finished and starts the music if it was waiting for its sound.
     virtual void update() = 0;

@@ -37,7 +37,9 @@ struct Stereo {
     }
 };
 
-double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiHz(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Equal-power pan, -1 left … +1 right.
 void panGains(double pan, double& gl, double& gr) {
@@ -57,7 +59,8 @@ double ramp(double x) {
 // far cheaper than calling sin for every sample of the music.
 struct Rotor {
     double c, s, x = 1, y = 0;
-    explicit Rotor(double hz, double phase = 0) : c(std::cos(2 * kPi * hz / kRate)), s(std::sin(2 * kPi * hz / kRate)) {
+    explicit Rotor(double hz, double phase = 0)
+        : c(std::cos(2 * kPi * hz / kRate)), s(std::sin(2 * kPi * hz / kRate)) {
         x = std::cos(phase);
         y = std::sin(phase);
     }
@@ -72,25 +75,28 @@ struct Rotor {
 
 // A pitched note with a few partials, each decaying at its own rate.
 struct Partial {
-    double ratio;   // of the fundamental
-    double amp;     // relative level
-    double decay;   // time constant in seconds; 0 = no decay
+    double ratio;  // of the fundamental
+    double amp;    // relative level
+    double decay;  // time constant in seconds; 0 = no decay
 };
 
 struct NoteShape {
-    double attack = 0.005;   // seconds, raised cosine
-    double hold = 0;         // seconds at full level before the decay starts
-    double length = 1.0;     // total seconds, the release included
-    double release = 0.05;   // raised-cosine fade over the last seconds
+    double attack = 0.005;  // seconds, raised cosine
+    double hold = 0;        // seconds at full level before the decay starts
+    double length = 1.0;    // total seconds, the release included
+    double release = 0.05;  // raised-cosine fade over the last seconds
 };
 
 // True once the caller asked the rendering to give up.
-bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+bool stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
 
 // Adds one note; a note of the music gives up part way when `stop` is raised,
 // so a game that quits during the start-up does not wait for a whole chord.
 void addNote(Stereo& out, double startSec, double hz, double gain, double pan, const NoteShape& shape,
-             const std::vector<Partial>& partials, double detuneCents = 0, const std::atomic<bool>* stop = nullptr) {
+             const std::vector<Partial>& partials, double detuneCents = 0,
+             const std::atomic<bool>* stop = nullptr) {
     double gl, gr;
     panGains(pan, gl, gr);
     const long long start = std::llround(startSec * kRate);
@@ -175,12 +181,15 @@ Sound finish(std::string name, const Stereo& buf, double peakTarget, bool loop) 
     s.pcm.resize(buf.size() * kChannels);
     for (size_t i = 0; i < buf.size(); ++i) {
         s.pcm[2 * i] = static_cast<int16_t>(std::lround(std::clamp(buf.l[i] * scale, -1.0, 1.0) * 32767.0));
-        s.pcm[2 * i + 1] = static_cast<int16_t>(std::lround(std::clamp(buf.r[i] * scale, -1.0, 1.0) * 32767.0));
+        s.pcm[2 * i + 1] =
+            static_cast<int16_t>(std::lround(std::clamp(buf.r[i] * scale, -1.0, 1.0) * 32767.0));
     }
     return s;
 }
 
-size_t framesFor(double seconds) { return static_cast<size_t>(std::llround(seconds * kRate)); }
+size_t framesFor(double seconds) {
+    return static_cast<size_t>(std::llround(seconds * kRate));
+}
 
 // ---- effects
 
@@ -200,8 +209,10 @@ Sound click(std::string name, double pitch, double pan, uint32_t seed) {
         phase += 2 * kPi * hz / kRate;
         phaseBody += 2 * kPi * (pitch * 0.5) / kRate;
         const double env = ramp(t / 0.0015) * std::exp(-t / 0.016) * ramp((length - t) / 0.02);
-        const double body = std::sin(phaseBody) * std::exp(-t / 0.022) * ramp(t / 0.002) * ramp((length - t) / 0.02);
-        const double breath = soften2.step(soften.step(noise.next())) * std::exp(-t / 0.004) * ramp(t / 0.001);
+        const double body =
+            std::sin(phaseBody) * std::exp(-t / 0.022) * ramp(t / 0.002) * ramp((length - t) / 0.02);
+        const double breath =
+            soften2.step(soften.step(noise.next())) * std::exp(-t / 0.004) * ramp(t / 0.001);
         const double v = 0.8 * std::sin(phase) * env + 0.45 * body + 0.25 * breath;
         buf.add(static_cast<long long>(i), v * gl, v * gr);
     }
@@ -262,10 +273,12 @@ Sound destroy() {
         const double x = t / length;
         const double fall = std::exp(-t / 0.18);
         const double centre = 300.0 + 1300.0 * fall;
-        const double swish = soften2.step(soften.step(bp.step(noise.next(), centre, 2.0))) * ramp(t / 0.01) * fall;
+        const double swish =
+            soften2.step(soften.step(bp.step(noise.next(), centre, 2.0))) * ramp(t / 0.01) * fall;
         const double hz = 440.0 + 220.0 * fall;  // 660 Hz sinking towards 440 Hz
         phase += 2 * kPi * hz / kRate;
-        const double chime = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * ramp(t / 0.004) * std::exp(-t / 0.16);
+        const double chime =
+            (std::sin(phase) + 0.25 * std::sin(2 * phase)) * ramp(t / 0.004) * std::exp(-t / 0.16);
         const double v = (0.55 * swish + 0.6 * chime) * ramp((1.0 - x) * length / 0.06);
         double gl, gr;
         panGains(0.2 - 0.4 * x, gl, gr);
@@ -292,7 +305,8 @@ Sound victory() {
     const double chordPans[] = {0.0, -0.3, 0.3, 0.0};
     for (int k = 0; k < 4; ++k) {
         NoteShape s{0.01, 0.0, length - chordAt, 0.45};
-        addNote(buf, chordAt, midiHz(chord[k]), 0.42, chordPans[k], s, {{1, 1.0, 0.9}, {2, 0.22, 0.35}, {3, 0.06, 0.2}});
+        addNote(buf, chordAt, midiHz(chord[k]), 0.42, chordPans[k], s,
+                {{1, 1.0, 0.9}, {2, 0.22, 0.35}, {3, 0.06, 0.2}});
     }
     NoteShape bass{0.02, 0.0, length - chordAt, 0.45};
     addNote(buf, chordAt, midiHz(48), 0.45, 0.0, bass, {{1, 1.0, 1.2}, {2, 0.15, 0.5}});
@@ -337,12 +351,11 @@ struct MelodyNote {
 };
 
 const MelodyNote kMelody[] = {
-    {0, 0, 76, 3},  {0, 6, 74, 1},  {1, 0, 72, 2},  {1, 4, 69, 2},  {2, 0, 69, 2},  {2, 4, 72, 2},
-    {3, 0, 74, 4},  {4, 0, 79, 3},  {4, 6, 76, 1},  {5, 0, 76, 2},  {5, 4, 72, 2},  {6, 0, 74, 2},
-    {6, 4, 72, 1},  {6, 6, 69, 1},  {7, 0, 71, 4},  {8, 0, 72, 2},  {8, 4, 76, 2},  {9, 0, 74, 4},
+    {0, 0, 76, 3},  {0, 6, 74, 1},  {1, 0, 72, 2},  {1, 4, 69, 2},  {2, 0, 69, 2}, {2, 4, 72, 2},
+    {3, 0, 74, 4},  {4, 0, 79, 3},  {4, 6, 76, 1},  {5, 0, 76, 2},  {5, 4, 72, 2}, {6, 0, 74, 2},
+    {6, 4, 72, 1},  {6, 6, 69, 1},  {7, 0, 71, 4},  {8, 0, 72, 2},  {8, 4, 76, 2}, {9, 0, 74, 4},
     {10, 0, 72, 2}, {10, 4, 69, 2}, {11, 0, 74, 3}, {11, 6, 67, 1},
 };
-
 
 Sound music(const std::atomic<bool>* stop) {
     const Sound none{"music", {}, true};
@@ -369,7 +382,8 @@ Sound music(const std::atomic<bool>* stop) {
         if (stopped(stop)) return none;
         const double hz = midiHz(kChords[b].bass);
         addNote(dry, b * kBar, hz, 0.30, 0.0, NoteShape{0.025, 0.05, 3 * kBeat, 0.25}, bassTone, 0, stop);
-        addNote(dry, b * kBar + 3 * kBeat, hz, 0.18, 0.0, NoteShape{0.025, 0.0, kBeat + 0.2, 0.3}, bassTone, 0, stop);
+        addNote(dry, b * kBar + 3 * kBeat, hz, 0.18, 0.0, NoteShape{0.025, 0.0, kBeat + 0.2, 0.3}, bassTone,
+                0, stop);
     }
     // Arpeggio: chord tones an octave above the pad, in eighths.
     const int order[8] = {0, 2, 1, 3, 2, 1, 3, 2};
@@ -390,7 +404,8 @@ Sound music(const std::atomic<bool>* stop) {
         if (stopped(stop)) return none;
         const double at = m.bar * kBar + m.eighth * kBeat / 2;
         NoteShape s{0.008, 0, m.beats * kBeat + 1.2, 0.8};
-        addNote(send, at, midiHz(m.note), 0.16, 0.05, s, {{1, 1.0, 1.1}, {2, 0.2, 0.35}, {4, 0.04, 0.12}}, 0, stop);
+        addNote(send, at, midiHz(m.note), 0.16, 0.05, s, {{1, 1.0, 1.1}, {2, 0.2, 0.35}, {4, 0.04, 0.12}}, 0,
+                stop);
     }
     if (stopped(stop)) return none;
     // The arpeggio and melody sound dry as well as through the echo.
@@ -431,7 +446,8 @@ Sound music(const std::atomic<bool>* stop) {
     if (stopped(stop)) return none;
     // A slow swell of the whole mix, four cycles per loop so it wraps cleanly.
     for (long long i = 0; i < n; ++i) {
-        const double swell = 0.92 + 0.08 * std::sin(2 * kPi * 4.0 * static_cast<double>(i) / static_cast<double>(n));
+        const double swell =
+            0.92 + 0.08 * std::sin(2 * kPi * 4.0 * static_cast<double>(i) / static_cast<double>(n));
         dry.l[static_cast<size_t>(i)] *= static_cast<float>(swell);
         dry.r[static_cast<size_t>(i)] *= static_cast<float>(swell);
     }
@@ -442,7 +458,8 @@ Sound music(const std::atomic<bool>* stop) {
 }  // namespace
 
 const std::vector<std::string>& soundNames() {
-    static const std::vector<std::string> names = {"Click1", "Click2", "slide", "merge", "destroy", "victory", "music"};
+    static const std::vector<std::string> names = {"Click1",  "Click2",  "slide", "merge",
+                                                   "destroy", "victory", "music"};
     return names;
 }
 

@@ -14,7 +14,7 @@ struct CameraDevice {
 };
 
 class CameraSource {
-public:
+  public:
     virtual ~CameraSource() = default;
     virtual std::vector<CameraDevice> devices() = 0;
     virtual bool open(const std::string& name) = 0;

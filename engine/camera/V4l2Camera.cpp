@@ -4,12 +4,6 @@
 // picture and never waits for the camera.
 #include "engine/camera/V4l2Camera.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/videodev2.h>
@@ -17,12 +11,20 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace eng {
 
 namespace v4l2 {
 
 namespace {
-uint8_t clampByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+uint8_t clampByte(int v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 }  // namespace
 
 void yuyvToRgba(const uint8_t* yuyv, int width, int height, int strideBytes, std::vector<uint8_t>& rgba) {
@@ -80,7 +82,8 @@ std::vector<Found> listDevices() {
         if (fd < 0) continue;
         v4l2_capability cap{};
         if (xioctl(fd, VIDIOC_QUERYCAP, &cap) == 0) {
-            const uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+            const uint32_t caps =
+                (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
             // Metadata nodes of the same camera have no video capture: skip them.
             if ((caps & V4L2_CAP_VIDEO_CAPTURE) && (caps & V4L2_CAP_STREAMING)) {
                 std::string name(reinterpret_cast<const char*>(cap.card),
@@ -101,7 +104,7 @@ std::vector<Found> listDevices() {
 }
 
 class V4l2Camera : public CameraSource {
-public:
+  public:
     ~V4l2Camera() override { close(); }
 
     std::vector<CameraDevice> devices() override {
@@ -172,14 +175,14 @@ public:
                 ok = true;
             }
         } else {
-            ok = v4l2::mjpegToRgba(static_cast<const uint8_t*>(b.start), std::min<size_t>(newestBytes, b.length), rgba,
-                                   width, height);
+            ok = v4l2::mjpegToRgba(static_cast<const uint8_t*>(b.start),
+                                   std::min<size_t>(newestBytes, b.length), rgba, width, height);
         }
         requeue(static_cast<uint32_t>(newest));
         return ok;
     }
 
-private:
+  private:
     struct Buffer {
         void* start = MAP_FAILED;
         size_t length = 0;
@@ -247,6 +250,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CameraSource> createV4l2Camera() { return std::make_unique<V4l2Camera>(); }
+std::unique_ptr<CameraSource> createV4l2Camera() {
+    return std::make_unique<V4l2Camera>();
+}
 
 }  // namespace eng

@@ -44,8 +44,9 @@ std::string systemLanguageFromEnvironment() {
 
 DesktopPlatform::DesktopPlatform(DesktopOptions options) : options_(std::move(options)) {
     store_ = std::make_unique<FileStoreBackend>(options_.storePath.empty() ? FileStoreBackend::defaultPath()
-                                                                          : options_.storePath);
-    resources_.setRoot(options_.dataRoot.empty() ? ResourceDir::findDataRoot(options_.argv0) : options_.dataRoot);
+                                                                           : options_.storePath);
+    resources_.setRoot(options_.dataRoot.empty() ? ResourceDir::findDataRoot(options_.argv0)
+                                                 : options_.dataRoot);
     if (!options_.levelsDir.empty()) resources_.overridePrefix("leveldata/", options_.levelsDir);
     language_ = systemLanguageFromEnvironment();
 }
@@ -71,7 +72,9 @@ DesktopPlatform::~DesktopPlatform() {
     if (sdlUp_) SDL_Quit();
 }
 
-void DesktopPlatform::log(std::string_view line) { std::cerr << line << "\n"; }
+void DesktopPlatform::log(std::string_view line) {
+    std::cerr << line << "\n";
+}
 
 bool DesktopPlatform::open(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -175,26 +178,32 @@ Vec2 DesktopPlatform::windowToScreen(Engine& engine, float wx, float wy) const {
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     const float px = wx * static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
-    const float py = static_cast<float>(dh) - wy * static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
+    const float py =
+        static_cast<float>(dh) - wy * static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
     return renderer_->outputToScreen(engine, {px, py});
 }
 
 void DesktopPlatform::handle(const SDL_Event& ev, Engine& engine) {
     switch (ev.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED)
                 updateOutputSize();
             break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            if (ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK || ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+            if (ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK ||
+                ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
                 backNext_ = true;
             else if (ev.key.keysym.scancode == SDL_SCANCODE_F11 ||
-                     ((ev.key.keysym.scancode == SDL_SCANCODE_RETURN || ev.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                     ((ev.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                       ev.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
                       (ev.key.keysym.mod & KMOD_ALT)))
                 setWindowFullscreen(!fullscreen_);
-            else if (ev.key.keysym.sym >= SDLK_a && ev.key.keysym.sym <= SDLK_z && !(ev.key.keysym.mod & KMOD_ALT))
+            else if (ev.key.keysym.sym >= SDLK_a && ev.key.keysym.sym <= SDLK_z &&
+                     !(ev.key.keysym.mod & KMOD_ALT))
                 keysNext_ += static_cast<char>(ev.key.keysym.sym);  // Ctrl+Z is Z: the undo button
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -202,22 +211,26 @@ void DesktopPlatform::handle(const SDL_Event& ev, Engine& engine) {
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             next_.down = true;
             held_ = true;
-            next_.position = windowToScreen(engine, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+            next_.position =
+                windowToScreen(engine, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             next_.up = true;
             held_ = false;
-            next_.position = windowToScreen(engine, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+            next_.position =
+                windowToScreen(engine, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-            next_.position = windowToScreen(engine, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+            next_.position =
+                windowToScreen(engine, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
             break;
         case SDL_MOUSEWHEEL: {
             // One notch moves a list by about a level row; "natural" touchpads report flipped.
             if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
-            const float notches = static_cast<float>(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+            const float notches =
+                static_cast<float>(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
             next_.wheel -= notches * static_cast<float>(screenSize().y) / 14.0f;
             break;
         }
@@ -230,7 +243,8 @@ void DesktopPlatform::handle(const SDL_Event& ev, Engine& engine) {
             if (id != fingerId_) break;
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window_, &ww, &wh);
-            next_.position = windowToScreen(engine, ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh));
+            next_.position = windowToScreen(engine, ev.tfinger.x * static_cast<float>(ww),
+                                            ev.tfinger.y * static_cast<float>(wh));
             if (ev.type == SDL_FINGERDOWN) {
                 next_.down = true;
                 held_ = true;
@@ -241,7 +255,8 @@ void DesktopPlatform::handle(const SDL_Event& ev, Engine& engine) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -263,9 +278,13 @@ void DesktopPlatform::waitEvents(Engine& engine, int ms) {
     }
 }
 
-void DesktopPlatform::swap() { SDL_GL_SwapWindow(window_); }
+void DesktopPlatform::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
-uint64_t DesktopPlatform::millis() const { return SDL_GetTicks64(); }
+uint64_t DesktopPlatform::millis() const {
+    return SDL_GetTicks64();
+}
 
 void DesktopPlatform::sleep(int ms) const {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
@@ -307,7 +326,9 @@ void DesktopPlatform::setResolution(int w, int h, bool fullscreen) {
 
 // The game asks for full screen as a phone game does; on a desktop the
 // player decides (F11, Alt+Enter, --fullscreen), so the request is only noted.
-void DesktopPlatform::setFullscreen(bool on) { gameFullscreen_ = on; }
+void DesktopPlatform::setFullscreen(bool on) {
+    gameFullscreen_ = on;
+}
 
 void DesktopPlatform::setWindowFullscreen(bool on) {
     if (window_ && on != fullscreen_) {

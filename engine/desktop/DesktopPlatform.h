@@ -21,9 +21,9 @@ class Renderer;
 class SdlAudioOut;
 
 struct DesktopOptions {
-    std::string storePath;   // "" = FileStoreBackend::defaultPath()
-    std::string dataRoot;    // "" = ResourceDir::findDataRoot
-    std::string levelsDir;   // "" = the data folder's leveldata/
+    std::string storePath;  // "" = FileStoreBackend::defaultPath()
+    std::string dataRoot;   // "" = ResourceDir::findDataRoot
+    std::string levelsDir;  // "" = the data folder's leveldata/
     bool fullscreen = false;
     bool camera = true;
     bool audio = true;
@@ -36,7 +36,7 @@ std::string languageFromLocale(const std::string& value);
 std::string systemLanguageFromEnvironment();
 
 class DesktopPlatform : public Platform {
-public:
+  public:
     explicit DesktopPlatform(DesktopOptions options);
     ~DesktopPlatform() override;
     DesktopPlatform(const DesktopPlatform&) = delete;
@@ -75,14 +75,16 @@ public:
     int targetFrameRate() const override { return fps_; }
     std::string systemLanguage() const override { return language_; }
     StoreBackend& storeBackend() override { return *store_; }
-    std::optional<std::string> readResource(std::string_view path) const override { return resources_.read(path); }
+    std::optional<std::string> readResource(std::string_view path) const override {
+        return resources_.read(path);
+    }
     void quit() override { quit_ = true; }
     bool quitRequested() const override { return quit_; }
     void log(std::string_view line) override;
     AudioOut* audio() override { return audio_.get(); }
     CameraSource* camera() override { return camera_.get(); }
 
-private:
+  private:
     void handle(const SDL_Event& ev, Engine& engine);
     void updateOutputSize();
     Vec2 windowToScreen(Engine& engine, float wx, float wy) const;
@@ -100,8 +102,8 @@ private:
     bool sdlUp_ = false;
 
     IVec2 native_{0, 0}, screen_{0, 0};
-    bool fullscreen_ = false;       // the window's state
-    bool gameFullscreen_ = false;   // what the game last asked for
+    bool fullscreen_ = false;      // the window's state
+    bool gameFullscreen_ = false;  // what the game last asked for
     int fps_ = 30;
     bool quit_ = false;
     uint64_t lastTicks_ = 0;

@@ -5,7 +5,8 @@
 
 namespace eng {
 
-HeadlessPlatform::HeadlessPlatform(std::unique_ptr<StoreBackend> store, IVec2 nativeSize, std::string language)
+HeadlessPlatform::HeadlessPlatform(std::unique_ptr<StoreBackend> store, IVec2 nativeSize,
+                                   std::string language)
     : store_(std::move(store)), native_(nativeSize), screen_(nativeSize), language_(std::move(language)) {}
 
 void HeadlessPlatform::pointerDown(Vec2 p) {
@@ -20,7 +21,9 @@ void HeadlessPlatform::pointerUp(Vec2 p) {
     held_ = false;
 }
 
-void HeadlessPlatform::pointerMove(Vec2 p) { next_.position = p; }
+void HeadlessPlatform::pointerMove(Vec2 p) {
+    next_.position = p;
+}
 
 void HeadlessPlatform::wheel(Vec2 p, float dy) {
     next_.position = p;

@@ -13,8 +13,9 @@
 namespace eng {
 
 class HeadlessPlatform : public Platform {
-public:
-    HeadlessPlatform(std::unique_ptr<StoreBackend> store, IVec2 nativeSize = {1080, 2400}, std::string language = "en");
+  public:
+    HeadlessPlatform(std::unique_ptr<StoreBackend> store, IVec2 nativeSize = {1080, 2400},
+                     std::string language = "en");
 
     // Script side: what the next frame sees.
     void pointerDown(Vec2 p);
@@ -41,7 +42,9 @@ public:
     int targetFrameRate() const override { return fps_; }
     std::string systemLanguage() const override { return language_; }
     StoreBackend& storeBackend() override { return *store_; }
-    std::optional<std::string> readResource(std::string_view path) const override { return resources.read(path); }
+    std::optional<std::string> readResource(std::string_view path) const override {
+        return resources.read(path);
+    }
     void quit() override { quit_ = true; }
     void setFarewell(std::string_view text) override { farewell = text; }
     std::string farewell;  // what the game asked to show once it has closed
@@ -55,7 +58,7 @@ public:
     AudioOut* audioOut = nullptr;
     AudioOut* audio() override { return audioOut; }
 
-private:
+  private:
     std::unique_ptr<StoreBackend> store_;
     IVec2 native_, screen_;
     std::string language_;

@@ -53,6 +53,8 @@ void TvFilterSettings::start() {
     set(reflectionPicture_, f.reflectionPicture);
 }
 
-void registerEngineBehaviours(BehaviourRegistry& registry) { registry.add<TvFilterSettings>("TvFilterSettings"); }
+void registerEngineBehaviours(BehaviourRegistry& registry) {
+    registry.add<TvFilterSettings>("TvFilterSettings");
+}
 
 }  // namespace eng

@@ -17,12 +17,12 @@
 namespace eng {
 
 class TvFilterSettings : public Behaviour {
-public:
+  public:
     TvFilterSettings();
     void configure(Fields& fields) override;
     void start() override;
 
-private:
+  private:
     std::optional<bool> staticOn_, scanLinesOn_, fringeOn_, reflectionOn_, enabled_;
     std::optional<float> scanLineCount_, fringeStrength_, reflectionStrength_;
     std::optional<std::string> reflectionPicture_;

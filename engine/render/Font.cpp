@@ -65,7 +65,7 @@ std::vector<uint32_t> decodeUtf8(std::string_view s) {
 }
 
 class FontFace {
-public:
+  public:
     std::string data;
     stbtt_fontinfo info{};
     float emScale = 1;  // font units to em
@@ -80,7 +80,9 @@ public:
     int find(uint32_t cp) const { return stbtt_FindGlyphIndex(&info, static_cast<int>(cp)); }
 };
 
-TextSystem::TextSystem() { resetAtlas(); }
+TextSystem::TextSystem() {
+    resetAtlas();
+}
 TextSystem::~TextSystem() = default;
 
 void TextSystem::resetAtlas() {
@@ -191,8 +193,12 @@ std::vector<float> distanceTo(const std::vector<uint8_t>& target, int w, int h) 
     return grid;
 }
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int ceilDiv(int a, int b) {
+    return -floorDiv(-a, b);
+}
 
 }  // namespace
 
@@ -210,8 +216,9 @@ bool TextSystem::rasterise(Glyph& g, const FontFace& face) {
     const int w = lx1 - lx0, h = ly1 - ly0;
     const int W = w * kOver, H = h * kOver;
     std::vector<uint8_t> cover(static_cast<size_t>(W) * H, 0);
-    stbtt_MakeGlyphBitmap(&face.info, &cover[static_cast<size_t>(by0 - ly0 * kOver) * W + (bx0 - lx0 * kOver)],
-                          bx1 - bx0, by1 - by0, W, scale, scale, g.index);
+    stbtt_MakeGlyphBitmap(&face.info,
+                          &cover[static_cast<size_t>(by0 - ly0 * kOver) * W + (bx0 - lx0 * kOver)], bx1 - bx0,
+                          by1 - by0, W, scale, scale, g.index);
     std::vector<uint8_t> inside(cover.size()), outside(cover.size());
     for (size_t i = 0; i < cover.size(); ++i) {
         inside[i] = cover[i] >= 128;
@@ -316,8 +323,16 @@ float TextSystem::signScale(uint32_t cp, bool bold) {
     if (!signsUp_) return 1;
     const bool minus = cp == '-' || cp == 0x2212;
     switch (cp) {
-        case '=': case 0x2260: case '+': case 'x': case 0xD7: case '-': case 0x2212: break;
-        default: return 1;
+        case '=':
+        case 0x2260:
+        case '+':
+        case 'x':
+        case 0xD7:
+        case '-':
+        case 0x2212:
+            break;
+        default:
+            return 1;
     }
     // Copies: a full atlas starts again and forgets its glyphs.
     const Glyph digit = glyph('0', bold);
@@ -368,7 +383,8 @@ std::vector<TextSystem::Line> TextSystem::wrap(const std::vector<uint32_t>& cps,
             cur.cps.assign(cps.begin() + static_cast<long>(j), cps.begin() + static_cast<long>(k));
             cur.width = word;
         } else {
-            cur.cps.insert(cur.cps.end(), cps.begin() + static_cast<long>(i), cps.begin() + static_cast<long>(k));
+            cur.cps.insert(cur.cps.end(), cps.begin() + static_cast<long>(i),
+                           cps.begin() + static_cast<long>(k));
             cur.width += spaces + word;
         }
         i = k;
@@ -406,7 +422,8 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
         ~Reset() { flag = false; }
     } reset{signsUp_};
     if (text.inlineAt >= 0 && static_cast<size_t>(text.inlineAt) < text.text.size()) {
-        const size_t at = decodeUtf8(std::string_view(text.text).substr(0, static_cast<size_t>(text.inlineAt))).size();
+        const size_t at =
+            decodeUtf8(std::string_view(text.text).substr(0, static_cast<size_t>(text.inlineAt))).size();
         if (at < cps.size() && cps[at] == ' ') {
             cps[at] = kInlinePlace;
             inlineWidth_ = std::max(0.0f, text.inlineWidth);
@@ -458,15 +475,22 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
         float pen = 0;
         const float w = l.width * size;
         switch (text.align) {
-            case Align::Left: pen = box.x > 0 ? -hw : 0; break;
-            case Align::Center: pen = -w * 0.5f; break;
-            case Align::Right: pen = box.x > 0 ? hw - w : -w; break;
+            case Align::Left:
+                pen = box.x > 0 ? -hw : 0;
+                break;
+            case Align::Center:
+                pen = -w * 0.5f;
+                break;
+            case Align::Right:
+                pen = box.x > 0 ? hw - w : -w;
+                break;
         }
         for (uint32_t cp : l.cps) {
             if (cp == kInlinePlace) {
                 const Glyph digit = glyph('0', text.bold);
                 out.hasInline = true;
-                out.inlineCentre = {pen + inlineWidth_ * 0.5f, baseline + (digit.inkY0 + digit.inkY1) * 0.5f * size};
+                out.inlineCentre = {pen + inlineWidth_ * 0.5f,
+                                    baseline + (digit.inkY0 + digit.inkY1) * 0.5f * size};
                 pen += inlineWidth_;
                 continue;
             }
@@ -477,8 +501,8 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
                 // Grown about the digits' middle height, so the sign stays level with them.
                 const float mid = (digit.inkY0 + digit.inkY1) * 0.5f, own = (g.inkY0 + g.inkY1) * 0.5f;
                 out.glyphs.push_back({pen + g.x0 * k * size, baseline + (mid + (g.y0 - own) * k) * size,
-                                      pen + g.x1 * k * size, baseline + (mid + (g.y1 - own) * k) * size, g.u0, g.v0,
-                                      g.u1, g.v1});
+                                      pen + g.x1 * k * size, baseline + (mid + (g.y1 - own) * k) * size, g.u0,
+                                      g.v0, g.u1, g.v1});
             } else if (g.hasBitmap) {
                 out.glyphs.push_back({pen + g.x0 * size, baseline + g.y0 * size, pen + g.x1 * size,
                                       baseline + g.y1 * size, g.u0, g.v0, g.u1, g.v1});

@@ -40,16 +40,16 @@ struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
     bool hasInline = false;  // the text's place for a picture (Text::inlineAt) was laid out:
     Vec2 inlineCentre;       // its middle, world units from the box's centre (y up)
-    float fontSize = 0;   // the size used (best fit may have chosen it)
-    float width = 0;      // widest line, world units
-    float height = 0;     // all lines, world units
+    float fontSize = 0;      // the size used (best fit may have chosen it)
+    float width = 0;         // widest line, world units
+    float height = 0;        // all lines, world units
     int lines = 0;
 };
 
 class FontFace;
 
 class TextSystem {
-public:
+  public:
     using Reader = std::function<std::optional<std::string>(std::string_view path)>;
 
     TextSystem();
@@ -73,8 +73,8 @@ public:
 
     // The atlas: RGBA, white with the distance in alpha (edge at kEdge).
     static constexpr int kAtlasSize = 1024;
-    static constexpr float kBasePx = 48;     // glyphs are rasterised at this em size
-    static constexpr int kPadding = 6;       // distance-field spread, atlas pixels
+    static constexpr float kBasePx = 48;  // glyphs are rasterised at this em size
+    static constexpr int kPadding = 6;    // distance-field spread, atlas pixels
     static constexpr float kEdge = 128.0f / 255.0f;
     static constexpr float kDistPerPixel = (128.0f / kPadding) / 255.0f;  // alpha change per atlas pixel
     const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
@@ -89,14 +89,15 @@ public:
     }
     uint64_t atlasGeneration() const { return generation_; }
 
-private:
+  private:
     struct Glyph {
         int face = 0;
         int index = 0;
         float advance = 0;  // em units
         bool hasBitmap = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // em units, y up, relative to pen on baseline
-        float inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;  // the outline's own box, without the field's margin
+        float inkX0 = 0, inkY0 = 0, inkX1 = 0,
+              inkY1 = 0;  // the outline's own box, without the field's margin
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     const Glyph& glyph(uint32_t cp, bool bold);
@@ -108,7 +109,7 @@ private:
     float lineWidthEm(const std::vector<uint32_t>& cps, size_t from, size_t to, bool bold);
     // How much larger a sign is drawn than its font size (1 unless signsUp_ and cp is a sign).
     float signScale(uint32_t cp, bool bold);
-    bool signsUp_ = false;  // the layout in progress draws signs at the digits' height
+    bool signsUp_ = false;   // the layout in progress draws signs at the digits' height
     float inlineWidth_ = 0;  // the width of the layout's place for a picture, in the text's units
     float sizeNow_ = 1;      // the size the layout in progress is trying
     bool rasterise(Glyph& g, const FontFace& face);

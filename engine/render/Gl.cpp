@@ -14,11 +14,11 @@ bool g_loaded = false;
 bool load(ProcLookup lookup, const char** missing) {
     g_loaded = false;
     if (!lookup) return false;
-#define VULMEK_GL_LOAD(type, name)                                          \
-    name = reinterpret_cast<type>(lookup("gl" #name));                     \
-    if (!name) {                                                            \
-        if (missing) *missing = "gl" #name;                                 \
-        return false;                                                       \
+#define VULMEK_GL_LOAD(type, name)                     \
+    name = reinterpret_cast<type>(lookup("gl" #name)); \
+    if (!name) {                                       \
+        if (missing) *missing = "gl" #name;            \
+        return false;                                  \
     }
     VULMEK_GL_FUNCTIONS(VULMEK_GL_LOAD)
 #undef VULMEK_GL_LOAD
@@ -26,6 +26,8 @@ bool load(ProcLookup lookup, const char** missing) {
     return true;
 }
 
-bool loaded() { return g_loaded; }
+bool loaded() {
+    return g_loaded;
+}
 
 }  // namespace eng::gl

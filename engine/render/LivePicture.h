@@ -38,6 +38,8 @@ inline CameraSource* livePicture(std::string_view name) {
 }
 
 // The picture name a camera device is shown under.
-inline std::string livePictureName(std::string_view device) { return "camera:" + std::string(device); }
+inline std::string livePictureName(std::string_view device) {
+    return "camera:" + std::string(device);
+}
 
 }  // namespace eng

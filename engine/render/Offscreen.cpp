@@ -2,10 +2,9 @@
 // machine without one still runs everything but the pictures.
 #include "engine/render/Offscreen.h"
 
-#include <dlfcn.h>
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <memory>
@@ -51,7 +50,8 @@ void* lookup(const char* name) {
 bool create(Egl& e) {
     e.lib = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!e.lib) {
-        e.error = "no off-screen GL context: libEGL.so.1 cannot be loaded (install libegl1 and libgl1-mesa-dri)";
+        e.error =
+            "no off-screen GL context: libEGL.so.1 cannot be loaded (install libegl1 and libgl1-mesa-dri)";
         return false;
     }
     e.gles = dlopen("libGLESv2.so.2", RTLD_NOW | RTLD_LOCAL);
@@ -86,8 +86,17 @@ bool create(Egl& e) {
         const bool desktopGl = which && std::string(which) == "desktop";
         bindApi(desktopGl ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
         const EGLint surfaceType = attempt == 0 ? 0 : EGL_PBUFFER_BIT;
-        const EGLint attrs[] = {EGL_RENDERABLE_TYPE, desktopGl ? EGL_OPENGL_BIT : EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
-                                surfaceType, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+        const EGLint attrs[] = {EGL_RENDERABLE_TYPE,
+                                desktopGl ? EGL_OPENGL_BIT : EGL_OPENGL_ES2_BIT,
+                                EGL_SURFACE_TYPE,
+                                surfaceType,
+                                EGL_RED_SIZE,
+                                8,
+                                EGL_GREEN_SIZE,
+                                8,
+                                EGL_BLUE_SIZE,
+                                8,
+                                EGL_NONE};
         EGLConfig config = nullptr;
         EGLint n = 0;
         if (!chooseConfig(d, attrs, &config, 1, &n) || n < 1) {
@@ -143,25 +152,28 @@ bool offscreenContext(std::string& error) {
     return e.ok;
 }
 
-gl::ProcLookup offscreenLookup() { return &lookup; }
+gl::ProcLookup offscreenLookup() {
+    return &lookup;
+}
 
 Renderer* offscreenRenderer(Engine& engine, IVec2 outputSize, std::string& error) {
     if (!offscreenContext(error)) return nullptr;
     Shared& s = shared();
     s.platform = &engine.platform();
     if (!s.renderer) {
-        s.renderer = std::make_unique<Renderer>(&lookup, [](std::string_view path) -> std::optional<std::string> {
-            Shared& sh = shared();
-            return sh.platform ? sh.platform->readResource(path) : std::nullopt;
-        });
+        s.renderer =
+            std::make_unique<Renderer>(&lookup, [](std::string_view path) -> std::optional<std::string> {
+                Shared& sh = shared();
+                return sh.platform ? sh.platform->readResource(path) : std::nullopt;
+            });
     }
     if (!s.renderer->ok()) {
         error = "the renderer cannot start: " + s.renderer->error();
         return nullptr;
     }
     if (outputSize.x <= 0 || outputSize.y <= 0) {
-        error = "the screen has no size yet (" + std::to_string(outputSize.x) + " x " + std::to_string(outputSize.y) +
-                ")";
+        error = "the screen has no size yet (" + std::to_string(outputSize.x) + " x " +
+                std::to_string(outputSize.y) + ")";
         return nullptr;
     }
     if (!(outputSize == s.size)) {
@@ -169,7 +181,8 @@ Renderer* offscreenRenderer(Engine& engine, IVec2 outputSize, std::string& error
         gl::BindTexture(GL_TEXTURE_2D, s.tex);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, outputSize.x, outputSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, outputSize.x, outputSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
         if (!s.fbo) gl::GenFramebuffers(1, &s.fbo);
         gl::BindFramebuffer(GL_FRAMEBUFFER, s.fbo);
         gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);

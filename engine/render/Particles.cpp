@@ -20,7 +20,9 @@ float frand() {
     const uint64_t r = g_state * 0x2545f4914f6cdd1dull;
     return static_cast<float>(r >> 40) / static_cast<float>(1ull << 24);
 }
-float frange(float a, float b) { return a + (b - a) * frand(); }
+float frange(float a, float b) {
+    return a + (b - a) * frand();
+}
 
 constexpr float kPi = 3.14159265f;
 constexpr float kStep = 1.0f / 30.0f;
@@ -99,7 +101,9 @@ void step(ParticleEffect& fx, const Element& owner, float dt) {
 
 }  // namespace
 
-void seedParticles(uint64_t seed) { g_state = seed ? seed : 0x9e3779b97f4a7c15ull; }
+void seedParticles(uint64_t seed) {
+    g_state = seed ? seed : 0x9e3779b97f4a7c15ull;
+}
 
 void advanceEffect(ParticleEffect& fx, const Element& owner, float dt) {
     if (!fx.warmed) {

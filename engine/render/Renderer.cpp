@@ -15,7 +15,8 @@ namespace eng {
 namespace {
 
 // Kinds of quad, shared with the shape shader.
-constexpr float kTextured = 0, kRounded = 1, kDisc = 2, kRing = 3, kOutline = 4, kGlyph = 5, kSpark = 6, kRect = 7;
+constexpr float kTextured = 0, kRounded = 1, kDisc = 2, kRing = 3, kOutline = 4, kGlyph = 5, kSpark = 6,
+                kRect = 7;
 constexpr size_t kMaxQuads = 8192;  // 4 vertices each, 16-bit indices
 
 const char* kShapeVs = R"(#version 100
@@ -224,7 +225,9 @@ void main() {
 }
 )";
 
-Color multiply(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color multiply(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 }  // namespace
 
@@ -389,8 +392,8 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
         std::memcpy(&idx[q * 6], six, sizeof six);
     }
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
-                   GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
+                   idx.data(), GL_STATIC_DRAW);
     gl::GenBuffers(1, &fullVbo_);
     const float full[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     gl::BindBuffer(GL_ARRAY_BUFFER, fullVbo_);
@@ -456,7 +459,8 @@ Vec2 Renderer::outputToScreen(const Engine& engine, Vec2 px) const {
     if (r.w <= 0 || r.h <= 0) return px;
     const float tx = (px.x - static_cast<float>(r.x)) / static_cast<float>(r.w);
     const float ty = (px.y - static_cast<float>(r.y)) / static_cast<float>(r.h);
-    return {(static_cast<float>(s.x) - d.x) * 0.5f + tx * d.x, (static_cast<float>(s.y) - d.y) * 0.5f + ty * d.y};
+    return {(static_cast<float>(s.x) - d.x) * 0.5f + tx * d.x,
+            (static_cast<float>(s.y) - d.y) * 0.5f + ty * d.y};
 }
 
 Vec2 Renderer::toPixels(Vec2 w) const {
@@ -475,10 +479,11 @@ void Renderer::setClip(const ClipRect& clip) {
     clip_ = clip;
 }
 
-void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft, float u0,
-                    float v0, float u1, float v1) {
+void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft,
+                    float u0, float v0, float u1, float v1) {
     // Nothing of it in the picture (a panel waiting off screen), or outside the part being redrawn.
-    if (quadOutside(c, qh, {0, 0, sceneSize_.x, sceneSize_.y}) || (culling_ && quadOutside(c, qh, cull_))) return;
+    if (quadOutside(c, qh, {0, 0, sceneSize_.x, sceneSize_.y}) || (culling_ && quadOutside(c, qh, cull_)))
+        return;
     const int variant = kind < 0.5f || kind > 6.5f ? 0 : kind < 4.5f ? 1 : kind < 5.5f ? 2 : 3;
     if (variant != variant_) {
         flush();
@@ -511,7 +516,8 @@ bool Renderer::quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const {
     float rx = qh.x, ry = qh.y;
     if (turn_.on) {
         const float dx = c.x - turn_.pivot.x, dy = c.y - turn_.pivot.y;
-        c = {turn_.pivot.x + dx * turn_.cos - dy * turn_.sin, turn_.pivot.y + dx * turn_.sin + dy * turn_.cos};
+        c = {turn_.pivot.x + dx * turn_.cos - dy * turn_.sin,
+             turn_.pivot.y + dx * turn_.sin + dy * turn_.cos};
         rx = ry = std::sqrt(qh.x * qh.x + qh.y * qh.y);
     }
     return c.x + rx < static_cast<float>(r.x) || c.x - rx > static_cast<float>(r.x + r.w) ||
@@ -523,11 +529,13 @@ void Renderer::flush() {
     if (boundTex_ == atlas_ && text_.atlasDirty()) {
         // Only the rows new glyphs went into: a whole atlas is 4 MB, and a
         // browser copies every byte to its GPU process.
-        const int first = text_.atlasDirtyFirstRow(), end = std::min(text_.atlasDirtyEndRow(), TextSystem::kAtlasSize);
+        const int first = text_.atlasDirtyFirstRow(),
+                  end = std::min(text_.atlasDirtyEndRow(), TextSystem::kAtlasSize);
         if (end > first) {
             gl::BindTexture(GL_TEXTURE_2D, atlas_);
-            gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, TextSystem::kAtlasSize, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
-                              text_.atlasPixels().data() + static_cast<size_t>(first) * TextSystem::kAtlasSize * 4);
+            gl::TexSubImage2D(
+                GL_TEXTURE_2D, 0, 0, first, TextSystem::kAtlasSize, end - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                text_.atlasPixels().data() + static_cast<size_t>(first) * TextSystem::kAtlasSize * 4);
         }
         text_.clearAtlasDirty();
     }
@@ -599,23 +607,27 @@ const Renderer::Texture* Renderer::picture(const std::string& name) {
     return &pictures_.emplace(name, t).first->second;
 }
 
-void Renderer::collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq, Vec2 shift) {
+void Renderer::collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq,
+                       Vec2 shift) {
     if (!e.activeSelf()) return;
     if (Element* host = e.inlineHost; host && host->text && host->text->inlineAt >= 0) {
         const TextLayout& l = textLayout(*host);
         if (l.hasInline) {
             const Vec3 hp = host->worldPosition(), hs = host->worldScale(), p = e.worldPosition();
-            shift = {(hp.x + l.inlineCentre.x * hs.x - p.x) * ppu_, (hp.y + l.inlineCentre.y * hs.y - p.y) * ppu_};
+            shift = {(hp.x + l.inlineCentre.x * hs.x - p.x) * ppu_,
+                     (hp.y + l.inlineCentre.y * hs.y - p.y) * ppu_};
         }
     }
-    if (e.body || e.text || e.particles || e.toggle || e.slider) out.push_back({e.drawOrder, seq++, &e, clip, shift});
+    if (e.body || e.text || e.particles || e.toggle || e.slider)
+        out.push_back({e.drawOrder, seq++, &e, clip, shift});
     if (e.children().empty()) return;
     ClipRect inner = clip;
     if (e.scroll) {
         // A scroll view shows its content only inside its own rectangle.
         const Vec3 p = e.worldPosition(), s = e.worldScale();
         const Vec2 c = toPixels({p.x, p.y});
-        const float hw = std::fabs(e.size.x * s.x) * 0.5f * ppu_, hh = std::fabs(e.size.y * s.y) * 0.5f * ppu_;
+        const float hw = std::fabs(e.size.x * s.x) * 0.5f * ppu_,
+                    hh = std::fabs(e.size.y * s.y) * 0.5f * ppu_;
         int x0 = static_cast<int>(std::floor(c.x - hw)), y0 = static_cast<int>(std::floor(c.y - hh));
         int x1 = static_cast<int>(std::ceil(c.x + hw)), y1 = static_cast<int>(std::ceil(c.y + hh));
         if (clip.on) {
@@ -673,18 +685,29 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
         // see the shape shader) from the edge, a pixel more to be sure. (An
         // oval's distance runs slower along its long axis: scaled by it.)
         const float reach = 0.65f + soft + 1.0f;
-        const Vec2 grow = b.shape == Shape::Disc ? Vec2{half.x * reach / m, half.y * reach / m} : Vec2{reach, reach};
+        const Vec2 grow =
+            b.shape == Shape::Disc ? Vec2{half.x * reach / m, half.y * reach / m} : Vec2{reach, reach};
         quad(sc, half, {half.x + std::min(soft * 2, grow.x), half.y + std::min(soft * 2, grow.y)},
              {0, 0, 0, 0.26f * col.a}, b.shape == Shape::Disc ? kDisc : kRounded, radius, 0, soft);
         turn_.pivot = pivot;
     }
     useTexture(pic ? pic->id : white_);
     switch (b.shape) {
-        case Shape::Rect: quad(c, half, half, col, kRect, 0, 0, 0, u0, v0, u1, v1); break;
-        case Shape::RoundedRect: quad(c, half, half, col, kRounded, radius, 0, 0, u0, v0, u1, v1); break;
-        case Shape::Disc: quad(c, half, half, col, kDisc, 0, 0, 0, u0, v0, u1, v1); break;
-        case Shape::Ring: quad(c, half, half, col, kRing, 0, outline, 0); break;
-        case Shape::RoundedOutline: quad(c, half, half, col, kOutline, radius, outline, 0); break;
+        case Shape::Rect:
+            quad(c, half, half, col, kRect, 0, 0, 0, u0, v0, u1, v1);
+            break;
+        case Shape::RoundedRect:
+            quad(c, half, half, col, kRounded, radius, 0, 0, u0, v0, u1, v1);
+            break;
+        case Shape::Disc:
+            quad(c, half, half, col, kDisc, 0, 0, 0, u0, v0, u1, v1);
+            break;
+        case Shape::Ring:
+            quad(c, half, half, col, kRing, 0, outline, 0);
+            break;
+        case Shape::RoundedOutline:
+            quad(c, half, half, col, kOutline, radius, outline, 0);
+            break;
     }
 }
 
@@ -693,8 +716,8 @@ const TextLayout& Renderer::textLayout(Element& e) {
     auto& cache = textCache_[e.id()];
     if (cache.text != t.text || cache.fontSize != t.fontSize || cache.bestFitMax != t.bestFitMax ||
         cache.bold != t.bold || cache.bestFit != t.bestFit || cache.signs != t.signsAtDigitHeight ||
-        cache.inlineAt != t.inlineAt || cache.inlineWidth != t.inlineWidth || cache.align != t.align || !(cache.box == e.size) ||
-        cache.generation != text_.atlasGeneration()) {
+        cache.inlineAt != t.inlineAt || cache.inlineWidth != t.inlineWidth || cache.align != t.align ||
+        !(cache.box == e.size) || cache.generation != text_.atlasGeneration()) {
         cache.text = t.text;
         cache.fontSize = t.fontSize;
         cache.bestFitMax = t.bestFitMax;
@@ -739,7 +762,8 @@ void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
             const Vec2 half{std::fabs(b.x - a.x) * 0.5f, std::fabs(b.y - a.y) * 0.5f};
             const float u0 = sx >= 0 ? g.u0 : g.u1, u1 = sx >= 0 ? g.u1 : g.u0;
             const float v0 = sy >= 0 ? g.v0 : g.v1, v1 = sy >= 0 ? g.v1 : g.v0;
-            quad({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}, half, half, shade, kGlyph, soft, 0, 0, u0, v0, u1, v1);
+            quad({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}, half, half, shade, kGlyph, soft, 0, 0, u0, v0, u1,
+                 v1);
         }
         turn_.pivot = pivot;
     }
@@ -792,8 +816,8 @@ void Renderer::drawElement(Engine& engine, Element& e, Vec2 shift) {
             const Color off{0.32f, 0.34f, 0.40f, 1};
             useTexture(white_);
             const float m = std::min(half.x, half.y);
-            quad({c.x, c.y - m * 0.08f}, half, {half.x + m * 0.3f, half.y + m * 0.3f}, {0, 0, 0, 0.25f}, kRounded,
-                 m, 0, m * 0.12f);
+            quad({c.x, c.y - m * 0.08f}, half, {half.x + m * 0.3f, half.y + m * 0.3f}, {0, 0, 0, 0.25f},
+                 kRounded, m, 0, m * 0.12f);
             quad(c, half, half, e.toggle->isOn ? on : off, kRounded, m, 0, 0);
             const float kr = m * 0.78f;
             const float kx = e.toggle->isOn ? c.x + half.x - m : c.x - half.x + m;
@@ -811,7 +835,8 @@ void Renderer::drawElement(Engine& engine, Element& e, Vec2 shift) {
             quad(c, {half.x, th}, {half.x, th}, {0.18f, 0.2f, 0.26f, 1}, kRounded, th, 0, 0);
             const float fw = (kx - (c.x - half.x)) * 0.5f;
             quad({c.x - half.x + fw, c.y}, {fw, th}, {fw, th}, fill, kRounded, th, 0, 0);
-            quad({kx, c.y - kr * 0.1f}, {kr, kr}, {kr * 1.3f, kr * 1.3f}, {0, 0, 0, 0.3f}, kDisc, 0, 0, kr * 0.15f);
+            quad({kx, c.y - kr * 0.1f}, {kr, kr}, {kr * 1.3f, kr * 1.3f}, {0, 0, 0, 0.3f}, kDisc, 0, 0,
+                 kr * 0.15f);
             quad({kx, c.y}, {kr, kr}, {kr, kr}, {1, 1, 1, 1}, kDisc, 0, 0, 0);
         } else if (e.body && e.body->visible) {
             drawBody(engine, e, c, half);
@@ -841,11 +866,13 @@ const Renderer::Texture* Renderer::liveTexture(CameraSource* camera) {
                 gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
                 gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, cameraPixels_.data());
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                               cameraPixels_.data());
                 t.w = w;
                 t.h = h;
             } else {
-                gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, cameraPixels_.data());
+                gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                                  cameraPixels_.data());
             }
             boundTex_ = 0;  // the binding changed under the batcher
             l.hasFrame = true;
@@ -859,7 +886,8 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
     TvFilter& f = engine.camera().filter;
     // The glass reflects the live camera when there is one, else the preset's picture.
     const Texture* refl = nullptr;
-    if (f.reflectionOn) refl = f.reflectionCamera ? liveTexture(f.reflectionCamera) : picture(f.reflectionPicture);
+    if (f.reflectionOn)
+        refl = f.reflectionCamera ? liveTexture(f.reflectionCamera) : picture(f.reflectionPicture);
     const unsigned reflTex = refl ? refl->id : 0;
     const int reflW = refl ? refl->w : 1, reflH = refl ? refl->h : 1;
 
@@ -921,7 +949,8 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
     gl::Uniform1f(uTvTime_, filterTime_);
     gl::Uniform2f(uTvStatic_, f.staticOn ? 1.0f : 0.0f, std::clamp(f.staticAmount, 0.0f, 1.0f));
     // Few, wide lines look like blinds at full depth: they are drawn lighter.
-    const float lineDepth = std::clamp(f.scanLineDepth, 0.0f, 1.0f) * std::clamp(f.scanLineCount / 300.0f, 0.5f, 1.0f);
+    const float lineDepth =
+        std::clamp(f.scanLineDepth, 0.0f, 1.0f) * std::clamp(f.scanLineCount / 300.0f, 0.5f, 1.0f);
     gl::Uniform3f(uTvScan_, f.scanLinesOn ? 1.0f : 0.0f, std::max(0.0f, f.scanLineCount), lineDepth);
     gl::Uniform4f(uTvPreset_, f.curvature, f.vignette, f.glow, f.noise);
     const float outH = static_cast<float>(r.h);
@@ -944,7 +973,9 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
     drawOver(only);
 }
 
-void Renderer::present(Engine& engine) { draw(engine, engine.deltaTime()); }
+void Renderer::present(Engine& engine) {
+    draw(engine, engine.deltaTime());
+}
 
 uint64_t Renderer::sceneSignature(Engine& engine) {
     // FNV-1a over what the frame would show.
@@ -961,16 +992,31 @@ uint64_t Renderer::sceneSignature(Engine& engine) {
     mix(&s, sizeof s);
     mix(&outputSize_, sizeof outputSize_);
     const TvFilter& f = engine.camera().filter;
-    const float fv[] = {f.staticOn ? 1.f : 0.f, f.scanLinesOn ? 1.f : 0.f, f.scanLineCount, f.fringeOn ? 1.f : 0.f,
-                        f.fringeStrength, f.reflectionOn ? 1.f : 0.f, f.reflectionStrength, f.enabled ? 1.f : 0.f,
-                        f.curvature, f.vignette, f.glow, f.noise};
+    const float fv[] = {f.staticOn ? 1.f : 0.f,
+                        f.scanLinesOn ? 1.f : 0.f,
+                        f.scanLineCount,
+                        f.fringeOn ? 1.f : 0.f,
+                        f.fringeStrength,
+                        f.reflectionOn ? 1.f : 0.f,
+                        f.reflectionStrength,
+                        f.enabled ? 1.f : 0.f,
+                        f.curvature,
+                        f.vignette,
+                        f.glow,
+                        f.noise};
     mix(fv, sizeof fv);
     mix(f.reflectionPicture.data(), f.reflectionPicture.size());
     for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
         root->visit(
             [&](Element& e) {
                 const Vec3 p = e.worldPosition(), sc = e.worldScale();
-                const float v[] = {p.x, p.y, sc.x, sc.y, e.size.x, e.size.y, static_cast<float>(e.drawOrder),
+                const float v[] = {p.x,
+                                   p.y,
+                                   sc.x,
+                                   sc.y,
+                                   e.size.x,
+                                   e.size.y,
+                                   static_cast<float>(e.drawOrder),
                                    e.localRotation.z};
                 mix(v, sizeof v);
                 if (e.body) {
@@ -1056,7 +1102,8 @@ void Renderer::drawScene(Engine& engine, const PixelRect* only) {
         const PixelRect whole = only ? *only : PixelRect{0, 0, screen.x, screen.y};
         const PixelRect inside{2, 2, screen.x - 4, screen.y - 4};
         const int x0 = std::max(whole.x, inside.x), y0 = std::max(whole.y, inside.y);
-        const int x1 = std::min(whole.x + whole.w, inside.x + inside.w), y1 = std::min(whole.y + whole.h, inside.y + inside.h);
+        const int x1 = std::min(whole.x + whole.w, inside.x + inside.w),
+                  y1 = std::min(whole.y + whole.h, inside.y + inside.h);
         if (x1 > x0 && y1 > y0) {
             gl::Enable(GL_SCISSOR_TEST);
             gl::Scissor(x0, y0, x1 - x0, y1 - y0);
@@ -1065,11 +1112,14 @@ void Renderer::drawScene(Engine& engine, const PixelRect* only) {
         }
         const bool wasCulling = culling_;
         const PixelRect wasCull = cull_;
-        const PixelRect strips[] = {{0, 0, screen.x, 2}, {0, screen.y - 2, screen.x, 2}, {0, 2, 2, screen.y - 4},
+        const PixelRect strips[] = {{0, 0, screen.x, 2},
+                                    {0, screen.y - 2, screen.x, 2},
+                                    {0, 2, 2, screen.y - 4},
                                     {screen.x - 2, 2, 2, screen.y - 4}};
         for (const PixelRect& strip : strips) {
             const int sx0 = std::max(whole.x, strip.x), sy0 = std::max(whole.y, strip.y);
-            const int sx1 = std::min(whole.x + whole.w, strip.x + strip.w), sy1 = std::min(whole.y + whole.h, strip.y + strip.h);
+            const int sx1 = std::min(whole.x + whole.w, strip.x + strip.w),
+                      sy1 = std::min(whole.y + whole.h, strip.y + strip.h);
             if (sx1 <= sx0 || sy1 <= sy0) continue;
             culling_ = true;
             cull_ = {sx0, sy0, sx1 - sx0, sy1 - sy0};
@@ -1090,14 +1140,16 @@ void Renderer::drawScene(Engine& engine, const PixelRect* only) {
 }
 
 bool Renderer::clearsTheScene(const Element& e, const ClipRect& clip) const {
-    if (clip.on || !e.body || !e.body->visible || e.body->shape != Shape::Rect || !e.body->picture.empty()) return false;
+    if (clip.on || !e.body || !e.body->visible || e.body->shape != Shape::Rect || !e.body->picture.empty())
+        return false;
     if (e.text || e.particles || e.toggle || e.slider || e.button || e.body->color.a < 1.0f) return false;
     if (std::fmod(e.worldRotation().z, 360.0f) != 0) return false;
     const Vec3 s = e.worldScale(), p = e.worldPosition();
     const Vec2 c = toPixels({p.x, p.y});
     const Vec2 half{std::fabs(e.size.x * s.x) * 0.5f * ppu_, std::fabs(e.size.y * s.y) * 0.5f * ppu_};
     // Its edge, smoothed over 0.65 px, stays out of the cleared inside (2 px in from the picture's edge).
-    return c.x - half.x <= 1.0f && c.y - half.y <= 1.0f && c.x + half.x >= static_cast<float>(sceneSize_.x) - 1.0f &&
+    return c.x - half.x <= 1.0f && c.y - half.y <= 1.0f &&
+           c.x + half.x >= static_cast<float>(sceneSize_.x) - 1.0f &&
            c.y + half.y >= static_cast<float>(sceneSize_.y) - 1.0f;
 }
 
@@ -1164,7 +1216,8 @@ PixelRect Renderer::outputRectOf(Engine& engine, const PixelRect& sr) const {
     const Vec2 d = engine.camera().design * ppu_;
     if (r.w <= 0 || r.h <= 0 || d.x <= 0 || d.y <= 0) return {};
     // Scene pixels to the picture's coordinates (0..1 over the layout's area).
-    const float ox = (static_cast<float>(sceneSize_.x) - d.x) * 0.5f, oy = (static_cast<float>(sceneSize_.y) - d.y) * 0.5f;
+    const float ox = (static_cast<float>(sceneSize_.x) - d.x) * 0.5f,
+                oy = (static_cast<float>(sceneSize_.y) - d.y) * 0.5f;
     float u0 = (static_cast<float>(sr.x) - ox) / d.x, u1 = (static_cast<float>(sr.x + sr.w) - ox) / d.x;
     float v0 = (static_cast<float>(sr.y) - oy) / d.y, v1 = (static_cast<float>(sr.y + sr.h) - oy) / d.y;
     // An output pixel shows the scene a little away from itself: the tube's
@@ -1179,7 +1232,9 @@ PixelRect Renderer::outputRectOf(Engine& engine, const PixelRect& sr) const {
         }
     }
     const float outH = static_cast<float>(r.h);
-    const float fringe = f.enabled ? ((f.fringeOn ? std::max(0.0f, f.fringeStrength) : 0.0f) + f.presetFringe) * 0.009f * outH : 0;
+    const float fringe =
+        f.enabled ? ((f.fringeOn ? std::max(0.0f, f.fringeStrength) : 0.0f) + f.presetFringe) * 0.009f * outH
+                  : 0;
     const float mx = bend + (fringe + 3) / static_cast<float>(r.w) + 4 / d.x;
     const float my = bend + (fringe + 3) / outH + 4 / d.y;
     u0 -= mx, u1 += mx, v0 -= my, v1 += my;
@@ -1243,8 +1298,9 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
         const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
         d = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
-    dirty.erase(std::remove_if(dirty.begin(), dirty.end(), [](const PixelRect& d) { return d.w <= 0 || d.h <= 0; }),
-                dirty.end());
+    dirty.erase(
+        std::remove_if(dirty.begin(), dirty.end(), [](const PixelRect& d) { return d.w <= 0 || d.h <= 0; }),
+        dirty.end());
 
     ++frames_;
     // A new camera picture on the glass changes all of it.

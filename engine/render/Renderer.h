@@ -31,7 +31,7 @@ struct PixelRect {
 PixelRect letterboxRect(IVec2 size, float aspect);
 
 class Renderer : public Presenter {
-public:
+  public:
     // Needs a current GL context; `lookup` finds its entry points.
     Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read);
     ~Renderer() override;
@@ -98,7 +98,7 @@ public:
     // Quads drawn in the last frame (benchmarks).
     size_t lastQuadCount() const { return lastQuads_; }
 
-private:
+  private:
     struct Vertex {
         float x, y;        // target pixels
         float lx, ly;      // pixels from the shape's centre
@@ -147,7 +147,8 @@ private:
     Program compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
     unsigned finish(Program& p);
     void ensureSceneTarget(IVec2 size);
-    void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq, Vec2 shift = {});
+    void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq,
+                 Vec2 shift = {});
     void drawElement(Engine& engine, Element& e, Vec2 shift = {});
     const TextLayout& textLayout(Element& e);  // of e's text part, laid out again when it changed
     void drawBody(Engine& engine, Element& e, Vec2 c, Vec2 half);
@@ -181,7 +182,7 @@ private:
 
     static constexpr int kVariants = 4;  // plain, shapes, glyphs, sparks
     unsigned shapePrograms_[kVariants] = {}, tvProgram_ = 0;
-    int variant_ = -1;                   // the variant of the batch being built
+    int variant_ = -1;  // the variant of the batch being built
     unsigned vbo_ = 0, ibo_ = 0, fullVbo_ = 0;
     unsigned white_ = 0, atlas_ = 0;
     unsigned sceneFbo_ = 0, sceneTex_ = 0;
@@ -222,13 +223,13 @@ private:
 
     // The cheap path of a still scene (drawAmbient).
     bool culling_ = false;
-    PixelRect cull_;             // only quads touching it are drawn (scene pixels)
-    bool sceneDrawn_ = false;    // the scene target holds a whole scene
-    float filterTime_ = 0.37f;   // the filter's clock of the last full frame (grain, static)
+    PixelRect cull_;            // only quads touching it are drawn (scene pixels)
+    bool sceneDrawn_ = false;   // the scene target holds a whole scene
+    float filterTime_ = 0.37f;  // the filter's clock of the last full frame (grain, static)
     unsigned keptFbo_ = 0, keptTex_ = 0;
     IVec2 keptSize_{0, 0};
-    bool keptValid_ = false;     // the kept output picture shows the last frame
-    uint64_t reflUpdates_ = 0;   // camera frames in the kept picture's reflection
+    bool keptValid_ = false;    // the kept output picture shows the last frame
+    uint64_t reflUpdates_ = 0;  // camera frames in the kept picture's reflection
 
     // Uniform locations.
     int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1},

@@ -18,7 +18,7 @@ namespace eng {
 class Renderer;
 
 class RestingPresenter : public Presenter {
-public:
+  public:
     // Redraws a second of a still screen's sparkles and reflection, then of
     // the reflection alone once the screen rests.
     static constexpr float kAmbientRate = 10;
@@ -38,7 +38,7 @@ public:
     uint64_t fullFrames() const { return full_; }
     uint64_t ambientFrames() const { return ambient_; }
 
-private:
+  private:
     Renderer& renderer_;
     std::function<void()> show_;
     uint64_t last_ = 0;

@@ -13,7 +13,7 @@
 namespace eng {
 
 class WebAudio : public AudioOut {
-public:
+  public:
     // Without Web Audio every call does nothing. The sounds are rendered by renderNext().
     WebAudio();
     bool available() const { return available_; }
@@ -27,7 +27,7 @@ public:
     void stopMusic() override;
     bool musicPlaying() const override { return !music_.empty(); }
 
-private:
+  private:
     bool available_ = false;
     size_t rendered_ = 0;
     std::string music_;

@@ -15,7 +15,7 @@
 namespace eng {
 
 class WebCamera : public CameraSource {
-public:
+  public:
     WebCamera();
     std::vector<CameraDevice> devices() override;
     bool open(const std::string& name) override;
@@ -24,7 +24,7 @@ public:
 
     static constexpr const char* kDeviceName = "Front camera";
 
-private:
+  private:
     bool supported_ = false;
     bool open_ = false;
 };

@@ -33,7 +33,7 @@ struct WebOptions {
 };
 
 class WebPlatform : public Platform {
-public:
+  public:
     explicit WebPlatform(WebOptions options = {});
     ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
@@ -99,7 +99,7 @@ public:
     bool resting() const { return slow_; }
     const RestingPresenter* presenter() const { return presenter_.get(); }
 
-private:
+  private:
     bool createRenderer(std::string& error);
     // Input while resting: back to the animation frames at once.
     void wake();

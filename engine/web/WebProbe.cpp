@@ -32,7 +32,8 @@ void collect(eng::WebPlatform& p, eng::Engine& engine, const eng::Element& e, co
         const eng::Vec3 w = e.worldPosition();
         const eng::Vec3 s = e.worldScale();
         const eng::Vec2 c = p.screenToCss(engine.worldToScreen({w.x, w.y}));
-        const eng::Vec2 corner = p.screenToCss(engine.worldToScreen({w.x + e.size.x * s.x / 2, w.y + e.size.y * s.y / 2}));
+        const eng::Vec2 corner =
+            p.screenToCss(engine.worldToScreen({w.x + e.size.x * s.x / 2, w.y + e.size.y * s.y / 2}));
         nlohmann::json j;
         j["name"] = e.name;
         j["tag"] = e.tag;

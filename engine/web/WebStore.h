@@ -13,7 +13,7 @@
 namespace eng {
 
 class WebStoreBackend : public StoreBackend {
-public:
+  public:
     explicit WebStoreBackend(const std::string& prefix = "vulmek:") : key_(prefix + "settings") {}
     StoreMap load() override;
     bool save(const StoreMap& values) override;
@@ -21,7 +21,7 @@ public:
     bool loadDroppedKeys() const override { return dropped_; }
     const std::string& key() const { return key_; }
 
-private:
+  private:
     std::string key_;
     std::string error_;
     bool dropped_ = false;

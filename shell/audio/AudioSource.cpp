@@ -2,7 +2,6 @@
 #include "shell/audio/AudioSource.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -26,7 +25,9 @@ void AudioSource::onDestroy() {
     if (playingMusic_) stop();
 }
 
-eng::AudioOut* AudioSource::out() const { return element().engine() ? engine().platform().audio() : nullptr; }
+eng::AudioOut* AudioSource::out() const {
+    return element().engine() ? engine().platform().audio() : nullptr;
+}
 
 void AudioSource::setVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);

@@ -17,7 +17,7 @@ class AudioOut;
 namespace vulmek {
 
 class AudioSource : public eng::Behaviour {
-public:
+  public:
     std::string clip;          // "" = none; the music player's is "music"
     bool loop = false;         // plays on the looping music track
     bool playOnAwake = false;  // starts playing when its screen starts
@@ -38,7 +38,7 @@ public:
     // One effect over anything still sounding, at volume() × volumeScale.
     void playOneShot(std::string_view effect, float volumeScale);
 
-private:
+  private:
     eng::AudioOut* out() const;
     float volume_ = 1.0f;
     bool playingMusic_ = false;

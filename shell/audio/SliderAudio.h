@@ -15,7 +15,7 @@ class Element;
 namespace vulmek {
 
 class SliderAudio : public eng::Behaviour {
-public:
+  public:
     AudioSource* musicPlayer = nullptr;    // the element tagged "audiosource"
     AudioSource* effectsPlayer = nullptr;  // the element tagged "soundmanager"
     eng::Element* volumeSlider = nullptr;  // music

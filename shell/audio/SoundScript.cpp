@@ -18,8 +18,12 @@ SoundScript::SoundScript() {
 }
 
 void SoundScript::configure(eng::Fields& fields) {
-    for (auto [key, field] : {std::pair{"Click1", &Click1}, {"Click2", &Click2}, {"Slide", &Slide},
-                              {"Fusion", &Fusion}, {"Victoire", &Victoire}, {"Destroy", &Destroy}})
+    for (auto [key, field] : {std::pair{"Click1", &Click1},
+                              {"Click2", &Click2},
+                              {"Slide", &Slide},
+                              {"Fusion", &Fusion},
+                              {"Victoire", &Victoire},
+                              {"Destroy", &Destroy}})
         fields.read(key, *field);
 }
 
@@ -48,9 +52,17 @@ void SoundScript::click() {
     play(pick == 0 ? Click1 : Click2);
 }
 
-void SoundScript::slide() { play(Slide); }
-void SoundScript::fusion() { play(Fusion); }
-void SoundScript::destroy() { play(Destroy); }
-void SoundScript::victoire() { play(Victoire); }
+void SoundScript::slide() {
+    play(Slide);
+}
+void SoundScript::fusion() {
+    play(Fusion);
+}
+void SoundScript::destroy() {
+    play(Destroy);
+}
+void SoundScript::victoire() {
+    play(Victoire);
+}
 
 }  // namespace vulmek

@@ -12,7 +12,7 @@
 namespace vulmek {
 
 class SoundScript : public eng::Behaviour {
-public:
+  public:
     static constexpr std::string_view kInstanceName = "SoundScript";
 
     AudioSource* Audio = nullptr;
@@ -40,7 +40,7 @@ public:
     void destroy();
     void victoire();
 
-private:
+  private:
     void play(const std::string& clip);
 };
 

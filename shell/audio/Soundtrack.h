@@ -9,7 +9,7 @@
 namespace vulmek {
 
 class Soundtrack : public eng::Behaviour {
-public:
+  public:
     AudioSource* audiosource = nullptr;
 
     // After the settings holder has written the first-run values, before the

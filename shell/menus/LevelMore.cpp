@@ -19,7 +19,9 @@ LevelMore::LevelMore() {
     handler("nolevelMore", [this] { nolevelMore(); });
 }
 
-void LevelMore::configure(eng::Fields& fields) { fields.read("set", set); }
+void LevelMore::configure(eng::Fields& fields) {
+    fields.read("set", set);
+}
 
 void LevelMore::setLabel(eng::Element* e, const std::string& text) {
     if (eng::Text* t = labelOf(e)) t->text = text;

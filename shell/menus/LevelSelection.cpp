@@ -27,7 +27,9 @@ int levelSetOfScreen(std::string_view name) {
 
 // ---------------------------------------------------------------- UnlockLevel
 
-void UnlockLevel::configure(eng::Fields& fields) { fields.read("colorUnlock", colorUnlock); }
+void UnlockLevel::configure(eng::Fields& fields) {
+    fields.read("colorUnlock", colorUnlock);
+}
 
 std::vector<eng::Element*> UnlockLevel::ordered(const std::vector<eng::Element*>& buttons) {
     std::vector<eng::Element*> out;
@@ -123,7 +125,9 @@ void LevelScroll::reveal(eng::Element& inside) {
 
 // ---------------------------------------------------------------- ScorePanelScript
 
-void ScorePanelScript::configure(eng::Fields& fields) { fields.read("colorDisapear", colorDisapear); }
+void ScorePanelScript::configure(eng::Fields& fields) {
+    fields.read("colorDisapear", colorDisapear);
+}
 
 void ScorePanelScript::start() {
     scoreText = engine().findWithTag("scoretext", true);

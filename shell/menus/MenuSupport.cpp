@@ -25,7 +25,9 @@ void menuClick(eng::Engine& engine) {
     playSound(engine, "click");
 }
 
-int menuClicks(eng::Engine& engine) { return engine.state<MenuClicks>().count; }
+int menuClicks(eng::Engine& engine) {
+    return engine.state<MenuClicks>().count;
+}
 
 void menuStaticOn([[maybe_unused]] eng::Engine& engine) {
 #ifdef VULMEK_HAVE_SHELL_AV

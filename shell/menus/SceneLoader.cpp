@@ -223,7 +223,8 @@ void SceneLoader::reset() {
     // The web page stays after the game has gone: it asks for a tap in the player's language.
     const Preload* preload = engine().instance<Preload>();
     const int32_t language = preload ? preload->languageInt : 0;
-    if (language >= 0 && language <= 3) engine().platform().setFarewell(kFarewell[static_cast<size_t>(language)]);
+    if (language >= 0 && language <= 3)
+        engine().platform().setFarewell(kFarewell[static_cast<size_t>(language)]);
     engine().platform().quit();
 }
 

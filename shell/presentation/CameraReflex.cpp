@@ -3,8 +3,8 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
-#include "engine/render/LivePicture.h"
 #include "engine/camera/CameraSource.h"
+#include "engine/render/LivePicture.h"
 #include "shell/presentation/ScreenFilter.h"
 
 namespace vulmek {

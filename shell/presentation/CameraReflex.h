@@ -22,15 +22,15 @@ namespace vulmek {
 std::string startWebcam(eng::Behaviour& owner, eng::CameraSource*& camera);
 
 class CameraReflexNew : public eng::Behaviour {
-public:
+  public:
     std::string webcam;  // the device shown, "" = none
     void start() override;
 };
 
 class CameraReflex : public eng::Behaviour {
-public:
-    std::string webcam;                     // the device shown, "" = none
-    eng::CameraSource* picture = nullptr;   // the display's reflection picture
+  public:
+    std::string webcam;                    // the device shown, "" = none
+    eng::CameraSource* picture = nullptr;  // the display's reflection picture
     void start() override;
     // The live picture's name goes with the display.
     void onDestroy() override;

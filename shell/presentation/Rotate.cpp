@@ -3,7 +3,6 @@
 #include "shell/presentation/Rotate.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"

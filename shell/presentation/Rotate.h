@@ -9,7 +9,7 @@
 namespace vulmek {
 
 class Rotate : public eng::Behaviour {
-public:
+  public:
     eng::Vec3 rotation{10.0f, -15.0f, 7.5f};  // degrees per second about x, y, z
 
     void configure(eng::Fields& fields) override;

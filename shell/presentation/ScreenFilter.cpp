@@ -9,7 +9,9 @@
 
 namespace vulmek {
 
-FilterState& filterState(eng::Engine& engine) { return engine.state<FilterState>(); }
+FilterState& filterState(eng::Engine& engine) {
+    return engine.state<FilterState>();
+}
 
 void applyFilter(eng::Engine& engine) {
     // Only the layers the game drives; the rest is the filter's own preset.

@@ -48,8 +48,12 @@ void setReflection(eng::Engine& engine, eng::CameraSource* camera, std::string_v
 
 // The static flash of a screen change: navigation turns it on just before it
 // asks for the next screen; the next screen's start effects turn it off.
-inline void staticOn(eng::Engine& engine) { setStatic(engine, true); }
-inline void staticOff(eng::Engine& engine) { setStatic(engine, false); }
+inline void staticOn(eng::Engine& engine) {
+    setStatic(engine, true);
+}
+inline void staticOff(eng::Engine& engine) {
+    setStatic(engine, false);
+}
 
 // The four play screens ("EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd").
 bool isPlayScreen(std::string_view screenName);

@@ -11,7 +11,7 @@ class Element;
 namespace vulmek {
 
 class ScreenResolution : public eng::Behaviour {
-public:
+  public:
     float w = 0;                       // screen width, pixels
     eng::Element* textText = nullptr;  // where it writes
 

@@ -20,7 +20,9 @@ const char* kOptions = R"([
     { "name": "soundSlider", "slider": { "value": 0.9 } },
     { "name": "Sliders", "behaviours": ["SliderAudio"] } ])";
 
-eng::Slider& sliderOf(Harness& h, const char* name) { return *h.engine->find(name)->slider; }
+eng::Slider& sliderOf(Harness& h, const char* name) {
+    return *h.engine->find(name)->slider;
+}
 
 }  // namespace
 

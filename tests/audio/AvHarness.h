@@ -25,12 +25,14 @@ struct AudioCall {
 };
 
 class RecordingAudio : public eng::AudioOut {
-public:
+  public:
     std::vector<AudioCall> calls;
     std::string music;
     float musicVolume = -1;
 
-    void playEffect(std::string_view name, float volume) override { calls.push_back({"effect", std::string(name), volume}); }
+    void playEffect(std::string_view name, float volume) override {
+        calls.push_back({"effect", std::string(name), volume});
+    }
     void playMusic(std::string_view name, float volume) override {
         calls.push_back({"music", std::string(name), volume});
         music = std::string(name);
@@ -60,7 +62,7 @@ public:
 };
 
 class FakeCamera : public eng::CameraSource {
-public:
+  public:
     std::vector<eng::CameraDevice> list;
     std::vector<std::string> opened;
     bool openWorks = true;
@@ -74,7 +76,7 @@ public:
 };
 
 class AvPlatform : public eng::HeadlessPlatform {
-public:
+  public:
     using eng::HeadlessPlatform::HeadlessPlatform;
     FakeCamera* cameraSource = nullptr;
     eng::CameraSource* camera() override { return cameraSource; }
@@ -82,7 +84,7 @@ public:
 
 // Screens of the test: numbers and names as in the game where it matters.
 inline std::vector<eng::ScreenInfo> screens() {
-    return {{0, "Preload", ""}, {1, "Accueil", ""}, {2, "Options", ""}, {3, "EasyGrid", ""},
+    return {{0, "Preload", ""},     {1, "Accueil", ""},     {2, "Options", ""},        {3, "EasyGrid", ""},
             {4, "NotEasyGrid", ""}, {5, "EasyGrid2nd", ""}, {6, "NotEasyGrid2nd", ""}, {7, "Mode", ""}};
 }
 
@@ -110,12 +112,13 @@ struct Harness {
         vulmek::registerAudioPresentation(registry);
         layouts["Preload"] = kPlayers;
         engine = std::make_unique<eng::Engine>(platform, registry, screens(), seed);
-        engine->setScreenBuilder([this](eng::Engine&, const eng::ScreenInfo& s) -> std::unique_ptr<eng::Element> {
-            auto it = layouts.find(s.name);
-            const std::string text = "{\"screen\": \"" + s.name + "\", \"elements\": " +
-                                     (it == layouts.end() ? std::string("[]") : it->second) + "}";
-            return eng::buildLayoutFromText(text, registry, s.name + ".json", errors);
-        });
+        engine->setScreenBuilder(
+            [this](eng::Engine&, const eng::ScreenInfo& s) -> std::unique_ptr<eng::Element> {
+                auto it = layouts.find(s.name);
+                const std::string text = "{\"screen\": \"" + s.name + "\", \"elements\": " +
+                                         (it == layouts.end() ? std::string("[]") : it->second) + "}";
+                return eng::buildLayoutFromText(text, registry, s.name + ".json", errors);
+            });
     }
 
     static eng::StoreMap firstRunVolumes() { return {{"volume", 0.3f}, {"volumesound", 0.3f}}; }

@@ -1,11 +1,10 @@
 // The two device back ends: SDL2_mixer output on SDL's dummy driver (no sound
 // card needed) and the V4L2 camera source, whose pixel conversion is checked
 // on known colours and which must behave on a machine without any camera.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include <SDL_mixer.h>
 
 #include "engine/audio/SdlAudio.h"
 #include "engine/camera/V4l2Camera.h"
@@ -28,7 +27,8 @@ TEST(SdlAudio, PlaysOnTheDummyDevice) {
     EXPECT_TRUE(audio->musicPlaying());
     audio->playMusic("music", 0.5f);  // the same track again: keeps playing
     EXPECT_TRUE(audio->musicPlaying());
-    for (int i = 0; i < 40; ++i) audio->playEffect(i % 2 ? "Click1" : "merge", 0.09f);  // more than there are channels
+    for (int i = 0; i < 40; ++i)
+        audio->playEffect(i % 2 ? "Click1" : "merge", 0.09f);  // more than there are channels
     audio->playEffect("no such sound", 1.0f);
     audio->playEffect("music", 1.0f);  // the music is not an effect
     audio->setMusicVolume(0.0f);
@@ -108,13 +108,14 @@ INSTANTIATE_TEST_SUITE_P(Bt601, Yuyv,
 
 TEST(Yuyv, RowStrideAndOddWidth) {
     // 3 × 2 picture, rows padded to 8 bytes; the padding must not be read as pixels.
-    const uint8_t px[16] = {235, 128, 235, 128, 16, 128, 0xEE, 0xEE,  // white white black
+    const uint8_t px[16] = {235, 128, 235, 128, 16,  128, 0xEE, 0xEE,   // white white black
                             16,  128, 16,  128, 235, 128, 0xEE, 0xEE};  // black black white
     std::vector<uint8_t> rgba;
     eng::v4l2::yuyvToRgba(px, 3, 2, 8, rgba);
     ASSERT_EQ(rgba.size(), 3u * 2u * 4u);
     const int expected[6] = {255, 255, 0, 0, 0, 255};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(rgba[static_cast<size_t>(4 * i)], expected[i], 2) << "pixel " << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(rgba[static_cast<size_t>(4 * i)], expected[i], 2) << "pixel " << i;
 }
 
 TEST(Mjpeg, RejectsWhatIsNotAJpeg) {

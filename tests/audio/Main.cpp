@@ -2,11 +2,11 @@
 //   vulmek_audio_tests --render-wav DIR
 // it writes every synthesised sound to DIR/<name>.wav instead of testing, so
 // they can be listened to and measured (for example with `sox f.wav -n stat`).
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/audio/Synth.h"
 

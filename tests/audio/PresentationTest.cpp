@@ -25,14 +25,15 @@ namespace {
 
 // Stands in for the screen set-up that runs the start effects on every screen.
 class StartEffects : public eng::Behaviour {
-public:
+  public:
     void start() override { vulmek::screenStartEffects(*this); }
 };
 
 struct FilterHarness : Harness {
     FilterHarness() {
         registry.add<StartEffects>("StartEffects");
-        for (const char* s : {"Accueil", "Options", "EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"})
+        for (const char* s :
+             {"Accueil", "Options", "EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"})
             layouts[s] = R"([{ "name": "Scene", "behaviours": ["StartEffects"] }])";
     }
 };
@@ -72,7 +73,8 @@ TEST_P(PresentationSweeps, FollowTheRuleAndEndOnTheFrameThatFindsTheEnd) {
     h.boot();
     h.go(c.screen);
     auto value = [&] {
-        return c.fringe ? filterState(*h.engine).fringeStrength : static_cast<float>(filterState(*h.engine).scanLineCount);
+        return c.fringe ? filterState(*h.engine).fringeStrength
+                        : static_cast<float>(filterState(*h.engine).scanLineCount);
     };
     auto expected = [&](float t) {
         const float v = eng::lerp(c.start, c.end, std::min(t, 1.0f));
@@ -86,7 +88,8 @@ TEST_P(PresentationSweeps, FollowTheRuleAndEndOnTheFrameThatFindsTheEnd) {
         t += h.engine->deltaTime() * 1.5f / c.time;
         ++steps;
         ASSERT_EQ(value(), expected(t)) << "step " << steps;
-        ASSERT_TRUE(c.fringe ? filterState(*h.engine).fringeOn : filterState(*h.engine).scanLinesOn) << "step " << steps;
+        ASSERT_TRUE(c.fringe ? filterState(*h.engine).fringeOn : filterState(*h.engine).scanLinesOn)
+            << "step " << steps;
     }
     EXPECT_EQ(value(), c.end);
     // About time / 1.5 seconds of 1/30 s frames.
@@ -135,7 +138,8 @@ TEST_P(PresentationPlayScreens, FringeFadesOutAndStaysOn) {
     EXPECT_NEAR(reachedZeroAt - startedAt, 2.0 / 1.5, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, PresentationPlayScreens, testing::Values("EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"));
+INSTANTIATE_TEST_SUITE_P(All, PresentationPlayScreens,
+                         testing::Values("EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"));
 
 TEST(PresentationScreenEffects, ScanLinesSweepUpThenSwitchOff) {
     FilterHarness h;
@@ -205,7 +209,8 @@ TEST(PresentationScreenEffects, SweepStepsLeaveOtherLayersAlone) {
     h.frames(2);  // both sweeps step
     EXPECT_TRUE(h.engine->camera().filter.staticOn);
     EXPECT_FLOAT_EQ(h.engine->camera().filter.reflectionStrength, 0.5f);
-    EXPECT_EQ(h.engine->camera().filter.scanLineCount, static_cast<float>(filterState(*h.engine).scanLineCount));
+    EXPECT_EQ(h.engine->camera().filter.scanLineCount,
+              static_cast<float>(filterState(*h.engine).scanLineCount));
     EXPECT_EQ(h.engine->camera().filter.fringeStrength, filterState(*h.engine).fringeStrength);
     h.go("Options");  // the next screen turns it off as it starts
     EXPECT_FALSE(h.engine->camera().filter.staticOn);
@@ -225,8 +230,10 @@ TEST(PresentationScreenEffects, SweepsDieWithTheirScreen) {
 }
 
 TEST(PresentationScreenEffects, PlayScreenNames) {
-    for (const char* s : {"EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"}) EXPECT_TRUE(vulmek::isPlayScreen(s));
-    for (const char* s : {"Accueil", "Options", "Mode", "LevelEasy", "easygrid", ""}) EXPECT_FALSE(vulmek::isPlayScreen(s));
+    for (const char* s : {"EasyGrid", "NotEasyGrid", "EasyGrid2nd", "NotEasyGrid2nd"})
+        EXPECT_TRUE(vulmek::isPlayScreen(s));
+    for (const char* s : {"Accueil", "Options", "Mode", "LevelEasy", "easygrid", ""})
+        EXPECT_FALSE(vulmek::isPlayScreen(s));
 }
 
 TEST(PresentationRotate, TurnsItsElementByRotationTimesFrameTime) {
@@ -421,7 +428,8 @@ TEST(PresentationReflection, SeparateTubeDisplayGetsThePicture) {
     EXPECT_EQ(eng::livePicture(tube->body->picture), &camera);
     h.go("Options");  // the display goes with its screen, and its picture's name with it
     EXPECT_EQ(eng::livePicture(eng::livePictureName("Rear")), nullptr);
-    EXPECT_EQ(filterState(*h.engine).reflectionCamera, nullptr);  // the filter's own reflection is not touched
+    EXPECT_EQ(filterState(*h.engine).reflectionCamera,
+              nullptr);  // the filter's own reflection is not touched
     EXPECT_EQ(h.platform.logLines, std::vector<std::string>{"Using Rear as webcam"});
 }
 
@@ -435,7 +443,7 @@ TEST(PresentationReflection, NextScreenKeepsTheRunningCamera) {
     h.boot();
     h.go("Accueil");
     h.go("Options");
-    EXPECT_EQ(camera.opened.size(), 1u);  // not reopened: that would blank the picture
+    EXPECT_EQ(camera.opened.size(), 1u);        // not reopened: that would blank the picture
     EXPECT_EQ(h.platform.logLines.size(), 2u);  // each screen still says which camera it uses
     EXPECT_EQ(filterState(*h.engine).reflectionCamera, &camera);
 }

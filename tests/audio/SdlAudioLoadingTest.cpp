@@ -3,14 +3,13 @@
 // music starts once its sound is taken over) or dropped (stopped meanwhile),
 // the effects play from the start, and the music that finally plays is the
 // synthesiser's own, sample for sample. On SDL's dummy driver.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <thread>
-
-#include <SDL_mixer.h>
 
 #include "engine/audio/SdlAudio.h"
 #include "engine/audio/Synth.h"

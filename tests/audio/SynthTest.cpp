@@ -47,7 +47,7 @@ const Expect kSounds[] = {
 };
 
 class SynthSounds : public testing::TestWithParam<Expect> {
-protected:
+  protected:
     // Rendering the music takes a moment; render each sound once for all cases.
     static const Sound& sound(const std::string& name) {
         static std::vector<Sound> all = eng::synth::renderAll();
@@ -99,14 +99,17 @@ INSTANTIATE_TEST_SUITE_P(All, SynthSounds, testing::ValuesIn(kSounds),
                          [](const testing::TestParamInfo<Expect>& i) { return std::string(i.param.name); });
 
 TEST(Synth, RenderingIsDeterministic) {
-    for (const char* name : {"Click1", "destroy", "victory"}) EXPECT_EQ(eng::synth::render(name).pcm, eng::synth::render(name).pcm) << name;
+    for (const char* name : {"Click1", "destroy", "victory"})
+        EXPECT_EQ(eng::synth::render(name).pcm, eng::synth::render(name).pcm) << name;
 }
 
 TEST(Synth, TheTwoClicksDiffer) {
     EXPECT_NE(eng::synth::render("Click1").pcm, eng::synth::render("Click2").pcm);
 }
 
-TEST(Synth, UnknownNameIsEmpty) { EXPECT_TRUE(eng::synth::render("nope").pcm.empty()); }
+TEST(Synth, UnknownNameIsEmpty) {
+    EXPECT_TRUE(eng::synth::render("nope").pcm.empty());
+}
 
 TEST(Synth, WavHeaderDescribesTheSamples) {
     const Sound s = eng::synth::render("Click1");
@@ -121,7 +124,7 @@ TEST(Synth, WavHeaderDescribesTheSamples) {
     };
     EXPECT_EQ(u32(24), 44100u);
     EXPECT_EQ(u32(40), s.pcm.size() * 2);
-    EXPECT_EQ(static_cast<uint8_t>(wav[22]), 2);  // channels
+    EXPECT_EQ(static_cast<uint8_t>(wav[22]), 2);   // channels
     EXPECT_EQ(static_cast<uint8_t>(wav[34]), 16);  // bits
 }
 

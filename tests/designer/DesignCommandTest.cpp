@@ -35,10 +35,11 @@ void write(const fs::path& p, const std::string& text) {
 const std::vector<std::string> kOnly = {"--only", "Level3", "Level36", "Level37"};
 
 class DesignCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vulmek-design-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("vulmek-design-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const std::string full = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "LevelBuild.json");
@@ -46,7 +47,8 @@ protected:
         lv::LevelFile file = lv::parseLevelFile(full, "LevelBuild.json", errors);
         ASSERT_TRUE(errors.empty());
         lv::LevelFile start{"LevelBuild", {}};
-        for (const char* name : {"Level1", "Level2", "Level11", "Level36"}) start.levels.push_back(*file.find(name));
+        for (const char* name : {"Level1", "Level2", "Level11", "Level36"})
+            start.levels.push_back(*file.find(name));
         schedule_ = read(fs::path(VULMEK_SOURCE_DIR) / "leveldata" / "schedule" / "LevelBuild.json");
         start_ = start;
     }
@@ -56,8 +58,9 @@ protected:
     int design(const std::string& sub, const std::vector<std::string>& extra, std::string* log = nullptr) {
         write(dir_ / sub / "LevelBuild.json", lv::writeLevelFile(start_));
         write(dir_ / "schedule.json", schedule_);
-        std::vector<std::string> args = {"design", (dir_ / "schedule.json").string(), "--out",
-                                         (dir_ / sub / "LevelBuild.json").string(), "--effort", "0.3"};
+        std::vector<std::string> args = {"design",   (dir_ / "schedule.json").string(),
+                                         "--out",    (dir_ / sub / "LevelBuild.json").string(),
+                                         "--effort", "0.3"};
         args.insert(args.end(), kOnly.begin(), kOnly.end());
         args.insert(args.end(), extra.begin(), extra.end());
         std::ostringstream out, err;
@@ -84,7 +87,8 @@ TEST_F(DesignCommandTest, SamplesStayTutorialTextsMoveAlongAndSolutionsMatch) {
     std::string log;
     ASSERT_EQ(design("data", {}, &log), 0) << log;
     std::vector<lv::LevelError> errors;
-    const lv::LevelFile file = lv::parseLevelFile(read(dir_ / "data" / "LevelBuild.json"), "LevelBuild.json", errors);
+    const lv::LevelFile file =
+        lv::parseLevelFile(read(dir_ / "data" / "LevelBuild.json"), "LevelBuild.json", errors);
     ASSERT_TRUE(errors.empty());
     ASSERT_EQ(file.levels.size(), 6u);
     EXPECT_EQ(*file.find("Level1"), *start_.find("Level1"));
@@ -93,7 +97,8 @@ TEST_F(DesignCommandTest, SamplesStayTutorialTextsMoveAlongAndSolutionsMatch) {
     ASSERT_NE(tutorial, nullptr);
     EXPECT_TRUE(tutorial->tuto);
     ASSERT_TRUE(tutorial->tutotext);
-    EXPECT_EQ(tutorial->tutotext->en, "Use equal tile to stop any number modification at each move on an empty grid square!");
+    EXPECT_EQ(tutorial->tutotext->en,
+              "Use equal tile to stop any number modification at each move on an empty grid square!");
     EXPECT_FALSE(file.find("Level37")->tutotext);
     // Every stored solution wins after exactly its moves, with the length the solver
     // finds; every circle has a hint rank.
@@ -104,7 +109,8 @@ TEST_F(DesignCommandTest, SamplesStayTutorialTextsMoveAlongAndSolutionsMatch) {
     EXPECT_EQ(checkSolutions(file, solutions), std::vector<std::string>{});
     for (const lv::LevelRecord& r : file.levels) {
         solver::DesignBoard b = solver::DesignBoard::empty(solver::BoardSize::Small6x6);
-        b.codes = r.LevelChosen, b.values = r.ValueChosen, b.textColours = r.ColorTextChosen, b.clues = r.ClueChosen;
+        b.codes = r.LevelChosen, b.values = r.ValueChosen, b.textColours = r.ColorTextChosen,
+        b.clues = r.ClueChosen;
         const solver::DesignMeasures m = solver::measureDesign(b);
         ASSERT_TRUE(m.solved) << r.name;
         ASSERT_TRUE(solutions.solutions.count(r.name)) << r.name;
@@ -119,9 +125,11 @@ TEST_F(DesignCommandTest, ScheduleFaultsNameTheFileLevelAndField) {
     write(dir_ / "bad.json", R"({ "catalogue": "LevelBuild", "levels": [
       {"name": "Level3", "role": "block", "require": ["calculus"], "length": [9, 3]} ]})");
     std::ostringstream out, err;
-    const int rc = LevelsTool(out, err).run({"design", (dir_ / "bad.json").string(), "--out", (dir_ / "x.json").string()});
+    const int rc = LevelsTool(out, err).run(
+        {"design", (dir_ / "bad.json").string(), "--out", (dir_ / "x.json").string()});
     EXPECT_EQ(rc, 1);
-    EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"require\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"require\""), std::string::npos)
+        << err.str();
     EXPECT_NE(err.str().find("bad.json: level \"Level3\": field \"length\""), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(dir_ / "x.json"));
 }
@@ -134,9 +142,9 @@ namespace {
 
 TEST(GenerateRequire, EveryLevelNeedsTheRequiredKind) {
     std::ostringstream out, err;
-    ASSERT_EQ(LevelsTool(out, err).run({"generate", "--size", "6x6", "--kinds", "calcul,equal", "--require", "equal",
-                                        "--min", "4", "--max", "9", "--count", "3", "--seed", "5", "--catalogue",
-                                        "LevelBuild2nd"}),
+    ASSERT_EQ(LevelsTool(out, err).run({"generate", "--size", "6x6", "--kinds", "calcul,equal", "--require",
+                                        "equal", "--min", "4", "--max", "9", "--count", "3", "--seed", "5",
+                                        "--catalogue", "LevelBuild2nd"}),
               0)
         << err.str();
     std::vector<lv::LevelError> errors;
@@ -145,7 +153,8 @@ TEST(GenerateRequire, EveryLevelNeedsTheRequiredKind) {
     ASSERT_EQ(file.levels.size(), 3u);
     for (const lv::LevelRecord& r : file.levels) {
         solver::DesignBoard b = solver::DesignBoard::empty(solver::BoardSize::Small6x6);
-        b.codes = r.LevelChosen, b.values = r.ValueChosen, b.textColours = r.ColorTextChosen, b.clues = r.ClueChosen;
+        b.codes = r.LevelChosen, b.values = r.ValueChosen, b.textColours = r.ColorTextChosen,
+        b.clues = r.ClueChosen;
         const solver::DesignMeasures m = solver::measureDesign(b);
         const solver::DesignKindUse* equal = m.kind(solver::ElementKind::Equal);
         ASSERT_NE(equal, nullptr) << r.name;

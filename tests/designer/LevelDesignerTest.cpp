@@ -122,7 +122,7 @@ TEST(LevelDesignerRules, AcceptableRejectsIdleTilesAndUnneededRequiredKinds) {
 
 TEST(LevelDesignerKeys, TranslationAndMirrorsGiveOneKey) {
     const DesignBoard a = small({{7, 1, 0}, {8, 6, -1}, {10, 11, 0}});
-    const DesignBoard moved = small({{13, 1, 0}, {14, 6, -1}, {16, 11, 0}});    // one row down
+    const DesignBoard moved = small({{13, 1, 0}, {14, 6, -1}, {16, 11, 0}});   // one row down
     const DesignBoard mirrored = small({{10, 1, 0}, {9, 6, -1}, {7, 11, 0}});  // left-right
     const DesignBoard turned = small({{7, 1, 0}, {13, 6, -1}, {25, 11, 0}});   // diagonal mirror
     const DesignBoard other = small({{7, 1, 0}, {8, 6, -2}, {10, 11, 0}});     // another operand
@@ -206,7 +206,8 @@ TEST(LevelDesignerSearch, VariantsAreNearTheirLevelButNotEqual) {
         EXPECT_TRUE(designer.acceptable(v.board, measureDesign(v.board)));
         int differing = 0;
         for (std::size_t c = 0; c < v.board.codes.size(); ++c)
-            differing += v.board.codes[c] != level.board.codes[c] || v.board.values[c] != level.board.values[c];
+            differing +=
+                v.board.codes[c] != level.board.codes[c] || v.board.values[c] != level.board.values[c];
         EXPECT_LE(differing, 6);
     }
 }

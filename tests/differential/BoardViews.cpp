@@ -8,9 +8,13 @@ using namespace solver;
 namespace {
 
 // The game's view cannot tell the universal-merged body from any other colour.
-std::string colourClass(int c) { return c == Lerp ? "other" : std::string(colourName(c)); }
+std::string colourClass(int c) {
+    return c == Lerp ? "other" : std::string(colourName(c));
+}
 
-std::string flag(bool b) { return b ? "true" : "false"; }
+std::string flag(bool b) {
+    return b ? "true" : "false";
+}
 
 }  // namespace
 
@@ -34,9 +38,14 @@ void LabelMarks::update(const Level& level, const BoardState& before, const Move
                 // Rewrites every tile of the mover's colour; only a black mover reaches black tiles.
                 if (blackMover) plainBlack.fill(false);
                 return;
-            case SpecialKind::EqualCalcul: plainBlack[i] = blackMover; return;
-            case SpecialKind::Calcul: plainBlack[i] = false; return;
-            default: return;  // mode switches and colours write no number
+            case SpecialKind::EqualCalcul:
+                plainBlack[i] = blackMover;
+                return;
+            case SpecialKind::Calcul:
+                plainBlack[i] = false;
+                return;
+            default:
+                return;  // mode switches and colours write no number
         }
     }
     if (!r.teleported && !before.tiles[i].onEqual()) plainBlack[i] = false;  // a plain move counts
@@ -51,7 +60,7 @@ BoardView modelView(const Level& level, const BoardState& s, const LabelMarks& m
         tv.present = t.present();
         tv.pos = t.cell;
         // A black tile's label always carries a sign ("+0", "+2", "-1").
-        tv.label = m.symbol != 0 || t.colourTile()              ? ""
+        tv.label = m.symbol != 0 || t.colourTile()                    ? ""
                    : m.black && t.number >= 0 && !marks.plainBlack[i] ? "+" + std::to_string(t.number)
                                                                       : std::to_string(t.number);
         tv.body = colourClass(m.black ? int(Black) : int(t.colour));
@@ -130,7 +139,8 @@ std::vector<std::string> differences(const Level& level, const BoardView& model,
     }
     for (const auto& [layout, gt] : game.tiles)
         if (!model.tiles.count(layout) && gt.present)
-            out.push_back("tile laid out on " + std::to_string(layout) + ": on the game's board, not in the model");
+            out.push_back("tile laid out on " + std::to_string(layout) +
+                          ": on the game's board, not in the model");
     for (const auto& [cell, mc] : model.circles) {
         const std::string id = "circle on " + std::to_string(cell);
         const auto it = game.circles.find(cell);
@@ -139,7 +149,8 @@ std::vector<std::string> differences(const Level& level, const BoardView& model,
             continue;
         }
         differ(id + " present", flag(mc.present), flag(it->second.present));
-        if (mc.present && it->second.present && !mc.label.empty()) differ(id + " label", mc.label, it->second.label);
+        if (mc.present && it->second.present && !mc.label.empty())
+            differ(id + " label", mc.label, it->second.label);
     }
     differ("numberCircle", std::to_string(model.numberCircle), std::to_string(game.numberCircle));
     return out;

@@ -7,10 +7,9 @@
 
 #include <array>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "BoardState.h"
 #include "Level.h"
@@ -56,6 +55,7 @@ BoardView gameView(const nlohmann::ordered_json& dump);
 // Field-by-field differences, compared where the model states the field: a tile
 // that has left the board is compared by presence only; a special tile by presence
 // and cell; a calcul circle by presence only.
-std::vector<std::string> differences(const solver::Level& level, const BoardView& model, const BoardView& game);
+std::vector<std::string> differences(const solver::Level& level, const BoardView& model,
+                                     const BoardView& game);
 
 }  // namespace vulmek::differential

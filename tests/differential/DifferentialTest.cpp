@@ -8,7 +8,6 @@
 // Differences already traced to the game are listed in kKnownBoards and kept as small
 // level files under known/ (see known/README.md).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,7 +161,8 @@ RandomBoard boardOf(const GeneratedLevel& level, bool large, std::string id, int
     b.record.ColorTextChosen = level.textColours;
     b.record.ClueChosen = level.clues;
     // Both parts of each board size in turn.
-    const std::string parts[2] = {large ? "LevelBuildHard" : "LevelBuild", large ? "LevelBuildHard2nd" : "LevelBuild2nd"};
+    const std::string parts[2] = {large ? "LevelBuildHard" : "LevelBuild",
+                                  large ? "LevelBuildHard2nd" : "LevelBuild2nd"};
     for (int p = 0; p < 2 && b.catalogue.empty(); ++p) {
         const std::string& catalogue = parts[(i + p) % 2];
         lv::LevelRecord probe = b.record;
@@ -211,7 +211,8 @@ std::vector<RandomBoard> randomBoards(int perKind) {
             for (int i = 0; i < boardsOfKind; ++i) {
                 auto level = generator.next();
                 if (!level) break;
-                RandomBoard b = boardOf(*level, large, std::string(large ? "7x9/" : "6x6/") + kind + "/" + std::to_string(i), i);
+                RandomBoard b = boardOf(
+                    *level, large, std::string(large ? "7x9/" : "6x6/") + kind + "/" + std::to_string(i), i);
                 if (!b.catalogue.empty()) boards.push_back(std::move(b));  // else no catalogue has this mix
             }
         }
@@ -234,7 +235,8 @@ std::vector<RandomBoard> randomBoards(int perKind) {
         g.maxAttempts = 300;
         g.solverStates = 20'000;
         LevelGenerator extra(g);
-        for (int i = 0; i < 60 && !(hasFactor([](int v) { return v == 0; }) && hasFactor([](int v) { return v < 0; }));
+        for (int i = 0;
+             i < 60 && !(hasFactor([](int v) { return v == 0; }) && hasFactor([](int v) { return v < 0; }));
              ++i) {
             auto level = extra.next();
             if (!level) break;
@@ -244,17 +246,20 @@ std::vector<RandomBoard> randomBoards(int perKind) {
                     wanted = wanted || (level->values[c] == 0 && !hasFactor([](int v) { return v == 0; })) ||
                              (level->values[c] < 0 && !hasFactor([](int v) { return v < 0; }));
             if (!wanted) continue;
-            RandomBoard b = boardOf(*level, large, std::string(large ? "7x9/" : "6x6/") + "factor/" + std::to_string(i), i);
+            RandomBoard b = boardOf(*level, large,
+                                    std::string(large ? "7x9/" : "6x6/") + "factor/" + std::to_string(i), i);
             if (!b.catalogue.empty()) boards.push_back(std::move(b));
         }
-        EXPECT_TRUE(hasFactor([](int v) { return v == 0; })) << "no multiplication by 0 on the " << (large ? "7x9" : "6x6") << " boards";
-        EXPECT_TRUE(hasFactor([](int v) { return v < 0; })) << "no negative factor on the " << (large ? "7x9" : "6x6") << " boards";
+        EXPECT_TRUE(hasFactor([](int v) { return v == 0; }))
+            << "no multiplication by 0 on the " << (large ? "7x9" : "6x6") << " boards";
+        EXPECT_TRUE(hasFactor([](int v) { return v < 0; }))
+            << "no negative factor on the " << (large ? "7x9" : "6x6") << " boards";
     }
     return boards;
 }
 
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::string& name)
         : path_(fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()))) {
         fs::remove_all(path_);
@@ -263,7 +268,7 @@ public:
     ~TempFolder() { fs::remove_all(path_); }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -276,8 +281,7 @@ TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
     // Every kind on at least one board of one size or the other.
     for (const std::string& kind : elementKindNames()) {
         bool found = false;
-        for (const RandomBoard& b : boards)
-            found = found || b.id.find("/" + kind + "/") != std::string::npos;
+        for (const RandomBoard& b : boards) found = found || b.id.find("/" + kind + "/") != std::string::npos;
         EXPECT_TRUE(found) << "the sweep has no board of kind " << kind;
     }
     // The boards go into the four level files in batches, one game session per batch.
@@ -302,7 +306,8 @@ TEST(Differential, RandomBoardsOfEveryKindPlayAsTheModelSays) {
             files[b.catalogue].levels.push_back(b.record);
             inBatch.push_back(&b);
         }
-        for (auto& [catalogue, file] : files) std::ofstream(folder.path() / (catalogue + ".json")) << lv::writeLevelFile(file);
+        for (auto& [catalogue, file] : files)
+            std::ofstream(folder.path() / (catalogue + ".json")) << lv::writeLevelFile(file);
         GameSession game(folder.path().string());
         for (RandomBoard* b : inBatch) {
             ++played;
@@ -336,68 +341,120 @@ struct CornerBoard {
 };
 
 const CornerBoard kCornerBoards[] = {
-    {"black onto black (6x6)", false, {{14, 8, 1, 0}, {15, 8, 2, 0}, {0, 1, 0, 0}, {35, 11, 5, 0}},
+    {"black onto black (6x6)",
+     false,
+     {{14, 8, 1, 0}, {15, 8, 2, 0}, {0, 1, 0, 0}, {35, 11, 5, 0}},
      {{14, Direction::Right}}},
-    {"black onto black (7x9)", true, {{15, 8, 1, 0}, {16, 8, 2, 0}, {0, 1, 0, 0}, {62, 11, 5, 0}},
+    {"black onto black (7x9)",
+     true,
+     {{15, 8, 1, 0}, {16, 8, 2, 0}, {0, 1, 0, 0}, {62, 11, 5, 0}},
      {{15, Direction::Right}}},
-    {"basic into black, then on", false, {{14, 1, 2, 0}, {15, 8, -3, 0}, {35, 11, 5, 0}},
+    {"basic into black, then on",
+     false,
+     {{14, 1, 2, 0}, {15, 8, -3, 0}, {35, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}, {16, Direction::Down}}},
-    {"black through a teleport, then a merge into it (7x9)", true,
+    {"black through a teleport, then a merge into it (7x9)",
+     true,
      {{8, 8, 1, 0}, {9, 20, 1, 0}, {40, 20, 1, 0}, {41, 1, 0, 0}, {62, 11, 5, 0}},
      {{8, Direction::Right}, {41, Direction::Left}, {40, Direction::Up}}},
-    {"second tile onto an occupied colour-calcul plus (6x6)", false,
+    {"second tile onto an occupied colour-calcul plus (6x6)",
+     false,
      {{12, 1, 0, 0}, {13, 6, 104, 0}, {14, 6, 103, 1}, {32, 1, 0, 0}, {26, 6, 104, 0}, {35, 11, 5, 0}},
-     {{12, Direction::Right}, {13, Direction::Right}, {32, Direction::Up}, {26, Direction::Up}, {20, Direction::Up},
-      {14, Direction::Right}, {14, Direction::Down}}},
-    {"second tile onto an occupied colour-calcul different (7x9)", true,
+     {{12, Direction::Right},
+      {13, Direction::Right},
+      {32, Direction::Up},
+      {26, Direction::Up},
+      {20, Direction::Up},
+      {14, Direction::Right},
+      {14, Direction::Down}}},
+    {"second tile onto an occupied colour-calcul different (7x9)",
+     true,
      {{14, 1, 0, 0}, {15, 6, 101, 0}, {16, 6, 102, 1}, {30, 1, 0, 0}, {23, 6, 101, 0}, {62, 11, 5, 0}},
-     {{14, Direction::Right}, {15, Direction::Right}, {30, Direction::Up}, {23, Direction::Up}, {16, Direction::Right},
+     {{14, Direction::Right},
+      {15, Direction::Right},
+      {30, Direction::Up},
+      {23, Direction::Up},
+      {16, Direction::Right},
       {16, Direction::Up}}},
     // A tile merges into a black tile that was teleported: it now stands on the pair,
     // and a second tile entering the pair is refused (silently on 6 x 6).
-    {"second tile into a pair held by a merge into a teleported black tile (6x6)", false,
+    {"second tile into a pair held by a merge into a teleported black tile (6x6)",
+     false,
      {{6, 8, 1, 0}, {7, 20, 1, 0}, {20, 20, 1, 0}, {21, 1, 0, 0}, {8, 1, 0, 0}, {35, 11, 5, 0}},
      {{6, Direction::Right}, {21, Direction::Left}, {8, Direction::Left}}},
-    {"second tile into a pair held by a merge into a teleported black tile (7x9)", true,
+    {"second tile into a pair held by a merge into a teleported black tile (7x9)",
+     true,
      {{8, 8, 1, 0}, {9, 20, 1, 0}, {40, 20, 1, 0}, {41, 1, 0, 0}, {10, 1, 0, 0}, {62, 11, 5, 0}},
      {{8, Direction::Right}, {41, Direction::Left}, {10, Direction::Left}}},
-    {"black on a teleport laid out before it, then a merge into it (7x9)", true,
+    {"black on a teleport laid out before it, then a merge into it (7x9)",
+     true,
      {{51, 8, 1, 0}, {52, 20, 1, 0}, {9, 20, 1, 0}, {10, 1, 0, 0}, {62, 11, 5, 0}},
      {{51, Direction::Right}, {10, Direction::Left}, {9, Direction::Down}}},
-    {"universal-merged tile onto a calcul circle (7x9)", true,
+    {"universal-merged tile onto a calcul circle (7x9)",
+     true,
      {{14, 1, 2, 0}, {15, 21, 0, 0}, {17, 16, 2, 0}, {62, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}, {16, Direction::Right}}},
-    {"universal-merged tile onto circles of another colour (6x6 rules do not apply: 7x9)", true,
+    {"universal-merged tile onto circles of another colour (6x6 rules do not apply: 7x9)",
+     true,
      {{14, 1, 2, 0}, {15, 21, 0, 0}, {17, 13, 4, 0}, {23, 12, 3, 0}, {62, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}, {16, Direction::Right}, {16, Direction::Down}}},
-    {"calcul circle adds to the circles (7x9)", true, {{14, 1, 0, 0}, {15, 16, 2, 0}, {50, 11, 5, 0}, {53, 11, 7, 0}},
+    {"calcul circle adds to the circles (7x9)",
+     true,
+     {{14, 1, 0, 0}, {15, 16, 2, 0}, {50, 11, 5, 0}, {53, 11, 7, 0}},
      {{14, Direction::Right}, {15, Direction::Right}}},
-    {"black onto an equal-calcul tile, then a plain move (6x6)", false, {{14, 8, 1, 0}, {15, 7, 4, 0}, {35, 11, 5, 0}},
+    {"black onto an equal-calcul tile, then a plain move (6x6)",
+     false,
+     {{14, 8, 1, 0}, {15, 7, 4, 0}, {35, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}}},
-    {"black onto an equal-calcul tile, then equal mode (7x9)", true,
+    {"black onto an equal-calcul tile, then equal mode (7x9)",
+     true,
      {{14, 8, 1, 0}, {15, 7, 4, 0}, {16, 6, 101, 0}, {62, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}, {16, Direction::Right}, {17, Direction::Down}}},
-    {"multiplication of every tile of the colour", false,
-     {{12, 1, 3, 0}, {13, 9, 2, 0}, {30, 1, -4, 0}, {35, 11, 5, 0}}, {{12, Direction::Right}, {30, Direction::Right}}},
+    {"multiplication of every tile of the colour",
+     false,
+     {{12, 1, 3, 0}, {13, 9, 2, 0}, {30, 1, -4, 0}, {35, 11, 5, 0}},
+     {{12, Direction::Right}, {30, Direction::Right}}},
     // A tile that erased a circle from a colour-calcul tile, taken back: it lands on
     // that tile again without taking its value a second time.
-    {"circle erased from a colour-calcul tile, taken back (6x6)", false,
-     {{18, 5, 0, 0}, {19, 6, 1, 5}, {13, 15, 1, 0}, {35, 11, 50, 0}}, {{18, Direction::Right}, {19, Direction::Up}}},
-    {"circle erased from a colour-calcul tile, taken back (7x9)", true,
-     {{21, 5, 0, 0}, {22, 6, 1, 5}, {15, 15, 1, 0}, {62, 11, 50, 0}}, {{21, Direction::Right}, {22, Direction::Up}}},
+    {"circle erased from a colour-calcul tile, taken back (6x6)",
+     false,
+     {{18, 5, 0, 0}, {19, 6, 1, 5}, {13, 15, 1, 0}, {35, 11, 50, 0}},
+     {{18, Direction::Right}, {19, Direction::Up}}},
+    {"circle erased from a colour-calcul tile, taken back (7x9)",
+     true,
+     {{21, 5, 0, 0}, {22, 6, 1, 5}, {15, 15, 1, 0}, {62, 11, 50, 0}},
+     {{21, Direction::Right}, {22, Direction::Up}}},
     // Taken back, a multiplication by 0 or by a negative factor gives every number back.
-    {"multiplications by 0 and by -2 (6x6)", false,
-     {{12, 1, 3, 0}, {13, 9, 0, 0}, {15, 1, 5, 0}, {18, 2, 2, 0}, {19, 9, -2, 0}, {21, 2, 4, 0}, {35, 11, 50, 0}},
+    {"multiplications by 0 and by -2 (6x6)",
+     false,
+     {{12, 1, 3, 0},
+      {13, 9, 0, 0},
+      {15, 1, 5, 0},
+      {18, 2, 2, 0},
+      {19, 9, -2, 0},
+      {21, 2, 4, 0},
+      {35, 11, 50, 0}},
      {{12, Direction::Right}, {18, Direction::Right}, {13, Direction::Right}}},
-    {"multiplications by 0 and by -2 (7x9)", true,
-     {{14, 1, 3, 0}, {15, 9, 0, 0}, {17, 1, 5, 0}, {21, 2, 2, 0}, {22, 9, -2, 0}, {24, 2, 4, 0}, {62, 11, 50, 0}},
+    {"multiplications by 0 and by -2 (7x9)",
+     true,
+     {{14, 1, 3, 0},
+      {15, 9, 0, 0},
+      {17, 1, 5, 0},
+      {21, 2, 2, 0},
+      {22, 9, -2, 0},
+      {24, 2, 4, 0},
+      {62, 11, 50, 0}},
      {{14, Direction::Right}, {21, Direction::Right}, {15, Direction::Right}}},
-    {"black symbol tile taken by a basic tile", false, {{14, 1, 2, 0}, {15, 8, 101, 0}, {35, 11, 5, 0}},
+    {"black symbol tile taken by a basic tile",
+     false,
+     {{14, 1, 2, 0}, {15, 8, 101, 0}, {35, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}}},
-    {"universal tile, then a tile merge (7x9)", true,
+    {"universal tile, then a tile merge (7x9)",
+     true,
      {{14, 1, 2, 0}, {15, 21, 0, 0}, {17, 2, 0, 0}, {16, 6, 1, 0}, {62, 11, 5, 0}},
      {{14, Direction::Right}, {15, Direction::Right}, {17, Direction::Left}}},
-    {"white colour tile makes a colour tile, a tile takes its colour (7x9)", true,
+    {"white colour tile makes a colour tile, a tile takes its colour (7x9)",
+     true,
      {{14, 1, 2, 0}, {15, 6, 106, 0}, {17, 2, 0, 0}, {62, 11, 5, 0}},
      {{14, Direction::Right}, {17, Direction::Left}, {16, Direction::Left}}},
 };
@@ -429,7 +486,8 @@ TEST(Differential, CornerBoardsPlayAsTheModelSays) {
             b.record.index = std::stoi(b.record.name.substr(5));
             b.record.titre = std::to_string(b.record.index);
             std::vector<lv::LevelError> errors;
-            lv::parseLevelFile(lv::writeLevelFile(lv::LevelFile{catalogue, {b.record}}), "probe.json", errors);
+            lv::parseLevelFile(lv::writeLevelFile(lv::LevelFile{catalogue, {b.record}}), "probe.json",
+                               errors);
             if (errors.empty()) b.catalogue = catalogue;
         }
         ASSERT_FALSE(b.catalogue.empty()) << corner.name << ": no catalogue takes this board";
@@ -437,11 +495,13 @@ TEST(Differential, CornerBoardsPlayAsTheModelSays) {
         files[b.catalogue].levels.push_back(b.record);
         boards.push_back({&corner, b});
     }
-    for (auto& [catalogue, file] : files) std::ofstream(folder.path() / (catalogue + ".json")) << lv::writeLevelFile(file);
+    for (auto& [catalogue, file] : files)
+        std::ofstream(folder.path() / (catalogue + ".json")) << lv::writeLevelFile(file);
     GameSession game(folder.path().string());
     for (const auto& [corner, b] : boards) {
         std::vector<Step> steps;
-        for (const auto& [cell, d] : corner->swipes) steps.push_back(Step{false, {static_cast<std::uint8_t>(cell), d}});
+        for (const auto& [cell, d] : corner->swipes)
+            steps.push_back(Step{false, {static_cast<std::uint8_t>(cell), d}});
         steps.insert(steps.end(), corner->swipes.size(), Step{true, {}});
         std::string error;
         const auto d = replay(game, b.catalogue, b.record, steps, error);
@@ -450,7 +510,8 @@ TEST(Differential, CornerBoardsPlayAsTheModelSays) {
             EXPECT_TRUE(d.has_value()) << corner->name << " shows the known case " << corner->known
                                        << ", but the game now agrees with the model: take it off the list";
         else
-            EXPECT_FALSE(d.has_value()) << corner->name << " (" << b.catalogue << "), " << (d ? d->str() : "");
+            EXPECT_FALSE(d.has_value())
+                << corner->name << " (" << b.catalogue << "), " << (d ? d->str() : "");
     }
 }
 

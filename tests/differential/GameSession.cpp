@@ -49,7 +49,8 @@ bool GameSession::play(const std::string& catalogue, const std::string& name, st
 
 bool GameSession::swipe(int cell, solver::Direction d, double settle, std::string& error) {
     int code = 0;
-    if (!sim_->runLine("swipe " + std::to_string(cell) + " " + std::string(solver::directionName(d)), error, code))
+    if (!sim_->runLine("swipe " + std::to_string(cell) + " " + std::string(solver::directionName(d)), error,
+                       code))
         return false;
     sim_->waitSeconds(settle);
     return true;
@@ -71,12 +72,20 @@ void GameSession::tap(double settle) {
     sim_->waitSeconds(settle);
 }
 
-void GameSession::wait(double seconds) { sim_->waitSeconds(seconds); }
+void GameSession::wait(double seconds) {
+    sim_->waitSeconds(seconds);
+}
 
-int GameSession::storeInt(const std::string& key) { return sim_->engine().store().getInt(key, 0); }
+int GameSession::storeInt(const std::string& key) {
+    return sim_->engine().store().getInt(key, 0);
+}
 
-void GameSession::storeSet(const std::string& key, int value) { sim_->engine().store().setInt(key, value); }
+void GameSession::storeSet(const std::string& key, int value) {
+    sim_->engine().store().setInt(key, value);
+}
 
-nlohmann::ordered_json GameSession::dump() { return sim_->dump(); }
+nlohmann::ordered_json GameSession::dump() {
+    return sim_->dump();
+}
 
 }  // namespace vulmek::differential

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "SolverTypes.h"
 
@@ -17,7 +16,7 @@ class Sim;
 namespace vulmek::differential {
 
 class GameSession {
-public:
+  public:
     // levelsDir: a folder with the four level files, "" = the shipped ones.
     explicit GameSession(const std::string& levelsDir);
     ~GameSession();
@@ -35,7 +34,7 @@ public:
     void storeSet(const std::string& key, int value);
     nlohmann::ordered_json dump();
 
-private:
+  private:
     std::ostringstream out_;
     std::unique_ptr<Sim> sim_;
 };

@@ -26,8 +26,9 @@ std::vector<Step> asSteps(const std::vector<Move>& moves) {
     return steps;
 }
 
-std::optional<Disagreement> replay(GameSession& game, const std::string& catalogue, const levels::LevelRecord& record,
-                                   const std::vector<Move>& moves, std::string& error) {
+std::optional<Disagreement> replay(GameSession& game, const std::string& catalogue,
+                                   const levels::LevelRecord& record, const std::vector<Move>& moves,
+                                   std::string& error) {
     return replay(game, catalogue, record, asSteps(moves), error);
 }
 
@@ -43,8 +44,8 @@ nlohmann::ordered_json boardPart(const nlohmann::ordered_json& dump) {
 }
 
 // Field by field, as dotted paths ("tiles.3.flags.isColor: start false, now true").
-void jsonDifferences(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b, const std::string& path,
-                     std::vector<std::string>& out) {
+void jsonDifferences(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b,
+                     const std::string& path, std::vector<std::string>& out) {
     if (a.is_object() && b.is_object()) {
         for (auto it = a.begin(); it != a.end(); ++it)
             jsonDifferences(it.value(), b.contains(it.key()) ? b[it.key()] : nlohmann::ordered_json(),
@@ -52,7 +53,8 @@ void jsonDifferences(const nlohmann::ordered_json& a, const nlohmann::ordered_js
         return;
     }
     if (a.is_array() && b.is_array() && a.size() == b.size()) {
-        for (std::size_t i = 0; i < a.size(); ++i) jsonDifferences(a[i], b[i], path + "." + std::to_string(i), out);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            jsonDifferences(a[i], b[i], path + "." + std::to_string(i), out);
         return;
     }
     if (a != b) out.push_back(path + ": start " + a.dump() + ", now " + b.dump());
@@ -83,9 +85,9 @@ SavedProgress readSaved(GameSession& game, int set, int level) {
 
 }  // namespace
 
-std::optional<Disagreement> replay(GameSession& game, const std::string& catalogue, const levels::LevelRecord& record,
-                                   const std::vector<Step>& steps, std::string& error, ReplayCounts* counts,
-                                   const SavedProgress* saved) {
+std::optional<Disagreement> replay(GameSession& game, const std::string& catalogue,
+                                   const levels::LevelRecord& record, const std::vector<Step>& steps,
+                                   std::string& error, ReplayCounts* counts, const SavedProgress* saved) {
     const Level level = modelLevel(catalogue, record);
     const int set = setOfCatalogue(catalogue);
     const int number = levelNumber(record);
@@ -138,7 +140,8 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
             if (line.moves() == 0) {
                 const auto diffs = jsonDifferences(startBoard, boardPart(game.dump()));
                 if (!diffs.empty()) {
-                    std::vector<std::string> lines{"taken back to the start, the game's board differs from its start:"};
+                    std::vector<std::string> lines{
+                        "taken back to the start, the game's board differs from its start:"};
                     lines.insert(lines.end(), diffs.begin(), diffs.end());
                     return Disagreement{step, lines};
                 }
@@ -167,7 +170,8 @@ std::optional<Disagreement> replay(GameSession& game, const std::string& catalog
             const LevelEnd end = endOfLevel(number, before);
             std::vector<std::string> diffs;
             const auto dump = game.dump();
-            if (!dump.value("levelIsend", false)) diffs.push_back("level end: the game's level has not ended");
+            if (!dump.value("levelIsend", false))
+                diffs.push_back("level end: the game's level has not ended");
             if (dump.value("numberCircle", -1) != 0)
                 diffs.push_back("level end: numberCircle " + std::to_string(dump.value("numberCircle", -1)));
             const SavedProgress got = readSaved(game, set, number);
@@ -251,13 +255,15 @@ std::string stepList(const std::vector<Step>& steps) {
     std::string s;
     for (const Step& st : steps)
         s += st.undo ? std::string("call cancelFonction\n")
-                     : "swipe " + std::to_string(st.move.cell) + " " + std::string(directionName(st.move.direction)) + "\n";
+                     : "swipe " + std::to_string(st.move.cell) + " " +
+                           std::string(directionName(st.move.direction)) + "\n";
     return s;
 }
 
 std::string moveList(const std::vector<Move>& moves) {
     std::string s;
-    for (const Move& m : moves) s += "swipe " + std::to_string(m.cell) + " " + std::string(directionName(m.direction)) + "\n";
+    for (const Move& m : moves)
+        s += "swipe " + std::to_string(m.cell) + " " + std::string(directionName(m.direction)) + "\n";
     return s;
 }
 

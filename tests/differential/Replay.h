@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GameSession.h"
 #include "BoardState.h"
+#include "GameSession.h"
 #include "Level.h"
 #include "LevelEnd.h"
 #include "board/LevelFormat.h"
@@ -23,10 +23,10 @@ std::vector<Step> asSteps(const std::vector<solver::Move>& moves);
 
 // What the replays played, for the sweep's summary.
 struct ReplayCounts {
-    long moves = 0;          // swipes
-    long undos = 0;          // undo presses
-    long backToStart = 0;    // undo presses that took the level back to its start
-    long wins = 0;           // levels won, with their level end checked
+    long moves = 0;        // swipes
+    long undos = 0;        // undo presses
+    long backToStart = 0;  // undo presses that took the level back to its start
+    long wins = 0;         // levels won, with their level end checked
     void add(const ReplayCounts& o) {
         moves += o.moves;
         undos += o.undos;

@@ -12,7 +12,9 @@ TEST(BoardModel, EdgeListsHoldEveryEdgeCellAndCornersRefuseTwoDirections) {
         const auto g = geometry(size);
         const auto e = edgeLists(size);
         for (int cell = 0; cell < g.cells(); ++cell) {
-            auto in = [&](const std::vector<int>& l) { return std::find(l.begin(), l.end(), cell) != l.end(); };
+            auto in = [&](const std::vector<int>& l) {
+                return std::find(l.begin(), l.end(), cell) != l.end();
+            };
             EXPECT_EQ(in(e.interditHaut), g.rowOf(cell) == 0) << cell;
             EXPECT_EQ(in(e.interditBas), g.rowOf(cell) == g.rows - 1) << cell;
             EXPECT_EQ(in(e.interditGauche), g.columnOf(cell) == 0) << cell;

@@ -33,7 +33,8 @@ struct World {
     std::vector<std::string> contactsOnly() {
         std::vector<std::string> out;
         for (auto& j : journal)
-            if (j.find(":begin:") != std::string::npos || j.find(":end:") != std::string::npos) out.push_back(j);
+            if (j.find(":begin:") != std::string::npos || j.find(":end:") != std::string::npos)
+                out.push_back(j);
         journal.clear();
         return out;
     }
@@ -69,8 +70,13 @@ TEST(Contacts, ScaleZeroOrASwitchedOffAreaHasNoExtentAndEndsTheContact) {
         std::function<void(eng::Element&)> remove, restore;
     };
     std::vector<Case> cases = {
-        {"scale 0", [](eng::Element& e) { e.localScale = {0, 0, 0}; },
-         [](eng::Element& e) { e.localScale = {1, 1, 1}; }},
+        {"scale 0",
+         [](eng::Element& e) {
+             e.localScale = {0, 0, 0};
+         },
+         [](eng::Element& e) {
+             e.localScale = {1, 1, 1};
+         }},
         {"area off", [](eng::Element& e) { e.contact->enabled = false; },
          [](eng::Element& e) { e.contact->enabled = true; }},
         {"inactive", [](eng::Element& e) { e.setActive(false); }, [](eng::Element& e) { e.setActive(true); }},

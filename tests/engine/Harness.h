@@ -13,7 +13,7 @@ namespace test {
 
 // A behaviour whose hooks are lambdas, so each test says what it needs.
 class Probe : public eng::Behaviour {
-public:
+  public:
     std::function<void(Probe&)> onAwake, onStart, onUpdate;
     std::function<void(Probe&, eng::Element&)> onBegin, onEnd;
     int priority = 0;
@@ -59,7 +59,8 @@ struct Harness {
           platform(std::unique_ptr<eng::StoreBackend>(storeBackend)) {
         platform.echoLog = false;
         engine = std::make_unique<eng::Engine>(
-            platform, registry, std::vector<eng::ScreenInfo>{{0, "first", ""}, {1, "second", ""}, {2, "third", ""}});
+            platform, registry,
+            std::vector<eng::ScreenInfo>{{0, "first", ""}, {1, "second", ""}, {2, "third", ""}});
         engine->setScreenBuilder([this](eng::Engine&, const eng::ScreenInfo& s) {
             return make ? make(s) : std::make_unique<eng::Element>("root");
         });

@@ -10,7 +10,7 @@ using namespace test;
 namespace {
 // A behaviour with one field of each kind the game's behaviours read.
 class Configured : public eng::Behaviour {
-public:
+  public:
     int number = -1;
     float speed = 0;
     eng::Color colour;
@@ -62,7 +62,6 @@ TEST(Layout, BuildsPartsBehavioursAndRepeatedGrids) {
     EXPECT_EQ(ok->localRotation, (eng::Vec3{0, 0, -12.5f}));
 }
 
-
 TEST(Layout, RepeatNumbersItsCopiesFromItsStart) {
     // A level list: buttons 1 … 12 in rows of 5, their labels and handlers
     // numbered like the buttons; the first copy sits where the element says.
@@ -105,43 +104,56 @@ TEST(Layout, FaultsNameTheFileThePlaceAndTheField) {
     };
     // Each broken layout is reported, never thrown: the reader used to end the
     // program on a wrongly typed part or name and on a number beyond double range.
-    for (Case c : {
-             Case{R"({"elements": [ {"name": "x", "behaviours": ["Nope"]} ]})", "elements[0] (\"x\")",
-                  "unknown behaviour class \"Nope\""},
-             Case{R"({"elements": [ {"name": "x", "position": [1]} ]})", "elements[0]", "\"position\""},
-             Case{R"({"elements": [ {"name": "x", "body": {"color": "12345"}} ]})", "elements[0]", "\"body.color\""},
-             Case{R"({"elements": [ {"name": "x", "body": {"shape": "star"}} ]})", "elements[0]", "star"},
-             Case{"{\"elements\": [\n  {\"name\": \"x\",,}\n]}", "line 2", "not valid JSON"},
-             Case{R"({"elements": [ {"name": "x", "body": [1]} ]})", "elements[0]", "\"body\" must be an object"},
-             Case{R"({"elements": [ {"name": "x", "body": {"shape": 3}} ]})", "elements[0]", "\"body.shape\" is not a string"},
-             Case{R"({"screen": ["x"], "elements": []})", "top level", "\"screen\" is not a string"},
-             Case{"{\"elements\": [\n {\"name\": \"x\", \"order\": 1e400} ]}", "line 2", "number overflow"},
-             Case{R"({"elements": [ {"name": "x", "size": [1e300, 2]} ]})", "elements[0]", "\"size\""},
-             Case{R"({"elements": [ {"name": "x", "order": 2.5} ]})", "elements[0]", "\"order\" is not a whole number"},
-             Case{R"({"elements": [ {"name": "x", "text": {"align": "middle"}} ]})", "elements[0]", "middle"},
-             Case{R"({"elements": [ {"name": "x", "positon": [1, 2]} ]})", "elements[0]", "\"positon\" is not a known field"},
-             Case{R"({"elements": [ {"name": "x", "body": {"colour": "FFFFFF"}} ]})", "elements[0]", "\"body.colour\" is not a known"},
-             Case{R"({"elements": [ {"name": "x", "button": {"onClick": [{"handler": "A", "target": 4}]}} ]})",
-                  "elements[0]", "\"button.onClick.target\" is not a string"},
-             Case{R"({"elements": [ {"name": "x", "button": {"onClick": 7}} ]})", "elements[0]", "\"button.onClick\""},
-             Case{R"({"elements": [ {"name": "x", "behaviours": [{"class": 1}]} ]})", "elements[0]",
-                  "\"behaviours[0].class\" is not a string"},
-             Case{R"({"elements": [ {"name": "x", "behaviours": [{"class": "Configured", "fields": [1]}]} ]})",
-                  "elements[0]", "\"behaviours[0].fields\" must be an object"},
-             Case{R"({"elements": [ {"name": "x", "behaviours": [{"class": "Configured", "fields": {"numberPosition": "two"}}]} ]})",
-                  "elements[0]", "\"Configured.numberPosition\" is not a number"},
-             Case{R"({"elements": [ {"name": "x", "behaviours": [{"class": "Configured", "fields": {"speed": -1e39}}]} ]})",
-                  "elements[0]", "\"Configured.speed\" is out of range"},
-             Case{R"({"elements": [ {"name": "x", "behaviours": [{"class": "Configured", "fields": {"numberPositon": 3}}]} ]})",
-                  "elements[0]", "\"Configured.numberPositon\" is not a known field"},
-             Case{R"({"elements": [ {"name": "p", "children": [ {"name": "c{i}", "repeat": {"count": 2, "colums": 2}} ]} ]})",
-                  "elements[0] (\"p\")/children[0] (\"c{i}\")", "\"repeat.colums\" is not a known field"},
-             Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 1e9}} ]})", "elements[0]", "\"repeat.count\""},
-             Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 3, "step": "right"}} ]})", "elements[0]",
-                  "\"repeat.step\""},
-             Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 3, "start": "one"}} ]})", "elements[0]",
-                  "\"repeat.start\" is not a number"},
-         }) {
+    for (
+        Case c : {
+            Case{R"({"elements": [ {"name": "x", "behaviours": ["Nope"]} ]})", "elements[0] (\"x\")",
+                 "unknown behaviour class \"Nope\""},
+            Case{R"({"elements": [ {"name": "x", "position": [1]} ]})", "elements[0]", "\"position\""},
+            Case{R"({"elements": [ {"name": "x", "body": {"color": "12345"}} ]})", "elements[0]",
+                 "\"body.color\""},
+            Case{R"({"elements": [ {"name": "x", "body": {"shape": "star"}} ]})", "elements[0]", "star"},
+            Case{"{\"elements\": [\n  {\"name\": \"x\",,}\n]}", "line 2", "not valid JSON"},
+            Case{R"({"elements": [ {"name": "x", "body": [1]} ]})", "elements[0]",
+                 "\"body\" must be an object"},
+            Case{R"({"elements": [ {"name": "x", "body": {"shape": 3}} ]})", "elements[0]",
+                 "\"body.shape\" is not a string"},
+            Case{R"({"screen": ["x"], "elements": []})", "top level", "\"screen\" is not a string"},
+            Case{"{\"elements\": [\n {\"name\": \"x\", \"order\": 1e400} ]}", "line 2", "number overflow"},
+            Case{R"({"elements": [ {"name": "x", "size": [1e300, 2]} ]})", "elements[0]", "\"size\""},
+            Case{R"({"elements": [ {"name": "x", "order": 2.5} ]})", "elements[0]",
+                 "\"order\" is not a whole number"},
+            Case{R"({"elements": [ {"name": "x", "text": {"align": "middle"}} ]})", "elements[0]", "middle"},
+            Case{R"({"elements": [ {"name": "x", "positon": [1, 2]} ]})", "elements[0]",
+                 "\"positon\" is not a known field"},
+            Case{R"({"elements": [ {"name": "x", "body": {"colour": "FFFFFF"}} ]})", "elements[0]",
+                 "\"body.colour\" is not a known"},
+            Case{R"({"elements": [ {"name": "x", "button": {"onClick": [{"handler": "A", "target": 4}]}} ]})",
+                 "elements[0]", "\"button.onClick.target\" is not a string"},
+            Case{R"({"elements": [ {"name": "x", "button": {"onClick": 7}} ]})", "elements[0]",
+                 "\"button.onClick\""},
+            Case{R"({"elements": [ {"name": "x", "behaviours": [{"class": 1}]} ]})", "elements[0]",
+                 "\"behaviours[0].class\" is not a string"},
+            Case{R"({"elements": [ {"name": "x", "behaviours": [{"class": "Configured", "fields": [1]}]} ]})",
+                 "elements[0]", "\"behaviours[0].fields\" must be an object"},
+            Case{
+                R"({"elements": [ {"name": "x", "behaviours": [{"class": "Configured", "fields": {"numberPosition": "two"}}]} ]})",
+                "elements[0]", "\"Configured.numberPosition\" is not a number"},
+            Case{
+                R"({"elements": [ {"name": "x", "behaviours": [{"class": "Configured", "fields": {"speed": -1e39}}]} ]})",
+                "elements[0]", "\"Configured.speed\" is out of range"},
+            Case{
+                R"({"elements": [ {"name": "x", "behaviours": [{"class": "Configured", "fields": {"numberPositon": 3}}]} ]})",
+                "elements[0]", "\"Configured.numberPositon\" is not a known field"},
+            Case{
+                R"({"elements": [ {"name": "p", "children": [ {"name": "c{i}", "repeat": {"count": 2, "colums": 2}} ]} ]})",
+                "elements[0] (\"p\")/children[0] (\"c{i}\")", "\"repeat.colums\" is not a known field"},
+            Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 1e9}} ]})", "elements[0]",
+                 "\"repeat.count\""},
+            Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 3, "step": "right"}} ]})",
+                 "elements[0]", "\"repeat.step\""},
+            Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 3, "start": "one"}} ]})",
+                 "elements[0]", "\"repeat.start\" is not a number"},
+        }) {
         std::vector<eng::LayoutError> errors;
         eng::buildLayoutFromText(c.text, reg, "Broken.json", errors);
         ASSERT_FALSE(errors.empty()) << c.text;

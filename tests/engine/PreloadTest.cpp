@@ -59,7 +59,8 @@ TEST(Preload, DeviceLanguageDecidesOnlyTheFirstRun) {
         const char* lang;
         int index;
     };
-    for (Case c : {Case{"en", 0}, Case{"fr", 1}, Case{"de", 2}, Case{"es", 3}, Case{"it", 0}, Case{"pt", 0}}) {
+    for (Case c :
+         {Case{"en", 0}, Case{"fr", 1}, Case{"de", 2}, Case{"es", 3}, Case{"it", 0}, Case{"pt", 0}}) {
         GameRun r(c.lang);
         EXPECT_EQ(r.store().getInt("LangueU", -1), c.index) << c.lang;
         EXPECT_EQ(r.sim.engine().instance<vulmek::Preload>()->languageInt, c.index) << c.lang;
@@ -105,7 +106,8 @@ TEST(Preload, RendersAtNativeSizeOverOnePointFourAndHoldsThirtyFramesPerSecond) 
     struct Case {
         eng::IVec2 native, render;
     };
-    for (Case c : {Case{{1080, 2400}, {771, 1714}}, Case{{720, 1280}, {514, 914}}, Case{{1440, 3200}, {1028, 2285}}}) {
+    for (Case c :
+         {Case{{1080, 2400}, {771, 1714}}, Case{{720, 1280}, {514, 914}}, Case{{1440, 3200}, {1028, 2285}}}) {
         GameRun r("en", {}, c.native);
         EXPECT_EQ(r.sim.platform().screenSize(), c.render);
         EXPECT_TRUE(r.sim.platform().fullscreen());

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "engine/Resources.h"
@@ -87,7 +87,8 @@ TEST(Store, ACorruptFileIsKeptAsideReportedAndTheGameStartsFresh) {
         EXPECT_FALSE(fs::exists(path)) << what;
         fs::path aside;
         for (auto& entry : fs::directory_iterator(dir.path))
-            if (entry.path().filename().string().rfind("settings.json.corrupt-", 0) == 0) aside = entry.path();
+            if (entry.path().filename().string().rfind("settings.json.corrupt-", 0) == 0)
+                aside = entry.path();
         ASSERT_FALSE(aside.empty()) << what;
         EXPECT_EQ(*eng::readFile(aside.string()), content) << what << ": the old file is kept as it was";
         EXPECT_NE(err.find(path.string()), std::string::npos) << what << ": " << err;
@@ -104,15 +105,20 @@ TEST(Store, BadKeysAreLeftOutAndTheOthersKept) {
         std::string content;
         std::vector<std::string> named;
     } cases[] = {
-        {"beyond double range", R"({"format":"vulmek-settings","ints":{"PlayerScore":12},"floats":{"volume":1e400}})",
+        {"beyond double range",
+         R"({"format":"vulmek-settings","ints":{"PlayerScore":12},"floats":{"volume":1e400}})",
          {"\"volume\" in \"floats\""}},
-        {"beyond float range", R"({"format":"vulmek-settings","ints":{"PlayerScore":12},"floats":{"volume":1e39,"volumesound":-3.5e38}})",
+        {"beyond float range",
+         R"({"format":"vulmek-settings","ints":{"PlayerScore":12},"floats":{"volume":1e39,"volumesound":-3.5e38}})",
          {"\"volume\"", "\"volumesound\""}},
-        {"written as null", R"({"format":"vulmek-settings","ints":{"PlayerScore":12},"floats":{"volume":null}})",
+        {"written as null",
+         R"({"format":"vulmek-settings","ints":{"PlayerScore":12},"floats":{"volume":null}})",
          {"\"volume\""}},
-        {"a text for an int", R"({"format":"vulmek-settings","ints":{"PlayerScore":12,"Score1":"many"}})",
+        {"a text for an int",
+         R"({"format":"vulmek-settings","ints":{"PlayerScore":12,"Score1":"many"}})",
          {"\"Score1\" in \"ints\""}},
-        {"ints past 32 bits", R"({"format":"vulmek-settings","ints":{"PlayerScore":12,"Score1":4294967296,"Score2":18446744073709551615,"Score3":-1e400,"Score4":2.5}})",
+        {"ints past 32 bits",
+         R"({"format":"vulmek-settings","ints":{"PlayerScore":12,"Score1":4294967296,"Score2":18446744073709551615,"Score3":-1e400,"Score4":2.5}})",
          {"\"Score1\"", "\"Score2\"", "\"Score3\"", "\"Score4\""}},
     };
     for (const auto& c : cases) {
@@ -129,8 +135,10 @@ TEST(Store, BadKeysAreLeftOutAndTheOthersKept) {
             s.flush();
         }
         const std::string err = testing::internal::GetCapturedStderr();
-        for (const std::string& n : c.named) EXPECT_NE(err.find(n), std::string::npos) << c.what << ": " << err;
-        EXPECT_EQ(err.find("PlayerScore"), std::string::npos) << c.what << ": a good key is not named: " << err;
+        for (const std::string& n : c.named)
+            EXPECT_NE(err.find(n), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(err.find("PlayerScore"), std::string::npos)
+            << c.what << ": a good key is not named: " << err;
         int asides = 0;
         for (auto& entry : fs::directory_iterator(dir.path))
             if (entry.path().filename().string().rfind("settings.json.corrupt-", 0) == 0) {
@@ -161,8 +169,10 @@ TEST(Store, AFloatThatCannotBeSavedIsRefused) {
     s.flush();
     eng::StoreMap back;
     std::string error;
-    ASSERT_TRUE(eng::FileStoreBackend::parse(eng::FileStoreBackend::serialise(backend.saved), back, error)) << error;
-    EXPECT_EQ(std::get<float>(back.at("volume")), std::numeric_limits<float>::max()) << "the largest float survives";
+    ASSERT_TRUE(eng::FileStoreBackend::parse(eng::FileStoreBackend::serialise(backend.saved), back, error))
+        << error;
+    EXPECT_EQ(std::get<float>(back.at("volume")), std::numeric_limits<float>::max())
+        << "the largest float survives";
 }
 
 // Only a regular file, or a missing one, is ever set aside or replaced.
@@ -204,7 +214,8 @@ TEST(Store, ASymbolicLinkIsWrittenThroughToItsTarget) {
         s.setInt("PlayerScore", score);
         s.flush();
         EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
-        EXPECT_NE(eng::readFile(target.string())->find("\"PlayerScore\": " + std::to_string(score)), std::string::npos);
+        EXPECT_NE(eng::readFile(target.string())->find("\"PlayerScore\": " + std::to_string(score)),
+                  std::string::npos);
     }
     // A corrupt target is set aside next to the target, and the link kept.
     std::ofstream(target) << "{";
@@ -230,8 +241,9 @@ TEST(Store, StaleTemporaryFilesAreRemovedAtStart) {
     const pid_t live = ::getppid();
     const std::vector<std::string> stale = {"settings.json.tmp-" + std::to_string(dead),
                                             "settings.json.tmp-" + std::to_string(::getpid())};
-    const std::vector<std::string> kept = {"settings.json.tmp-" + std::to_string(live), "settings.json.tmp-abc",
-                                           "other.json.tmp-" + std::to_string(dead), "settings.json.corrupt-1"};
+    const std::vector<std::string> kept = {"settings.json.tmp-" + std::to_string(live),
+                                           "settings.json.tmp-abc", "other.json.tmp-" + std::to_string(dead),
+                                           "settings.json.corrupt-1"};
     for (auto& n : stale) std::ofstream(dir.path / n) << "{";
     for (auto& n : kept) std::ofstream(dir.path / n) << "{";
     eng::FileStoreBackend backend(path.string());

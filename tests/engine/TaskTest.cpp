@@ -76,8 +76,8 @@ TEST(Tasks, AWaitOfNSecondsResumesOnTheFirstFrameAtLeastNSecondsLater) {
         double seconds;
         int framesLater;  // at 1/30 s per frame
     };
-    for (Case c : {Case{0.0, 1}, Case{0.05, 2}, Case{0.1, 3}, Case{1.0 / 13.0, 3}, Case{0.35, 11}, Case{0.4, 12},
-                   Case{1.5, 45}}) {
+    for (Case c : {Case{0.0, 1}, Case{0.05, 2}, Case{0.1, 3}, Case{1.0 / 13.0, 3}, Case{0.35, 11},
+                   Case{0.4, 12}, Case{1.5, 45}}) {
         OwnerScreen scene(3);
         Harness& h = scene.h;
         Probe* p = scene.p;

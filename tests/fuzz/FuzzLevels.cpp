@@ -4,8 +4,8 @@
 // table reader takes the same text.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool large = lv::boardColumns(file.catalogue) == 7;
         for (const lv::LevelRecord& r : file.levels) {
             const vulmek::solver::Level level(
-                large ? vulmek::solver::BoardSize::Large7x9 : vulmek::solver::BoardSize::Small6x6, r.LevelChosen,
-                r.ValueChosen, r.ColorTextChosen, r.ClueChosen);
+                large ? vulmek::solver::BoardSize::Large7x9 : vulmek::solver::BoardSize::Small6x6,
+                r.LevelChosen, r.ValueChosen, r.ColorTextChosen, r.ClueChosen);
             if (level.valid()) (void)level.initialState();
         }
     }

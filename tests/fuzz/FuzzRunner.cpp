@@ -30,7 +30,8 @@ bool worthRunning(const std::string& script) {
             seconds += cmd == "wait" ? v : v / 30;
             if (!(seconds <= kMostSeconds)) return false;  // also catches nan
         }
-        if (cmd == "play" || cmd == "screen" || cmd == "swipe" || cmd == "drag" || cmd == "click" || cmd == "scroll")
+        if (cmd == "play" || cmd == "screen" || cmd == "swipe" || cmd == "drag" || cmd == "click" ||
+            cmd == "scroll")
             seconds += 1;  // each runs the game until something has loaded or moved
         if (seconds > kMostSeconds) return false;
     }

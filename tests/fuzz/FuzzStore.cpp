@@ -40,11 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const auto& [key, v] : values)
-        if (const auto* f = std::get_if<float>(&v); f && !std::isfinite(*f)) fail("kept a float it cannot save", key);
+        if (const auto* f = std::get_if<float>(&v); f && !std::isfinite(*f))
+            fail("kept a float it cannot save", key);
     const std::string written = eng::FileStoreBackend::serialise(values);
     eng::StoreMap back;
     std::vector<std::string> droppedAgain;
-    if (!eng::FileStoreBackend::parse(written, back, error, &droppedAgain)) fail("the written file is refused", error);
+    if (!eng::FileStoreBackend::parse(written, back, error, &droppedAgain))
+        fail("the written file is refused", error);
     if (!droppedAgain.empty()) fail("the written file loses a key", droppedAgain.front());
     if (back.size() != values.size()) fail("the written file has another number of keys", written);
     for (const auto& [key, v] : values) {

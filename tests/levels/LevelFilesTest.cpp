@@ -321,7 +321,8 @@ std::map<std::pair<std::string, std::string>, std::vector<TutorialEntry>> allTut
 
 TEST(TutorialTexts, TheRecordsAreTheOnlySource) {
     // Every tutorial level has its board, so its texts live in its record alone.
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(VULMEK_SOURCE_DIR) / "leveldata" / "tutorials.json"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(VULMEK_SOURCE_DIR) / "leveldata" / "tutorials.json"));
 }
 
 TEST(TutorialTexts, EveryTutorialLevelHasItsTextsExactlyOnce) {

@@ -702,17 +702,18 @@ TEST(Validator, ADuplicateKeyIsNamed) {
     parseLevelFile(text, "twice.json", errors);
     ASSERT_EQ(errors.size(), 1u) << messages(errors)[0];
     const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(second), '\n');
-    EXPECT_EQ(errors[0].str(), "twice.json:" + std::to_string(line) + ":" +
-                                   std::to_string(second - text.rfind('\n', second)) +
-                                   ": duplicate key \"index\" in levels[0]; only its last value would be read");
+    EXPECT_EQ(errors[0].str(),
+              "twice.json:" + std::to_string(line) + ":" + std::to_string(second - text.rfind('\n', second)) +
+                  ": duplicate key \"index\" in levels[0]; only its last value would be read");
     // Same key in different objects, and a key escaped differently but equal, read right.
     errors.clear();
-    parseLevelFile(R"({"catalogue": "LevelBuild", "levels": [{"name": "Level1"}, {"name": "Level2", "n\u0061me": 1}]})",
-                   "esc.json", errors);
+    parseLevelFile(
+        R"({"catalogue": "LevelBuild", "levels": [{"name": "Level1"}, {"name": "Level2", "n\u0061me": 1}]})",
+        "esc.json", errors);
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].str().find("duplicate key \"name\" in levels[1]"), std::string::npos) << errors[0].str();
-    for (const std::string& m : messages(errors))
-        EXPECT_EQ(m.find("levels[0]"), std::string::npos) << m;
+    EXPECT_NE(errors[0].str().find("duplicate key \"name\" in levels[1]"), std::string::npos)
+        << errors[0].str();
+    for (const std::string& m : messages(errors)) EXPECT_EQ(m.find("levels[0]"), std::string::npos) << m;
 }
 
 TEST(Validator, DeepNestingIsRefusedNotRecursed) {

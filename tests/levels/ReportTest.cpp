@@ -1,19 +1,19 @@
 // The level report on the three hand-made levels of LevelBuild (as a catalogue file of
 // their own beside the shipped schedule, so the test stays quick whatever the shipped
-// file holds): a page with a row per level set against its schedule, the curve with the tutorials marked, a contact sheet that
-// draws every board in the game's palette.
+// file holds): a page with a row per level set against its schedule, the curve with the tutorials marked, a
+// contact sheet that draws every board in the game's palette.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
-#include <unistd.h>
 
-#include "LevelTestSupport.h"
 #include "BoardSvg.h"
+#include "LevelTestSupport.h"
 #include "ReportCommand.h"
 #include "Solutions.h"
 
@@ -40,7 +40,9 @@ levels::LevelFile samples() {
     return out;
 }
 
-std::size_t file_levels() { return 3; }
+std::size_t file_levels() {
+    return 3;
+}
 
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -49,7 +51,7 @@ std::size_t count(const std::string& text, const std::string& what) {
 }
 
 class Report : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("vulmek-report-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -58,8 +60,8 @@ protected:
         std::ofstream(dir_ / "data" / "schedule" / "LevelBuild.json")
             << levels::test::readLevelData("schedule/LevelBuild.json");
         std::ostringstream out, err;
-        rc_ = reportCommand({(dir_ / "data" / "LevelBuild.json").string(), "--out", (dir_ / "report").string(), "--jobs",
-                             "2"},
+        rc_ = reportCommand({(dir_ / "data" / "LevelBuild.json").string(), "--out",
+                             (dir_ / "report").string(), "--jobs", "2"},
                             out, err);
         err_ = err.str();
     }
@@ -97,8 +99,8 @@ TEST_F(Report, ThePageHasARowPerLevelWithItsScheduleEntry) {
 TEST_F(Report, TheCurveMarksEveryTutorial) {
     const std::string svg = read(dir_ / "report" / "LevelBuild-curve.svg");
     ASSERT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
-    for (const char* t : {">tutorial 1<", ">tutorial 11: calcul<", ">tutorial 36: equal<", ">tutorial 46: different<",
-                          ">tutorial 56: minus<", ">tutorial 66: plus<"})
+    for (const char* t : {">tutorial 1<", ">tutorial 11: calcul<", ">tutorial 36: equal<",
+                          ">tutorial 46: different<", ">tutorial 56: minus<", ">tutorial 66: plus<"})
         EXPECT_NE(svg.find(t), std::string::npos) << t;
     EXPECT_EQ(count(svg, "<title>Level"), file_levels());
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
@@ -132,14 +134,17 @@ TEST(CheckedInReport, ListsEveryLevelWithItsStoredLength) {
         ASSERT_FALSE(page.empty()) << "no docs/levels/" << catalogue << ".md: run vulmek-levels report";
         std::map<std::string, std::string> lengths;  // level -> L column as written
         const std::regex row("\\n\\| (Level[0-9a-z]+) \\| [^|]* \\| [^|]* \\| ([0-9]+|unsolved)");
-        for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator();
+             ++it)
             lengths[(*it)[1]] = (*it)[2];
         std::vector<levels::LevelError> errors;
-        const auto file = levels::parseLevelFile(levels::test::readLevelData(std::string(catalogue) + ".json"),
-                                                 std::string(catalogue) + ".json", errors);
+        const auto file =
+            levels::parseLevelFile(levels::test::readLevelData(std::string(catalogue) + ".json"),
+                                   std::string(catalogue) + ".json", errors);
         std::vector<SolutionError> solutionErrors;
-        const auto solutions = parseSolutions(levels::test::readLevelData("solutions/" + std::string(catalogue) + ".json"),
-                                              "solutions", solutionErrors);
+        const auto solutions =
+            parseSolutions(levels::test::readLevelData("solutions/" + std::string(catalogue) + ".json"),
+                           "solutions", solutionErrors);
         EXPECT_EQ(lengths.size(), file.levels.size());
         for (const auto& r : file.levels) {
             const auto s = solutions.solutions.find(r.name);
@@ -154,11 +159,14 @@ TEST(CheckedInReport, IsWhatTheReportWritesToday) {
     if (!full || std::string(full) != "1") GTEST_SKIP() << "VULMEK_FULL=1 writes the whole report again";
     const fs::path dir = fs::temp_directory_path() / ("vulmek-report-full-" + std::to_string(::getpid()));
     std::ostringstream out, err;
-    ASSERT_EQ(reportCommand({std::string(VULMEK_SOURCE_DIR) + "/leveldata/schedule", "--out", dir.string()}, out, err), 0)
+    ASSERT_EQ(reportCommand({std::string(VULMEK_SOURCE_DIR) + "/leveldata/schedule", "--out", dir.string()},
+                            out, err),
+              0)
         << err.str();
     for (const auto& entry : fs::directory_iterator(dir)) {
         const fs::path shipped = fs::path(VULMEK_SOURCE_DIR) / "docs" / "levels" / entry.path().filename();
-        EXPECT_EQ(read(entry.path()), read(shipped)) << entry.path().filename() << " differs from docs/levels/";
+        EXPECT_EQ(read(entry.path()), read(shipped))
+            << entry.path().filename() << " differs from docs/levels/";
     }
     fs::remove_all(dir);
 }
@@ -182,35 +190,37 @@ TEST(BoardPictures, EachCodeAsTheBuilderShowsIt) {
     };
     using S = CellPicture::Shape;
     const Case cases[] = {
-        {"LevelBuild", 1, 0, 0, S::Tile, "#6CBDCF", "0", "#000000", ""},             // blue basic tile
-        {"LevelBuild", 5, -2, 0, S::Tile, "#FAD15B", "-2", "#000000", ""},           // orange, starting at -2
-        {"LevelBuild2nd", 3, 105, 0, S::Tile, "#E55E5E", "", "#000000", ""},         // red colour tile: no label
-        {"LevelBuild", 6, -2, 0, S::Tile, "#FFFFFF", "-2", "#000000", ""},           // calcul
+        {"LevelBuild", 1, 0, 0, S::Tile, "#6CBDCF", "0", "#000000", ""},      // blue basic tile
+        {"LevelBuild", 5, -2, 0, S::Tile, "#FAD15B", "-2", "#000000", ""},    // orange, starting at -2
+        {"LevelBuild2nd", 3, 105, 0, S::Tile, "#E55E5E", "", "#000000", ""},  // red colour tile: no label
+        {"LevelBuild", 6, -2, 0, S::Tile, "#FFFFFF", "-2", "#000000", ""},    // calcul
         {"LevelBuild", 6, 3, 0, S::Tile, "#FFFFFF", "+3", "#000000", ""},
         {"LevelBuild", 6, 0, 0, S::Tile, "#FFFFFF", "0", "#000000", ""},
-        {"LevelBuild", 6, 101, 0, S::Tile, "#FFFFFF", "=", "#000000", ""},          // equal
-        {"LevelBuild", 6, 102, 0, S::Tile, "#FFFFFF", "\u2260", "#000000", ""},     // different
-        {"LevelBuild", 6, 103, 0, S::Tile, "#FFFFFF", "+", "#000000", ""},          // plus
-        {"LevelBuild", 6, 104, 0, S::Tile, "#FFFFFF", "-", "#000000", ""},          // minus
-        {"LevelBuild2nd", 6, 2, 4, S::Tile, "#FFFFFF", "+2", "#9986C1", ""},        // purple colour-calcul
-        {"LevelBuildHard2nd", 6, 106, 0, S::Tile, "#FFFFFF", "", "#000000", ""},    // white colour tile
-        {"LevelBuild2nd", 7, 4, 0, S::Tile, "#FFFFFF", "=4", "#000000", ""},        // equal-calcul
-        {"LevelBuild2nd", 7, 4, 2, S::Tile, "#FFFFFF", "=4", "#8FE250", ""},        // colour-calcul on 6 x 6
-        {"LevelBuildHard2nd", 7, 4, 2, S::Tile, "#FFFFFF", "=4", "#000000", ""},    // text colour unread on 7 x 9
-        {"LevelBuild2nd", 8, 0, 0, S::Tile, "#000000", "+0", "#FFFFFF", ""},        // black tile, always signed
+        {"LevelBuild", 6, 101, 0, S::Tile, "#FFFFFF", "=", "#000000", ""},        // equal
+        {"LevelBuild", 6, 102, 0, S::Tile, "#FFFFFF", "\u2260", "#000000", ""},   // different
+        {"LevelBuild", 6, 103, 0, S::Tile, "#FFFFFF", "+", "#000000", ""},        // plus
+        {"LevelBuild", 6, 104, 0, S::Tile, "#FFFFFF", "-", "#000000", ""},        // minus
+        {"LevelBuild2nd", 6, 2, 4, S::Tile, "#FFFFFF", "+2", "#9986C1", ""},      // purple colour-calcul
+        {"LevelBuildHard2nd", 6, 106, 0, S::Tile, "#FFFFFF", "", "#000000", ""},  // white colour tile
+        {"LevelBuild2nd", 7, 4, 0, S::Tile, "#FFFFFF", "=4", "#000000", ""},      // equal-calcul
+        {"LevelBuild2nd", 7, 4, 2, S::Tile, "#FFFFFF", "=4", "#8FE250", ""},      // colour-calcul on 6 x 6
+        {"LevelBuildHard2nd", 7, 4, 2, S::Tile, "#FFFFFF", "=4", "#000000",
+         ""},                                                                 // text colour unread on 7 x 9
+        {"LevelBuild2nd", 8, 0, 0, S::Tile, "#000000", "+0", "#FFFFFF", ""},  // black tile, always signed
         {"LevelBuild2nd", 8, -3, 0, S::Tile, "#000000", "-3", "#FFFFFF", ""},
-        {"LevelBuild2nd", 9, 2, 0, S::Tile, "#FFFFFF", "x2", "#000000", ""},        // multiplication
-        {"LevelBuild2nd", 10, 4, 0, S::Circle, "#FFFFFF", "4", "#000000", ""},      // white circle
-        {"LevelBuild", 12, 6, 0, S::Circle, "#8FE250", "6", "#000000", ""},         // green circle
+        {"LevelBuild2nd", 9, 2, 0, S::Tile, "#FFFFFF", "x2", "#000000", ""},          // multiplication
+        {"LevelBuild2nd", 10, 4, 0, S::Circle, "#FFFFFF", "4", "#000000", ""},        // white circle
+        {"LevelBuild", 12, 6, 0, S::Circle, "#8FE250", "6", "#000000", ""},           // green circle
         {"LevelBuildHard2nd", 16, -1, 0, S::Circle, "#FFFFFF", "-1", "#000000", ""},  // calcul circle
         {"LevelBuildHard2nd", 16, 2, 0, S::Circle, "#FFFFFF", "+2", "#000000", ""},
-        {"LevelBuild2nd", 20, 1, 0, S::Tile, "#000000", "", "#000000", "1"},        // teleport, pair on a badge
-        {"LevelBuildHard2nd", 21, 0, 0, S::Tile, "#FFFFFF", "#", "#000000", ""},    // universal
-        {"LevelBuild2nd", 21, 0, 0, S::None, "", "", "", ""},                       // nothing on 6 x 6
-        {"LevelBuild", 17, 0, 0, S::None, "", "", "", ""},                          // no such code
+        {"LevelBuild2nd", 20, 1, 0, S::Tile, "#000000", "", "#000000", "1"},      // teleport, pair on a badge
+        {"LevelBuildHard2nd", 21, 0, 0, S::Tile, "#FFFFFF", "#", "#000000", ""},  // universal
+        {"LevelBuild2nd", 21, 0, 0, S::None, "", "", "", ""},                     // nothing on 6 x 6
+        {"LevelBuild", 17, 0, 0, S::None, "", "", "", ""},                        // no such code
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.catalogue) + " code " + std::to_string(c.code) + " value " + std::to_string(c.value));
+        SCOPED_TRACE(std::string(c.catalogue) + " code " + std::to_string(c.code) + " value " +
+                     std::to_string(c.value));
         levels::LevelRecord r = levels::test::blankLevel(c.catalogue, "Level90");
         r.LevelChosen[3] = c.code, r.ValueChosen[3] = c.value, r.ColorTextChosen[3] = c.text;
         const CellPicture p = cellPicture(c.catalogue, r, 3);

@@ -44,7 +44,8 @@ TEST(ShippedSchedules, EveryLevelOfEverySetIsScheduledWithoutFault) {
 TEST(ShippedSchedules, EveryNewKindIsRequiredWhereItArrives) {
     for (std::string_view catalogue : levels::kCatalogueNames) {
         std::vector<ScheduleError> errors;
-        const Schedule s = parseSchedule(readLevelData("schedule/" + std::string(catalogue) + ".json"), "x", errors);
+        const Schedule s =
+            parseSchedule(readLevelData("schedule/" + std::string(catalogue) + ".json"), "x", errors);
         for (const solver::ElementKind k : kindsOfSet(catalogue)) {
             const int first = *firstAppearance(catalogue, k);
             const ScheduledLevel* at = s.find("Level" + std::to_string(first));
@@ -62,7 +63,9 @@ TEST(ShippedSchedules, EveryNewKindIsRequiredWhereItArrives) {
 }
 
 // A small valid schedule of LevelBuild (the shipped one) to break one field at a time.
-json validLevelBuild() { return json::parse(readLevelData("schedule/LevelBuild.json")); }
+json validLevelBuild() {
+    return json::parse(readLevelData("schedule/LevelBuild.json"));
+}
 
 json& entry(json& doc, const std::string& name) {
     for (json& l : doc["levels"])
@@ -85,27 +88,42 @@ TEST(ScheduleValidation, EachFaultIsNamedByFileLevelAndField) {
         {"unknown top-level key", [](json& d) { d["version"] = 2; }, "field \"version\": unknown key"},
         {"band of the wrong type", [](json& d) { entry(d, "Level12")["tiles"] = "2"; },
          "level \"Level12\": field \"tiles\": expected a band of two integers [min, max], found \"2\""},
-        {"band reversed", [](json& d) { entry(d, "Level12")["length"] = {9, 4}; },
+        {"band reversed",
+         [](json& d) {
+             entry(d, "Level12")["length"] = {9, 4};
+         },
          "level \"Level12\": field \"length\": band [9,4]: min is above max"},
-        {"T outside 0..1", [](json& d) { entry(d, "Level12")["t"] = {0.5, 1.5}; },
+        {"T outside 0..1",
+         [](json& d) {
+             entry(d, "Level12")["t"] = {0.5, 1.5};
+         },
          "level \"Level12\": field \"t\": band [0.5,1.5] is outside 0..1"},
         {"score of the wrong type", [](json& d) { entry(d, "Level12")["score"] = "high"; },
          "level \"Level12\": field \"score\": expected a number, found a string"},
         {"score off the scale", [](json& d) { entry(d, "Level12")["score"] = 140; },
          "level \"Level12\": field \"score\": target 140 is outside 0..100"},
-        {"unknown kind", [](json& d) { entry(d, "Level12")["allow"] = {"calcul", "sqrt"}; },
+        {"unknown kind",
+         [](json& d) {
+             entry(d, "Level12")["allow"] = {"calcul", "sqrt"};
+         },
          "level \"Level12\": field \"allow\": unknown kind \"sqrt\""},
-        {"kind before its level", [](json& d) { entry(d, "Level12")["allow"] = {"calcul", "plus"}; },
+        {"kind before its level",
+         [](json& d) {
+             entry(d, "Level12")["allow"] = {"calcul", "plus"};
+         },
          "level \"Level12\": field \"allow\": \"plus\" is not allowed before level 66 of LevelBuild"},
         {"kind the set never has", [](json& d) { entry(d, "Level90")["allow"].push_back("colour"); },
          "level \"Level90\": field \"allow\": \"colour\" is not used by LevelBuild"},
-        {"required but not allowed", [](json& d) {
+        {"required but not allowed",
+         [](json& d) {
              entry(d, "Level12")["require"] = {"calcul"};
              entry(d, "Level12")["allow"] = json::array();
          },
          "level \"Level12\": field \"require\": \"calcul\" is required but not in allow"},
-        {"new kind not required where it arrives", [](json& d) { entry(d, "Level36")["require"] = json::array(); },
-         "level \"Level36\": field \"require\": \"equal\" first appears at Level36 of LevelBuild and must be required"},
+        {"new kind not required where it arrives",
+         [](json& d) { entry(d, "Level36")["require"] = json::array(); },
+         "level \"Level36\": field \"require\": \"equal\" first appears at Level36 of LevelBuild and must be "
+         "required"},
         {"unknown role", [](json& d) { entry(d, "Level12")["role"] = "boss"; },
          "level \"Level12\": field \"role\": unknown role \"boss\""},
         {"sample regenerated", [](json& d) { entry(d, "Level2")["role"] = "practice"; },
@@ -124,7 +142,8 @@ TEST(ScheduleValidation, EachFaultIsNamedByFileLevelAndField) {
          "level \"Level12\": field \"seed\": expected a non-negative integer, found -3"},
         {"level scheduled twice", [](json& d) { d["levels"].push_back(entry(d, "Level12")); },
          "level \"Level12\": field \"name\": scheduled twice"},
-        {"level missing", [](json& d) {
+        {"level missing",
+         [](json& d) {
              auto& ls = d["levels"];
              for (std::size_t i = 0; i < ls.size(); ++i)
                  if (ls[i]["name"] == "Level50") ls.erase(i);
@@ -132,7 +151,8 @@ TEST(ScheduleValidation, EachFaultIsNamedByFileLevelAndField) {
          "level \"Level50\": not scheduled"},
         {"no such level", [](json& d) { entry(d, "Level12")["name"] = "Level92old"; },
          "level \"Level92old\": field \"name\": no such level in LevelBuild"},
-        {"too many spikes", [](json& d) {
+        {"too many spikes",
+         [](json& d) {
              for (json& l : d["levels"]) l.erase("spike");
              for (int n = 40; n < 49; ++n) entry(d, "Level" + std::to_string(n))["spike"] = true;
          },
@@ -159,17 +179,19 @@ TEST(ScheduleValidation, OldVariantsNameTheirLevel) {
     std::vector<ScheduleError> errors;
     const Schedule s = parseSchedule(doc.dump(), "LevelBuild2nd.json", errors);
     ASSERT_EQ(errors.size(), 1u) << joined(errors);
-    EXPECT_EQ(errors[0].str(),
-              "LevelBuild2nd.json: level \"Level92old\": field \"of\": an old variant names its level: expected "
-              "\"Level92\", found \"Level91\"");
+    EXPECT_EQ(
+        errors[0].str(),
+        "LevelBuild2nd.json: level \"Level92old\": field \"of\": an old variant names its level: expected "
+        "\"Level92\", found \"Level91\"");
     // The faulty entry is left out, the others kept.
     EXPECT_EQ(s.find("Level92old"), nullptr);
     EXPECT_NE(s.find("Level101old"), nullptr);
 }
 
 TEST(ScheduleValidation, BrokenTextIsReportedNotThrown) {
-    for (const char* text : {"", "{", "[1,2]", "{\"catalogue\": \"LevelBuild\"}", "{\"catalogue\": \"Nope\", \"levels\": []}",
-                             "{\"catalogue\": 3, \"levels\": []}", "{\"catalogue\": \"LevelBuild\", \"levels\": {}}"}) {
+    for (const char* text :
+         {"", "{", "[1,2]", "{\"catalogue\": \"LevelBuild\"}", "{\"catalogue\": \"Nope\", \"levels\": []}",
+          "{\"catalogue\": 3, \"levels\": []}", "{\"catalogue\": \"LevelBuild\", \"levels\": {}}"}) {
         SCOPED_TRACE(text);
         std::vector<ScheduleError> errors;
         EXPECT_NO_THROW(parseSchedule(text, "s.json", errors));
@@ -181,9 +203,17 @@ TEST(ScheduleValidation, BrokenTextIsReportedNotThrown) {
 TEST(ScheduleValidation, ReadsEveryField) {
     json doc = validLevelBuild();
     json& l = entry(doc, "Level45");
-    l = {{"name", "Level45"}, {"role", "finale"},       {"require", {"equal", "calcul"}},
-         {"allow", {"calcul", "equal"}}, {"tiles", {2, 3}}, {"circles", {2, 5}},
-         {"length", {12, 18}}, {"t", {0.0, 0.25}}, {"score", 41.5}, {"seed", 99045}, {"spike", true}};
+    l = {{"name", "Level45"},
+         {"role", "finale"},
+         {"require", {"equal", "calcul"}},
+         {"allow", {"calcul", "equal"}},
+         {"tiles", {2, 3}},
+         {"circles", {2, 5}},
+         {"length", {12, 18}},
+         {"t", {0.0, 0.25}},
+         {"score", 41.5},
+         {"seed", 99045},
+         {"spike", true}};
     std::vector<ScheduleError> errors;
     const Schedule s = parseSchedule(doc.dump(), "LevelBuild.json", errors);
     ASSERT_TRUE(errors.empty()) << joined(errors);

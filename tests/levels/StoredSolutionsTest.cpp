@@ -24,8 +24,8 @@ bool fullRun() {
 
 levels::LevelFile catalogueFile(std::string_view catalogue) {
     std::vector<levels::LevelError> errors;
-    auto f = levels::parseLevelFile(readLevelData(std::string(catalogue) + ".json"), std::string(catalogue) + ".json",
-                                    errors);
+    auto f = levels::parseLevelFile(readLevelData(std::string(catalogue) + ".json"),
+                                    std::string(catalogue) + ".json", errors);
     EXPECT_TRUE(errors.empty());
     return f;
 }
@@ -87,9 +87,11 @@ TEST(SolutionFiles, FaultsAreNamedNotThrown) {
     const Case cases[] = {
         {"{", "s.json: JSON syntax error"},
         {"[]", "s.json: expected an object with \"catalogue\" and \"solutions\""},
-        {R"({"catalogue": "Nope", "solutions": {}})", "s.json: field \"catalogue\": not a catalogue name: \"Nope\""},
+        {R"({"catalogue": "Nope", "solutions": {}})",
+         "s.json: field \"catalogue\": not a catalogue name: \"Nope\""},
         {R"({"catalogue": "LevelBuild", "solutions": {}, "x": 1})", "s.json: field \"x\": unknown key"},
-        {R"({"catalogue": "LevelBuild", "solutions": []})", "s.json: field \"solutions\": expected an object"},
+        {R"({"catalogue": "LevelBuild", "solutions": []})",
+         "s.json: field \"solutions\": expected an object"},
         {R"({"catalogue": "LevelBuild", "solutions": {"Level101": {"length": 1, "moves": ["swipe 1 left"]}}})",
          "s.json: level \"Level101\": no such level in LevelBuild"},
         {R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 2, "moves": ["swipe 1 left"]}}})",
@@ -115,8 +117,8 @@ TEST(SolutionFiles, FaultsAreNamedNotThrown) {
     // The 7 x 9 board has cells up to 62.
     std::vector<SolutionError> errors;
     const auto f = parseSolutions(
-        R"({"catalogue": "LevelBuildHard", "solutions": {"Level2": {"length": 1, "moves": ["swipe 62 up"]}}})", "s.json",
-        errors);
+        R"({"catalogue": "LevelBuildHard", "solutions": {"Level2": {"length": 1, "moves": ["swipe 62 up"]}}})",
+        "s.json", errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(f.solutions.at("Level2").moves, (std::vector{solver::Move{62, solver::Direction::Up}}));
 }
@@ -127,7 +129,8 @@ TEST(SolutionFiles, CheckNamesMissingLeftOverAndLosingSolutions) {
     solutions.solutions.erase("Level11");
     solutions.solutions["Level2"].moves.pop_back();
     solutions.solutions["Level2"].length -= 1;
-    solutions.solutions["Level1"].moves.push_back({15, solver::Direction::Left});  // the win came one move earlier
+    solutions.solutions["Level1"].moves.push_back(
+        {15, solver::Direction::Left});  // the win came one move earlier
     solutions.solutions["Level1"].length += 1;
     solutions.solutions["Level105"] = StoredSolution{1, {{0, solver::Direction::Left}}};
     const auto found = checkSolutions(levelsFile, solutions);

@@ -50,13 +50,16 @@ std::vector<Box> groups(const Shot& s, Box area, bool byColumns) {
         if (i <= to) {
             for (int j = byColumns ? area.y0 : area.x0; j <= (byColumns ? area.y1 : area.x1); ++j) {
                 const int x = byColumns ? i : j, y = byColumns ? j : i;
-                if (s.dark(x, y)) ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x), std::max(ink.y1, y)};
+                if (s.dark(x, y))
+                    ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x),
+                           std::max(ink.y1, y)};
             }
         }
         if (ink.x1 >= 0) {
             if (!open) out.push_back(ink);
             Box& b = out.back();
-            b = {std::min(b.x0, ink.x0), std::min(b.y0, ink.y0), std::max(b.x1, ink.x1), std::max(b.y1, ink.y1)};
+            b = {std::min(b.x0, ink.x0), std::min(b.y0, ink.y0), std::max(b.x1, ink.x1),
+                 std::max(b.y1, ink.y1)};
             open = true;
         } else {
             open = false;
@@ -66,7 +69,7 @@ std::vector<Box> groups(const Shot& s, Box area, bool byColumns) {
 }
 
 class BoardLook : public ::testing::TestWithParam<const char*> {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         if (!eng::offscreenContext(error)) GTEST_SKIP() << error;
@@ -106,10 +109,13 @@ protected:
     Box boxOf(const eng::Element& e, float inset) const {
         eng::Engine& engine = sim_->engine();
         const eng::Vec3 p = e.worldPosition(), s = e.worldScale();
-        const float hw = std::fabs(e.size.x * s.x) * (0.5f - inset), hh = std::fabs(e.size.y * s.y) * (0.5f - inset);
-        const eng::Vec2 a = engine.worldToScreen({p.x - hw, p.y + hh}), b = engine.worldToScreen({p.x + hw, p.y - hh});
+        const float hw = std::fabs(e.size.x * s.x) * (0.5f - inset),
+                    hh = std::fabs(e.size.y * s.y) * (0.5f - inset);
+        const eng::Vec2 a = engine.worldToScreen({p.x - hw, p.y + hh}),
+                        b = engine.worldToScreen({p.x + hw, p.y - hh});
         const int h = shot_.img.height;
-        return {static_cast<int>(a.x), h - 1 - static_cast<int>(a.y), static_cast<int>(b.x), h - 1 - static_cast<int>(b.y)};
+        return {static_cast<int>(a.x), h - 1 - static_cast<int>(a.y), static_cast<int>(b.x),
+                h - 1 - static_cast<int>(b.y)};
     }
     float cssPerPixel() const { return kCssPerWorldUnit / sim_->engine().pixelsPerUnit(); }
 
@@ -130,7 +136,9 @@ struct Cells {
     int columns;
     int at(int row, int column) const { return row * columns + column; }
 };
-Cells cellsOf(const std::string& set) { return {set == "3" ? 6 : 7}; }
+Cells cellsOf(const std::string& set) {
+    return {set == "3" ? 6 : 7};
+}
 
 TEST_P(BoardLook, SignsStandAsTallAsTheDigits) {
     const std::string set = GetParam();
@@ -156,7 +164,9 @@ TEST_P(BoardLook, SignsStandAsTallAsTheDigits) {
         ASSERT_FALSE(ink.empty()) << sign.what;
         const float want = digit * t.text->fontSize / tileFont;
         Box all = ink.front();
-        for (const Box& b : ink) all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+        for (const Box& b : ink)
+            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+                   std::max(all.y1, b.y1)};
         EXPECT_NEAR(all.height(), want, want * 0.12f) << sign.what << " on board " << set;
     }
     // The minus is the plus without its upright: as wide.
@@ -165,7 +175,8 @@ TEST_P(BoardLook, SignsStandAsTallAsTheDigits) {
         const auto minus = groups(shot_, boxOf(tile(c.at(0, 4)), 0.08f), true);
         ASSERT_EQ(plus.size(), 1u);
         ASSERT_EQ(minus.size(), 1u);
-        EXPECT_NEAR(minus.front().width(), plus.front().width(), plus.front().width() * 0.15f) << "board " << set;
+        EXPECT_NEAR(minus.front().width(), plus.front().width(), plus.front().width() * 0.15f)
+            << "board " << set;
     }
     // Signs inside a label: "x2", "=5", "+3" — the sign as tall as its own label's digit.
     for (const int cell : {c.at(0, 5), c.at(1, 1), c.at(1, 2)}) {
@@ -199,7 +210,8 @@ TEST_P(BoardLook, ColourBlindLettersAreLargeAndBelowTheNumber) {
         const Box& number = lines[0];
         const Box& letter = lines[1];
         EXPECT_GT(letter.y0, number.y1 + 1) << what << ": the letter stays clear of the number";
-        EXPECT_GE(static_cast<float>(letter.height()) * cssPerPixel(), 9.0f) << what << ": letter height in CSS px";
+        EXPECT_GE(static_cast<float>(letter.height()) * cssPerPixel(), 9.0f)
+            << what << ": letter height in CSS px";
     }
 }
 

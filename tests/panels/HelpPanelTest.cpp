@@ -20,7 +20,9 @@ struct BoardCase {
     int set;
 };
 
-std::ostream& operator<<(std::ostream& o, const BoardCase& c) { return o << c.name; }
+std::ostream& operator<<(std::ostream& o, const BoardCase& c) {
+    return o << c.name;
+}
 
 class HelpPanelTiming : public ::testing::TestWithParam<BoardCase> {};
 

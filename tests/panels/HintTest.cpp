@@ -39,7 +39,9 @@ std::vector<int> expectedOrder(const std::vector<int>& ranks, int steps) {
     return out;
 }
 
-std::vector<int> showing(GameRun& g) { return g.dump()["hints"]["showing"].get<std::vector<int>>(); }
+std::vector<int> showing(GameRun& g) {
+    return g.dump()["hints"]["showing"].get<std::vector<int>>();
+}
 
 class HintSteps : public ::testing::TestWithParam<std::tuple<int, HintCase>> {};
 
@@ -93,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(CircleCounts, HintSteps,
                                             ::testing::Values(HintCase{1, 1}, HintCase{2, 1}, HintCase{3, 1},
                                                               HintCase{4, 2}, HintCase{5, 2}, HintCase{6, 3},
                                                               HintCase{7, 3}, HintCase{8, 4}, HintCase{9, 4},
-                                                              HintCase{10, 6}, HintCase{14, 6}, HintCase{15, 7},
-                                                              HintCase{16, 7})),
+                                                              HintCase{10, 6}, HintCase{14, 6},
+                                                              HintCase{15, 7}, HintCase{16, 7})),
                          [](const auto& i) {
                              return std::string(std::get<0>(i.param) == 1 ? "small_" : "large_") +
                                     std::to_string(std::get<1>(i.param).circles) + "circles";

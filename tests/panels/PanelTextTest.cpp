@@ -29,41 +29,54 @@ struct LanguageTexts {
     const char* reloadPaid;
 };
 
-std::ostream& operator<<(std::ostream& o, const LanguageTexts& t) { return o << t.code; }
+std::ostream& operator<<(std::ostream& o, const LanguageTexts& t) {
+    return o << t.code;
+}
 
 const LanguageTexts kLanguages[] = {
-    LanguageTexts{"en", "ReLOAD", "HeLP", "YeS", "NO", "HINTS",
-                  "Move impossible, see the Help section",
-                  "Do you want to reload the level?",
-                  "Do you want to go back to the level selection menu?",
-                  "Do you want to use the hint function to see the first circle(s) to destroy appears in black? It will cost you 1 point.",
-                  "Do you want to use the hint function? Black circles will show you the first circles to destroy.",
-                  "To get hints you need to reload the level. Do you want to use the hint function to see the first circle(s) to destroy appears in black? It will reload the level and cost you 1 point.",
-                  "To get hints you need to reload the level. Do you want to use the hint function? Black circle(s) will show you the first circles to destroy."},
-    LanguageTexts{"fr", "ReCHARGeR", "AIDe", "OUI", "NON", "INDICeS",
-                  "Impossible, voir la section 'aide'",
-                  "Voulez-vous recharger le niveau?",
-                  "Voulez-vous revenir au menu de selection de niveau?",
-                  "Voulez-vous utiliser la fonction d'indice pour voir les premiers cercles a detruire apparaitrent en noir? Cela vous coûtera 1 point.",
-                  "Voulez-vous utiliser la fonction d'indice? Les cercles noirs vous montreront les premiers cercles a detruire.",
-                  "Pour obtenir des astuces, vous devez relancer le niveau. Voulez-vous utiliser la fonction d'indice pour voir les premiers cercles a detruire apparaitrent en noir? Le niveau se rechargera et vous coûtera 1 point.",
-                  "Pour obtenir des astuces, vous devez relancer le niveau. Voulez- vous utiliser la fonction d'indice? Des cercles noir(s) vous montrerons les premiers cercles a detruire."},
-    LanguageTexts{"de", "NeU LADeN", "HILFe", "JAWOHL", "NeIN", "INDIZeS",
-                  "unmoglich, siehe Hilfebereich'",
-                  "Mochten Sie das Niveau neu laden?",
-                  "Mochten Sie zum MenU Level Selection zuruckkehren?",
-                  "Mochten Sie die Hinweisfunktion verwenden, um den ersten Kreis zu sehen, der Zerstorungen in Schwarz erscheint? es kostet Sie 1 Punkt.",
-                  "Mochten Sie die Hinweisfunktion verwenden? Schwarze Kreise zeigen Ihnen die ersten Kreise, um zu zerstoren.",
-                  "Um Hinweise zu erhalten, mussen Sie das Niveau neu laden.Mochten Sie die Hinweisfunktion verwenden, um den ersten Kreis zu sehen, der Zerstorungen in Schwarz erscheint? es wird das Niveau neu laden und Sie 1 Punkt kosten.",
-                  "Um Hinweise zu erhalten, mussen Sie das Niveau neu laden. Mochten Sie die Hinweisfunktion verwenden? Black Circle(s) zeigen Ihnen die ersten Kreise, um zu zerstoren"},
-    LanguageTexts{"es", "ReCARGAR", "AYUDA", "SI", "NO", "PISTAS",
-                  "imposible, ver la seccin de 'Ayuda'",
-                  "¿Quieres volver a cargar el nivel?",
-                  "¿Quieres volver al menu de seleccion de nivel?",
-                  "¿Quieres usar la función de sugerencia para ver el primer circulo(s) para destruir aparece en negro? Te costara 1 punto.",
-                  "¿Quieres usar la función de sugerencia? Los circulos negros te mostraran los primeros circulos para destruir.",
-                  "Para obtener sugerencias, necesita volver a cargar el nivel. ¿Quieres usar la función de sugerencia para ver el primer circulo (s) para destruir aparece en negro? Se volvera a cargar el nivel y le costara 1 punto.",
-                  "Para obtener sugerencias, necesita volver a cargar el nivel. ¿Quieres usar la función de sugerencia? Circulo negro(s) te mostrara los primeros circulos para destruir."},
+    LanguageTexts{
+        "en", "ReLOAD", "HeLP", "YeS", "NO", "HINTS", "Move impossible, see the Help section",
+        "Do you want to reload the level?", "Do you want to go back to the level selection menu?",
+        "Do you want to use the hint function to see the first circle(s) to destroy appears in black? It "
+        "will cost you 1 point.",
+        "Do you want to use the hint function? Black circles will show you the first circles to destroy.",
+        "To get hints you need to reload the level. Do you want to use the hint function to see the first "
+        "circle(s) to destroy appears in black? It will reload the level and cost you 1 point.",
+        "To get hints you need to reload the level. Do you want to use the hint function? Black circle(s) "
+        "will show you the first circles to destroy."},
+    LanguageTexts{"fr", "ReCHARGeR", "AIDe", "OUI", "NON", "INDICeS", "Impossible, voir la section 'aide'",
+                  "Voulez-vous recharger le niveau?", "Voulez-vous revenir au menu de selection de niveau?",
+                  "Voulez-vous utiliser la fonction d'indice pour voir les premiers cercles a detruire "
+                  "apparaitrent en noir? Cela vous coûtera 1 point.",
+                  "Voulez-vous utiliser la fonction d'indice? Les cercles noirs vous montreront les premiers "
+                  "cercles a detruire.",
+                  "Pour obtenir des astuces, vous devez relancer le niveau. Voulez-vous utiliser la fonction "
+                  "d'indice pour voir les premiers cercles a detruire apparaitrent en noir? Le niveau se "
+                  "rechargera et vous coûtera 1 point.",
+                  "Pour obtenir des astuces, vous devez relancer le niveau. Voulez- vous utiliser la "
+                  "fonction d'indice? Des cercles noir(s) vous montrerons les premiers cercles a detruire."},
+    LanguageTexts{"de", "NeU LADeN", "HILFe", "JAWOHL", "NeIN", "INDIZeS", "unmoglich, siehe Hilfebereich'",
+                  "Mochten Sie das Niveau neu laden?", "Mochten Sie zum MenU Level Selection zuruckkehren?",
+                  "Mochten Sie die Hinweisfunktion verwenden, um den ersten Kreis zu sehen, der Zerstorungen "
+                  "in Schwarz erscheint? es kostet Sie 1 Punkt.",
+                  "Mochten Sie die Hinweisfunktion verwenden? Schwarze Kreise zeigen Ihnen die ersten "
+                  "Kreise, um zu zerstoren.",
+                  "Um Hinweise zu erhalten, mussen Sie das Niveau neu laden.Mochten Sie die Hinweisfunktion "
+                  "verwenden, um den ersten Kreis zu sehen, der Zerstorungen in Schwarz erscheint? es wird "
+                  "das Niveau neu laden und Sie 1 Punkt kosten.",
+                  "Um Hinweise zu erhalten, mussen Sie das Niveau neu laden. Mochten Sie die Hinweisfunktion "
+                  "verwenden? Black Circle(s) zeigen Ihnen die ersten Kreise, um zu zerstoren"},
+    LanguageTexts{"es", "ReCARGAR", "AYUDA", "SI", "NO", "PISTAS", "imposible, ver la seccin de 'Ayuda'",
+                  "¿Quieres volver a cargar el nivel?", "¿Quieres volver al menu de seleccion de nivel?",
+                  "¿Quieres usar la función de sugerencia para ver el primer circulo(s) para destruir "
+                  "aparece en negro? Te costara 1 punto.",
+                  "¿Quieres usar la función de sugerencia? Los circulos negros te mostraran los primeros "
+                  "circulos para destruir.",
+                  "Para obtener sugerencias, necesita volver a cargar el nivel. ¿Quieres usar la función de "
+                  "sugerencia para ver el primer circulo (s) para destruir aparece en negro? Se volvera a "
+                  "cargar el nivel y le costara 1 punto.",
+                  "Para obtener sugerencias, necesita volver a cargar el nivel. ¿Quieres usar la función de "
+                  "sugerencia? Circulo negro(s) te mostrara los primeros circulos para destruir."},
 };
 
 struct Board {
@@ -73,7 +86,8 @@ struct Board {
     int clueKey;  // "cluesItem" + this for level 40
 };
 
-const Board kBoards[] = {{"small", "tests/panels/levels/hints6", 1, 40}, {"large", "tests/panels/levels/hints7", 2, 140}};
+const Board kBoards[] = {{"small", "tests/panels/levels/hints6", 1, 40},
+                         {"large", "tests/panels/levels/hints7", 2, 140}};
 
 class PanelTexts : public ::testing::TestWithParam<std::tuple<Board, LanguageTexts>> {};
 
@@ -95,7 +109,8 @@ TEST_P(PanelTexts, EveryLabelAndQuestionInTheLanguage) {
 
     // German yes labels are smaller and capped; the reload label shrinks outside English.
     const auto sizes = panels()["fontSizes"];
-    const float yes = sizes["yes"]["fontSize"].get<float>(), reload = sizes["reload"]["fontSize"].get<float>();
+    const float yes = sizes["yes"]["fontSize"].get<float>(),
+                reload = sizes["reload"]["fontSize"].get<float>();
     EXPECT_EQ(sizes["yes1"]["fontSize"].get<float>(), yes);
     if (std::string(t.code) == "de") {
         EXPECT_FLOAT_EQ(yes, 11);

@@ -29,7 +29,9 @@ std::string hex(const eng::Element& e, bool text) {
     return e.body ? e.body->color.hex8() : "";
 }
 
-bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+bool near(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
 
 }  // namespace
 
@@ -53,10 +55,19 @@ BoardShot snapshot(eng::Engine& engine) {
     int n = 0;
     for (eng::Element* e : gm->AllCaseList) {
         const vulmek::CaseScript* t = vulmek::tileOf(e);
-        TileShot ts{n++, e->localPosition.x, e->localPosition.y, e->localScale.x,
-                    vulmek::labelOf(*e), hex(*e, false), hex(*e, true),
-                    e->body ? e->body->picture : "", t && t->onIncreasing, t && t->onEqual,
-                    t && t->isInvincible, t && t->isColor, e->contact && e->contact->enabled,
+        TileShot ts{n++,
+                    e->localPosition.x,
+                    e->localPosition.y,
+                    e->localScale.x,
+                    vulmek::labelOf(*e),
+                    hex(*e, false),
+                    hex(*e, true),
+                    e->body ? e->body->picture : "",
+                    t && t->onIncreasing,
+                    t && t->onEqual,
+                    t && t->isInvincible,
+                    t && t->isColor,
+                    e->contact && e->contact->enabled,
                     t ? t->numberPosition : -1};
         // Only a present tile's place and contact area matter.
         if (ts.sx <= 0) ts.contact = false, ts.numberPosition = -1;
@@ -64,8 +75,14 @@ BoardShot snapshot(eng::Engine& engine) {
     }
     n = 0;
     for (eng::Element* e : gm->AllCircleList) {
-        CircleShot cs{n++, e->localPosition.x, e->localPosition.y, e->localScale.x, vulmek::labelOf(*e),
-                      hex(*e, false), hex(*e, true), e->contact && e->contact->enabled};
+        CircleShot cs{n++,
+                      e->localPosition.x,
+                      e->localPosition.y,
+                      e->localScale.x,
+                      vulmek::labelOf(*e),
+                      hex(*e, false),
+                      hex(*e, true),
+                      e->contact && e->contact->enabled};
         if (cs.sx <= 0) cs.contact = false, cs.body = cs.text = "";
         s.circles.push_back(std::move(cs));
     }
@@ -76,7 +93,8 @@ std::string differences(const BoardShot& want, const BoardShot& got) {
     std::ostringstream d;
     if (want.numberCircle != got.numberCircle)
         d << "numberCircle " << got.numberCircle << ", expected " << want.numberCircle << "\n";
-    if (want.tiles.size() != got.tiles.size() || want.circles.size() != got.circles.size()) return "board size differs\n";
+    if (want.tiles.size() != got.tiles.size() || want.circles.size() != got.circles.size())
+        return "board size differs\n";
     for (size_t i = 0; i < want.tiles.size(); ++i) {
         const TileShot &a = want.tiles[i], &b = got.tiles[i];
         const bool presentA = a.sx > 0, presentB = b.sx > 0;
@@ -86,20 +104,25 @@ std::string differences(const BoardShot& want, const BoardShot& got) {
         }
         if (!presentA) continue;
         if (!near(a.x, b.x) || !near(a.y, b.y))
-            d << "tile " << i << " at (" << b.x << "," << b.y << "), expected (" << a.x << "," << a.y << ")\n";
+            d << "tile " << i << " at (" << b.x << "," << b.y << "), expected (" << a.x << "," << a.y
+              << ")\n";
         if (!near(a.sx, b.sx)) d << "tile " << i << " scale " << b.sx << ", expected " << a.sx << "\n";
-        if (a.label != b.label) d << "tile " << i << " label \"" << b.label << "\", expected \"" << a.label << "\"\n";
+        if (a.label != b.label)
+            d << "tile " << i << " label \"" << b.label << "\", expected \"" << a.label << "\"\n";
         if (a.body != b.body) d << "tile " << i << " body " << b.body << ", expected " << a.body << "\n";
-        if (a.text != b.text) d << "tile " << i << " text colour " << b.text << ", expected " << a.text << "\n";
-        if (a.picture != b.picture) d << "tile " << i << " picture " << b.picture << ", expected " << a.picture << "\n";
+        if (a.text != b.text)
+            d << "tile " << i << " text colour " << b.text << ", expected " << a.text << "\n";
+        if (a.picture != b.picture)
+            d << "tile " << i << " picture " << b.picture << ", expected " << a.picture << "\n";
         if (a.onIncreasing != b.onIncreasing || a.onEqual != b.onEqual)
-            d << "tile " << i << " modes (" << b.onIncreasing << b.onEqual << "), expected (" << a.onIncreasing
-              << a.onEqual << ")\n";
+            d << "tile " << i << " modes (" << b.onIncreasing << b.onEqual << "), expected ("
+              << a.onIncreasing << a.onEqual << ")\n";
         if (a.isInvincible != b.isInvincible) d << "tile " << i << " universal " << b.isInvincible << "\n";
         if (a.isColor != b.isColor) d << "tile " << i << " isColor " << b.isColor << "\n";
         if (a.contact != b.contact) d << "tile " << i << " contact " << b.contact << "\n";
         if (a.numberPosition != b.numberPosition)
-            d << "tile " << i << " numberPosition " << b.numberPosition << ", expected " << a.numberPosition << "\n";
+            d << "tile " << i << " numberPosition " << b.numberPosition << ", expected " << a.numberPosition
+              << "\n";
     }
     for (size_t i = 0; i < want.circles.size(); ++i) {
         const CircleShot &a = want.circles[i], &b = got.circles[i];
@@ -110,9 +133,11 @@ std::string differences(const BoardShot& want, const BoardShot& got) {
         }
         if (!presentA) continue;
         if (!near(a.x, b.x) || !near(a.y, b.y)) d << "circle " << i << " moved\n";
-        if (a.label != b.label) d << "circle " << i << " label \"" << b.label << "\", expected \"" << a.label << "\"\n";
+        if (a.label != b.label)
+            d << "circle " << i << " label \"" << b.label << "\", expected \"" << a.label << "\"\n";
         if (a.body != b.body) d << "circle " << i << " body " << b.body << ", expected " << a.body << "\n";
-        if (a.text != b.text) d << "circle " << i << " text colour " << b.text << ", expected " << a.text << "\n";
+        if (a.text != b.text)
+            d << "circle " << i << " text colour " << b.text << ", expected " << a.text << "\n";
         if (a.contact != b.contact) d << "circle " << i << " contact " << b.contact << "\n";
     }
     return d.str();

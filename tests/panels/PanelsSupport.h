@@ -2,11 +2,11 @@
 // snapshot of everything undo must give back: every tile and circle of the board.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/sim/Sim.h"
 

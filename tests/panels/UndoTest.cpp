@@ -27,7 +27,8 @@ size_t records(GameRun& g) {
 
 // Plays the moves (runner lines), keeping the board before every move that left
 // a record; then undoes one press at a time and compares with the kept boards.
-void playAndUndoAll(GameRun& g, const std::vector<std::string>& moves, const std::string& what, bool expectWin) {
+void playAndUndoAll(GameRun& g, const std::vector<std::string>& moves, const std::string& what,
+                    bool expectWin) {
     std::vector<BoardShot> before;
     const BoardShot start = panels::snapshot(g.sim.engine());
     for (const std::string& m : moves) {
@@ -42,15 +43,18 @@ void playAndUndoAll(GameRun& g, const std::vector<std::string>& moves, const std
     ASSERT_FALSE(before.empty()) << what << ": no move was made";
     if (expectWin) {
         ASSERT_TRUE(vulmek::PlayController::current(g.sim.engine()));
-        EXPECT_EQ(vulmek::PlayController::current(g.sim.engine())->numberCircle, 0) << what << ": the solution did not win";
+        EXPECT_EQ(vulmek::PlayController::current(g.sim.engine())->numberCircle, 0)
+            << what << ": the solution did not win";
     }
     for (size_t k = before.size(); k-- > 0;) {
         const size_t n = records(g);
         g.run("call cancelFonction");
         g.run("wait 1.5");
-        ASSERT_EQ(records(g) + 1, n) << what << ": the undo of move " << k + 1 << " did not take back one record";
+        ASSERT_EQ(records(g) + 1, n) << what << ": the undo of move " << k + 1
+                                     << " did not take back one record";
         const std::string d = panels::differences(before[k], panels::snapshot(g.sim.engine()));
-        ASSERT_TRUE(d.empty()) << what << ": after undoing move " << k + 1 << " of " << before.size() << ":\n" << d;
+        ASSERT_TRUE(d.empty()) << what << ": after undoing move " << k + 1 << " of " << before.size() << ":\n"
+                               << d;
     }
     EXPECT_EQ(records(g), 0u) << what;
     EXPECT_TRUE(panels::differences(start, panels::snapshot(g.sim.engine())).empty()) << what;
@@ -70,7 +74,9 @@ struct KindCase {
     std::vector<std::string> moves;
 };
 
-std::ostream& operator<<(std::ostream& o, const KindCase& c) { return o << c.name; }
+std::ostream& operator<<(std::ostream& o, const KindCase& c) {
+    return o << c.name;
+}
 
 class UndoKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -86,45 +92,81 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // calcul, equal-calcul, minus mode, colour, black tile as calcul, equal mode,
         // erased circles, black tile taking plus mode, plain moves
-        KindCase{"small_merges", "tests/panels/levels/kinds6", 3, 2,
+        KindCase{"small_merges",
+                 "tests/panels/levels/kinds6",
+                 3,
+                 2,
                  {"swipe 0 right", "swipe 3 right", "swipe 6 right", "swipe 9 right", "swipe 12 right",
                   "swipe 15 right", "swipe 18 right", "swipe 21 right", "swipe 24 right", "swipe 30 right",
                   "swipe 31 right", "swipe 32 up", "swipe 1 down", "swipe 16 right"}},
         // multiplication (black and basic), colour-calcul landing, teleport and the move after it
-        KindCase{"small_multiplication_teleport", "tests/panels/levels/kinds6", 3, 3,
+        KindCase{"small_multiplication_teleport",
+                 "tests/panels/levels/kinds6",
+                 3,
+                 3,
                  {"swipe 0 right", "swipe 6 right", "swipe 12 right", "swipe 13 right", "swipe 14 left",
                   "swipe 18 right", "wait 1", "swipe 34 up", "swipe 28 left"}},
         // black tiles meeting black tiles (both vanish, the standing one's label is
         // rewritten by its own merge) and a black tile pushed at a basic tile
-        KindCase{"small_black_on_black", "tests/panels/levels/kinds6", 3, 4,
+        KindCase{"small_black_on_black",
+                 "tests/panels/levels/kinds6",
+                 3,
+                 4,
                  {"swipe 0 right", "swipe 6 right", "swipe 12 right", "swipe 18 right"}},
-        KindCase{"large_black_on_black", "tests/panels/levels/kinds7", 4, 4,
+        KindCase{"large_black_on_black",
+                 "tests/panels/levels/kinds7",
+                 4,
+                 4,
                  {"swipe 0 right", "swipe 7 right", "swipe 14 right", "swipe 21 right"}},
         // the mover goes back onto the colour-calcul tile it had landed on: that is no
         // new contact, so undoing the other tile's move brings back its circle
-        KindCase{"small_back_onto_colour_calcul", "tests/panels/levels/kinds6", 3, 6,
+        KindCase{"small_back_onto_colour_calcul",
+                 "tests/panels/levels/kinds6",
+                 3,
+                 6,
                  {"swipe 0 right", "swipe 6 right", "swipe 1 right"}},
-        KindCase{"large_back_onto_colour_calcul", "tests/panels/levels/kinds7", 4, 6,
+        KindCase{"large_back_onto_colour_calcul",
+                 "tests/panels/levels/kinds7",
+                 4,
+                 6,
                  {"swipe 0 right", "swipe 7 right", "swipe 1 right"}},
         // two tiles of one colour enter one colour-calcul plus tile (one move, two
         // contacts), then multiplications by 0 and by -2
-        KindCase{"small_two_on_colour_calcul_and_times_zero", "tests/panels/levels/kinds6", 3, 7,
+        KindCase{"small_two_on_colour_calcul_and_times_zero",
+                 "tests/panels/levels/kinds6",
+                 3,
+                 7,
                  {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left", "swipe 6 right",
                   "swipe 12 right", "swipe 13 right"}},
-        KindCase{"large_two_on_colour_calcul_and_times_zero", "tests/panels/levels/kinds7", 4, 7,
+        KindCase{"large_two_on_colour_calcul_and_times_zero",
+                 "tests/panels/levels/kinds7",
+                 4,
+                 7,
                  {"swipe 0 right", "swipe 1 right", "swipe 4 left", "swipe 3 left", "swipe 7 right",
                   "swipe 14 right", "swipe 15 right"}},
         // a black tile teleported, a tile merged into it on the partner, a third tile
         // refused by the held pair
-        KindCase{"small_merge_into_teleported_black", "tests/panels/levels/kinds6", 3, 8,
+        KindCase{"small_merge_into_teleported_black",
+                 "tests/panels/levels/kinds6",
+                 3,
+                 8,
                  {"swipe 0 right", "wait 1", "swipe 23 left", "swipe 2 left", "swipe 22 up"}},
-        KindCase{"large_merge_into_teleported_black", "tests/panels/levels/kinds7", 4, 8,
+        KindCase{"large_merge_into_teleported_black",
+                 "tests/panels/levels/kinds7",
+                 4,
+                 8,
                  {"swipe 0 right", "wait 1", "swipe 26 left", "swipe 2 left", "swipe 25 up"}},
-        KindCase{"large_merges", "tests/panels/levels/kinds7", 4, 2,
+        KindCase{"large_merges",
+                 "tests/panels/levels/kinds7",
+                 4,
+                 2,
                  {"swipe 0 right", "swipe 3 right", "swipe 7 right", "swipe 10 right", "swipe 14 right",
                   "swipe 17 right", "swipe 21 right", "swipe 24 right", "swipe 28 right", "swipe 35 right",
                   "swipe 42 right", "swipe 43 right", "swipe 44 down", "swipe 49 right", "swipe 50 up"}},
-        KindCase{"large_multiplication_teleport", "tests/panels/levels/kinds7", 4, 3,
+        KindCase{"large_multiplication_teleport",
+                 "tests/panels/levels/kinds7",
+                 4,
+                 3,
                  {"swipe 0 right", "swipe 7 right", "swipe 14 right", "swipe 15 right", "swipe 16 left",
                   "swipe 21 right", "wait 1", "swipe 33 up", "swipe 26 left"}}),
     [](const ::testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
@@ -137,7 +179,9 @@ struct ShippedLevel {
     const char* level;
 };
 
-std::ostream& operator<<(std::ostream& o, const ShippedLevel& c) { return o << c.file << " " << c.level; }
+std::ostream& operator<<(std::ostream& o, const ShippedLevel& c) {
+    return o << c.file << " " << c.level;
+}
 
 std::vector<ShippedLevel> shippedLevels() {
     std::vector<ShippedLevel> out;
@@ -171,7 +215,9 @@ TEST_P(UndoShipped, WonLevelTakenBackToItsStart) {
     std::string number = std::string(c.level).substr(5);  // "Level13" -> "13"
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " " + number));
     // A tutorial level: its pages are closed first (the panel keeps the tiles still).
-    for (int page = 0; page < 3 && vulmek::currentBoardBuilder(g.sim.engine()) && vulmek::currentBoardBuilder(g.sim.engine())->tutoOn; ++page) {
+    for (int page = 0; page < 3 && vulmek::currentBoardBuilder(g.sim.engine()) &&
+                       vulmek::currentBoardBuilder(g.sim.engine())->tutoOn;
+         ++page) {
         g.run("call Oktuto");
         g.run("wait 1.5");
     }
@@ -267,8 +313,8 @@ struct TeleportCase {
     const char* name;
     const char* levels;
     int set;
-    int tileCell;     // the tile that enters the teleportation tile to its right
-    int firstMove;    // a merge before it
+    int tileCell;   // the tile that enters the teleportation tile to its right
+    int firstMove;  // a merge before it
 };
 
 class UndoTeleport : public ::testing::TestWithParam<TeleportCase> {};

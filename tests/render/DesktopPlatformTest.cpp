@@ -1,9 +1,8 @@
 // The desktop backend on SDL's off-screen video driver: the window's shape,
 // the pointer mapped through the letterbox to the game's pixels, touch-emulated
 // mouse events ignored, the back key, full screen, and the system language.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -14,7 +13,9 @@
 // The window tests open SDL's video with Mesa, which keeps a few small allocations
 // in modules it loads and unloads at run time (so no suppression can name them).
 // In the sanitizer build this one binary does not count leaks; the rest still do.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 namespace {
 
@@ -23,8 +24,9 @@ TEST(DesktopLanguage, LocaleValuesGiveTwoLetterCodes) {
         const char* value;
         const char* code;
     };
-    const Case cases[] = {{"fr_FR.UTF-8", "fr"}, {"de_DE", "de"}, {"es_ES@euro", "es"}, {"en", "en"},
-                          {"C", ""},             {"POSIX", ""},   {"C.UTF-8", ""},      {"", ""}};
+    const Case cases[] = {{"fr_FR.UTF-8", "fr"}, {"de_DE", "de"}, {"es_ES@euro", "es"},
+                          {"en", "en"},          {"C", ""},       {"POSIX", ""},
+                          {"C.UTF-8", ""},       {"", ""}};
     for (auto& c : cases) EXPECT_EQ(eng::languageFromLocale(c.value), c.code) << c.value;
 }
 
@@ -51,7 +53,7 @@ TEST(DesktopLanguage, FirstSetOfLcAllLcMessagesLang) {
 }
 
 class DesktopWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         eng::DesktopOptions o;
@@ -62,8 +64,10 @@ protected:
         platform = std::make_unique<eng::DesktopPlatform>(o);
         std::string error;
         if (!platform->open(error)) GTEST_SKIP() << "no off-screen SDL window here: " << error;
-        engine = std::make_unique<eng::Engine>(*platform, registry, std::vector<eng::ScreenInfo>{{0, "T", ""}});
-        engine->setScreenBuilder([](eng::Engine&, const eng::ScreenInfo&) { return std::make_unique<eng::Element>("T"); });
+        engine =
+            std::make_unique<eng::Engine>(*platform, registry, std::vector<eng::ScreenInfo>{{0, "T", ""}});
+        engine->setScreenBuilder(
+            [](eng::Engine&, const eng::ScreenInfo&) { return std::make_unique<eng::Element>("T"); });
         engine->boot(0);
         platform->setResolution(720, 1600, true);
     }
@@ -123,7 +127,8 @@ TEST_F(DesktopWindow, MouseMapsThroughTheLetterboxAndEmulatedTouchIsIgnored) {
     SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &ww, &wh);
     const eng::PixelRect r = platform->renderer().pictureRect(*engine);
     ASSERT_GT(r.w, 0);
-    // The middle of the window is the middle of the game's screen; its top-left corner of the picture is (0, 1600).
+    // The middle of the window is the middle of the game's screen; its top-left corner of the picture is (0,
+    // 1600).
     push(mouse(SDL_MOUSEBUTTONDOWN, ww / 2, wh / 2));
     auto p = step();
     EXPECT_TRUE(p.down);

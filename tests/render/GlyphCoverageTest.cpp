@@ -5,10 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
 #include "engine/render/Font.h"
@@ -78,17 +77,21 @@ TEST(GlyphCoverage, EveryTextOfTheGameHasItsGlyphsInBothFaces) {
             const auto missing = fonts().missingGlyphs(text, bold);
             std::string list;
             for (uint32_t cp : missing) list += hex(cp) + " ";
-            EXPECT_TRUE(missing.empty()) << where << ": \"" << text << "\" lacks " << list << (bold ? "(bold)" : "");
+            EXPECT_TRUE(missing.empty())
+                << where << ": \"" << text << "\" lacks " << list << (bold ? "(bold)" : "");
         }
 }
 
 TEST(GlyphCoverage, FallbackFaceSuppliesWhatLeagueSpartanLacks) {
     // Symbols and accents the first face may not have; the chain must.
-    for (uint32_t cp : {0x2260u /* ≠ */, 0x2019u /* ’ */, 0xA1u /* ¡ */, 0xBFu /* ¿ */, 0xE9u, 0xFCu, 0xDFu, 0xF1u})
+    for (uint32_t cp :
+         {0x2260u /* ≠ */, 0x2019u /* ’ */, 0xA1u /* ¡ */, 0xBFu /* ¿ */, 0xE9u, 0xFCu, 0xDFu, 0xF1u})
         for (bool bold : {false, true}) EXPECT_TRUE(fonts().hasGlyph(cp, bold)) << hex(cp);
     // A code point no face draws is reported, so the coverage test can fail.
     EXPECT_FALSE(fonts().hasGlyph(0xE000));
-    EXPECT_EQ(fonts().missingGlyphs("a\xee\x80\x80" "b\n"), std::vector<uint32_t>{0xE000});
+    EXPECT_EQ(fonts().missingGlyphs("a\xee\x80\x80"
+                                    "b\n"),
+              std::vector<uint32_t>{0xE000});
 }
 
 eng::Text label(std::string s, float size = 40);
@@ -103,7 +106,8 @@ TEST(GlyphCoverage, TheCutDownFontsLayOutEveryTextAsTheFullOnes) {
     eng::ResourceDir dir(kRoot);
     const std::string prefix = "assets/fonts/";
     auto read = [&](std::string_view p) -> std::optional<std::string> {
-        if (p.substr(0, prefix.size()) == prefix) return eng::readFile(cut + "/" + std::string(p.substr(prefix.size())));
+        if (p.substr(0, prefix.size()) == prefix)
+            return eng::readFile(cut + "/" + std::string(p.substr(prefix.size())));
         return dir.read(p);
     };
     ASSERT_TRUE(small.load(read, error)) << error;
@@ -133,8 +137,10 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
         {"\xc3\xa9", {0xE9}},
         {"\xe2\x89\xa0", {0x2260}},
         {"\xf0\x9f\x98\x80", {0x1F600}},
-        {"\xc3", {0xFFFD}},            // cut short
-        {"\xff" "A", {0xFFFD, 0x41}},  // not a lead byte
+        {"\xc3", {0xFFFD}},  // cut short
+        {"\xff"
+         "A",
+         {0xFFFD, 0x41}},  // not a lead byte
         {"\xe2\x28\xa1", {0xFFFD, 0x28, 0xFFFD}},
     };
     for (auto& c : cases) EXPECT_EQ(eng::decodeUtf8(c.in), c.out) << c.in;
@@ -192,7 +198,8 @@ TEST(TextLayout, LineBreaksWrapAndAlignment) {
         eng::Align align;
         float minX, maxX;
     };
-    const Case cases[] = {{eng::Align::Left, -160, -140}, {eng::Align::Center, -60, 0}, {eng::Align::Right, 0, 140}};
+    const Case cases[] = {
+        {eng::Align::Left, -160, -140}, {eng::Align::Center, -60, 0}, {eng::Align::Right, 0, 140}};
     for (auto& c : cases) {
         eng::Text t = label("HeLP", 40);
         t.align = c.align;

@@ -122,7 +122,8 @@ TEST_P(ParticlesByScale, OnlyWhatIsThereSparkles) {
     fx->particles->play();
     for (int i = 0; i < 10; ++i) eng::advanceParticles(*root, 1.0f / 30);
     if (!c.emits) {
-        EXPECT_TRUE(fx->particles->particles.empty()) << fx->particles->particles.size() << " stray particles";
+        EXPECT_TRUE(fx->particles->particles.empty())
+            << fx->particles->particles.size() << " stray particles";
         return;
     }
     // A burst is its whole count; a loop at 30 a second has made about 10 in a third of a second.
@@ -132,17 +133,18 @@ TEST_P(ParticlesByScale, OnlyWhatIsThereSparkles) {
         EXPECT_EQ(fx->particles->particles.size(), 30u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParticlesByScale,
-    testing::Values(EmitCase{"loopShown", true, {1, 1, 1}, {1, 1, 1}, true},
-                    EmitCase{"loopUnderHiddenParent", true, {1, 1, 1}, {0, 0, 0}, false},
-                    EmitCase{"loopHiddenItself", true, {0, 0, 0}, {1, 1, 1}, false},
-                    EmitCase{"loopFlattenedInX", true, {1, 1, 1}, {0, 1, 1}, false},
-                    EmitCase{"loopFlattenedInY", true, {1, 0, 1}, {1, 1, 1}, false},
-                    EmitCase{"loopHalfGrown", true, {1, 1, 1}, {0.5f, 0.5f, 1}, true},
-                    EmitCase{"burstOfAVanishedTile", false, {1, 1, 1}, {0, 0, 0}, true},
-                    EmitCase{"burstShown", false, {1, 1, 1}, {1, 1, 1}, true}),
-    [](const testing::TestParamInfo<EmitCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, ParticlesByScale,
+                         testing::Values(EmitCase{"loopShown", true, {1, 1, 1}, {1, 1, 1}, true},
+                                         EmitCase{"loopUnderHiddenParent", true, {1, 1, 1}, {0, 0, 0}, false},
+                                         EmitCase{"loopHiddenItself", true, {0, 0, 0}, {1, 1, 1}, false},
+                                         EmitCase{"loopFlattenedInX", true, {1, 1, 1}, {0, 1, 1}, false},
+                                         EmitCase{"loopFlattenedInY", true, {1, 0, 1}, {1, 1, 1}, false},
+                                         EmitCase{"loopHalfGrown", true, {1, 1, 1}, {0.5f, 0.5f, 1}, true},
+                                         EmitCase{"burstOfAVanishedTile", false, {1, 1, 1}, {0, 0, 0}, true},
+                                         EmitCase{"burstShown", false, {1, 1, 1}, {1, 1, 1}, true}),
+                         [](const testing::TestParamInfo<EmitCase>& i) {
+                             return std::string(i.param.label);
+                         });
 
 TEST(Particles, AHiddenSparkleLetsItsLastParticlesFadeAndResumesWhenShown) {
     auto root = std::make_unique<eng::Element>("circle");
@@ -153,12 +155,13 @@ TEST(Particles, AHiddenSparkleLetsItsLastParticlesFadeAndResumesWhenShown) {
     ASSERT_GT(shown, 5u);
     root->localScale = {0, 0, 0};  // the circle is erased
     eng::advanceParticles(*root, 1.0f / 30);
-    EXPECT_GT(fx->particles->particles.size(), 0u) << "particles already out fade, they do not vanish at once";
+    EXPECT_GT(fx->particles->particles.size(), 0u)
+        << "particles already out fade, they do not vanish at once";
     EXPECT_LE(fx->particles->particles.size(), shown);
     for (int i = 0; i < 45; ++i) eng::advanceParticles(*root, 1.0f / 30);
     EXPECT_TRUE(fx->particles->particles.empty());
     EXPECT_TRUE(fx->particles->playing);  // still playing: it only has nothing to sparkle on
-    root->localScale = {1, 1, 1};  // brought back by undo
+    root->localScale = {1, 1, 1};         // brought back by undo
     for (int i = 0; i < 10; ++i) eng::advanceParticles(*root, 1.0f / 30);
     EXPECT_GE(fx->particles->particles.size(), 8u);
 }

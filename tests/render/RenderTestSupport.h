@@ -26,8 +26,8 @@ struct Scene {
         platform.echoLog = false;
         platform.resources.setRoot(VULMEK_SOURCE_DIR);
         eng::registerEngineBehaviours(registry);
-        engine = std::make_unique<eng::Engine>(platform, registry,
-                                               std::vector<eng::ScreenInfo>{{0, "Test", ""}});
+        engine =
+            std::make_unique<eng::Engine>(platform, registry, std::vector<eng::ScreenInfo>{{0, "Test", ""}});
         engine->setScreenBuilder([this, layout](eng::Engine&, const eng::ScreenInfo&) {
             return eng::buildLayoutFromText(layout, registry, "test.json", errors);
         });

@@ -18,10 +18,10 @@
 
 namespace {
 
-#define REQUIRE_GL()                                                          \
-    do {                                                                      \
-        std::string glError;                                                  \
-        if (!eng::offscreenContext(glError)) GTEST_SKIP() << glError;         \
+#define REQUIRE_GL()                                                  \
+    do {                                                              \
+        std::string glError;                                          \
+        if (!eng::offscreenContext(glError)) GTEST_SKIP() << glError; \
     } while (0)
 
 struct Rgb {
@@ -38,7 +38,8 @@ Rgb at(const eng::ImageRgba& img, int x, int yFromBottom) {
 // vignette, glow, grain or reflection, black background), so pixels are the
 // scene's; each test turns on the layer it looks at.
 struct CleanScene : rendertest::Scene {
-    explicit CleanScene(std::string layout, eng::IVec2 screen = {514, 1143}) : Scene(std::move(layout), screen) {
+    explicit CleanScene(std::string layout, eng::IVec2 screen = {514, 1143})
+        : Scene(std::move(layout), screen) {
         eng::TvFilter& clean = engine->camera().filter;
         clean.curvature = clean.vignette = clean.glow = clean.noise = clean.presetFringe = 0;
         clean.reflectionOn = false;
@@ -47,7 +48,7 @@ struct CleanScene : rendertest::Scene {
 };
 
 class RendererTest : public ::testing::Test {
-protected:
+  protected:
     // Draws the scene's current frame into an output of `out` pixels (default: the screen size).
     eng::ImageRgba shoot(rendertest::Scene& s, eng::IVec2 out = {0, 0}) {
         if (out.x == 0) out = s.platform.screenSize();
@@ -60,12 +61,12 @@ protected:
         EXPECT_TRUE(r->readOutput(img));
         return img;
     }
-
 };
 
 // A 360 x 800 screen shows the 720 x 1600 layout at half a pixel per unit.
 const eng::IVec2 kScreen{360, 800};
-const char* kWhite = R"({"elements": [{"name": "w", "size": [720, 1600], "body": {"shape": "rect", "color": "FFFFFF"}}]})";
+const char* kWhite =
+    R"({"elements": [{"name": "w", "size": [720, 1600], "body": {"shape": "rect", "color": "FFFFFF"}}]})";
 
 TEST_F(RendererTest, ShapesDrawOrderAndPresenceByScale) {
     REQUIRE_GL();
@@ -77,11 +78,14 @@ TEST_F(RendererTest, ShapesDrawOrderAndPresenceByScale) {
         {"name": "second", "position": [0, 500], "size": [100, 100], "order": 3, "body": {"shape": "rect", "color": "000000"}},
         {"name": "under", "position": [0, -500], "size": [100, 100], "order": 9, "body": {"shape": "rect", "color": "FFFFFF"}},
         {"name": "over", "position": [0, -500], "size": [100, 100], "order": 4, "body": {"shape": "rect", "color": "9986C1"}}
-    ]})", kScreen);
+    ]})",
+                 kScreen);
     const auto img = shoot(s);
     ASSERT_EQ(img.width, kScreen.x);
     // World (x, y) to pixels: x / 2 + 180, y / 2 + 400.
-    auto world = [&](float x, float y) { return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400)); };
+    auto world = [&](float x, float y) {
+        return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400));
+    };
     struct Case {
         const char* what;
         float x, y;
@@ -111,8 +115,8 @@ TEST_F(RendererTest, TextIsDrawnInItsColourAndHiddenWhenInvisible) {
             {"name": "bg", "size": [720, 1600], "body": {"shape": "rect", "color": "FFFFFF"}},
             {"name": "label", "size": [400, 400], "order": 1,
              "text": {"text": "8", "fontSize": 300, "bold": true, "color": "E55E5E", "visible": )") +
-                                (visible ? "true" : "false") + "}}]}",
-                            kScreen);
+                         (visible ? "true" : "false") + "}}]}",
+                     kScreen);
         const auto img = shoot(s);
         int red = 0;
         for (int y = 300; y < 500; ++y)
@@ -152,7 +156,7 @@ TEST_F(RendererTest, ColourFringeSeparatesTheChannelsAtAWhiteEdge) {
     REQUIRE_GL();
     CleanScene s(R"({"elements": [
         {"name": "left", "position": [-180, 0], "size": [360, 1600], "body": {"shape": "rect", "color": "FFFFFF"}}]})",
-                        kScreen);
+                 kScreen);
     auto split = [&](const eng::ImageRgba& img) {
         int worst = 0;
         for (int x = 160; x < 200; ++x) {
@@ -223,8 +227,9 @@ TEST_F(RendererTest, LetterboxBarsBesideThePictureInALandscapeWindow) {
 
 TEST_F(RendererTest, TheTubeReflectsItsPictureAndThePresetLooksLikeATube) {
     REQUIRE_GL();
-    CleanScene s(R"({"elements": [{"name": "k", "size": [720, 1600], "body": {"shape": "rect", "color": "000000"}}]})",
-                        kScreen);
+    CleanScene s(
+        R"({"elements": [{"name": "k", "size": [720, 1600], "body": {"shape": "rect", "color": "000000"}}]})",
+        kScreen);
     const auto dark = shoot(s);
     s.engine->camera().filter.reflectionOn = true;
     s.engine->camera().filter.reflectionPicture = "room";
@@ -236,8 +241,9 @@ TEST_F(RendererTest, TheTubeReflectsItsPictureAndThePresetLooksLikeATube) {
     EXPECT_GT(lit, 500) << "the room shows on black glass";
 
     // The preset: curved corners go to the bezel, the vignette darkens towards the edges.
-    CleanScene w(R"({"elements": [{"name": "g", "size": [720, 1600], "body": {"shape": "rect", "color": "808080"}}]})",
-                        kScreen);
+    CleanScene w(
+        R"({"elements": [{"name": "g", "size": [720, 1600], "body": {"shape": "rect", "color": "808080"}}]})",
+        kScreen);
     eng::TvFilter preset;
     preset.reflectionOn = false;
     preset.noise = 0;
@@ -282,7 +288,9 @@ TEST_F(RendererTest, BodiesAndTextTurnByTheirWorldRotation) {
     for (const auto& c : cases) {
         auto s = scene(c.parent, c.own);
         const auto img = shoot(*s);
-        auto world = [&](eng::Vec2 w) { return at(img, static_cast<int>(w.x / 2 + 180), static_cast<int>(w.y / 2 + 400)); };
+        auto world = [&](eng::Vec2 w) {
+            return at(img, static_cast<int>(w.x / 2 + 180), static_cast<int>(w.y / 2 + 400));
+        };
         EXPECT_GT(world(c.white).g, 200) << c.what << ": the bar";
         EXPECT_LT(world(c.black).g, 40) << c.what << ": beside the bar";
         // The cap is a child: its position does not move with the turns above
@@ -296,7 +304,8 @@ TEST_F(RendererTest, BodiesAndTextTurnByTheirWorldRotation) {
     // ink of an "L" leans to its lower left; where it leans after a turn tells
     // the direction.
     CleanScene t(R"({"elements": [{"name": "label", "size": [500, 500],
-        "text": {"text": "L", "fontSize": 300, "bold": true, "color": "FFFFFF"}}]})", kScreen);
+        "text": {"text": "L", "fontSize": 300, "bold": true, "color": "FFFFFF"}}]})",
+                 kScreen);
     struct Lean {
         int x, y, w, h;  // sign of the ink's centroid from its box's centre; box size
     };
@@ -331,7 +340,7 @@ TEST_F(RendererTest, BodiesAndTextTurnByTheirWorldRotation) {
 // A camera at the platform seam: hands out its frame once per new frame, as
 // a real one does, and counts how often it is asked.
 class StillCamera : public eng::CameraSource {
-public:
+  public:
     int width = 0, height = 0;
     std::vector<uint8_t> frame;
     bool fresh = false;
@@ -355,8 +364,8 @@ public:
         frame.clear();
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 4; ++x) {
-                const uint8_t px[4] = {static_cast<uint8_t>(x < 2 ? 255 : 0), static_cast<uint8_t>(x < 2 ? 0 : 255), 0,
-                                       255};
+                const uint8_t px[4] = {static_cast<uint8_t>(x < 2 ? 255 : 0),
+                                       static_cast<uint8_t>(x < 2 ? 0 : 255), 0, 255};
                 frame.insert(frame.end(), px, px + 4);
             }
         fresh = true;
@@ -374,7 +383,7 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
     CleanScene s(R"({"elements": [
         {"name": "glass", "size": [400, 400], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}},
         {"name": "twin", "position": [0, 500], "size": [200, 200], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}}]})",
-                        kScreen);
+                 kScreen);
     auto world = [](const eng::ImageRgba& img, float x, float y) {
         return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400));
     };
@@ -418,9 +427,11 @@ TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
     CleanScene s(R"({"elements": [
         {"name": "view", "size": [400, 400], "scroll": {"contentHeight": 1200}, "children": [
             {"name": "content", "size": [600, 1200], "body": {"shape": "rect", "color": "8FE250"}}]}]})",
-                        kScreen);
+                 kScreen);
     const auto img = shoot(s);
-    auto world = [&](float x, float y) { return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400)); };
+    auto world = [&](float x, float y) {
+        return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400));
+    };
     EXPECT_GT(world(0, 0).g, 200) << "inside the view";
     EXPECT_GT(world(190, 190).g, 200) << "inside, near the corner";
     EXPECT_LT(world(250, 0).g, 10) << "right of the view";
@@ -441,8 +452,10 @@ TEST_F(RendererTest, APictureSetInATextIsDrawnInTheTextsPlaceForIt) {
     // Red pixels in a square of world units around a point.
     auto redNear = [&](const eng::ImageRgba& img, float wx, float wy, float half) {
         int red = 0;
-        for (int y = static_cast<int>((wy - half) / 2 + 400); y <= static_cast<int>((wy + half) / 2 + 400); ++y)
-            for (int x = static_cast<int>((wx - half) / 2 + 180); x <= static_cast<int>((wx + half) / 2 + 180); ++x) {
+        for (int y = static_cast<int>((wy - half) / 2 + 400); y <= static_cast<int>((wy + half) / 2 + 400);
+             ++y)
+            for (int x = static_cast<int>((wx - half) / 2 + 180);
+                 x <= static_cast<int>((wx + half) / 2 + 180); ++x) {
                 const Rgb p = at(img, x, y);
                 if (p.r > 200 && p.g < 130 && p.b < 130) ++red;
             }
@@ -475,7 +488,8 @@ TEST_F(RendererTest, APictureSetInATextIsDrawnInTheTextsPlaceForIt) {
 TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
     REQUIRE_GL();
     CleanScene s(R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"},
-        "text": {"text": "3", "color": "FFFFFF"}}]})", kScreen);
+        "text": {"text": "3", "color": "FFFFFF"}}]})",
+                 kScreen);
     std::string error;
     eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
     ASSERT_NE(r, nullptr) << error;
@@ -490,11 +504,15 @@ TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
     };
     const Change changes[] = {
         {"label", [&] { t.text->text = "4"; }, [&] { t.text->text = "3"; }},
-        {"colour", [&] { t.body->color.r = 0.5f; }, [&] { t.body->color = {0x6C / 255.0f, 0xBD / 255.0f, 0xCF / 255.0f, 1}; }},
+        {"colour", [&] { t.body->color.r = 0.5f; },
+         [&] {
+             t.body->color = {0x6C / 255.0f, 0xBD / 255.0f, 0xCF / 255.0f, 1};
+         }},
         {"scale", [&] { t.localScale.x = 0.5f; }, [&] { t.localScale.x = 1; }},
         {"turn", [&] { t.localRotation.z = 30; }, [&] { t.localRotation.z = 0; }},
         {"camera shake", [&] { s.engine->camera().offset.x = 3; }, [&] { s.engine->camera().offset.x = 0; }},
-        {"filter layer", [&] { s.engine->camera().filter.scanLinesOn = true; }, [&] { s.engine->camera().filter.scanLinesOn = false; }},
+        {"filter layer", [&] { s.engine->camera().filter.scanLinesOn = true; },
+         [&] { s.engine->camera().filter.scanLinesOn = false; }},
     };
     for (auto& c : changes) {
         c.apply();
@@ -519,9 +537,10 @@ TEST_F(RendererTest, MotionTellsStillFromAmbientFromMoving) {
         {"a tile", R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"}}]})", false,
          eng::Renderer::Motion::Still},
         {"a looping sparkle", R"({"elements": [{"name": "s", "size": [80, 80],
-            "particles": {"loop": true, "count": 6, "lifetime": 0.9, "playOnStart": true}}]})", false,
-         eng::Renderer::Motion::Ambient},
-        {"a burst", R"({"elements": [{"name": "b", "particles": {"count": 20, "lifetime": 0.6, "playOnStart": true}}]})",
+            "particles": {"loop": true, "count": 6, "lifetime": 0.9, "playOnStart": true}}]})",
+         false, eng::Renderer::Motion::Ambient},
+        {"a burst",
+         R"({"elements": [{"name": "b", "particles": {"count": 20, "lifetime": 0.6, "playOnStart": true}}]})",
          false, eng::Renderer::Motion::Moving},
         {"static", R"({"elements": [{"name": "t", "size": [100, 100], "body": {"color": "6CBDCF"}}]})", true,
          eng::Renderer::Motion::Moving},
@@ -536,7 +555,8 @@ TEST_F(RendererTest, MotionTellsStillFromAmbientFromMoving) {
         EXPECT_EQ(r->motion(*s.engine), c.motion) << c.what;
         const uint64_t sig = r->sceneSignature(*s.engine);
         r->draw(*s.engine, 0.2f);
-        EXPECT_EQ(r->sceneSignature(*s.engine), sig) << c.what << ": particles coming and going change no signature";
+        EXPECT_EQ(r->sceneSignature(*s.engine), sig)
+            << c.what << ": particles coming and going change no signature";
     }
 }
 
@@ -585,7 +605,8 @@ TEST_F(RendererTest, AnAmbientFrameLooksLikeAWholeFrameAndTouchesOnlyTheSparkles
     ASSERT_TRUE(r->readOutput(whole));
     ASSERT_EQ(ambient.pixels.size(), whole.pixels.size());
     int worst = 0;
-    for (size_t i = 0; i < whole.pixels.size(); ++i) worst = std::max(worst, std::abs(ambient.pixels[i] - whole.pixels[i]));
+    for (size_t i = 0; i < whole.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(ambient.pixels[i] - whole.pixels[i]));
     EXPECT_LE(worst, 1) << "the cheap frame shows what a whole frame would";
 }
 

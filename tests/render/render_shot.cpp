@@ -2,11 +2,10 @@
 // screen layout through the renderer and the filter, off screen, to a PNG
 // (optionally only a part of it, from the top-left, to look at pixels closely).
 // A tool for looking at layouts while the renderer is worked on.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <algorithm>
 
 #include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"

@@ -8,6 +8,8 @@
 // A failure prints the session as a .sim script that replays it, and exits 1.
 //
 //   vulmek-soak [--sessions N] [--commands N] [--seed S] [--data DIR]
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,8 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/sim/Sim.h"
 #include "engine/Resources.h"
@@ -35,28 +35,37 @@ struct Failure {
 
 // What the sessions did, so that a quiet run can be told from an idle one.
 struct Tally {
-    long onBoard = 0;       // commands after which a board was checked
-    long erased = 0;        // circles seen to go
-    long undoneToStart = 0; // levels taken back to their start and compared
+    long onBoard = 0;        // commands after which a board was checked
+    long erased = 0;         // circles seen to go
+    long undoneToStart = 0;  // levels taken back to their start and compared
     long storeChecks = 0;
     long solutionMoves = 0;  // swipes taken from a shortest solution
 };
 Tally tally;
 
 // Handlers of the buttons a play screen always shows.
-const char* const kHandlers[] = {"GetClue", "cancelFonction", "reloadbuttonfonction", "reloadpanelfonction",
-                                 "exclamation", "backbuttonfonction", "levelMore"};
+const char* const kHandlers[] = {"GetClue",
+                                 "cancelFonction",
+                                 "reloadbuttonfonction",
+                                 "reloadpanelfonction",
+                                 "exclamation",
+                                 "backbuttonfonction",
+                                 "levelMore"};
 // Handlers of a panel's buttons, called only while that panel shows (a player
 // cannot press them otherwise), by the panel's dump field.
 const struct {
     const char* panel;
     const char* handler;
-} kPanelHandlers[] = {{"clue", "clueYes"},          {"clue", "clueNo"},
-                      {"confirm", "yesreloadpanel"}, {"confirm", "noreloadpanel"},
+} kPanelHandlers[] = {{"clue", "clueYes"},
+                      {"clue", "clueNo"},
+                      {"confirm", "yesreloadpanel"},
+                      {"confirm", "noreloadpanel"},
                       {"tutorial", "Oktuto"}};
 const char* const kDirections[] = {"left", "right", "up", "down"};
 
-bool onPlayScreen(const ordered_json& d) { return d.contains("numberCircle") && d.contains("circles"); }
+bool onPlayScreen(const ordered_json& d) {
+    return d.contains("numberCircle") && d.contains("circles");
+}
 
 // The circles that count for the win: present, and not calcul circles ("modification").
 int circlesPresent(const ordered_json& d) {
@@ -71,8 +80,8 @@ std::string presentList(const ordered_json& d) {
     std::string s;
     for (const auto& c : d["circles"])
         if (c.value("present", false))
-            s += (s.empty() ? "" : " ") + std::to_string(c.value("pos", -1)) + ":" + c.value("label", "") + ":" +
-                 c.value("body", "");
+            s += (s.empty() ? "" : " ") + std::to_string(c.value("pos", -1)) + ":" + c.value("label", "") +
+                 ":" + c.value("body", "");
     return s;
 }
 
@@ -83,8 +92,9 @@ std::string boardPicture(const ordered_json& d) {
     for (const char* list : {"tiles", "circles"})
         for (const auto& e : d[list])
             s += std::string(list) + " " + std::to_string(e.value("pos", -1)) + " over " +
-                 std::to_string(e.value("over", -1)) + " " + (e.value("present", false) ? "present " : "gone ") +
-                 e.value("label", "") + " " + e.value("body", "") + "\n";
+                 std::to_string(e.value("over", -1)) + " " +
+                 (e.value("present", false) ? "present " : "gone ") + e.value("label", "") + " " +
+                 e.value("body", "") + "\n";
     return s;
 }
 
@@ -101,7 +111,8 @@ const std::vector<std::vector<std::string>>& levelNames() {
             if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) continue;
             for (const auto& l : doc["levels"])
                 if (l.is_object() && l.contains("name") && l["name"].is_string())
-                    if (const std::string n = l["name"]; n.rfind("Level", 0) == 0) out[set].push_back(n.substr(5));
+                    if (const std::string n = l["name"]; n.rfind("Level", 0) == 0)
+                        out[set].push_back(n.substr(5));
         }
         return out;
     }();
@@ -109,7 +120,7 @@ const std::vector<std::vector<std::string>>& levelNames() {
 }
 
 class Session {
-public:
+  public:
     Session(std::uint64_t seed, int commands, const std::string& data, const std::string& dir)
         : random_(seed), commands_(commands) {
         options_.dataRoot = data;
@@ -133,7 +144,7 @@ public:
 
     std::string script() const { return script_.str(); }
 
-private:
+  private:
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
     void line(const std::string& l) {
@@ -153,9 +164,9 @@ private:
         // A level of the set's file most of the time; now and then one it does not have.
         const int set = uniform(1, 4);
         const std::vector<std::string>& names = levelNames()[set - 1];
-        const std::string level =
-            !names.empty() && uniform(0, 9) ? names[uniform(0, static_cast<int>(names.size()) - 1)]
-                                            : std::to_string(uniform(1, 100));
+        const std::string level = !names.empty() && uniform(0, 9)
+                                      ? names[uniform(0, static_cast<int>(names.size()) - 1)]
+                                      : std::to_string(uniform(1, 100));
         line("play " + std::to_string(set) + " " + level);
         line("wait 1");
         // A tutorial waits for its OK before the board takes a move; most players press it.
@@ -176,11 +187,10 @@ private:
         if (!d.contains("catalogue") || !d["catalogue"].contains("LevelChosen") || uniform(0, 1)) return;
         const auto& c = d["catalogue"];
         const auto codes = c["LevelChosen"].get<std::vector<int>>();
-        const vulmek::solver::Level level(codes.size() == 63 ? vulmek::solver::BoardSize::Large7x9
-                                                             : vulmek::solver::BoardSize::Small6x6,
-                                          codes, c["ValueChosen"].get<std::vector<int>>(),
-                                          c["ColorTextChosen"].get<std::vector<int>>(),
-                                          c["ClueChosen"].get<std::vector<int>>());
+        const vulmek::solver::Level level(
+            codes.size() == 63 ? vulmek::solver::BoardSize::Large7x9 : vulmek::solver::BoardSize::Small6x6,
+            codes, c["ValueChosen"].get<std::vector<int>>(), c["ColorTextChosen"].get<std::vector<int>>(),
+            c["ClueChosen"].get<std::vector<int>>());
         if (!level.valid()) return;
         vulmek::solver::SolveOptions options;
         options.maxStates = 200'000;
@@ -199,7 +209,8 @@ private:
             return false;
         }
         const vulmek::solver::Move m = solution_[next_];
-        line("swipe " + std::to_string(int(m.cell)) + " " + std::string(vulmek::solver::directionName(m.direction)));
+        line("swipe " + std::to_string(int(m.cell)) + " " +
+             std::string(vulmek::solver::directionName(m.direction)));
         if (teleports_[next_] || uniform(0, 1)) line("wait 1");
         ++next_;
         ++tally.solutionMoves;
@@ -241,35 +252,65 @@ private:
         const bool following = !solution_.empty();
         const int width = 1080, height = 2400;
         switch (uniform(0, 19)) {
-            case 0: case 1: case 2:
+            case 0:
+            case 1:
+            case 2:
                 if (aimedSwipe(d, cells)) break;
                 [[fallthrough]];
-            case 3: case 4: case 5:
+            case 3:
+            case 4:
+            case 5:
                 if (following && uniform(0, 3)) {
                     line("frames 1");
                     break;
                 }
-                line("swipe " + std::to_string(uniform(0, std::max(0, cells - 1))) + " " + kDirections[uniform(0, 3)] +
-                     " " + std::to_string(uniform(0, 3) ? uniform(20, 120) : uniform(0, 1500)));
+                line("swipe " + std::to_string(uniform(0, std::max(0, cells - 1))) + " " +
+                     kDirections[uniform(0, 3)] + " " +
+                     std::to_string(uniform(0, 3) ? uniform(20, 120) : uniform(0, 1500)));
                 break;
             // Raw presses, releases and moves, alone or in any order, on a cell or anywhere.
-            case 6: line("down " + point(width, height)); break;
-            case 7: line("up " + point(width, height)); break;
-            case 8: line("move " + point(width, height)); break;
-            case 9: case 10: line("call cancelFonction"); break;
-            case 11: line("call GetClue"); break;
-            case 12: line(std::string("call ") + kHandlers[uniform(0, std::size(kHandlers) - 1)]); break;
+            case 6:
+                line("down " + point(width, height));
+                break;
+            case 7:
+                line("up " + point(width, height));
+                break;
+            case 8:
+                line("move " + point(width, height));
+                break;
+            case 9:
+            case 10:
+                line("call cancelFonction");
+                break;
+            case 11:
+                line("call GetClue");
+                break;
+            case 12:
+                line(std::string("call ") + kHandlers[uniform(0, std::size(kHandlers) - 1)]);
+                break;
             case 13: {
                 std::vector<const char*> open;
                 for (const auto& h : kPanelHandlers)
                     if (onPlayScreen(d) && d["panels"].value(h.panel, false)) open.push_back(h.handler);
-                if (!open.empty()) line(std::string("call ") + open[uniform(0, static_cast<int>(open.size()) - 1)]);
-                else line("call GetClue");
+                if (!open.empty())
+                    line(std::string("call ") + open[uniform(0, static_cast<int>(open.size()) - 1)]);
+                else
+                    line("call GetClue");
                 break;
             }
-            case 14: case 15: line("wait " + std::to_string(uniform(0, 20) / 10.0)); break;
-            case 16: line("frames " + std::to_string(uniform(1, 5))); break;
-            case 17: if (uniform(0, 4) == 0) line("key back"); else line("frames 1"); break;
+            case 14:
+            case 15:
+                line("wait " + std::to_string(uniform(0, 20) / 10.0));
+                break;
+            case 16:
+                line("frames " + std::to_string(uniform(1, 5)));
+                break;
+            case 17:
+                if (uniform(0, 4) == 0)
+                    line("key back");
+                else
+                    line("frames 1");
+                break;
             case 18: {
                 if (d.contains("buttons") && !d["buttons"].empty()) {
                     const auto& b = d["buttons"][uniform(0, static_cast<int>(d["buttons"].size()) - 1)];
@@ -277,7 +318,9 @@ private:
                 }
                 break;
             }
-            default: line("wait 0.5"); break;
+            default:
+                line("wait 0.5");
+                break;
         }
     }
 
@@ -301,8 +344,10 @@ private:
                 auto& to = next && t.value("label", "") == c.value("label", "") ? erasing : aims;
                 // One cell towards the circle, along its row or its column.
                 const int dx = q % columns - p % columns, dy = q / columns - p / columns;
-                if (dx != 0 && (dy == 0 || uniform(0, 1))) to.emplace_back(p, dx < 0 ? "left" : "right");
-                else if (dy != 0) to.emplace_back(p, dy < 0 ? "up" : "down");
+                if (dx != 0 && (dy == 0 || uniform(0, 1)))
+                    to.emplace_back(p, dx < 0 ? "left" : "right");
+                else if (dy != 0)
+                    to.emplace_back(p, dy < 0 ? "up" : "down");
             }
         }
         if (!erasing.empty() && (aims.empty() || uniform(0, 4))) aims = erasing;
@@ -327,12 +372,15 @@ private:
 
     void check() {
         ordered_json d = sim_->dump();
-        if (sim_->engine().screenLoads() != loads_) snapshot();
-        else takeSnapshot(d);
+        if (sim_->engine().screenLoads() != loads_)
+            snapshot();
+        else
+            takeSnapshot(d);
         if (onPlayScreen(d)) {
             ++tally.onBoard;
             const int present = circlesPresent(d);
-            if (present < lastPresent_ && sim_->engine().screenLoads() == loads_) tally.erased += lastPresent_ - present;
+            if (present < lastPresent_ && sim_->engine().screenLoads() == loads_)
+                tally.erased += lastPresent_ - present;
             lastPresent_ = present;
         }
         if (onPlayScreen(d) && d["numberCircle"].get<int>() != circlesPresent(d)) {
@@ -344,9 +392,10 @@ private:
             }
             if (onPlayScreen(d) && d["numberCircle"].get<int>() != circlesPresent(d))
                 throw Failure{"numberCircle is " + d["numberCircle"].dump() + " with " +
-                              std::to_string(circlesPresent(d)) + " circles present (level " + d["level"].dump() +
-                              " of " + d["screen"].dump() + "; circles at " + presentList(d) + "; hints showing " +
-                              d["hints"]["showing"].dump() + ", reload " + d["reload"].dump() + ")"};
+                              std::to_string(circlesPresent(d)) + " circles present (level " +
+                              d["level"].dump() + " of " + d["screen"].dump() + "; circles at " +
+                              presentList(d) + "; hints showing " + d["hints"]["showing"].dump() +
+                              ", reload " + d["reload"].dump() + ")"};
         }
         if (++sinceStore_ >= 25) {
             sinceStore_ = 0;
@@ -365,15 +414,19 @@ private:
             if (!onPlayScreen(now)) return;
             const ordered_json& p = now["panels"];
             // The reload panel first: while it shows, the hint button does nothing.
-            if (p.value("confirm", false)) line("call noreloadpanel");
-            else if (p.value("help", false)) line("call exclamation");
+            if (p.value("confirm", false))
+                line("call noreloadpanel");
+            else if (p.value("help", false))
+                line("call exclamation");
             else if (!now["hints"].value("clueFinish", true)) {
                 line("call GetClue");  // the hint button's "OK"; the showing ends a moment later
                 line("wait 3");
-            }
-            else if (p.value("clue", false)) line("call clueNo");
-            else if (p.value("tutorial", false)) line("call Oktuto");
-            else break;
+            } else if (p.value("clue", false))
+                line("call clueNo");
+            else if (p.value("tutorial", false))
+                line("call Oktuto");
+            else
+                break;
             line("wait 1");
         }
         auto movesLeft = [&]() {
@@ -387,11 +440,14 @@ private:
         if (sim_->engine().screenLoads() != loads_) return;
         d = sim_->dump();
         if (d["undo"].value("moves", 0) != 0)
-            throw Failure{"undo does not come back to the start (" + d["undo"].dump() + ", panels " + d["panels"].dump() + ")"};
+            throw Failure{"undo does not come back to the start (" + d["undo"].dump() + ", panels " +
+                          d["panels"].dump() + ")"};
         // Hints draw their circles as black discs with their order: not the board's own picture.
         if (!d["hints"]["showing"].empty() || !d["hints"].value("clueFinish", true)) return;
         const std::string now = boardPicture(d);
-        if (now != start_) throw Failure{"undo to the start shows another board:\n--- start\n" + start_ + "--- after undo\n" + now};
+        if (now != start_)
+            throw Failure{"undo to the start shows another board:\n--- start\n" + start_ +
+                          "--- after undo\n" + now};
         ++tally.undoneToStart;
     }
 
@@ -402,7 +458,8 @@ private:
         eng::StoreMap values;
         std::string error;
         std::vector<std::string> dropped;
-        if (!eng::FileStoreBackend::parse(*text, values, error, &dropped)) throw Failure{"the store does not parse: " + error};
+        if (!eng::FileStoreBackend::parse(*text, values, error, &dropped))
+            throw Failure{"the store does not parse: " + error};
         if (!dropped.empty()) throw Failure{"the store loses a key: " + dropped.front()};
         ++tally.storeChecks;
     }
@@ -444,17 +501,21 @@ int main(int argc, char** argv) {
             std::cerr << "usage: vulmek-soak [--sessions N] [--commands N] [--seed S] [--data DIR]\n";
             return 2;
         }
-        if (a == "--sessions") sessions = number(argv[++i], "--sessions");
-        else if (a == "--commands") commands = number(argv[++i], "--commands");
-        else if (a == "--seed") seed = number(argv[++i], "--seed");
-        else if (a == "--data") data = argv[++i];
+        if (a == "--sessions")
+            sessions = number(argv[++i], "--sessions");
+        else if (a == "--commands")
+            commands = number(argv[++i], "--commands");
+        else if (a == "--seed")
+            seed = number(argv[++i], "--seed");
+        else if (a == "--data")
+            data = argv[++i];
         else {
             std::cerr << "vulmek-soak: unknown option " << a << "\n";
             return 2;
         }
     }
     dataRoot = data;
-        char tmpl[] = "/tmp/vulmek-soak-XXXXXX";
+    char tmpl[] = "/tmp/vulmek-soak-XXXXXX";
     const char* dir = ::mkdtemp(tmpl);
     if (!dir) {
         std::cerr << "vulmek-soak: cannot make a temporary folder\n";
@@ -476,8 +537,8 @@ int main(int argc, char** argv) {
             ++failed;
             const std::string path = std::string(dir) + "/session-" + std::to_string(sessionSeed) + ".sim";
             std::ofstream(path) << script;
-            std::cerr << "vulmek-soak: session " << sessionSeed << ": " << f.what << "\n  replay: vulmek-sim " << path
-                      << "\n";
+            std::cerr << "vulmek-soak: session " << sessionSeed << ": " << f.what << "\n  replay: vulmek-sim "
+                      << path << "\n";
         }
         std::remove((std::string(dir) + "/settings.json").c_str());
     }

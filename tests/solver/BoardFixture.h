@@ -21,7 +21,10 @@ struct BoardFixture {
     std::vector<int> codes, values, textColours, clues;
 
     explicit BoardFixture(BoardSize s, std::vector<Placement> placements = {})
-        : size(s), codes(cellCount(s), 0), values(cellCount(s), 0), textColours(cellCount(s), 0),
+        : size(s),
+          codes(cellCount(s), 0),
+          values(cellCount(s), 0),
+          textColours(cellCount(s), 0),
           clues(cellCount(s), 0) {
         for (const Placement& p : placements) put(p);
     }

@@ -14,14 +14,14 @@ using testing::BoardFixture;
 
 TEST(LevelDecoding, CellCodesOfBothBuilders) {
     const Level small = BoardFixture(BoardSize::Small6x6, {{0, 1, 3},
-                                                          {1, 2, 105},
-                                                          {2, 6, 106},
-                                                          {3, 6, 102, 3},
-                                                          {4, 7, 5, 2},
-                                                          {5, 8, 101},
-                                                          {6, 21},
-                                                          {7, 16, -2},
-                                                          {8, 10, 4, 0, 1}})
+                                                           {1, 2, 105},
+                                                           {2, 6, 106},
+                                                           {3, 6, 102, 3},
+                                                           {4, 7, 5, 2},
+                                                           {5, 8, 101},
+                                                           {6, 21},
+                                                           {7, 16, -2},
+                                                           {8, 10, 4, 0, 1}})
                             .level();
     ASSERT_TRUE(small.valid());
     ASSERT_EQ(small.movers().size(), 2u);
@@ -32,7 +32,8 @@ TEST(LevelDecoding, CellCodesOfBothBuilders) {
     EXPECT_EQ(small.specials()[small.specialAt(2)].kind, SpecialKind::Calcul);
     EXPECT_EQ(small.specialAt(6), -1);
     EXPECT_EQ(small.specials()[small.specialAt(3)].labelColour, Red);
-    EXPECT_EQ(small.specials()[small.specialAt(4)].labelColour, Green);  // code 7 takes a text colour on 6 x 6
+    EXPECT_EQ(small.specials()[small.specialAt(4)].labelColour,
+              Green);  // code 7 takes a text colour on 6 x 6
     EXPECT_TRUE(small.circles()[small.circleAt(7)].calcul);
     EXPECT_EQ(small.circles()[small.circleAt(8)].rank, 1);
     EXPECT_EQ(small.goalCircles(), std::uint64_t{1} << small.circleAt(8));
@@ -55,14 +56,15 @@ TEST(LevelDecoding, Faults) {
 }
 
 TEST(BoardStateForm, PackRoundTripAndHash) {
-    const Level level = BoardFixture(BoardSize::Large7x9, {{15, 4, 0}, {16, 16, -1}, {20, 14, 3}, {30, 8, -2},
-                                                          {31, 6, 2}, {40, 21}})
-                            .level();
+    const Level level =
+        BoardFixture(BoardSize::Large7x9,
+                     {{15, 4, 0}, {16, 16, -1}, {20, 14, 3}, {30, 8, -2}, {31, 6, 2}, {40, 21}})
+            .level();
     const MoveRules rules(level);
     std::vector<BoardState> states{level.initialState()};
-    states.push_back(rules.swipe(states[0], 15, Direction::Right).next);   // calcul circle used
-    states.push_back(rules.swipe(states[0], 30, Direction::Right).next);   // black tile on calcul
-    states.push_back(rules.swipe(states[2], 31, Direction::Down).next);    // moves on, counting
+    states.push_back(rules.swipe(states[0], 15, Direction::Right).next);  // calcul circle used
+    states.push_back(rules.swipe(states[0], 30, Direction::Right).next);  // black tile on calcul
+    states.push_back(rules.swipe(states[2], 31, Direction::Down).next);   // moves on, counting
     std::vector<std::uint8_t> buf(BoardState::packedSize(level));
     std::unordered_set<BoardState, BoardStateHash> seen;
     for (const BoardState& s : states) {

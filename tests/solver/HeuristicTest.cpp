@@ -24,28 +24,41 @@ struct KindBoards {
     std::vector<Placement> (*special)(std::mt19937_64&, int cells);
 };
 
-int pick(std::mt19937_64& r, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r); }
+int pick(std::mt19937_64& r, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(r);
+}
 
 const KindBoards kKinds[] = {
     {"black", BoardSize::Small6x6,
-     [](std::mt19937_64& r, int cells) { return std::vector<Placement>{{pick(r, 0, cells - 1), 8, pick(r, -3, 3)}}; }},
+     [](std::mt19937_64& r, int cells) {
+         return std::vector<Placement>{{pick(r, 0, cells - 1), 8, pick(r, -3, 3)}};
+     }},
     {"black7x9", BoardSize::Large7x9,
      [](std::mt19937_64& r, int cells) {
-         return std::vector<Placement>{{pick(r, 0, cells - 1), 8, pick(r, -3, 3)}, {pick(r, 0, cells - 1), 6, pick(r, -2, 2)}};
+         return std::vector<Placement>{{pick(r, 0, cells - 1), 8, pick(r, -3, 3)},
+                                       {pick(r, 0, cells - 1), 6, pick(r, -2, 2)}};
      }},
     {"multiplication", BoardSize::Small6x6,
-     [](std::mt19937_64& r, int cells) { return std::vector<Placement>{{pick(r, 0, cells - 1), 9, pick(r, -2, 3)}}; }},
+     [](std::mt19937_64& r, int cells) {
+         return std::vector<Placement>{{pick(r, 0, cells - 1), 9, pick(r, -2, 3)}};
+     }},
     {"multiplication7x9", BoardSize::Large7x9,
      [](std::mt19937_64& r, int cells) {
-         return std::vector<Placement>{{pick(r, 0, cells - 1), 9, pick(r, 0, 3)}, {pick(r, 0, cells - 1), 9, -1}};
+         return std::vector<Placement>{{pick(r, 0, cells - 1), 9, pick(r, 0, 3)},
+                                       {pick(r, 0, cells - 1), 9, -1}};
      }},
     {"whitecolour", BoardSize::Large7x9,
-     [](std::mt19937_64& r, int cells) { return std::vector<Placement>{{pick(r, 0, cells - 1), 6, 106}}; }},
+     [](std::mt19937_64& r, int cells) {
+         return std::vector<Placement>{{pick(r, 0, cells - 1), 6, 106}};
+     }},
     {"calculcircle6x6", BoardSize::Small6x6,
-     [](std::mt19937_64& r, int cells) { return std::vector<Placement>{{pick(r, 0, cells - 1), 16, pick(r, -2, 3)}}; }},
+     [](std::mt19937_64& r, int cells) {
+         return std::vector<Placement>{{pick(r, 0, cells - 1), 16, pick(r, -2, 3)}};
+     }},
     {"calculcircle7x9", BoardSize::Large7x9,
      [](std::mt19937_64& r, int cells) {
-         return std::vector<Placement>{{pick(r, 0, cells - 1), 16, pick(r, -2, 2)}, {pick(r, 0, cells - 1), 16, pick(r, -2, 2)}};
+         return std::vector<Placement>{{pick(r, 0, cells - 1), 16, pick(r, -2, 2)},
+                                       {pick(r, 0, cells - 1), 16, pick(r, -2, 2)}};
      }},
     {"mixed7x9", BoardSize::Large7x9,
      [](std::mt19937_64& r, int cells) {
@@ -83,7 +96,8 @@ std::optional<Level> randomBoard(const KindBoards& kind, std::mt19937_64& r) {
     bool any = false;
     for (int t = 0; t < s.tileCount; ++t) {
         const TileState& tile = s.tiles[t];
-        if (!tile.present() || tile.colourTile() || bare.movers()[t].black || !isPlayColour(tile.colour)) continue;
+        if (!tile.present() || tile.colourTile() || bare.movers()[t].black || !isPlayColour(tile.colour))
+            continue;
         const int c = neighbour(kind.size, tile.cell, kDirections[pick(r, 0, 3)]);
         if (c < 0 || f.codes[c] != 0 || s.tileAt(c) >= 0) continue;
         f.put(Placement{c, 10 + tile.colour, tile.number});
@@ -133,7 +147,8 @@ TEST(HeuristicKinds, NeverAboveTheMovesLeft) {
                     const SolveReport from = solver.breadthFirstFrom(s, near);
                     const int h = solver.heuristic().estimate(s);
                     if (from.solved()) {
-                        EXPECT_LE(h, static_cast<int>(from.moves.size())) << kind.name << " board " << attempt;
+                        EXPECT_LE(h, static_cast<int>(from.moves.size()))
+                            << kind.name << " board " << attempt;
                         ++compared;
                     }
                 }
@@ -169,14 +184,21 @@ const FixedBoard kFixedBoards[] = {
     {"calcul circle, parity", BoardSize::Small6x6, {{0, 1, 0}, {1, 11, 5}, {6, 16, 2}}, 3, -1},
     // 7 x 9: blue 0 below a white colour tile, green circle 0 above it, no green tile:
     // the blue tile can never turn green.
-    {"white colour, no colour to take", BoardSize::Large7x9, {{17, 1, 0}, {10, 6, 106}, {3, 12, 0}},
-     Heuristic::kInfinite, -1},
+    {"white colour, no colour to take",
+     BoardSize::Large7x9,
+     {{17, 1, 0}, {10, 6, 106}, {3, 12, 0}},
+     Heuristic::kInfinite,
+     -1},
     // With a green 0 beside the white colour tile: it becomes a green colour tile, the
     // blue tile merges into it and turns green (keeping 0), then erases the circle.
     {"white colour", BoardSize::Large7x9, {{17, 1, 0}, {10, 6, 106}, {3, 12, 0}, {9, 2, 0}}, 2, 3},
     // Blue 1 at cell 1 next to the blue circle 3; a green 0 and a x3 tile further down.
     // A green tile's multiplication never reaches the blue tile: left, right, right.
-    {"multiplication of another colour", BoardSize::Small6x6, {{1, 1, 1}, {2, 11, 3}, {12, 2, 0}, {13, 9, 3}}, 3, 3},
+    {"multiplication of another colour",
+     BoardSize::Small6x6,
+     {{1, 1, 1}, {2, 11, 3}, {12, 2, 0}, {13, 9, 3}},
+     3,
+     3},
     // A blue 0 instead: its merge with x3 makes the other blue tile 3 at once.
     {"multiplication", BoardSize::Small6x6, {{1, 1, 1}, {2, 11, 3}, {12, 1, 0}, {13, 9, 3}}, 1, 2},
     // Blue 5 at cell 0, black -5 at cell 1, blue circle 0 at cell 2: merge, then erase.

@@ -30,7 +30,6 @@ const KindUse* kind(const LevelAnalysis& a, ElementKind k) {
     return nullptr;
 }
 
-
 TEST(LevelAnalysis, OneWinningFirstMoveOfTwo) {
     // A blue 0 in the corner: right erases the blue 0 circle; down makes it 1, and with
     // nothing to lower it the number never comes back to 0.
@@ -113,8 +112,7 @@ TEST(LevelAnalysis, TilesThatMustGoInOneOrderFailInTheOther) {
 TEST(LevelAnalysis, IndependentTilesInterleaveIntoOneStrategy) {
     // Two tiles two moves from their circles, far apart: six shortest move sequences,
     // every tile order wins, one strategy.
-    const Level level =
-        board({{0, kBlue, 0}, {2, kBlueCircle, 1}, {30, kGreen, 0}, {32, kGreenCircle, 1}});
+    const Level level = board({{0, kBlue, 0}, {2, kBlueCircle, 1}, {30, kGreen, 0}, {32, kGreenCircle, 1}});
     const LevelAnalysis a = analyse(level);
     ASSERT_TRUE(a.solved);
     EXPECT_EQ(a.length, 4);
@@ -206,10 +204,10 @@ struct SampleScore {
 
 TEST(LevelAnalysisSamples, SpecialsNecessaryAndUsedAndScoresInTheirBands) {
     const SampleScore samples[] = {
-        {"LevelBuild", "Level1", 2, 8},           {"LevelBuild", "Level11", 5, 25},
-        {"LevelBuild2nd", "Level16", 3, 20},      {"LevelBuildHard2nd", "Level26", 5, 30},
-        {"LevelBuildHard2nd", "Level51", 3, 20},  {"LevelBuildHard2nd", "Level76", 10, 40},
-        {"LevelBuildHard", "Level1", 50, 85},     {"LevelBuildHard", "Level3", 80, 100},
+        {"LevelBuild", "Level1", 2, 8},          {"LevelBuild", "Level11", 5, 25},
+        {"LevelBuild2nd", "Level16", 3, 20},     {"LevelBuildHard2nd", "Level26", 5, 30},
+        {"LevelBuildHard2nd", "Level51", 3, 20}, {"LevelBuildHard2nd", "Level76", 10, 40},
+        {"LevelBuildHard", "Level1", 50, 85},    {"LevelBuildHard", "Level3", 80, 100},
     };
     for (const SampleScore& s : samples) {
         const auto level = sampleLevel(s.catalogue, s.name);

@@ -34,14 +34,14 @@ lv::LevelRecord record(const std::string& name, int index, std::vector<std::pair
 // of the circle ranked second (cell 1): cell 6 holds a red colour-calcul tile that blue
 // tiles cannot enter.
 lv::LevelRecord unfollowableRanks(const std::string& name, int index) {
-    lv::LevelRecord r = record(name, index, {{0, 11}, {1, 11}, {2, 1}, {3, 1}, {6, 6}}, {{0, 2}, {1, 0}, {6, 1}},
-                               {{0, 1}, {1, 2}});
+    lv::LevelRecord r = record(name, index, {{0, 11}, {1, 11}, {2, 1}, {3, 1}, {6, 6}},
+                               {{0, 2}, {1, 0}, {6, 1}}, {{0, 1}, {1, 2}});
     r.ColorTextChosen[6] = 3;
     return r;
 }
 
 class LevelsToolTest : public ::testing::Test {
-protected:
+  protected:
     std::string writeFile(const lv::LevelFile& f) {
         path_ = ::testing::TempDir() + "/vulmek_levels_tool_test_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
@@ -68,7 +68,8 @@ TEST_F(LevelsToolTest, SolvePrintsSwipesWithWaits) {
         << out;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
-        EXPECT_TRUE(line.rfind("#", 0) == 0 || line.rfind("swipe ", 0) == 0 || line.rfind("wait ", 0) == 0) << line;
+        EXPECT_TRUE(line.rfind("#", 0) == 0 || line.rfind("swipe ", 0) == 0 || line.rfind("wait ", 0) == 0)
+            << line;
     EXPECT_NE(run({"solve", path, "Level9"}), 0);
 }
 
@@ -121,17 +122,18 @@ TEST_F(LevelsToolTest, SolveWaitsLongerAfterATeleport) {
 
 // Colour-calcul tiles arrive at level 13 of LevelBuild2nd: the levels below come after it.
 TEST_F(LevelsToolTest, VerifyReportsEachLevelAndFails) {
-    lv::LevelFile f{"LevelBuild2nd",
-                    {record("Level20", 20, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}}),
-                     record("Level21", 21, {{13, 1}, {16, 13}}, {{16, 2}}, {{16, 1}}),
-                     unfollowableRanks("Level22", 22)}};
+    lv::LevelFile f{
+        "LevelBuild2nd",
+        {record("Level20", 20, {{13, 1}, {16, 11}}, {{16, 2}}, {{16, 1}}),
+         record("Level21", 21, {{13, 1}, {16, 13}}, {{16, 2}}, {{16, 1}}), unfollowableRanks("Level22", 22)}};
     const std::string path = writeFile(f);
     EXPECT_NE(run({"verify", path}), 0);
     const std::string out = out_.str();
     EXPECT_NE(out.find("OK   LevelBuild2nd/Level20"), std::string::npos) << out;
     EXPECT_NE(out.find("FAIL LevelBuild2nd/Level21: unsolvable"), std::string::npos) << out;
     EXPECT_NE(
-        out.find("FAIL LevelBuild2nd/Level22: shortest 4, but no solution erases the circles in hint-rank order"),
+        out.find(
+            "FAIL LevelBuild2nd/Level22: shortest 4, but no solution erases the circles in hint-rank order"),
         std::string::npos)
         << out;
     EXPECT_NE(out.find("3 levels, 2 failed"), std::string::npos) << out;
@@ -173,14 +175,16 @@ TEST_F(LevelsToolTest, VerifyNamesAKindBeforeItsLevel) {
     // The same board as level 4 of LevelBuild, which has no colour-calcul tile at all.
     const std::string path = writeFile(lv::LevelFile{"LevelBuild", {unfollowableRanks("Level4", 4)}});
     EXPECT_NE(run({"verify", path}), 0);
-    EXPECT_NE(out_.str().find("FAIL LevelBuild/Level4: progression: holds a colourcalcul element, which LevelBuild "
-                              "never uses"),
-              std::string::npos)
+    EXPECT_NE(
+        out_.str().find("FAIL LevelBuild/Level4: progression: holds a colourcalcul element, which LevelBuild "
+                        "never uses"),
+        std::string::npos)
         << out_.str();
 }
 
 TEST_F(LevelsToolTest, ShowAndStats) {
-    lv::LevelFile f{"LevelBuild", {record("Level2", 2, {{13, 1}, {16, 11}, {21, 6}}, {{16, 2}, {21, -2}}, {{16, 1}})}};
+    lv::LevelFile f{"LevelBuild",
+                    {record("Level2", 2, {{13, 1}, {16, 11}, {21, 6}}, {{16, 2}, {21, -2}}, {{16, 1}})}};
     const std::string path = writeFile(f);
     ASSERT_EQ(run({"show", path, "Level2"}), 0);
     EXPECT_NE(out_.str().find(".      b0     .      .      B(2)   .\n"), std::string::npos) << out_.str();
@@ -190,8 +194,9 @@ TEST_F(LevelsToolTest, ShowAndStats) {
 }
 
 TEST_F(LevelsToolTest, GenerateIsReproducibleAndVerifies) {
-    const std::vector<std::string> args = {"generate", "--size", "6x6", "--kinds", "calcul,equal", "--min", "4",
-                                           "--max", "8", "--count", "3", "--seed", "7", "--catalogue", "LevelBuild"};
+    const std::vector<std::string> args = {"generate", "--size", "6x6",   "--kinds",     "calcul,equal",
+                                           "--min",    "4",      "--max", "8",           "--count",
+                                           "3",        "--seed", "7",     "--catalogue", "LevelBuild"};
     ASSERT_EQ(run(args), 0) << err_.str();
     const std::string first = out_.str();
     ASSERT_EQ(run(args), 0);
@@ -220,7 +225,8 @@ TEST_F(LevelsToolTest, GenerateIsReproducibleAndVerifies) {
 
 TEST_F(LevelsToolTest, GenerateRefusesACountPastTheLastLevelAtOnce) {
     EXPECT_EQ(run({"generate", "--size", "6x6", "--count", "101", "--catalogue", "LevelBuild"}), 2);
-    EXPECT_NE(err_.str().find("LevelBuild has no Level101: --count is at most 100"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("LevelBuild has no Level101: --count is at most 100"), std::string::npos)
+        << err_.str();
     EXPECT_TRUE(out_.str().empty());
     EXPECT_EQ(run({"generate", "--size", "6x6", "--count", "105", "--catalogue", "LevelBuild2nd"}), 2);
     EXPECT_NE(err_.str().find("at most 104"), std::string::npos) << err_.str();
@@ -243,8 +249,8 @@ TEST_F(LevelsToolTest, GenerateGivesTheExtraLevelsTheirIndex) {
 
 TEST_F(LevelsToolTest, GenerateWritesOnlyLevelsTheCatalogueTakes) {
     // LevelBuild has no equal-calcul tiles: the levels that would hold one are dropped.
-    ASSERT_EQ(run({"generate", "--size", "6x6", "--kinds", "equalcalcul,calcul", "--count", "4", "--seed", "11",
-                   "--catalogue", "LevelBuild"}),
+    ASSERT_EQ(run({"generate", "--size", "6x6", "--kinds", "equalcalcul,calcul", "--count", "4", "--seed",
+                   "11", "--catalogue", "LevelBuild"}),
               0)
         << err_.str();
     std::vector<lv::LevelError> errors;
@@ -288,7 +294,8 @@ TEST_F(LevelsToolTest, BadNumericOptionsAreNamedUpFront) {
         {{"solve", "--max-states", "-1", path, "Level1"}, "--max-states -1: not a whole number"},
         {{"verify", "--max-states", "0", path}, "--max-states 0: not a whole number from 1"},
         {{"verify", "--max-states", "12x", path}, "--max-states 12x:"},
-        {{"verify", "--max-states", "99999999999999999999999", path}, "--max-states 99999999999999999999999:"},
+        {{"verify", "--max-states", "99999999999999999999999", path},
+         "--max-states 99999999999999999999999:"},
         {{"stats", "--dead-cap", " 5", path}, "--dead-cap  5:"},
         {{"generate", "--count", "99999999999"}, "--count 99999999999: not a whole number from 1 to 100000"},
         {{"generate", "--count", "-1"}, "--count -1:"},

@@ -149,9 +149,9 @@ TEST(SolverSearches, UnsolvableBoards) {
 TEST(SolverSearches, FollowsHintRanks) {
     // The blue circle next to the tile is ranked second: erasing it first is shorter but
     // a player following the hints erases the far one first.
-    const Level level = BoardFixture(BoardSize::Small6x6,
-                                     {{13, 1, 0}, {14, 11, 0, 0, 2}, {20, 1, 0}, {32, 11, 1, 0, 1}})
-                            .level();
+    const Level level =
+        BoardFixture(BoardSize::Small6x6, {{13, 1, 0}, {14, 11, 0, 0, 2}, {20, 1, 0}, {32, 11, 1, 0, 1}})
+            .level();
     Solver solver(level);
     const SolveReport free = solver.solve();
     SolveOptions ranked;
