@@ -1,3 +1,5 @@
+// This file holds JavaScript (EM_JS, EM_ASM) that the C++ formatter would break.
+// clang-format off
 // vulmek.js: the game in the browser. The page (web/index.html) gives the
 // canvas; the packaged data is mounted at /data before main runs.
 #include <emscripten.h>
@@ -12,10 +14,8 @@
 namespace {
 
 EM_JS(void, vulmek_page_error, (const char* msg), {
-    if (Module.onStartError)
-        Module.onStartError(UTF8ToString(msg));
-    else
-        console.error("vulmek: " + UTF8ToString(msg));
+    if (Module.onStartError) Module.onStartError(UTF8ToString(msg));
+    else console.error("vulmek: " + UTF8ToString(msg));
 });
 
 }  // namespace
@@ -30,8 +30,7 @@ int main() {
     }
     static eng::BehaviourRegistry registry;
     vulmek::registerBehaviours(registry);
-    static eng::Engine engine(platform, registry, vulmek::screenTable(),
-                              static_cast<uint64_t>(emscripten_get_now()));
+    static eng::Engine engine(platform, registry, vulmek::screenTable(), static_cast<uint64_t>(emscripten_get_now()));
     engine.setScreenBuilder(vulmek::screenBuilder(registry));
     engine.boot(0);
     platform.run(engine);

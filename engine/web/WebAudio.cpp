@@ -1,3 +1,5 @@
+// This file holds JavaScript (EM_JS, EM_ASM) that the C++ formatter would break.
+// clang-format off
 // The JavaScript side keeps its state on Module.vulmekAudio; the browser
 // tests read it (effectsStarted, ctx.state) to check that sound starts.
 #include "engine/web/WebAudio.h"
@@ -21,25 +23,18 @@ EM_JS(int, vulmek_audio_init, (), {
     // Browsers refuse to start sound before the player touches the page, so
     // the context is made at the first gesture; until then only the samples
     // are kept, and the music asked for is started then.
-    var a = {
-        ctx : null,
-        pcm : {},
-        buffers : {},
-        music : null,
-        musicGain : null,
-        pendingMusic : null,
-        hidden : document.hidden,
-        effectsStarted : 0
-    };
+    var a = { ctx: null, pcm: {}, buffers: {}, music: null, musicGain: null, pendingMusic: null,
+              hidden: document.hidden, effectsStarted: 0 };
     Module.vulmekAudio = a;
     a.resume = function() {
-        if (a.ctx&& !a.hidden&& a.ctx.state != = "running")
-            a.ctx.resume().catch(function(e) { console.info("vulmek: audio not resumed yet: " + e); });
+        if (a.ctx && !a.hidden && a.ctx.state !== "running") a.ctx.resume().catch(function(e) {
+            console.info("vulmek: audio not resumed yet: " + e);
+        });
     };
     a.unlock = function() {
         if (!a.ctx) {
             try {
-                a.ctx = new AC({latencyHint : "interactive"});
+                a.ctx = new AC({ latencyHint: "interactive" });
             } catch (e) {
                 console.info("vulmek: no audio output (" + e + ")");
                 return;
@@ -61,15 +56,10 @@ EM_JS(int, vulmek_audio_init, (), {
         a.pcm = {};
     };
     a.startMusic = function(name, volume) {
-        if (a.music) {
-            try {
-                a.music.stop();
-            } catch (e) {
-            }
-        }
+        if (a.music) { try { a.music.stop(); } catch (e) {} }
         a.music = null;
         a.musicGain = null;
-        a.pendingMusic = {name : name, volume : volume};
+        a.pendingMusic = { name: name, volume: volume };
         var buf = a.ctx && a.buffers[name];
         if (!buf) return;
         var src = a.ctx.createBufferSource();
@@ -83,17 +73,15 @@ EM_JS(int, vulmek_audio_init, (), {
         a.music = src;
         a.musicGain = g;
     };
-    [ "touchend", "pointerup", "mousedown", "keydown" ].forEach(
-        function(t) { window.addEventListener(t, a.unlock, {capture : true, passive : true}); });
-    document.addEventListener(
-        "visibilitychange", function() {
-            a.hidden = document.hidden;
-            if (!a.ctx) return;
-            if (a.hidden)
-                a.ctx.suspend().catch(function(){});
-            else
-                a.resume();
-        });
+    ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(t) {
+        window.addEventListener(t, a.unlock, { capture: true, passive: true });
+    });
+    document.addEventListener("visibilitychange", function() {
+        a.hidden = document.hidden;
+        if (!a.ctx) return;
+        if (a.hidden) a.ctx.suspend().catch(function() {});
+        else a.resume();
+    });
     return 1;
 });
 
@@ -106,19 +94,18 @@ EM_JS(void, vulmek_audio_add, (const char* name, const short* pcm, int frames, i
         r[i] = HEAP16[base + 2 * i + 1] / 32768;
     }
     var a = Module.vulmekAudio, key = UTF8ToString(name);
-    a.pcm[key] = {l : l, r : r, rate : rate};
+    a.pcm[key] = { l: l, r: r, rate: rate };
     a.soundsReady = (a.soundsReady || 0) + 1;
     if (a.ctx) {
         a.makeBuffers();
-        if (a.pendingMusic&& a.pendingMusic.name == = key && !a.music)
-            a.startMusic(key, a.pendingMusic.volume);
+        if (a.pendingMusic && a.pendingMusic.name === key && !a.music) a.startMusic(key, a.pendingMusic.volume);
     }
 });
 
 EM_JS(void, vulmek_audio_effect, (const char* name, float volume), {
     var a = Module.vulmekAudio;
     var buf = a && a.ctx && a.buffers[UTF8ToString(name)];
-    if (!buf || a.ctx.state != = "running") return;
+    if (!buf || a.ctx.state !== "running") return;
     var src = a.ctx.createBufferSource();
     src.buffer = buf;
     var g = a.ctx.createGain();
@@ -145,10 +132,7 @@ EM_JS(void, vulmek_audio_stop_music, (), {
     if (!a) return;
     a.pendingMusic = null;
     if (a.music) {
-        try {
-            a.music.stop();
-        } catch (e) {
-        }
+        try { a.music.stop(); } catch (e) {}
         a.music = null;
         a.musicGain = null;
     }
@@ -156,9 +140,7 @@ EM_JS(void, vulmek_audio_stop_music, (), {
 
 }  // namespace
 
-WebAudio::WebAudio() {
-    available_ = vulmek_audio_init() != 0;
-}
+WebAudio::WebAudio() { available_ = vulmek_audio_init() != 0; }
 
 bool WebAudio::renderNext() {
     const auto& names = synth::soundNames();

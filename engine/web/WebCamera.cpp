@@ -1,3 +1,5 @@
+// This file holds JavaScript (EM_JS, EM_ASM) that the C++ formatter would break.
+// clang-format off
 // The JavaScript side keeps its state on Module.vulmekCamera.
 #include "engine/web/WebCamera.h"
 
@@ -10,37 +12,22 @@ namespace {
 EM_JS(int, vulmek_camera_init, (), {
     var md = navigator.mediaDevices;
     if (!md || !md.getUserMedia || !window.isSecureContext) return 0;
-    var c = {
-        wanted : false,
-        asked : false,
-        stream : null,
-        video : null,
-        canvas : null,
-        ctx : null,
-        lastTime : -1,
-        frames : 0,
-        refused : false,
-        interacted : false
-    };
+    var c = { wanted: false, asked: false, stream: null, video: null, canvas: null, ctx: null,
+              lastTime: -1, frames: 0, refused: false, interacted: false };
     Module.vulmekCamera = c;
     c.ask = function() {
         if (c.asked || !c.wanted || !c.interacted) return;
         c.asked = true;
-        md.getUserMedia(
-              {video : {facingMode : "user", width : {ideal : 320}, height : {ideal : 240}}, audio : false})
+        md.getUserMedia({ video: { facingMode: "user", width: { ideal: 320 }, height: { ideal: 240 } }, audio: false })
             .then(function(stream) {
-                if (!c.wanted) {
-                    stream.getTracks().forEach(function(t) { t.stop(); });
-                    c.asked = false;
-                    return;
-                }
+                if (!c.wanted) { stream.getTracks().forEach(function(t) { t.stop(); }); c.asked = false; return; }
                 c.stream = stream;
                 var v = document.createElement("video");
                 v.muted = true;
                 v.playsInline = true;
                 v.setAttribute("playsinline", "");
                 v.srcObject = stream;
-                v.play().catch(function(){});
+                v.play().catch(function() {});
                 c.video = v;
             })
             .catch(function(e) {
@@ -52,8 +39,9 @@ EM_JS(int, vulmek_camera_init, (), {
         c.interacted = true;
         c.ask();
     };
-    [ "touchend", "pointerup", "keydown" ].forEach(
-        function(t) { window.addEventListener(t, first, {capture : true, passive : true}); });
+    ["touchend", "pointerup", "keydown"].forEach(function(t) {
+        window.addEventListener(t, first, { capture: true, passive: true });
+    });
     return 1;
 });
 
@@ -61,10 +49,7 @@ EM_JS(void, vulmek_camera_want, (int on), {
     var c = Module.vulmekCamera;
     if (!c) return;
     c.wanted = !!on;
-    if (on) {
-        c.ask();
-        return;
-    }
+    if (on) { c.ask(); return; }
     if (c.stream) c.stream.getTracks().forEach(function(t) { t.stop(); });
     c.stream = null;
     c.video = null;
@@ -79,18 +64,15 @@ EM_JS(int, vulmek_camera_grab, (), {
     if (!c || !c.video) return 0;
     var v = c.video;
     if (v.readyState < 2 || !v.videoWidth || !v.videoHeight) return 0;
-    if (v.currentTime == = c.lastTime) return 0;
+    if (v.currentTime === c.lastTime) return 0;
     c.lastTime = v.currentTime;
     var scale = Math.min(1, 256 / v.videoWidth);
     var w = Math.max(1, Math.round(v.videoWidth * scale)), h = Math.max(1, Math.round(v.videoHeight * scale));
     if (!c.canvas) {
         c.canvas = document.createElement("canvas");
-        c.ctx = c.canvas.getContext("2d", {willReadFrequently : true});
+        c.ctx = c.canvas.getContext("2d", { willReadFrequently: true });
     }
-    if (c.canvas.width != = w || c.canvas.height != = h) {
-        c.canvas.width = w;
-        c.canvas.height = h;
-    }
+    if (c.canvas.width !== w || c.canvas.height !== h) { c.canvas.width = w; c.canvas.height = h; }
     c.ctx.drawImage(v, 0, 0, w, h);
     c.pixels = c.ctx.getImageData(0, 0, w, h).data;
     c.frames++;
@@ -104,9 +86,7 @@ EM_JS(void, vulmek_camera_copy, (unsigned char* dst), {
 
 }  // namespace
 
-WebCamera::WebCamera() {
-    supported_ = vulmek_camera_init() != 0;
-}
+WebCamera::WebCamera() { supported_ = vulmek_camera_init() != 0; }
 
 std::vector<CameraDevice> WebCamera::devices() {
     if (!supported_) return {};

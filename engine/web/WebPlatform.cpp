@@ -1,14 +1,17 @@
+// This file holds JavaScript (EM_JS, EM_ASM) that the C++ formatter would break.
+// clang-format off
 // The browser backend. Event handlers only record what happened; the game
 // sees it at the start of the next frame, as on every other backend.
+#include <GLES2/gl2.h>  // with prototypes: the renderer's entry points are these functions
+
 #include "engine/web/WebPlatform.h"
 
-#include <GLES2/gl2.h>  // with prototypes: the renderer's entry points are these functions
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Engine.h"
@@ -53,35 +56,27 @@ EM_JS(void, vulmek_web_console, (const char* line), { console.log("vulmek: " + U
 EM_JS(void, vulmek_web_install, (), {
     // Ask the browser to keep our saved progress when it clears storage under pressure.
     if (navigator.storage && navigator.storage.persist) {
-        navigator.storage.persist()
-            .then(function(granted) {
-                console.info("vulmek: persistent storage " + (granted ? "granted" : "not granted"));
-            })
-            .catch(function(){});
+        navigator.storage.persist().then(function(granted) {
+            console.info("vulmek: persistent storage " + (granted ? "granted" : "not granted"));
+        }).catch(function() {});
     }
     // The browser's back button or gesture: one history entry of our own that
     // every back pops; we report it as the back key and put the entry back.
     try {
         // A reload keeps the entry it was on: push ours only when it is not there yet.
-        if (!history.state || history.state.vulmek != = "game") {
-            history.replaceState({vulmek : "root"}, "");
-            history.pushState({vulmek : "game"}, "");
+        if (!history.state || history.state.vulmek !== "game") {
+            history.replaceState({ vulmek: "root" }, "");
+            history.pushState({ vulmek: "game" }, "");
         }
-    } catch (e) {
-    }
+    } catch (e) {}
     Module.vulmekPopstate = function() {
         Module._vulmek_web_back();
-        try {
-            history.pushState({vulmek : "game"}, "");
-        } catch (e) {
-        }
+        try { history.pushState({ vulmek: "game" }, ""); } catch (e) {}
     };
     window.addEventListener("popstate", Module.vulmekPopstate);
-    window.addEventListener(
-        "pagehide", function() { Module._vulmek_web_hidden(); });
+    window.addEventListener("pagehide", function() { Module._vulmek_web_hidden(); });
     // No long-press menu, no text selection on the game.
-    document.addEventListener(
-        "contextmenu", function(e) { e.preventDefault(); });
+    document.addEventListener("contextmenu", function(e) { e.preventDefault(); });
 });
 
 EM_JS(void, vulmek_web_quit, (const char* farewell), {
@@ -157,9 +152,7 @@ EM_BOOL onRestored(int, const void*, void* user) {
     return EM_TRUE;
 }
 
-void mainLoop(void* user) {
-    static_cast<WebPlatform*>(user)->tick(emscripten_get_now());
-}
+void mainLoop(void* user) { static_cast<WebPlatform*>(user)->tick(emscripten_get_now()); }
 
 }  // namespace
 
@@ -222,8 +215,7 @@ bool WebPlatform::open(std::string& error) {
 std::optional<std::string> WebPlatform::readResource(std::string_view path) const {
     // The same folder and rules as ResourceDir, read in one piece: a stream
     // copy of the fonts costs a second in WebAssembly, fread a few milliseconds.
-    if (path.find("..") != std::string_view::npos || (!path.empty() && path.front() == '/'))
-        return std::nullopt;
+    if (path.find("..") != std::string_view::npos || (!path.empty() && path.front() == '/')) return std::nullopt;
     const std::string file = resources_.resolve(path);
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return std::nullopt;
@@ -323,8 +315,7 @@ double WebPlatform::beginFrame() {
 void WebPlatform::updateCanvasSize() {
     double w = 0, h = 0;
     const char* canvas = options_.canvas.c_str();
-    if (emscripten_get_element_css_size(canvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 || h <= 0)
-        return;
+    if (emscripten_get_element_css_size(canvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 || h <= 0) return;
     const double ratio = std::min<double>(emscripten_get_device_pixel_ratio(), options_.maxPixelRatio);
     const IVec2 size{std::max(1, static_cast<int>(std::lround(w * ratio))),
                      std::max(1, static_cast<int>(std::lround(h * ratio)))};
@@ -352,8 +343,7 @@ Vec2 WebPlatform::canvasToScreen(double cssX, double cssY) const {
 
 Vec2 WebPlatform::screenToCss(Vec2 screenPx) const {
     if (cssW_ <= 0 || cssH_ <= 0 || output_.x <= 0 || output_.y <= 0) return {};
-    Vec2 out{screenPx.x * output_.x / std::max(1, screen_.x),
-             screenPx.y * output_.y / std::max(1, screen_.y)};
+    Vec2 out{screenPx.x * output_.x / std::max(1, screen_.x), screenPx.y * output_.y / std::max(1, screen_.y)};
     if (renderer_ && engine_) {
         // outputToScreen is a scale and an offset per axis: invert it from two points.
         const float span = 1000;
@@ -362,13 +352,10 @@ Vec2 WebPlatform::screenToCss(Vec2 screenPx) const {
         const float sx = (b.x - a.x) / span, sy = (b.y - a.y) / span;
         if (sx != 0 && sy != 0) out = {(screenPx.x - a.x) / sx, (screenPx.y - a.y) / sy};
     }
-    return {static_cast<float>(out.x * cssW_ / output_.x),
-            static_cast<float>((output_.y - out.y) * cssH_ / output_.y)};
+    return {static_cast<float>(out.x * cssW_ / output_.x), static_cast<float>((output_.y - out.y) * cssH_ / output_.y)};
 }
 
-WebPlatform* WebPlatform::instance() {
-    return g_platform;
-}
+WebPlatform* WebPlatform::instance() { return g_platform; }
 
 void WebPlatform::press(Vec2 p) {
     next_.down = true;
@@ -443,10 +430,8 @@ void WebPlatform::onWheel(const EmscriptenWheelEvent& ev) {
     const double y = m.clientY - vulmek_web_canvas_top(options_.canvas.c_str());
     // deltaY comes in CSS pixels, lines or pages; a line is taken as 40 CSS pixels.
     double dy = ev.deltaY;
-    if (ev.deltaMode == DOM_DELTA_LINE)
-        dy *= 40;
-    else if (ev.deltaMode == DOM_DELTA_PAGE)
-        dy *= cssH_ * 0.8;
+    if (ev.deltaMode == DOM_DELTA_LINE) dy *= 40;
+    else if (ev.deltaMode == DOM_DELTA_PAGE) dy *= cssH_ * 0.8;
     if (!mouseDown_ && touchId_ < 0) next_.position = canvasToScreen(x, y);
     // CSS pixels to the game's screen pixels, through the same mapping as a press.
     const Vec2 a = canvasToScreen(x, y), b = canvasToScreen(x, y + dy);
@@ -482,13 +467,9 @@ void WebPlatform::onContextRestored() {
         log(error);
 }
 
-void WebPlatform::quit() {
-    quit_ = true;
-}
+void WebPlatform::quit() { quit_ = true; }
 
-void WebPlatform::log(std::string_view line) {
-    vulmek_web_console(std::string(line).c_str());
-}
+void WebPlatform::log(std::string_view line) { vulmek_web_console(std::string(line).c_str()); }
 
 AudioOut* WebPlatform::audio() {
     if (!audio_) audio_ = std::make_unique<WebAudio>();

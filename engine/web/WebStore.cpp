@@ -1,3 +1,5 @@
+// This file holds JavaScript (EM_JS, EM_ASM) that the C++ formatter would break.
+// clang-format off
 // localStorage through small JavaScript pieces; every failure (storage off,
 // quota, private mode) is reported on the console and the game goes on.
 #include "engine/web/WebStore.h"
@@ -14,7 +16,7 @@ namespace {
 EM_JS(char*, vulmek_storage_get, (const char* key), {
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
-        if (v == = null) return 0;
+        if (v === null) return 0;
         var n = lengthBytesUTF8(v) + 1;
         var p = _malloc(n);
         stringToUTF8(v, p, n);
@@ -56,15 +58,14 @@ StoreMap WebStoreBackend::load() {
     if (readable) {
         // Only the bad keys are left out; the mended value is stored at the first flush.
         dropped_ = true;
-        std::string line =
-            "vulmek: some saved settings could not be read and were left out (kept as they were under \"" +
-            aside + "\"):";
+        std::string line = "vulmek: some saved settings could not be read and were left out (kept as they were under \"" +
+                           aside + "\"):";
         for (const std::string& d : dropped) line += "\n  " + d;
         vulmek_storage_console(line.c_str());
         return values;
     }
-    const std::string line = "vulmek: the saved settings were unreadable (" + error +
-                             "); kept them under \"" + aside + "\" and started as on a first run";
+    const std::string line = "vulmek: the saved settings were unreadable (" + error + "); kept them under \"" + aside +
+                             "\" and started as on a first run";
     vulmek_storage_console(line.c_str());
     return {};
 }
