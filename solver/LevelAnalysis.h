@@ -4,7 +4,7 @@
 // heuristic's bound and L, whether the tiles depend on each other (orders of the
 // shortest plan's per-tile move blocks that fail), the number of strategies (shortest
 // solutions told apart by what each tile meets, not by how independent moves are
-// interleaved), per special kind whether it is necessary and used, idle tiles, the
+// interleaved), for each kind of special tile whether it is needed and used, idle tiles, the
 // elements that could go without changing anything, and a difficulty score.
 //
 // A win "remains" from a board when a solution reaches it within the horizon, L +

@@ -517,12 +517,12 @@ namespace {
 // route has entered (no element may be put there any more).
 class Planner {
   public:
-    Planner(const DesignSpec& spec, Rng& rng)
-        : spec_(spec),
+    Planner(const DesignBrief& brief, Rng& rng)
+        : brief_(brief),
           rng_(rng),
-          board_(DesignBoard::empty(spec.size)),
-          touched_(cellCount(spec.size), false),
-          straight_(spec.maxT <= 0.5) {}
+          board_(DesignBoard::empty(brief.size)),
+          touched_(cellCount(brief.size), false),
+          straight_(brief.maxT <= 0.5) {}
 
     std::optional<DesignBoard> run();
 
@@ -559,7 +559,7 @@ class Planner {
         if (!r.moved()) return false;
         plan_.push_back(Move{static_cast<std::uint8_t>(cell), d});
         last_ = d;
-        const int target = neighbour(spec_.size, cell, d);
+        const int target = neighbour(brief_.size, cell, d);
         touched_[target] = true;
         sim_->state = r.next;
         if (r.tile >= 0 && r.next.tiles[r.tile].present()) touched_[r.next.tiles[r.tile].cell] = true;
@@ -593,9 +593,9 @@ class Planner {
         std::shuffle(dirs.begin(), dirs.end(), rng_);
         for (Direction d : dirs) {
             if (last_ && d == reverse(*last_)) continue;
-            if (!plainCell(neighbour(spec_.size, cell, d))) continue;
+            if (!plainCell(neighbour(brief_.size, cell, d))) continue;
             for (int i = 0; i < count; ++i) {
-                const int t = neighbour(spec_.size, cell, d);
+                const int t = neighbour(brief_.size, cell, d);
                 if (!plainCell(t) || !move(cell, d)) break;
                 cell = t;
             }
@@ -613,7 +613,7 @@ class Planner {
     }
     void clear(int cell) { put(cell, 0, 0, 0); }
 
-    const DesignSpec& spec_;
+    const DesignBrief& brief_;
     Rng& rng_;
     DesignBoard board_;
     std::vector<bool> touched_;
@@ -629,13 +629,13 @@ class Planner {
 
 bool Planner::plainStep(int& cell, Direction h1, Direction h2) {
     std::vector<Direction> dirs = shuffledDirections();
-    if (chance(rng_, spec_.maxT <= 0.5 ? 1.0 : 0.8)) {
+    if (chance(rng_, brief_.maxT <= 0.5 ? 1.0 : 0.8)) {
         // Keep to the route's heading (always where few first moves may win): numbers
         // with no slack, so a step the other way cannot be made good later.
         std::stable_partition(dirs.begin(), dirs.end(), [&](Direction d) { return d == h1 || d == h2; });
     }
     for (Direction d : dirs) {
-        const int t = neighbour(spec_.size, cell, d);
+        const int t = neighbour(brief_.size, cell, d);
         if (!plainCell(t)) continue;
         if (move(cell, d)) {
             cell = t;
@@ -646,9 +646,9 @@ bool Planner::plainStep(int& cell, Direction h1, Direction h2) {
 }
 
 bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
-    const bool large = spec_.size == BoardSize::Large7x9;
+    const bool large = brief_.size == BoardSize::Large7x9;
     for (Direction d : shuffledDirections()) {
-        const int q = neighbour(spec_.size, cell, d);
+        const int q = neighbour(brief_.size, cell, d);
         if (!fresh(q)) continue;
         const TileState* me = tileAt(cell);
         if (!me) return false;
@@ -709,9 +709,9 @@ bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
             }
             case ElementKind::Teleport: {
                 std::vector<int> far;
-                for (int p = 0; p < cellCount(spec_.size); ++p) {
-                    const int dr = std::abs(p / columns(spec_.size) - q / columns(spec_.size));
-                    const int dc = std::abs(p % columns(spec_.size) - q % columns(spec_.size));
+                for (int p = 0; p < cellCount(brief_.size); ++p) {
+                    const int dr = std::abs(p / columns(brief_.size) - q / columns(brief_.size));
+                    const int dc = std::abs(p % columns(brief_.size) - q % columns(brief_.size));
                     if (p != q && fresh(p) && dr + dc >= 3 && dr + dc <= 7) far.push_back(p);
                 }
                 if (far.empty()) return false;
@@ -726,7 +726,7 @@ bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
                 // the tile merges with it.
                 std::vector<int> behind;
                 for (Direction e : kDirections) {
-                    const int p = neighbour(spec_.size, q, e);
+                    const int p = neighbour(brief_.size, q, e);
                     if (p != cell && fresh(p)) behind.push_back(p);
                 }
                 if (behind.empty()) continue;
@@ -741,7 +741,7 @@ bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
                 }
                 Direction toQ = Direction::Left;
                 for (Direction e : kDirections)
-                    if (neighbour(spec_.size, p, e) == q) toQ = e;
+                    if (neighbour(brief_.size, p, e) == q) toQ = e;
                 touched_[p] = true;
                 if (!move(p, toQ) || !move(cell, d)) return false;
                 cell = q;
@@ -778,7 +778,7 @@ bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
 
 bool Planner::placeCircle(int cell, bool white, int colour) {
     for (Direction d : shuffledDirections()) {
-        const int q = neighbour(spec_.size, cell, d);
+        const int q = neighbour(brief_.size, cell, d);
         if (!fresh(q)) continue;
         const TileState* me = tileAt(cell);
         if (!me) return false;
@@ -814,7 +814,7 @@ bool Planner::placeCircle(int cell, bool white, int colour) {
 
 bool Planner::takeColour(int& cell, int target) {
     // Breadth-first over cells a tile can walk through to a neighbour of the colour tile.
-    const int n = cellCount(spec_.size);
+    const int n = cellCount(brief_.size);
     std::vector<int> from(n, -2);
     std::queue<int> q;
     from[cell] = -1;
@@ -824,7 +824,7 @@ bool Planner::takeColour(int& cell, int target) {
         const int c = q.front();
         q.pop();
         for (Direction d : shuffledDirections()) {
-            const int t = neighbour(spec_.size, c, d);
+            const int t = neighbour(brief_.size, c, d);
             if (t < 0) continue;
             if (t == target) {
                 reached = c;
@@ -843,7 +843,7 @@ bool Planner::takeColour(int& cell, int target) {
     for (int next : path) {
         Direction dir = Direction::Left;
         for (Direction d : kDirections)
-            if (neighbour(spec_.size, cell, d) == next) dir = d;
+            if (neighbour(brief_.size, cell, d) == next) dir = d;
         if (!move(cell, dir)) return false;
         cell = next;
     }
@@ -851,24 +851,24 @@ bool Planner::takeColour(int& cell, int target) {
 }
 
 std::optional<DesignBoard> Planner::run() {
-    const int w = columns(spec_.size), h = rows(spec_.size), n = cellCount(spec_.size);
-    const bool large = spec_.size == BoardSize::Large7x9;
+    const int w = columns(brief_.size), h = rows(brief_.size), n = cellCount(brief_.size);
+    const bool large = brief_.size == BoardSize::Large7x9;
     auto allowed = [&](ElementKind k) {
-        return std::find(spec_.allow.begin(), spec_.allow.end(), k) != spec_.allow.end() ||
-               std::find(spec_.require.begin(), spec_.require.end(), k) != spec_.require.end();
+        return std::find(brief_.allow.begin(), brief_.allow.end(), k) != brief_.allow.end() ||
+               std::find(brief_.require.begin(), brief_.require.end(), k) != brief_.require.end();
     };
     auto required = [&](ElementKind k) {
-        return std::find(spec_.require.begin(), spec_.require.end(), k) != spec_.require.end();
+        return std::find(brief_.require.begin(), brief_.require.end(), k) != brief_.require.end();
     };
 
-    int tiles = uniform(rng_, spec_.minTiles, spec_.maxTiles);
+    int tiles = uniform(rng_, brief_.minTiles, brief_.maxTiles);
     if (required(ElementKind::WhiteColour)) tiles = std::max(tiles, 2);
-    if (tiles > spec_.maxTiles || tiles < 1) return std::nullopt;
+    if (tiles > brief_.maxTiles || tiles < 1) return std::nullopt;
 
     // The kinds this plan uses: every required one, sometimes an allowed one more.
-    std::vector<ElementKind> kinds = spec_.require;
+    std::vector<ElementKind> kinds = brief_.require;
     std::vector<ElementKind> extras;
-    for (ElementKind k : spec_.allow)
+    for (ElementKind k : brief_.allow)
         if (!required(k)) extras.push_back(k);
     std::shuffle(extras.begin(), extras.end(), rng_);
     const int extraCount =
@@ -977,7 +977,7 @@ std::optional<DesignBoard> Planner::run() {
     if (!rebuild()) return std::nullopt;
 
     // Plain steps: the length budget spread over the tiles' route segments.
-    const int target = uniform(rng_, spec_.minLength, spec_.maxLength);
+    const int target = uniform(rng_, brief_.minLength, brief_.maxLength);
     int goalMoves = 0;
     for (auto& g : goals) goalMoves += static_cast<int>(g.size()) + 1;
     const int plainBudget = std::max(0, target - goalMoves);
@@ -1035,46 +1035,46 @@ std::optional<DesignBoard> Planner::run() {
 
 // --- The designer ------------------------------------------------------------------
 
-LevelDesigner::LevelDesigner(DesignSpec spec, Accept accept)
-    : spec_(std::move(spec)), accept_(std::move(accept)) {
+LevelDesigner::LevelDesigner(DesignBrief brief, Accept accept)
+    : brief_(std::move(brief)), accept_(std::move(accept)) {
     // A different tile works only after an equal tile, a plus tile only after a minus
     // tile: those come with them (every set meets equal before different and minus
     // before plus).
     auto has = [&](ElementKind k) {
-        return std::count(spec_.allow.begin(), spec_.allow.end(), k) +
-                   std::count(spec_.require.begin(), spec_.require.end(), k) >
+        return std::count(brief_.allow.begin(), brief_.allow.end(), k) +
+                   std::count(brief_.require.begin(), brief_.require.end(), k) >
                0;
     };
-    if (has(ElementKind::Different) && !has(ElementKind::Equal)) spec_.allow.push_back(ElementKind::Equal);
-    if (has(ElementKind::Plus) && !has(ElementKind::Minus)) spec_.allow.push_back(ElementKind::Minus);
-    measure_.maxLength = std::max(spec_.maxLength + 10, 40);
+    if (has(ElementKind::Different) && !has(ElementKind::Equal)) brief_.allow.push_back(ElementKind::Equal);
+    if (has(ElementKind::Plus) && !has(ElementKind::Minus)) brief_.allow.push_back(ElementKind::Minus);
+    measure_.maxLength = std::max(brief_.maxLength + 10, 40);
 }
 
 std::optional<DesignBoard> LevelDesigner::plan(std::uint64_t seed, int& stage) const {
     Rng rng(seed);
-    Planner planner(spec_, rng);
+    Planner planner(brief_, rng);
     stage = 0;
     return planner.run();
 }
 
 bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m, int* decoyCell) const {
     if (!m.solved || !m.proven) return false;
-    if (m.tiles < spec_.minTiles || m.tiles > spec_.maxTiles) return false;
-    if (m.circles < spec_.minCircles || m.circles > spec_.maxCircles) return false;
-    if (m.length < spec_.minLength || m.length > spec_.maxLength) return false;
+    if (m.tiles < brief_.minTiles || m.tiles > brief_.maxTiles) return false;
+    if (m.circles < brief_.minCircles || m.circles > brief_.maxCircles) return false;
+    if (m.length < brief_.minLength || m.length > brief_.maxLength) return false;
     if (!m.idleTiles.empty() || !m.unusedSpecials.empty()) return false;
-    for (ElementKind k : spec_.require) {
+    for (ElementKind k : brief_.require) {
         const DesignKindUse* use = m.kind(k);
         if (!use || !use->necessary || !use->usedByShortest) return false;
     }
     for (const DesignKindUse& use : m.kinds) {
         const bool ok =
-            std::find(spec_.allow.begin(), spec_.allow.end(), use.kind) != spec_.allow.end() ||
-            std::find(spec_.require.begin(), spec_.require.end(), use.kind) != spec_.require.end();
+            std::find(brief_.allow.begin(), brief_.allow.end(), use.kind) != brief_.allow.end() ||
+            std::find(brief_.require.begin(), brief_.require.end(), use.kind) != brief_.require.end();
         if (!ok) return false;
     }
     if (!m.removable.empty()) {
-        if (!spec_.decoy || m.removable.size() > 1) return false;
+        if (!brief_.decoy || m.removable.size() > 1) return false;
         if (decoyCell) *decoyCell = m.removable[0];
     } else if (decoyCell) {
         *decoyCell = -1;
@@ -1084,10 +1084,10 @@ bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m
 }
 
 double LevelDesigner::distance(const DesignMeasures& m) const {
-    double d = std::abs(m.score - spec_.score) / 10.0;
-    if (m.t < spec_.minT) d += (spec_.minT - m.t) * 10.0;
-    if (m.t > spec_.maxT) d += (m.t - spec_.maxT) * 10.0;
-    if (spec_.wantInteraction && !m.interacts) d += 1.5;
+    double d = std::abs(m.score - brief_.score) / 10.0;
+    if (m.t < brief_.minT) d += (brief_.minT - m.t) * 10.0;
+    if (m.t > brief_.maxT) d += (m.t - brief_.maxT) * 10.0;
+    if (brief_.wantInteraction && !m.interacts) d += 1.5;
     if (m.strategies > 1) d += 0.3 + 0.05 * std::min(m.strategies, 20);
     return d;
 }
@@ -1101,8 +1101,8 @@ std::optional<DesignResult> LevelDesigner::evaluate(const DesignBoard& board, st
         const Level level = board.level();
         if (!level.valid()) return std::nullopt;
         bool capped = false;
-        const int l = shortestLength(board, spec_.maxLength, measure_.maxStates, capped, work);
-        if (l < spec_.minLength) return std::nullopt;
+        const int l = shortestLength(board, brief_.maxLength, measure_.maxStates, capped, work);
+        if (l < brief_.minLength) return std::nullopt;
     }
     DesignMeasures m = measureDesign(board, quick);
     work += m.work;
@@ -1159,7 +1159,7 @@ std::optional<DesignBoard> LevelDesigner::mutate(const DesignBoard& board, std::
 
 DesignResult LevelDesigner::climb(DesignResult current, std::uint64_t seed, int& climbs,
                                   std::size_t& work) const {
-    for (int step = 0; step < spec_.climbSteps && current.distance > 0.05; ++step) {
+    for (int step = 0; step < brief_.climbSteps && current.distance > 0.05; ++step) {
         const auto candidate = mutate(current.board, mix(seed, step));
         if (!candidate || (accept_ && !accept_(*candidate))) continue;
         ++climbs;
@@ -1226,13 +1226,13 @@ DesignReport finish(std::vector<DesignResult> pool, int keep, DesignReport repor
 DesignReport LevelDesigner::design() {
     DesignReport report;
     std::vector<DesignResult> pool;
-    for (int i = 0; i < spec_.candidates && report.survivors < spec_.survivors; ++i) {
+    for (int i = 0; i < brief_.candidates && report.survivors < brief_.survivors; ++i) {
         // Solver work bounds the search (not time, so the result is the same on any machine).
-        if (report.work > spec_.workBudget && (report.survivors > 0 || report.work > 4 * spec_.workBudget))
+        if (report.work > brief_.workBudget && (report.survivors > 0 || report.work > 4 * brief_.workBudget))
             break;
         ++report.candidates;
         int stage = 0;
-        const auto board = plan(mix(spec_.seed, static_cast<std::uint64_t>(i)), stage);
+        const auto board = plan(mix(brief_.seed, static_cast<std::uint64_t>(i)), stage);
         if (!board) continue;
         ++report.planned;
         if (accept_ && !accept_(*board)) continue;
@@ -1243,12 +1243,12 @@ DesignReport LevelDesigner::design() {
     }
     std::stable_sort(pool.begin(), pool.end(),
                      [](const DesignResult& a, const DesignResult& b) { return a.distance < b.distance; });
-    const int climbers = std::min<int>(static_cast<int>(pool.size()), spec_.keep + 1);
+    const int climbers = std::min<int>(static_cast<int>(pool.size()), brief_.keep + 1);
     for (int i = 0; i < climbers; ++i)
-        pool[i] = centred(climb(pool[i], mix(spec_.seed ^ 0xC1D, static_cast<std::uint64_t>(i)),
+        pool[i] = centred(climb(pool[i], mix(brief_.seed ^ 0xC1D, static_cast<std::uint64_t>(i)),
                                 report.climbs, report.work),
                           report.work);
-    return finish(std::move(pool), spec_.keep, report);
+    return finish(std::move(pool), brief_.keep, report);
 }
 
 DesignReport LevelDesigner::vary(const DesignBoard& base, double baseScore) {
@@ -1257,11 +1257,11 @@ DesignReport LevelDesigner::vary(const DesignBoard& base, double baseScore) {
     const std::string baseKey = canonicalKey(base);
     DesignBoard clean = base;
     std::fill(clean.clues.begin(), clean.clues.end(), 0);
-    for (int i = 0; i < spec_.candidates && report.survivors < spec_.survivors; ++i) {
-        if (report.work > spec_.workBudget && (report.survivors > 0 || report.work > 4 * spec_.workBudget))
+    for (int i = 0; i < brief_.candidates && report.survivors < brief_.survivors; ++i) {
+        if (report.work > brief_.workBudget && (report.survivors > 0 || report.work > 4 * brief_.workBudget))
             break;
         ++report.candidates;
-        Rng rng(mix(spec_.seed, static_cast<std::uint64_t>(i)));
+        Rng rng(mix(brief_.seed, static_cast<std::uint64_t>(i)));
         DesignBoard b = clean;
         const int changes = uniform(rng, 1, 3);
         bool ok = true;
@@ -1279,7 +1279,7 @@ DesignReport LevelDesigner::vary(const DesignBoard& base, double baseScore) {
         ++report.survivors;
         pool.push_back(std::move(*r));
     }
-    return finish(std::move(pool), spec_.keep, report);
+    return finish(std::move(pool), brief_.keep, report);
 }
 
 }  // namespace vulmek::solver

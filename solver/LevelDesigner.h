@@ -19,7 +19,7 @@
 // circle or special by one cell, change a number by one) are kept while they bring the
 // measures nearer the level's target.
 //
-// Everything is driven by the seed: the same spec gives the same levels.
+// Everything is driven by the seed: the same brief gives the same levels.
 #pragma once
 
 #include <cstdint>
@@ -106,7 +106,7 @@ struct MeasureOptions {
 DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& options = {});
 
 // What one level should be.
-struct DesignSpec {
+struct DesignBrief {
     BoardSize size = BoardSize::Small6x6;
     std::vector<ElementKind> require;  // must be present and necessary
     std::vector<ElementKind> allow;    // may be present (require is always allowed)
@@ -147,7 +147,7 @@ class LevelDesigner {
   public:
     // `accept` sees every board before it is measured (the catalogue's cell codes...).
     using Accept = std::function<bool(const DesignBoard&)>;
-    explicit LevelDesigner(DesignSpec spec, Accept accept = {});
+    explicit LevelDesigner(DesignBrief brief, Accept accept = {});
 
     DesignReport design();
     // Variants of `base` a few changes away, of similar difficulty, different from it.
@@ -158,7 +158,7 @@ class LevelDesigner {
     // The rules every kept level obeys; decoyCell gets the one removable element allowed.
     bool acceptable(const DesignBoard& board, const DesignMeasures& m, int* decoyCell = nullptr) const;
 
-    const DesignSpec& spec() const { return spec_; }
+    const DesignBrief& brief() const { return brief_; }
 
   private:
     std::optional<DesignBoard> plan(std::uint64_t seed, int& stage) const;
@@ -168,7 +168,7 @@ class LevelDesigner {
     // The result moved to the middle of the grid when it still passes as well.
     DesignResult centred(const DesignResult& result, std::size_t& work) const;
 
-    DesignSpec spec_;
+    DesignBrief brief_;
     Accept accept_;
     MeasureOptions measure_;
 };

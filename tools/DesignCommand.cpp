@@ -89,8 +89,8 @@ int levelNumber(const std::string& name) {
     return n;
 }
 
-DesignSpec specOf(const Entry& e, BoardSize size, double effort) {
-    DesignSpec s;
+DesignBrief specOf(const Entry& e, BoardSize size, double effort) {
+    DesignBrief s;
     s.size = size;
     s.require = e.require;
     s.allow = e.allow;
@@ -265,7 +265,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     auto designLevel = [&](const Entry& e, std::uint64_t salt) {
         DesignReport total;
         for (int round = 0; round < 4; ++round) {
-            DesignSpec s = specOf(e, size, effort * (1 + round));
+            DesignBrief s = specOf(e, size, effort * (1 + round));
             s.seed = e.seed * 1000003ull + salt * 7919ull + static_cast<std::uint64_t>(round);
             s.minLength = std::max(1, s.minLength - 2 * round);
             s.maxLength += 3 * round;
@@ -379,7 +379,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (!records.count(e.of)) return;
         const DesignBoard base = boardOf(catalogue, records[e.of]);
         const double baseScore = chosen.count(e.of) ? chosen[e.of].measures.score : measureDesign(base).score;
-        DesignSpec s = specOf(e, size, effort);
+        DesignBrief s = specOf(e, size, effort);
         s.seed = e.seed;
         s.candidates = static_cast<int>(1500 * effort);
         LevelDesigner designer(s, acceptFor(e.name));

@@ -352,17 +352,18 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
     LevelGenerator generator(g);
     auto nextLevel = [&](int i) -> std::optional<GeneratedLevel> {
         if (require.empty()) return generator.next();
-        DesignSpec spec;
-        spec.size = g.size;
-        spec.require = require;
-        spec.allow = g.kinds;
-        spec.minTiles = g.minTiles, spec.maxTiles = g.maxTiles;
-        spec.minCircles = std::max(1, g.minCircles), spec.maxCircles = std::max(spec.minCircles, g.maxTiles);
-        spec.minLength = g.minLength, spec.maxLength = g.maxLength;
-        spec.seed = g.seed * 1000003ull + static_cast<std::uint64_t>(i);
-        spec.survivors = 3;
-        spec.climbSteps = 10;
-        const DesignReport report = LevelDesigner(spec, [&](const DesignBoard& b) {
+        DesignBrief brief;
+        brief.size = g.size;
+        brief.require = require;
+        brief.allow = g.kinds;
+        brief.minTiles = g.minTiles, brief.maxTiles = g.maxTiles;
+        brief.minCircles = std::max(1, g.minCircles),
+        brief.maxCircles = std::max(brief.minCircles, g.maxTiles);
+        brief.minLength = g.minLength, brief.maxLength = g.maxLength;
+        brief.seed = g.seed * 1000003ull + static_cast<std::uint64_t>(i);
+        brief.survivors = 3;
+        brief.climbSteps = 10;
+        const DesignReport report = LevelDesigner(brief, [&](const DesignBoard& b) {
                                         lv::LevelRecord r;
                                         r.name = "Level2", r.index = 2, r.titre = "2";
                                         r.LevelChosen = b.codes, r.ValueChosen = b.values,

@@ -80,11 +80,11 @@ def names(node):
 
 
 def screen_values(variants, screen):
-    spec = variants["screens"][screen]
+    variant = variants["screens"][screen]
     values = {}
-    for s in spec.get("sets", []):
+    for s in variant.get("sets", []):
         values.update(variants["sets"][s])
-    values.update(spec.get("values", {}))
+    values.update(variant.get("values", {}))
     return values
 
 

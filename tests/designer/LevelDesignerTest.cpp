@@ -88,22 +88,22 @@ TEST(LevelDesignerMeasures, FirstMovesAndTileOrders) {
 }
 
 TEST(LevelDesignerRules, AcceptableRejectsIdleTilesAndUnneededRequiredKinds) {
-    DesignSpec spec;
-    spec.require = {ElementKind::Calcul};
-    spec.allow = {ElementKind::Calcul};
-    spec.minTiles = 1, spec.maxTiles = 2, spec.minCircles = 1, spec.maxCircles = 2;
-    spec.minLength = 1, spec.maxLength = 10;
-    const LevelDesigner designer(spec);
+    DesignBrief brief;
+    brief.require = {ElementKind::Calcul};
+    brief.allow = {ElementKind::Calcul};
+    brief.minTiles = 1, brief.maxTiles = 2, brief.minCircles = 1, brief.maxCircles = 2;
+    brief.minLength = 1, brief.maxLength = 10;
+    const LevelDesigner designer(brief);
     EXPECT_TRUE(designer.acceptable(kNeedsCalcul, measureDesign(kNeedsCalcul)));
     EXPECT_FALSE(designer.acceptable(kIdleCalcul, measureDesign(kIdleCalcul)));
 
-    DesignSpec plain = spec;
+    DesignBrief plain = brief;
     plain.require.clear();
     const LevelDesigner basic(plain);
     EXPECT_FALSE(basic.acceptable(kIdleTile, measureDesign(kIdleTile)));
 
     // A decoy is kept only where the schedule allows one.
-    DesignSpec decoy = spec;
+    DesignBrief decoy = brief;
     decoy.require.clear();
     int cell = -2;
     EXPECT_FALSE(LevelDesigner(decoy).acceptable(kIdleCalcul, measureDesign(kIdleCalcul), &cell));
@@ -139,18 +139,18 @@ TEST(LevelDesignerKeys, TranslationAndMirrorsGiveOneKey) {
     EXPECT_NE(canonicalKey(large), canonicalKey(down));
 }
 
-DesignSpec calculSpec(std::uint64_t seed) {
-    DesignSpec spec;
-    spec.require = {ElementKind::Calcul};
-    spec.allow = {ElementKind::Calcul, ElementKind::Equal};
-    spec.minTiles = 1, spec.maxTiles = 2, spec.minCircles = 1, spec.maxCircles = 2;
-    spec.minLength = 4, spec.maxLength = 9;
-    spec.score = 20;
-    spec.seed = seed;
-    spec.candidates = 600;
-    spec.survivors = 4;
-    spec.climbSteps = 10;
-    return spec;
+DesignBrief calculSpec(std::uint64_t seed) {
+    DesignBrief brief;
+    brief.require = {ElementKind::Calcul};
+    brief.allow = {ElementKind::Calcul, ElementKind::Equal};
+    brief.minTiles = 1, brief.maxTiles = 2, brief.minCircles = 1, brief.maxCircles = 2;
+    brief.minLength = 4, brief.maxLength = 9;
+    brief.score = 20;
+    brief.seed = seed;
+    brief.candidates = 600;
+    brief.survivors = 4;
+    brief.climbSteps = 10;
+    return brief;
 }
 
 TEST(LevelDesignerSearch, DesignedLevelsKeepTheRulesAndTheirHintRanksCanBeFollowed) {
