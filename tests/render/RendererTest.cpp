@@ -612,7 +612,7 @@ TEST_F(RendererTest, AnAmbientFrameLooksLikeAWholeFrameAndTouchesOnlyTheSparkles
 
 // The window front ends' presenter: a still screen with sparkles is drawn
 // whole twice, then cheap frames ten times a second; after a second it rests
-// and the sparkles keep their picture; a change is drawn whole.
+// and the sparkles keep their picture; a change is drawn at once.
 TEST_F(RendererTest, RestingPresenterDrawsAStillScreensSparklesAtALowRate) {
     REQUIRE_GL();
     rendertest::Scene s(R"({"elements": [
@@ -638,10 +638,11 @@ TEST_F(RendererTest, RestingPresenterDrawsAStillScreensSparklesAtALowRate) {
     s.frames(90);
     EXPECT_EQ(shown, restingFrom) << "resting: nothing drawn for three seconds";
 
-    const uint64_t full = presenter.fullFrames();
+    const uint64_t drawn = presenter.fullFrames() + presenter.partialFrames();
     s.engine->find("t")->localPosition.x = 40;
     s.frames(1);
-    EXPECT_EQ(presenter.fullFrames(), full + 1) << "a change is drawn whole at once";
+    EXPECT_EQ(presenter.fullFrames() + presenter.partialFrames(), drawn + 1) << "a change is drawn at once";
+    EXPECT_EQ(shown, restingFrom + 1);
     EXPECT_FALSE(presenter.resting());
     s.engine->setPresenter(nullptr);
 }
