@@ -627,11 +627,12 @@ TEST_F(RendererTest, RestingPresenterDrawsAStillScreensSparklesAtALowRate) {
     eng::RestingPresenter presenter(*r, [&] { ++shown; });
     s.engine->setPresenter(&presenter);
     s.frames(eng::RestingPresenter::kRestAfter);  // a second
-    EXPECT_LE(presenter.fullFrames(), 3u);
+    EXPECT_LE(presenter.fullFrames() + presenter.partialFrames(), 3u);
     const double rate = static_cast<double>(presenter.ambientFrames());
     EXPECT_GE(rate, eng::RestingPresenter::kAmbientRate * 0.7);
     EXPECT_LE(rate, eng::RestingPresenter::kAmbientRate * 1.1);
-    EXPECT_EQ(static_cast<uint64_t>(shown), presenter.fullFrames() + presenter.ambientFrames());
+    EXPECT_EQ(static_cast<uint64_t>(shown),
+              presenter.fullFrames() + presenter.partialFrames() + presenter.ambientFrames());
     s.frames(2);
     EXPECT_TRUE(presenter.resting());
     const int restingFrom = shown;
