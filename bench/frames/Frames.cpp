@@ -62,7 +62,8 @@ struct StillPresenter : eng::Presenter {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: vulmek-frames busy|still [--set S] [--level N] [--frames F] [--seconds T]\n");
+                     "usage: vulmek-frames busy|still|move [--set S] [--level N] [--frames F] [--seconds T] "
+                     "[--script FILE] [--whole 1]\n");
         return 2;
     }
     const std::string mode = argv[1];
