@@ -1318,6 +1318,33 @@ bool touch(const PixelRect& a, const PixelRect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
 
+// Places to redraw: overlapping ones united (each pixel drawn once), cut to
+// the picture, empty ones dropped. Returns the pixels left.
+int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < dirty.size() && !merged; ++i)
+            for (size_t j = i + 1; j < dirty.size(); ++j)
+                if (touch(dirty[i], dirty[j])) {
+                    dirty[i] = unite(dirty[i], dirty[j]);
+                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    int64_t area = 0;
+    for (PixelRect& d : dirty) {
+        const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
+        const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
+        d = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        area += static_cast<int64_t>(d.w) * d.h;
+    }
+    dirty.erase(
+        std::remove_if(dirty.begin(), dirty.end(), [](const PixelRect& d) { return d.w <= 0 || d.h <= 0; }),
+        dirty.end());
+    return area;
+}
+
 }  // namespace
 
 PixelRect Renderer::outputRectOf(Engine& engine, const PixelRect& sr) const {
@@ -1401,26 +1428,7 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
                 }
             },
             false);
-    // Overlapping places are drawn once.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < dirty.size() && !merged; ++i)
-            for (size_t j = i + 1; j < dirty.size(); ++j)
-                if (touch(dirty[i], dirty[j])) {
-                    dirty[i] = unite(dirty[i], dirty[j]);
-                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
-                }
-    }
-    for (PixelRect& d : dirty) {
-        const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
-        const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
-        d = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
-    dirty.erase(
-        std::remove_if(dirty.begin(), dirty.end(), [](const PixelRect& d) { return d.w <= 0 || d.h <= 0; }),
-        dirty.end());
+    mergeInside(dirty, screen);
 
     ++frames_;
     // A new camera picture on the glass changes all of it.
@@ -1568,28 +1576,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     for (const auto& [id, was] : drawn_)
         if (!measured_.count(id)) add(was);
     drawn_.swap(measured_);
-    // Overlapping places are drawn once.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < dirty.size() && !merged; ++i)
-            for (size_t j = i + 1; j < dirty.size(); ++j)
-                if (touch(dirty[i], dirty[j])) {
-                    dirty[i] = unite(dirty[i], dirty[j]);
-                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
-                }
-    }
-    int64_t area = 0;
-    for (PixelRect& d : dirty) {
-        const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
-        const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
-        d = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        area += static_cast<int64_t>(d.w) * d.h;
-    }
-    dirty.erase(
-        std::remove_if(dirty.begin(), dirty.end(), [](const PixelRect& d) { return d.w <= 0 || d.h <= 0; }),
-        dirty.end());
+    const int64_t area = mergeInside(dirty, screen);
     // Most of the picture changed: one whole frame costs less than the pieces.
     if (area * 10 > static_cast<int64_t>(screen.x) * screen.y * 6) return whole();
 
