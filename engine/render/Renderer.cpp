@@ -1259,6 +1259,13 @@ void Renderer::draw(Engine& engine, float dt) {
     drawWhole(engine);
 }
 
+void Renderer::forgetOldTexts() {
+    // The layouts of elements not drawn for a while.
+    if (frames_ % 120 == 0)
+        for (auto it = textCache_.begin(); it != textCache_.end();)
+            it = frames_ - it->second.lastFrame > 120 ? textCache_.erase(it) : std::next(it);
+}
+
 void Renderer::drawWhole(Engine& engine) {
     const IVec2 screen = engine.platform().screenSize();
     if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return;
@@ -1276,10 +1283,7 @@ void Renderer::drawWhole(Engine& engine) {
     lastQuads_ = quads_;
     sceneDrawn_ = true;
 
-    // Forget the layouts of elements not drawn for a while.
-    if (frames_ % 120 == 0)
-        for (auto it = textCache_.begin(); it != textCache_.end();)
-            it = frames_ - it->second.lastFrame > 120 ? textCache_.erase(it) : std::next(it);
+    forgetOldTexts();
 
     filterTime_ = static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f;
     filterPass(engine, outputFbo_, nullptr);
@@ -1552,6 +1556,9 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     if (!drawnValid_ || !sceneDrawn_ || screen != sceneSize_ || f.staticOn || frameKey(engine) != drawnKey_)
         return whole();
 
+    // A new frame: each camera is polled once in it, while it is measured.
+    ++frames_;
+    quads_ = 0;
     std::vector<DrawItem> items;
     sceneItems(engine, items);
     measure(engine, items);
@@ -1580,8 +1587,6 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     // Most of the picture changed: one whole frame costs less than the pieces.
     if (area * 10 > static_cast<int64_t>(screen.x) * screen.y * 6) return whole();
 
-    ++frames_;
-    quads_ = 0;
     bool wholeFilter = false;
     if (f.enabled && f.reflectionOn && f.reflectionCamera) {
         liveTexture(f.reflectionCamera);
@@ -1596,6 +1601,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     if (!dirty.empty() || wholeFilter) filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;
     showKept();
+    forgetOldTexts();
     damageRects_ = dirty.size();
     damageArea_ = area;
     return true;

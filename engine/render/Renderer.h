@@ -182,6 +182,8 @@ class Renderer : public Presenter {
     // The scene into the scene target; with `only`, just that rectangle of it.
     void drawScene(Engine& engine, const PixelRect* only);
     void drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only);
+    // Every 120 frames, the text layouts of elements not drawn for as long are dropped.
+    void forgetOldTexts();
     // The whole frame: scene, filter, into the output (particles not advanced).
     void drawWhole(Engine& engine);
     // Where each element draws and a hash of what it draws (see Drawn).

@@ -357,15 +357,16 @@ class StillCamera : public eng::CameraSource {
         h = height;
         return true;
     }
-    // A 4 x 2 picture: the left half red, the right half green.
-    void deliver() {
+    // A 4 x 2 picture: the left half red, the right half green (swapped: the other way round).
+    void deliver(bool swapped = false) {
         width = 4;
         height = 2;
         frame.clear();
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 4; ++x) {
-                const uint8_t px[4] = {static_cast<uint8_t>(x < 2 ? 255 : 0),
-                                       static_cast<uint8_t>(x < 2 ? 0 : 255), 0, 255};
+                const bool red = (x < 2) != swapped;
+                const uint8_t px[4] = {static_cast<uint8_t>(red ? 255 : 0),
+                                       static_cast<uint8_t>(red ? 0 : 255), 0, 255};
                 frame.insert(frame.end(), px, px + 4);
             }
         fresh = true;
@@ -420,6 +421,43 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
     EXPECT_GT(world(plain, -150, 0).r, 230);
     EXPECT_GT(world(plain, -150, 0).g, 230);
     EXPECT_EQ(eng::livePicture(name), nullptr);
+}
+
+// Through the presenter, a new camera frame is drawn in part: the body again,
+// the rest of the picture kept.
+TEST_F(RendererTest, ANewCameraFrameRedrawsOnlyTheBodyShowingIt) {
+    REQUIRE_GL();
+    StillCamera camera;
+    const std::string name = eng::livePictureName("Still");
+    eng::setLivePicture(name, &camera);
+    CleanScene s(R"({"elements": [
+        {"name": "glass", "position": [0, 300], "size": [200, 200], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}},
+        {"name": "tile", "position": [0, -400], "size": [200, 200], "body": {"color": "6CBDCF"}}]})",
+                 kScreen);
+    std::string error;
+    eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+    ASSERT_NE(r, nullptr) << error;
+    eng::RestingPresenter presenter(*r, nullptr);
+    s.engine->setPresenter(&presenter);
+    camera.deliver();
+    s.frames(3);
+    eng::ImageRgba first, second;
+    ASSERT_TRUE(r->readOutput(first));
+    // World (x, y) to pixels: x / 2 + 180, y / 2 + 400.
+    EXPECT_GT(at(first, 180 - 25, 550).g, 150) << "mirrored: green on the left";
+    const uint64_t partial = presenter.partialFrames();
+    camera.deliver(true);
+    s.frames(1);
+    EXPECT_EQ(presenter.partialFrames(), partial + 1);
+    EXPECT_GT(r->lastDamageArea(), 0);
+    EXPECT_LT(r->lastDamageArea(), kScreen.x * kScreen.y / 4);
+    ASSERT_TRUE(r->readOutput(second));
+    EXPECT_GT(at(second, 180 - 25, 550).r, 150) << "the new frame is shown";
+    EXPECT_LT(at(second, 180 - 25, 550).g, 100);
+    const Rgb tile = at(second, 180, 200);
+    EXPECT_NEAR(tile.b, 0xCF, 14) << "the tile stays";
+    s.engine->setPresenter(nullptr);
+    eng::setLivePicture(name, nullptr);
 }
 
 TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
