@@ -24,7 +24,6 @@ namespace eng::gl {
     X(PFNGLCLEARPROC, Clear)                                       \
     X(PFNGLCLEARCOLORPROC, ClearColor)                             \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                       \
-    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)               \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                       \
     X(PFNGLCREATESHADERPROC, CreateShader)                         \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                       \

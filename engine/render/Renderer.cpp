@@ -1473,26 +1473,6 @@ void Renderer::showKept() {
     gl::DrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void Renderer::keepOutput() {
-    if (copyFromOutput_ == 0 || outputSize_.x <= 0 || outputSize_.y <= 0) {
-        keptValid_ = false;
-        return;
-    }
-    ensureKeptOutput();
-    gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, keptTex_);
-    boundTex_ = 0;
-    // A window without an alpha channel cannot be copied into the kept
-    // picture on some GLES drivers: asked once, the first time.
-    if (copyFromOutput_ < 0)
-        for (int i = 0; i < 8 && gl::GetError() != GL_NO_ERROR; ++i) {
-        }
-    gl::CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, outputSize_.x, outputSize_.y);
-    if (copyFromOutput_ < 0) copyFromOutput_ = gl::GetError() == GL_NO_ERROR ? 1 : 0;
-    keptValid_ = copyFromOutput_ == 1;
-}
-
 uint64_t Renderer::frameKey(Engine& engine) const {
     uint64_t h = 1469598103934665603ull;
     const Camera& cam = engine.camera();
@@ -1544,11 +1524,12 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     const IVec2 screen = engine.platform().screenSize();
     if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return false;
     const TvFilter& f = engine.camera().filter;
+    // A whole frame goes straight to the output: the kept picture is brought
+    // up to it by the next frame drawn in part (the television over all of
+    // it), so a run of whole frames (a camera shake, the first frame of a
+    // screen) costs no copy each.
     auto whole = [&] {
         drawWhole(engine);
-        keepOutput();
-        if (f.enabled && f.reflectionOn && f.reflectionCamera)
-            reflUpdates_ = live_[f.reflectionCamera].updates;
         return false;
     };
     // Static changes every pixel of every frame; a new camera place, size or

@@ -95,7 +95,8 @@ class Renderer : public Presenter {
     // and the television again only where an element's picture changed since
     // the last frame (where it was and where it is now), keeping the rest of
     // the finished picture, grain included, in the kept output picture (see
-    // drawAmbient). A change that cannot be bounded so (the camera, the
+    // drawAmbient; after a whole frame, the television is drawn over all of
+    // it once). A change that cannot be bounded so (the camera, the
     // screen or the output size, a filter setting, static) or that covers
     // most of the picture is drawn whole. Either way the output shows the
     // whole frame afterwards. Returns true when it was drawn in part.
@@ -190,8 +191,6 @@ class Renderer : public Presenter {
     void measure(Engine& engine, const std::vector<DrawItem>& items);
     // Everything outside the elements that decides the picture: camera, sizes, filter.
     uint64_t frameKey(Engine& engine) const;
-    // The output as drawn into the kept picture, so the next frame may be drawn in part.
-    void keepOutput();
     // The kept picture to the output as it is.
     void showKept();
     // The television into `fbo` (the output, or the kept output picture);
@@ -279,7 +278,6 @@ class Renderer : public Presenter {
     uint64_t drawnKey_ = 0;       // frameKey() of that picture
     size_t damageRects_ = 0;
     int64_t damageArea_ = 0;
-    int copyFromOutput_ = -1;  // the output can be copied into the kept picture: -1 not tried, 0 no, 1 yes
 
     // Uniform locations.
     int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1},
