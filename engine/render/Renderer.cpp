@@ -501,16 +501,11 @@ void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1,
     const float lx[4] = {-qh.x, qh.x, qh.x, -qh.x};
     const float ly[4] = {-qh.y, -qh.y, qh.y, qh.y};
     for (int i = 0; i < 4; ++i) {
-        float x = c.x + lx[i], y = c.y + ly[i];
-        if (turn_.on) {
-            // Only the corners move: the local coordinates the shader shapes
-            // and textures by stay the same, so the whole quad turns.
-            const float dx = x - turn_.pivot.x, dy = y - turn_.pivot.y;
-            x = turn_.pivot.x + dx * turn_.cos - dy * turn_.sin;
-            y = turn_.pivot.y + dx * turn_.sin + dy * turn_.cos;
-        }
-        verts_.push_back({x, y, lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1, p2, soft,
-                          uvx(lx[i]), uvy(ly[i])});
+        // Only the corners move: the local coordinates the shader shapes
+        // and textures by stay the same, so the whole quad turns.
+        const Vec2 p = turned({c.x + lx[i], c.y + ly[i]});
+        verts_.push_back({p.x, p.y, lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1, p2,
+                          soft, uvx(lx[i]), uvy(ly[i])});
     }
     ++quads_;
 }
@@ -533,16 +528,11 @@ void Renderer::measureQuad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, fl
     const float lx[4] = {-qh.x, qh.x, qh.x, -qh.x};
     const float ly[4] = {-qh.y, -qh.y, qh.y, qh.y};
     for (int i = 0; i < 4; ++i) {
-        float x = c.x + lx[i], y = c.y + ly[i];
-        if (turn_.on) {
-            const float dx = x - turn_.pivot.x, dy = y - turn_.pivot.y;
-            x = turn_.pivot.x + dx * turn_.cos - dy * turn_.sin;
-            y = turn_.pivot.y + dx * turn_.sin + dy * turn_.cos;
-        }
-        d.x0 = std::min(d.x0, x);
-        d.y0 = std::min(d.y0, y);
-        d.x1 = std::max(d.x1, x);
-        d.y1 = std::max(d.y1, y);
+        const Vec2 p = turned({c.x + lx[i], c.y + ly[i]});
+        d.x0 = std::min(d.x0, p.x);
+        d.y0 = std::min(d.y0, p.y);
+        d.x1 = std::max(d.x1, p.x);
+        d.y1 = std::max(d.y1, p.y);
     }
     d.any = true;
     // Everything the quad's pixels depend on.
@@ -574,13 +564,17 @@ void Renderer::measureQuad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, fl
     mixWord(d.hash, clip_.on ? (static_cast<uint64_t>(clip_.w) << 32) ^ static_cast<uint32_t>(clip_.h) : 7);
 }
 
+Vec2 Renderer::turned(Vec2 p) const {
+    if (!turn_.on) return p;
+    const float dx = p.x - turn_.pivot.x, dy = p.y - turn_.pivot.y;
+    return {turn_.pivot.x + dx * turn_.cos - dy * turn_.sin, turn_.pivot.y + dx * turn_.sin + dy * turn_.cos};
+}
+
 bool Renderer::quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const {
     // A turned quad reaches at most its half diagonal from its pivot's turn of the centre.
     float rx = qh.x, ry = qh.y;
     if (turn_.on) {
-        const float dx = c.x - turn_.pivot.x, dy = c.y - turn_.pivot.y;
-        c = {turn_.pivot.x + dx * turn_.cos - dy * turn_.sin,
-             turn_.pivot.y + dx * turn_.sin + dy * turn_.cos};
+        c = turned(c);
         rx = ry = std::sqrt(qh.x * qh.x + qh.y * qh.y);
     }
     return c.x + rx < static_cast<float>(r.x) || c.x - rx > static_cast<float>(r.x + r.w) ||
@@ -1435,17 +1429,7 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
     mergeInside(dirty, screen);
 
     ++frames_;
-    // A new camera picture on the glass changes all of it.
-    const TvFilter& f = engine.camera().filter;
-    bool wholeFilter = false;
-    if (f.enabled && f.reflectionOn && f.reflectionCamera) {
-        liveTexture(f.reflectionCamera);
-        const uint64_t u = live_[f.reflectionCamera].updates;
-        if (u != reflUpdates_) wholeFilter = true;
-        reflUpdates_ = u;
-    }
-    ensureKeptOutput();
-    if (!keptValid_) wholeFilter = true;
+    const bool wholeFilter = keptNeedsWholeFilter(engine);
     if (dirty.empty() && !wholeFilter) return false;
 
     for (const PixelRect& d : dirty) drawScene(engine, &d);
@@ -1453,6 +1437,20 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
     keptValid_ = true;
     showKept();
     return true;
+}
+
+bool Renderer::keptNeedsWholeFilter(Engine& engine) {
+    // A new camera picture on the glass changes all of it.
+    const TvFilter& f = engine.camera().filter;
+    bool whole = false;
+    if (f.enabled && f.reflectionOn && f.reflectionCamera) {
+        liveTexture(f.reflectionCamera);
+        const uint64_t u = live_[f.reflectionCamera].updates;
+        if (u != reflUpdates_) whole = true;
+        reflUpdates_ = u;
+    }
+    ensureKeptOutput();
+    return whole || !keptValid_;
 }
 
 void Renderer::showKept() {
@@ -1568,15 +1566,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     // Most of the picture changed: one whole frame costs less than the pieces.
     if (area * 10 > static_cast<int64_t>(screen.x) * screen.y * 6) return whole();
 
-    bool wholeFilter = false;
-    if (f.enabled && f.reflectionOn && f.reflectionCamera) {
-        liveTexture(f.reflectionCamera);
-        const uint64_t u = live_[f.reflectionCamera].updates;
-        if (u != reflUpdates_) wholeFilter = true;
-        reflUpdates_ = u;
-    }
-    ensureKeptOutput();
-    if (!keptValid_) wholeFilter = true;
+    const bool wholeFilter = keptNeedsWholeFilter(engine);
     for (const PixelRect& d : dirty) drawItems(engine, items, &d);
     lastQuads_ = quads_;
     if (!dirty.empty() || wholeFilter) filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);

@@ -191,6 +191,9 @@ class Renderer : public Presenter {
     void measure(Engine& engine, const std::vector<DrawItem>& items);
     // Everything outside the elements that decides the picture: camera, sizes, filter.
     uint64_t frameKey(Engine& engine) const;
+    // The kept picture (made when missing) needs the television over all of
+    // it: it does not show the last frame, or the glass's camera brought a new picture.
+    bool keptNeedsWholeFilter(Engine& engine);
     // The kept picture to the output as it is.
     void showKept();
     // The television into `fbo` (the output, or the kept output picture);
@@ -200,6 +203,8 @@ class Renderer : public Presenter {
     PixelRect outputRectOf(Engine& engine, const PixelRect& scene) const;
     void ensureKeptOutput();
     bool quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const;
+    // A point (target pixels) turned with the element being drawn.
+    Vec2 turned(Vec2 p) const;
     // A quad of the element being measured: its box and what it draws, into measuring_.
     void measureQuad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft,
                      float u0, float v0, float u1, float v1);
