@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -1036,6 +1037,33 @@ void Renderer::present(Engine& engine) {
     draw(engine, engine.deltaTime());
 }
 
+namespace {
+// Every setting of the television that shows in the picture.
+std::array<float, 21> filterSettings(const TvFilter& f) {
+    return {f.staticOn ? 1.f : 0.f,
+            f.scanLinesOn ? 1.f : 0.f,
+            f.scanLineCount,
+            f.fringeOn ? 1.f : 0.f,
+            f.fringeStrength,
+            f.reflectionOn ? 1.f : 0.f,
+            f.reflectionStrength,
+            f.enabled ? 1.f : 0.f,
+            f.curvature,
+            f.vignette,
+            f.glow,
+            f.noise,
+            f.presetFringe,
+            f.staticAmount,
+            f.scanLineDepth,
+            f.bezel.r,
+            f.bezel.g,
+            f.bezel.b,
+            f.background.r,
+            f.background.g,
+            f.background.b};
+}
+}  // namespace
+
 uint64_t Renderer::sceneSignature(Engine& engine) {
     // FNV-1a over what the frame would show.
     uint64_t h = 1469598103934665603ull;
@@ -1051,19 +1079,8 @@ uint64_t Renderer::sceneSignature(Engine& engine) {
     mix(&s, sizeof s);
     mix(&outputSize_, sizeof outputSize_);
     const TvFilter& f = engine.camera().filter;
-    const float fv[] = {f.staticOn ? 1.f : 0.f,
-                        f.scanLinesOn ? 1.f : 0.f,
-                        f.scanLineCount,
-                        f.fringeOn ? 1.f : 0.f,
-                        f.fringeStrength,
-                        f.reflectionOn ? 1.f : 0.f,
-                        f.reflectionStrength,
-                        f.enabled ? 1.f : 0.f,
-                        f.curvature,
-                        f.vignette,
-                        f.glow,
-                        f.noise};
-    mix(fv, sizeof fv);
+    const auto fv = filterSettings(f);
+    mix(fv.data(), sizeof(float) * fv.size());
     mix(f.reflectionPicture.data(), f.reflectionPicture.size());
     for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
         root->visit(
@@ -1484,29 +1501,9 @@ uint64_t Renderer::frameKey(Engine& engine) const {
                        static_cast<float>(screen.x),
                        static_cast<float>(screen.y),
                        static_cast<float>(outputSize_.x),
-                       static_cast<float>(outputSize_.y),
-                       f.staticOn ? 1.f : 0.f,
-                       f.scanLinesOn ? 1.f : 0.f,
-                       f.scanLineCount,
-                       f.fringeOn ? 1.f : 0.f,
-                       f.fringeStrength,
-                       f.reflectionOn ? 1.f : 0.f,
-                       f.reflectionStrength,
-                       f.enabled ? 1.f : 0.f,
-                       f.curvature,
-                       f.vignette,
-                       f.glow,
-                       f.noise,
-                       f.presetFringe,
-                       f.staticAmount,
-                       f.scanLineDepth,
-                       f.bezel.r,
-                       f.bezel.g,
-                       f.bezel.b,
-                       f.background.r,
-                       f.background.g,
-                       f.background.b};
+                       static_cast<float>(outputSize_.y)};
     for (float x : v) mixFloat(h, x);
+    for (float x : filterSettings(f)) mixFloat(h, x);
     mixWord(h, reinterpret_cast<uintptr_t>(f.reflectionCamera));
     for (char c : f.reflectionPicture) mixWord(h, static_cast<unsigned char>(c));
     mixWord(h, outputFbo_);
