@@ -13,6 +13,11 @@ medians with the game/floor ratio:
                every frame at a 1080 x 2400 phone's rendering resolution
                (771 x 1714), against the floor's two passes at that size;
                wall and CPU time (every thread: llvmpipe draws on its own);
+  move frame   a 7 x 9 play screen (set 2, level 3) played through its
+               first moves (vulmek-levels solve: slides, merges) through the
+               window front ends' presenter, which draws a change only where
+               it is: the frames it draws, each finished, against the floor's
+               busy frame; and the same moves with every frame drawn whole;
   still frame  that play screen at rest for S seconds through the window
                front ends' presenter and loop (after its first two seconds,
                shown apart), against the floor redrawing at 30 frames a
@@ -79,13 +84,29 @@ def main(argv):
     probe = run([os.path.join(build, "app", "desktop", "vulmek"), "--frames", "1", "--no-sound", "--timings",
                  "--store", store], env)
     window, render = probe["window"], probe["render"]
-    got = {k: [] for k in ("gFirst", "fFirst", "gBusy", "fBusy", "gStill", "fStill", "sound", "silent", "exit")}
+    got = {k: [] for k in ("gFirst", "fFirst", "gBusy", "fBusy", "gMove", "gMoveWhole", "gStill", "fStill",
+                           "sound", "silent", "exit")}
+    # The moves: the first of the level's shortest solution, as runner lines.
+    levels_tool = os.path.join(build, "tools", "vulmek-levels")
+    moves = None
+    if os.access(levels_tool, os.X_OK) and "move" in subprocess.run(
+            [frames], env=env, stderr=subprocess.PIPE, text=True).stderr:
+        solved = subprocess.run([levels_tool, "solve", os.path.join(source, "leveldata", "LevelBuildHard.json"),
+                                 "Level3"], stdout=subprocess.PIPE, text=True).stdout.splitlines()
+        swipes = [l for l in solved if l.startswith("swipe")][:8]
+        moves = os.path.join(build, "bench-moves.sim")
+        with open(moves, "w", encoding="utf-8") as f:
+            f.write("".join(f"{l}\nwait 0.5\n" for l in swipes) + "key z\nwait 0.5\n")
     for _ in range(rounds):
         got["fFirst"].append(run([floor, "first", "--size", f"{render[0]}x{render[1]}",
                                   "--window", f"{window[0]}x{window[1]}"], env))
         got["gFirst"].append(run([game, "--frames", "1", "--no-sound", *timings, "--store", store], env))
         got["fBusy"].append(run([floor, "busy", "--size", "771x1714", "--frames", "60"], env))
         got["gBusy"].append(run([frames, "busy", "--set", "2", "--level", level, "--frames", "60"], env))
+        if moves:
+            got["gMove"].append(run([frames, "move", "--set", "2", "--level", "3", "--script", moves], env))
+            got["gMoveWhole"].append(run([frames, "move", "--set", "2", "--level", "3", "--script", moves,
+                                          "--whole", "1"], env))
         got["sound"].append(run([game, "--frames", "3", "--store", store], env))
         got["silent"].append(run([game, "--frames", "3", "--no-sound", "--store", store], env))
         got["exit"].append(run([game, "--frames", "3", *timings, "--store", store], env))
@@ -108,6 +129,13 @@ def main(argv):
         g, f = med("gBusy", field), med("fBusy", field)
         print(f"  busy frame    game {g:7.1f} ms  floor {f:7.1f} ms  ratio {g / f:5.2f}   ({what}, 771x1714, "
               f"level {level} of set 2, {got['gBusy'][0]['quads']} quads)")
+    if moves:
+        m = got["gMove"][0]
+        for field, what in (("wallMs", "wall"), ("cpuMs", "CPU ")):
+            g, gw, f = med("gMove", field), med("gMoveWhole", field), med("fBusy", field)
+            print(f"  move frame    game {g:7.1f} ms  floor {f:7.1f} ms  ratio {g / f:5.2f}   ({what}, 771x1714, level 3 "
+                  f"of set 2: {m['drawn']} frames drawn, {m['partialFrames']} in part; every one whole: "
+                  f"{gw:.1f} ms, ratio {gw / f:.2f})")
     g, f = med("gStill", "cpuMs"), med("fStill", "cpuMs")
     share = med("gStill", "coreShare")
     first = got["gStill"][0]

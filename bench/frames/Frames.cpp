@@ -7,11 +7,17 @@
 //   the
 //                                                          presenter and loop of the window front ends
 //                                                          (after two seconds of it, timed apart)
+//   vulmek-frames move  [--set S --level N] --script FILE [--whole 1]
+//                       the moves of FILE (runner lines: swipe, wait, key z...) played on
+//                       the board through the window front ends' presenter: each frame
+//                       it draws (a change drawn only where it is, or whole) timed, each
+//                       finished; --whole 1 draws every one of them whole instead
 // Prints one JSON line: wall and CPU milliseconds (every thread, the GL
 // driver's included) per frame, or CPU for the still run and its share of one core.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -48,6 +54,7 @@ struct StillPresenter : eng::Presenter {
     }
     bool resting() const { return stillFrames > 30; }
     uint64_t fullFrames() const { return drawn; }
+    uint64_t partialFrames() const { return 0; }
     uint64_t ambientFrames() const { return 0; }
 };
 #endif
@@ -55,13 +62,16 @@ struct StillPresenter : eng::Presenter {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: vulmek-frames busy|still [--set S] [--level N] [--frames F] [--seconds T]\n");
+                     "usage: vulmek-frames busy|still|move [--set S] [--level N] [--frames F] [--seconds T] "
+                     "[--script FILE] [--whole 1]\n");
         return 2;
     }
     const std::string mode = argv[1];
     std::string set = "2", level = "1";
     int frames = 90;
     double seconds = 10;
+    std::string script;
+    bool wholeFrames = false;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--set")
@@ -72,6 +82,10 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[i + 1]);
         else if (a == "--seconds")
             seconds = std::atof(argv[i + 1]);
+        else if (a == "--script")
+            script = argv[i + 1];
+        else if (a == "--whole")
+            wholeFrames = std::atoi(argv[i + 1]) != 0;
         else {
             std::fprintf(stderr, "vulmek-frames: unknown option %s\n", argv[i]);
             return 2;
@@ -120,6 +134,92 @@ int main(int argc, char** argv) {
             "{\"program\":\"game\",\"mode\":\"busy\",\"size\":[%d,%d],\"frames\":%d,\"quads\":%zu,"
             "\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
             size.x, size.y, frames, quads / static_cast<size_t>(std::max(1, frames)), w / frames, c / frames);
+    } else if (mode == "move") {
+        std::ifstream in(script);
+        if (script.empty() || !in) {
+            std::fprintf(stderr, "vulmek-frames: move needs --script FILE (%s cannot be read)\n",
+                         script.c_str());
+            return 2;
+        }
+        if (!sim.runLine("play " + set + " " + level, error, code) || !sim.runLine("wait 2", error, code)) {
+            std::fprintf(stderr, "vulmek-frames: %s\n", error.c_str());
+            return 1;
+        }
+        // The presenter's draws, each finished and timed; the rest of the game's frame is not.
+        struct Timed : eng::Presenter {
+            eng::Presenter& inner;
+            bool drew = false;
+            double wall = 0, cpu = 0;
+            int drawn = 0;
+            explicit Timed(eng::Presenter& p) : inner(p) {}
+            void present(eng::Engine& e) override {
+                drew = false;
+                const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
+                inner.present(e);
+                if (!drew) return;
+                wall += benchclock::wallMs() - w0;
+                cpu += benchclock::cpuMs() - c0;
+                ++drawn;
+            }
+        };
+        // Whole frames: the presenter of a renderer that cannot draw in part.
+        struct Whole : eng::Presenter {
+            eng::Renderer& r;
+            std::function<void()> show;
+            uint64_t last = 0;
+            int stillFrames = 0;
+            Whole(eng::Renderer& renderer, std::function<void()> s) : r(renderer), show(std::move(s)) {}
+            void present(eng::Engine& e) override {
+                const uint64_t sig = r.sceneSignature(e);
+                const bool moving = r.motion(e) == eng::Renderer::Motion::Moving;
+                const bool changed = sig != last;
+                last = sig;
+                if (changed || moving || stillFrames < 2) {
+                    stillFrames = changed || moving ? 0 : stillFrames + 1;
+                    r.present(e);
+                    show();
+                } else {
+                    ++stillFrames;
+                }
+            }
+        };
+        Timed* timed = nullptr;
+        auto show = [&] {
+            eng::gl::Finish();
+            timed->drew = true;
+        };
+        StillPresenter resting(*r, show);
+        Whole whole(*r, show);
+        Timed t(wholeFrames ? static_cast<eng::Presenter&>(whole) : static_cast<eng::Presenter&>(resting));
+        timed = &t;
+        // The first two frames of the board as it stands, apart.
+        engine.setPresenter(&t);
+        sim.frames(3);
+        t.wall = t.cpu = 0;
+        t.drawn = 0;
+        const uint64_t full0 = resting.fullFrames(), part0 = resting.partialFrames();
+        const double w0 = benchclock::wallMs();
+        std::string line;
+        int lines = 0;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            if (!sim.runLine(line, error, code)) {
+                std::fprintf(stderr, "vulmek-frames: %s: %s\n", line.c_str(), error.c_str());
+                return 1;
+            }
+            ++lines;
+        }
+        const double w = benchclock::wallMs() - w0;
+        engine.setPresenter(nullptr);
+        const int n = std::max(1, t.drawn);
+        std::printf(
+            "{\"program\":\"game\",\"mode\":\"move\",\"size\":[%d,%d],\"lines\":%d,\"drawn\":%d,"
+            "\"wholeFrames\":%llu,\"partialFrames\":%llu,\"forcedWhole\":%s,\"runMs\":%.1f,"
+            "\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
+            size.x, size.y, lines, t.drawn,
+            static_cast<unsigned long long>(wholeFrames ? t.drawn : resting.fullFrames() - full0),
+            static_cast<unsigned long long>(wholeFrames ? 0 : resting.partialFrames() - part0),
+            wholeFrames ? "true" : "false", w, t.wall / n, t.cpu / n);
     } else if (mode == "still") {
         if (!sim.runLine("play " + set + " " + level, error, code)) {
             std::fprintf(stderr, "vulmek-frames: %s\n", error.c_str());

@@ -4,13 +4,16 @@
 //   2. navigation to the first drawn frame (median of interleaved loads, no cache);
 //   3. a still 7 x 9 play screen for 10 s against the floor redrawing at 30
 //      frames a second: CPU of every chromium process (the software WebGL
-//      included), as a share of one core.
+//      included), as a share of one core;
+//   4. moves on that screen (each tile swiped right, then back): CPU per frame
+//      drawn (a change drawn only where it is, or whole) against the floor's
+//      CPU per frame at 30 frames a second.
 //   node bench/web/bench.mjs [SITE_DIR] [--loads N] [--seconds S]
 // Prints one line per figure with the game/floor ratio. Nothing passes or fails.
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { openPhone, siteDir, probe, tapElement, waitForScreen, startGame, openSevenByNineLevels } from "../../tests/browser/harness.mjs";
+import { openPhone, siteDir, probe, tapElement, waitForScreen, startGame, openSevenByNineLevels, swipe } from "../../tests/browser/harness.mjs";
 import { serve } from "../../web/serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -103,12 +106,29 @@ try {
   const p0 = await probe(phone);
   const gameShare = await measure();
   const p1 = await probe(phone);
+  // Moves: every tile swiped right and back, the slides and the counters drawn.
+  const tiles = (await probe(phone, "tag", "case")).elements.slice(0, 8);
+  const m0 = await probe(phone), mc0 = childrenCpuMs(), mt0 = Date.now();
+  for (const tile of tiles) {
+    for (const dx of [45, -45]) {
+      const now = (await probe(phone, "name", tile.name)).elements[0] || tile;
+      await swipe(phone, { x: now.x, y: now.y }, { x: now.x + dx, y: now.y + 2 });
+      await page.waitForTimeout(400);
+    }
+  }
+  const mc1 = childrenCpuMs(), mt1 = Date.now(), m1 = await probe(phone);
+  const moveWhole = m1.fullFrames - m0.fullFrames, movePart = (m1.partialFrames ?? 0) - (m0.partialFrames ?? 0);
+  const moveDrawn = Math.max(1, moveWhole + movePart + (m1.ambientFrames - m0.ambientFrames));
   await page.goto(floorServer.url + "floor.html");
   await page.waitForTimeout(2000);
   const floorShare = await measure();
   console.log(`still 7 x 9 play screen, ${seconds} s: game ${fmt(gameShare * 100, 1)} % of one core ` +
     `(${p1.frame - p0.frame} ticks, ${p1.fullFrames - p0.fullFrames} whole and ${p1.ambientFrames - p0.ambientFrames} cheap frames drawn), ` +
     `floor redrawing ${fmt(floorShare * 100, 1)} %: ratio ${fmt(gameShare / floorShare, 3)}`);
+  const gameMoveMs = (mc1 - mc0) / moveDrawn, floorFrameMs = (floorShare * 1000) / 30;
+  console.log(`moves on it (${tiles.length} tiles swiped right and back, ${fmt((mt1 - mt0) / 1000, 1)} s): game ` +
+    `${fmt(gameMoveMs, 1)} ms CPU per frame drawn (${moveWhole} whole, ${movePart} in part), floor ` +
+    `${fmt(floorFrameMs, 1)} ms per frame: ratio ${fmt(gameMoveMs / floorFrameMs, 2)}`);
 } finally {
   await phone.close();
   await floorServer.close();

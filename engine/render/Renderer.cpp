@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -482,8 +483,12 @@ void Renderer::setClip(const ClipRect& clip) {
 void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft,
                     float u0, float v0, float u1, float v1) {
     // Nothing of it in the picture (a panel waiting off screen), or outside the part being redrawn.
-    if (quadOutside(c, qh, {0, 0, sceneSize_.x, sceneSize_.y}) || (culling_ && quadOutside(c, qh, cull_)))
+    if (quadOutside(c, qh, {0, 0, sceneSize_.x, sceneSize_.y})) return;
+    if (measuring_) {
+        measureQuad(c, half, qh, col, kind, p1, p2, soft, u0, v0, u1, v1);
         return;
+    }
+    if (culling_ && quadOutside(c, qh, cull_)) return;
     const int variant = kind < 0.5f || kind > 6.5f ? 0 : kind < 4.5f ? 1 : kind < 5.5f ? 2 : 3;
     if (variant != variant_) {
         flush();
@@ -497,27 +502,80 @@ void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1,
     const float lx[4] = {-qh.x, qh.x, qh.x, -qh.x};
     const float ly[4] = {-qh.y, -qh.y, qh.y, qh.y};
     for (int i = 0; i < 4; ++i) {
-        float x = c.x + lx[i], y = c.y + ly[i];
-        if (turn_.on) {
-            // Only the corners move: the local coordinates the shader shapes
-            // and textures by stay the same, so the whole quad turns.
-            const float dx = x - turn_.pivot.x, dy = y - turn_.pivot.y;
-            x = turn_.pivot.x + dx * turn_.cos - dy * turn_.sin;
-            y = turn_.pivot.y + dx * turn_.sin + dy * turn_.cos;
-        }
-        verts_.push_back({x, y, lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1, p2, soft,
-                          uvx(lx[i]), uvy(ly[i])});
+        // Only the corners move: the local coordinates the shader shapes
+        // and textures by stay the same, so the whole quad turns.
+        const Vec2 p = turned({c.x + lx[i], c.y + ly[i]});
+        verts_.push_back({p.x, p.y, lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1, p2,
+                          soft, uvx(lx[i]), uvy(ly[i])});
     }
     ++quads_;
+}
+
+namespace {
+inline void mixWord(uint64_t& h, uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 31;
+}
+inline void mixFloat(uint64_t& h, float f) {
+    uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    mixWord(h, w);
+}
+}  // namespace
+
+void Renderer::measureQuad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft,
+                           float u0, float v0, float u1, float v1) {
+    Drawn& d = *measuring_;
+    const float lx[4] = {-qh.x, qh.x, qh.x, -qh.x};
+    const float ly[4] = {-qh.y, -qh.y, qh.y, qh.y};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = turned({c.x + lx[i], c.y + ly[i]});
+        d.x0 = std::min(d.x0, p.x);
+        d.y0 = std::min(d.y0, p.y);
+        d.x1 = std::max(d.x1, p.x);
+        d.y1 = std::max(d.y1, p.y);
+    }
+    d.any = true;
+    // Everything the quad's pixels depend on.
+    const float f[] = {c.x,
+                       c.y,
+                       half.x,
+                       half.y,
+                       qh.x,
+                       qh.y,
+                       col.r,
+                       col.g,
+                       col.b,
+                       col.a,
+                       kind,
+                       p1,
+                       p2,
+                       soft,
+                       u0,
+                       v0,
+                       u1,
+                       v1,
+                       turn_.on ? turn_.cos : 2.0f,
+                       turn_.sin,
+                       turn_.pivot.x,
+                       turn_.pivot.y};
+    for (float v : f) mixFloat(d.hash, v);
+    mixWord(d.hash, boundTex_);
+    mixWord(d.hash, clip_.on ? (static_cast<uint64_t>(clip_.x) << 32) ^ static_cast<uint32_t>(clip_.y) : 7);
+    mixWord(d.hash, clip_.on ? (static_cast<uint64_t>(clip_.w) << 32) ^ static_cast<uint32_t>(clip_.h) : 7);
+}
+
+Vec2 Renderer::turned(Vec2 p) const {
+    if (!turn_.on) return p;
+    const float dx = p.x - turn_.pivot.x, dy = p.y - turn_.pivot.y;
+    return {turn_.pivot.x + dx * turn_.cos - dy * turn_.sin, turn_.pivot.y + dx * turn_.sin + dy * turn_.cos};
 }
 
 bool Renderer::quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const {
     // A turned quad reaches at most its half diagonal from its pivot's turn of the centre.
     float rx = qh.x, ry = qh.y;
     if (turn_.on) {
-        const float dx = c.x - turn_.pivot.x, dy = c.y - turn_.pivot.y;
-        c = {turn_.pivot.x + dx * turn_.cos - dy * turn_.sin,
-             turn_.pivot.y + dx * turn_.sin + dy * turn_.cos};
+        c = turned(c);
         rx = ry = std::sqrt(qh.x * qh.x + qh.y * qh.y);
     }
     return c.x + rx < static_cast<float>(r.x) || c.x - rx > static_cast<float>(r.x + r.w) ||
@@ -657,6 +715,8 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
         // mirrored, as a reflection is, and cropped to cover the shape
         // without being stretched.
         pic = liveTexture(camera);
+        // A new camera frame changes the body's picture, not its quads.
+        if (measuring_) mixWord(measuring_->hash, live_[camera].updates);
         if (!pic) return;
         const float pa = static_cast<float>(pic->w) / static_cast<float>(std::max(1, pic->h));
         const float sa = half.x / std::max(half.y, 1e-4f);
@@ -977,6 +1037,33 @@ void Renderer::present(Engine& engine) {
     draw(engine, engine.deltaTime());
 }
 
+namespace {
+// Every setting of the television that shows in the picture.
+std::array<float, 21> filterSettings(const TvFilter& f) {
+    return {f.staticOn ? 1.f : 0.f,
+            f.scanLinesOn ? 1.f : 0.f,
+            f.scanLineCount,
+            f.fringeOn ? 1.f : 0.f,
+            f.fringeStrength,
+            f.reflectionOn ? 1.f : 0.f,
+            f.reflectionStrength,
+            f.enabled ? 1.f : 0.f,
+            f.curvature,
+            f.vignette,
+            f.glow,
+            f.noise,
+            f.presetFringe,
+            f.staticAmount,
+            f.scanLineDepth,
+            f.bezel.r,
+            f.bezel.g,
+            f.bezel.b,
+            f.background.r,
+            f.background.g,
+            f.background.b};
+}
+}  // namespace
+
 uint64_t Renderer::sceneSignature(Engine& engine) {
     // FNV-1a over what the frame would show.
     uint64_t h = 1469598103934665603ull;
@@ -992,19 +1079,8 @@ uint64_t Renderer::sceneSignature(Engine& engine) {
     mix(&s, sizeof s);
     mix(&outputSize_, sizeof outputSize_);
     const TvFilter& f = engine.camera().filter;
-    const float fv[] = {f.staticOn ? 1.f : 0.f,
-                        f.scanLinesOn ? 1.f : 0.f,
-                        f.scanLineCount,
-                        f.fringeOn ? 1.f : 0.f,
-                        f.fringeStrength,
-                        f.reflectionOn ? 1.f : 0.f,
-                        f.reflectionStrength,
-                        f.enabled ? 1.f : 0.f,
-                        f.curvature,
-                        f.vignette,
-                        f.glow,
-                        f.noise};
-    mix(fv, sizeof fv);
+    const auto fv = filterSettings(f);
+    mix(fv.data(), sizeof(float) * fv.size());
     mix(f.reflectionPicture.data(), f.reflectionPicture.size());
     for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
         root->visit(
@@ -1058,7 +1134,55 @@ Renderer::Motion Renderer::motion(Engine& engine) {
     return moving ? Motion::Moving : ambient ? Motion::Ambient : Motion::Still;
 }
 
+void Renderer::sceneItems(Engine& engine, std::vector<DrawItem>& items) {
+    const IVec2 screen = sceneSize_;
+    ppu_ = engine.pixelsPerUnit();
+    const Camera& cam = engine.camera();
+    camOrigin_ = cam.position + cam.offset;
+    sceneHalf_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
+    items.clear();
+    items.reserve(256);
+    uint32_t seq = 0;
+    const ClipRect none;
+    collect(engine.screenRoot(), none, items, seq);
+    collect(engine.survivorRoot(), none, items, seq);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+}
+
+void Renderer::measure(Engine& engine, const std::vector<DrawItem>& items) {
+    measured_.clear();
+    boundTex_ = white_;
+    clip_ = {};
+    for (const DrawItem& it : items) {
+        // By the element's address: an element drawn anew at the address of
+        // one gone is told apart by what it draws.
+        Drawn& d = measured_[reinterpret_cast<uintptr_t>(it.element)];
+        mixWord(d.hash, static_cast<uint32_t>(it.order));
+        setClip(it.clip);
+        measuring_ = &d;
+        drawElement(engine, *it.element, it.shift);
+        measuring_ = nullptr;
+        if (d.any && it.clip.on) {
+            // A scroll view shows only its own rectangle of it.
+            d.x0 = std::max(d.x0, static_cast<float>(it.clip.x));
+            d.y0 = std::max(d.y0, static_cast<float>(it.clip.y));
+            d.x1 = std::min(d.x1, static_cast<float>(it.clip.x + it.clip.w));
+            d.y1 = std::min(d.y1, static_cast<float>(it.clip.y + it.clip.h));
+            d.any = d.x1 > d.x0 && d.y1 > d.y0;
+        }
+    }
+    boundTex_ = white_;
+    clip_ = {};
+}
+
 void Renderer::drawScene(Engine& engine, const PixelRect* only) {
+    std::vector<DrawItem> items;
+    sceneItems(engine, items);
+    drawItems(engine, items, only);
+}
+
+void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only) {
     const IVec2 screen = sceneSize_;
     const TvFilter& f = engine.camera().filter;
     gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -1076,20 +1200,6 @@ void Renderer::drawScene(Engine& engine, const PixelRect* only) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     variant_ = -1;
-
-    ppu_ = engine.pixelsPerUnit();
-    const Camera& cam = engine.camera();
-    camOrigin_ = cam.position + cam.offset;
-    sceneHalf_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
-
-    std::vector<DrawItem> items;
-    items.reserve(256);
-    uint32_t seq = 0;
-    const ClipRect none;
-    collect(engine.screenRoot(), none, items, seq);
-    collect(engine.survivorRoot(), none, items, seq);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
     boundTex_ = white_;
     clip_ = {};
     auto first = items.begin();
@@ -1157,19 +1267,34 @@ void Renderer::draw(Engine& engine, float dt) {
     if (!ok_) return;
     advanceParticles(engine.screenRoot(), dt);
     advanceParticles(engine.survivorRoot(), dt);
+    drawWhole(engine);
+}
+
+void Renderer::forgetOldTexts() {
+    // The layouts of elements not drawn for a while.
+    if (frames_ % 120 == 0)
+        for (auto it = textCache_.begin(); it != textCache_.end();)
+            it = frames_ - it->second.lastFrame > 120 ? textCache_.erase(it) : std::next(it);
+}
+
+void Renderer::drawWhole(Engine& engine) {
     const IVec2 screen = engine.platform().screenSize();
     if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return;
     ensureSceneTarget(screen);
     ++frames_;
     quads_ = 0;
-    drawScene(engine, nullptr);
+    std::vector<DrawItem> items;
+    sceneItems(engine, items);
+    // What each element draws, for the next frame drawn in part.
+    measure(engine, items);
+    drawn_.swap(measured_);
+    drawnValid_ = true;
+    drawnKey_ = frameKey(engine);
+    drawItems(engine, items, nullptr);
     lastQuads_ = quads_;
     sceneDrawn_ = true;
 
-    // Forget the layouts of elements not drawn for a while.
-    if (frames_ % 120 == 0)
-        for (auto it = textCache_.begin(); it != textCache_.end();)
-            it = frames_ - it->second.lastFrame > 120 ? textCache_.erase(it) : std::next(it);
+    forgetOldTexts();
 
     filterTime_ = static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f;
     filterPass(engine, outputFbo_, nullptr);
@@ -1206,6 +1331,33 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
 
 bool touch(const PixelRect& a, const PixelRect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+// Places to redraw: overlapping ones united (each pixel drawn once), cut to
+// the picture, empty ones dropped. Returns the pixels left.
+int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < dirty.size() && !merged; ++i)
+            for (size_t j = i + 1; j < dirty.size(); ++j)
+                if (touch(dirty[i], dirty[j])) {
+                    dirty[i] = unite(dirty[i], dirty[j]);
+                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    int64_t area = 0;
+    for (PixelRect& d : dirty) {
+        const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
+        const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
+        d = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        area += static_cast<int64_t>(d.w) * d.h;
+    }
+    dirty.erase(
+        std::remove_if(dirty.begin(), dirty.end(), [](const PixelRect& d) { return d.w <= 0 || d.h <= 0; }),
+        dirty.end());
+    return area;
 }
 
 }  // namespace
@@ -1279,48 +1431,46 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
                 advanceEffect(fx, e, dt);
                 const bool has = sparkleBounds(fx, ppu_, camOrigin_, sceneHalf_, after);
                 if (had || has) dirty.push_back(had && has ? unite(before, after) : had ? before : after);
+                if (has) {
+                    // The next frame drawn in part redraws all the places the sparkles have been.
+                    Drawn& d = drawn_[reinterpret_cast<uintptr_t>(&e)];
+                    d.any = true;
+                    d.x0 = std::min(d.x0, static_cast<float>(after.x));
+                    d.y0 = std::min(d.y0, static_cast<float>(after.y));
+                    d.x1 = std::max(d.x1, static_cast<float>(after.x + after.w));
+                    d.y1 = std::max(d.y1, static_cast<float>(after.y + after.h));
+                    d.hash = ~d.hash;
+                }
             },
             false);
-    // Overlapping places are drawn once.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < dirty.size() && !merged; ++i)
-            for (size_t j = i + 1; j < dirty.size(); ++j)
-                if (touch(dirty[i], dirty[j])) {
-                    dirty[i] = unite(dirty[i], dirty[j]);
-                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
-                }
-    }
-    for (PixelRect& d : dirty) {
-        const int x0 = std::max(0, d.x), y0 = std::max(0, d.y);
-        const int x1 = std::min(screen.x, d.x + d.w), y1 = std::min(screen.y, d.y + d.h);
-        d = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
-    dirty.erase(
-        std::remove_if(dirty.begin(), dirty.end(), [](const PixelRect& d) { return d.w <= 0 || d.h <= 0; }),
-        dirty.end());
+    mergeInside(dirty, screen);
 
     ++frames_;
-    // A new camera picture on the glass changes all of it.
-    const TvFilter& f = engine.camera().filter;
-    bool wholeFilter = false;
-    if (f.enabled && f.reflectionOn && f.reflectionCamera) {
-        liveTexture(f.reflectionCamera);
-        const uint64_t u = live_[f.reflectionCamera].updates;
-        if (u != reflUpdates_) wholeFilter = true;
-        reflUpdates_ = u;
-    }
-    ensureKeptOutput();
-    if (!keptValid_) wholeFilter = true;
+    const bool wholeFilter = keptNeedsWholeFilter(engine);
     if (dirty.empty() && !wholeFilter) return false;
 
     for (const PixelRect& d : dirty) drawScene(engine, &d);
     filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;
+    showKept();
+    return true;
+}
 
-    // The kept picture to the output as it is.
+bool Renderer::keptNeedsWholeFilter(Engine& engine) {
+    // A new camera picture on the glass changes all of it.
+    const TvFilter& f = engine.camera().filter;
+    bool whole = false;
+    if (f.enabled && f.reflectionOn && f.reflectionCamera) {
+        liveTexture(f.reflectionCamera);
+        const uint64_t u = live_[f.reflectionCamera].updates;
+        if (u != reflUpdates_) whole = true;
+        reflUpdates_ = u;
+    }
+    ensureKeptOutput();
+    return whole || !keptValid_;
+}
+
+void Renderer::showKept() {
     gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
@@ -1336,6 +1486,92 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl::DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+uint64_t Renderer::frameKey(Engine& engine) const {
+    uint64_t h = 1469598103934665603ull;
+    const Camera& cam = engine.camera();
+    const TvFilter& f = cam.filter;
+    const IVec2 screen = engine.platform().screenSize();
+    const float v[] = {cam.position.x + cam.offset.x,
+                       cam.position.y + cam.offset.y,
+                       cam.design.x,
+                       cam.design.y,
+                       engine.pixelsPerUnit(),
+                       static_cast<float>(screen.x),
+                       static_cast<float>(screen.y),
+                       static_cast<float>(outputSize_.x),
+                       static_cast<float>(outputSize_.y)};
+    for (float x : v) mixFloat(h, x);
+    for (float x : filterSettings(f)) mixFloat(h, x);
+    mixWord(h, reinterpret_cast<uintptr_t>(f.reflectionCamera));
+    for (char c : f.reflectionPicture) mixWord(h, static_cast<unsigned char>(c));
+    mixWord(h, outputFbo_);
+    return h;
+}
+
+bool Renderer::drawChanged(Engine& engine, float dt) {
+    damageRects_ = 0;
+    damageArea_ = 0;
+    if (!ok_) return false;
+    advanceParticles(engine.screenRoot(), dt);
+    advanceParticles(engine.survivorRoot(), dt);
+    const IVec2 screen = engine.platform().screenSize();
+    if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return false;
+    const TvFilter& f = engine.camera().filter;
+    // A whole frame goes straight to the output: the kept picture is brought
+    // up to it by the next frame drawn in part (the television over all of
+    // it), so a run of whole frames (a camera shake, the first frame of a
+    // screen) costs no copy each.
+    auto whole = [&] {
+        drawWhole(engine);
+        return false;
+    };
+    // Static changes every pixel of every frame; a new camera place, size or
+    // filter setting changes the whole picture.
+    if (!drawnValid_ || !sceneDrawn_ || screen != sceneSize_ || f.staticOn || frameKey(engine) != drawnKey_)
+        return whole();
+
+    // A new frame: each camera is polled once in it, while it is measured.
+    ++frames_;
+    quads_ = 0;
+    std::vector<DrawItem> items;
+    sceneItems(engine, items);
+    measure(engine, items);
+    // Each element whose quads changed, came or went: where it was and where it is.
+    std::vector<PixelRect> dirty;
+    auto add = [&](const Drawn& d) {
+        if (!d.any) return;
+        // A pixel more on each side for the edge's smoothing and the rounding of the rasteriser.
+        const int x0 = static_cast<int>(std::floor(d.x0)) - 1, y0 = static_cast<int>(std::floor(d.y0)) - 1;
+        const int x1 = static_cast<int>(std::ceil(d.x1)) + 1, y1 = static_cast<int>(std::ceil(d.y1)) + 1;
+        dirty.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    for (const auto& [id, now] : measured_) {
+        auto was = drawn_.find(id);
+        if (was == drawn_.end()) {
+            add(now);
+        } else if (was->second.hash != now.hash) {
+            add(was->second);
+            add(now);
+        }
+    }
+    for (const auto& [id, was] : drawn_)
+        if (!measured_.count(id)) add(was);
+    drawn_.swap(measured_);
+    const int64_t area = mergeInside(dirty, screen);
+    // Most of the picture changed: one whole frame costs less than the pieces.
+    if (area * 10 > static_cast<int64_t>(screen.x) * screen.y * 6) return whole();
+
+    const bool wholeFilter = keptNeedsWholeFilter(engine);
+    for (const PixelRect& d : dirty) drawItems(engine, items, &d);
+    lastQuads_ = quads_;
+    if (!dirty.empty() || wholeFilter) filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
+    keptValid_ = true;
+    showKept();
+    forgetOldTexts();
+    damageRects_ = dirty.size();
+    damageArea_ = area;
     return true;
 }
 

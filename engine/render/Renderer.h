@@ -90,6 +90,21 @@ class Renderer : public Presenter {
     // is drawn. Returns false when nothing needed drawing (the output is then as it was).
     bool drawAmbient(Engine& engine, float dt, bool sparkles = true);
 
+    // A frame of a scene that changed in places (a tile sliding, a label, a
+    // counter, particles): advances the particles by dt and draws the scene
+    // and the television again only where an element's picture changed since
+    // the last frame (where it was and where it is now), keeping the rest of
+    // the finished picture, grain included, in the kept output picture (see
+    // drawAmbient; after a whole frame, the television is drawn over all of
+    // it once). A change that cannot be bounded so (the camera, the
+    // screen or the output size, a filter setting, static) or that covers
+    // most of the picture is drawn whole. Either way the output shows the
+    // whole frame afterwards. Returns true when it was drawn in part.
+    bool drawChanged(Engine& engine, float dt);
+    // What the last drawChanged() redrew: scene rectangles and their pixels (0 when drawn whole).
+    size_t lastDamageRects() const { return damageRects_; }
+    int64_t lastDamageArea() const { return damageArea_; }
+
     // The last output frame's pixels, rows top to bottom.
     bool readOutput(ImageRgba& out);
 
@@ -163,8 +178,24 @@ class Renderer : public Presenter {
     const Texture* picture(const std::string& name);
     // The camera's latest picture, nullptr until it has delivered one.
     const Texture* liveTexture(CameraSource* camera);
+    // The elements to draw, in drawing order.
+    void sceneItems(Engine& engine, std::vector<DrawItem>& items);
     // The scene into the scene target; with `only`, just that rectangle of it.
     void drawScene(Engine& engine, const PixelRect* only);
+    void drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only);
+    // Every 120 frames, the text layouts of elements not drawn for as long are dropped.
+    void forgetOldTexts();
+    // The whole frame: scene, filter, into the output (particles not advanced).
+    void drawWhole(Engine& engine);
+    // Where each element draws and a hash of what it draws (see Drawn).
+    void measure(Engine& engine, const std::vector<DrawItem>& items);
+    // Everything outside the elements that decides the picture: camera, sizes, filter.
+    uint64_t frameKey(Engine& engine) const;
+    // The kept picture (made when missing) needs the television over all of
+    // it: it does not show the last frame, or the glass's camera brought a new picture.
+    bool keptNeedsWholeFilter(Engine& engine);
+    // The kept picture to the output as it is.
+    void showKept();
     // The television into `fbo` (the output, or the kept output picture);
     // with `only`, just over those rectangles of the scene.
     void filterPass(Engine& engine, unsigned fbo, const std::vector<PixelRect>* only);
@@ -172,6 +203,11 @@ class Renderer : public Presenter {
     PixelRect outputRectOf(Engine& engine, const PixelRect& scene) const;
     void ensureKeptOutput();
     bool quadOutside(Vec2 c, Vec2 qh, const PixelRect& r) const;
+    // A point (target pixels) turned with the element being drawn.
+    Vec2 turned(Vec2 p) const;
+    // A quad of the element being measured: its box and what it draws, into measuring_.
+    void measureQuad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft,
+                     float u0, float v0, float u1, float v1);
     // A plain opaque rectangle covering the whole picture, first to be drawn: drawn as a clear.
     bool clearsTheScene(const Element& e, const ClipRect& clip) const;
 
@@ -230,6 +266,23 @@ class Renderer : public Presenter {
     IVec2 keptSize_{0, 0};
     bool keptValid_ = false;    // the kept output picture shows the last frame
     uint64_t reflUpdates_ = 0;  // camera frames in the kept picture's reflection
+
+    // What each element drew in the last frame: the box of its quads (scene
+    // pixels, inside its scroll view's rectangle) and a hash of the quads
+    // themselves (place, size, colour, shape, texture, clip, turn), so a frame
+    // can tell which elements' pictures changed.
+    struct Drawn {
+        bool any = false;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        uint64_t hash = 0;
+    };
+    std::map<uintptr_t, Drawn> drawn_;  // by element, of the last frame drawn
+    std::map<uintptr_t, Drawn> measured_;
+    Drawn* measuring_ = nullptr;  // the element being measured: quads are only measured
+    bool drawnValid_ = false;     // drawn_ describes the scene target's picture
+    uint64_t drawnKey_ = 0;       // frameKey() of that picture
+    size_t damageRects_ = 0;
+    int64_t damageArea_ = 0;
 
     // Uniform locations.
     int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1},

@@ -17,9 +17,13 @@ void RestingPresenter::present(Engine& engine) {
     // A change is drawn twice: a window has two buffers, both must hold it.
     if (changed || motion == Renderer::Motion::Moving || stillFrames_ < 2) {
         stillFrames_ = (changed || motion == Renderer::Motion::Moving) ? 0 : stillFrames_ + 1;
-        renderer_.draw(engine, pending_);
+        // Only what changed is drawn again when that can be told (a tile
+        // sliding, a label, particles); else the whole frame.
+        if (renderer_.drawChanged(engine, pending_))
+            ++partial_;
+        else
+            ++full_;
         pending_ = 0;
-        ++full_;
         if (show_) show_();
         return;
     }

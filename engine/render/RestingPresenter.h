@@ -1,5 +1,6 @@
 // The presenter of the window front ends (desktop and browser): draws a frame
-// only when the picture would change, so a still screen costs almost nothing.
+// only when the picture would change, so a still screen costs almost nothing,
+// and then, where it can, only the parts that changed (Renderer::drawChanged).
 // What changes by itself on a still screen (looping sparkles, the tube's live
 // reflection) is redrawn ten times a second on the renderer's cheap path, only
 // where it is; static, bursts and anything that moves are drawn every frame.
@@ -35,7 +36,8 @@ class RestingPresenter : public Presenter {
     // tick slowly (a tenth of a second) until input arrives.
     bool resting() const { return stillFrames_ > kRestAfter; }
     // Counts, for the benchmarks and tests.
-    uint64_t fullFrames() const { return full_; }
+    uint64_t fullFrames() const { return full_; }        // drawn whole
+    uint64_t partialFrames() const { return partial_; }  // a change drawn only where it is
     uint64_t ambientFrames() const { return ambient_; }
 
   private:
@@ -45,7 +47,7 @@ class RestingPresenter : public Presenter {
     int stillFrames_ = 0;
     float pending_ = 0;  // seconds the sparkles have not been moved on by
     float camera_ = 0;   // seconds since the resting reflection was last drawn
-    uint64_t full_ = 0, ambient_ = 0;
+    uint64_t full_ = 0, partial_ = 0, ambient_ = 0;
 };
 
 }  // namespace eng

@@ -11,7 +11,13 @@ async function over(phone, ms) {
   const a = await probe(phone);
   await phone.page.waitForTimeout(ms);
   const b = await probe(phone);
-  return { ticks: b.frame - a.frame, full: b.fullFrames - a.fullFrames, cheap: b.ambientFrames - a.ambientFrames, resting: b.resting };
+  return {
+    ticks: b.frame - a.frame,
+    full: b.fullFrames - a.fullFrames,
+    partial: b.partialFrames - a.partialFrames,
+    cheap: b.ambientFrames - a.ambientFrames,
+    resting: b.resting,
+  };
 }
 
 test("a still screen rests and a touch wakes it", async (t) => {
@@ -23,7 +29,7 @@ test("a still screen rests and a touch wakes it", async (t) => {
   await t.test("the home screen draws nothing and ticks ten times a second", async () => {
     const still = await over(phone, 2000);
     assert.equal(still.resting, true);
-    assert.equal(still.full, 0, "no picture drawn while nothing changes");
+    assert.equal(still.full + still.partial, 0, "no picture drawn while nothing changes");
     assert.ok(still.ticks >= 12 && still.ticks <= 26, `${still.ticks} ticks in 2 s`);
   });
 
@@ -53,7 +59,7 @@ test("a still screen rests and a touch wakes it", async (t) => {
     await phone.page.waitForTimeout(1500);
     const still = await over(phone, 2000);
     assert.equal(still.resting, true);
-    assert.equal(still.full + still.cheap, 0, "the sparkles keep their last picture");
+    assert.equal(still.full + still.partial + still.cheap, 0, "the sparkles keep their last picture");
     const img = await screenshot(phone);
     assert.equal(img.width, 780, "the canvas still shows the game");
   });

@@ -357,15 +357,16 @@ class StillCamera : public eng::CameraSource {
         h = height;
         return true;
     }
-    // A 4 x 2 picture: the left half red, the right half green.
-    void deliver() {
+    // A 4 x 2 picture: the left half red, the right half green (swapped: the other way round).
+    void deliver(bool swapped = false) {
         width = 4;
         height = 2;
         frame.clear();
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 4; ++x) {
-                const uint8_t px[4] = {static_cast<uint8_t>(x < 2 ? 255 : 0),
-                                       static_cast<uint8_t>(x < 2 ? 0 : 255), 0, 255};
+                const bool red = (x < 2) != swapped;
+                const uint8_t px[4] = {static_cast<uint8_t>(red ? 255 : 0),
+                                       static_cast<uint8_t>(red ? 0 : 255), 0, 255};
                 frame.insert(frame.end(), px, px + 4);
             }
         fresh = true;
@@ -420,6 +421,43 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
     EXPECT_GT(world(plain, -150, 0).r, 230);
     EXPECT_GT(world(plain, -150, 0).g, 230);
     EXPECT_EQ(eng::livePicture(name), nullptr);
+}
+
+// Through the presenter, a new camera frame is drawn in part: the body again,
+// the rest of the picture kept.
+TEST_F(RendererTest, ANewCameraFrameRedrawsOnlyTheBodyShowingIt) {
+    REQUIRE_GL();
+    StillCamera camera;
+    const std::string name = eng::livePictureName("Still");
+    eng::setLivePicture(name, &camera);
+    CleanScene s(R"({"elements": [
+        {"name": "glass", "position": [0, 300], "size": [200, 200], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}},
+        {"name": "tile", "position": [0, -400], "size": [200, 200], "body": {"color": "6CBDCF"}}]})",
+                 kScreen);
+    std::string error;
+    eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+    ASSERT_NE(r, nullptr) << error;
+    eng::RestingPresenter presenter(*r, nullptr);
+    s.engine->setPresenter(&presenter);
+    camera.deliver();
+    s.frames(3);
+    eng::ImageRgba first, second;
+    ASSERT_TRUE(r->readOutput(first));
+    // World (x, y) to pixels: x / 2 + 180, y / 2 + 400.
+    EXPECT_GT(at(first, 180 - 25, 550).g, 150) << "mirrored: green on the left";
+    const uint64_t partial = presenter.partialFrames();
+    camera.deliver(true);
+    s.frames(1);
+    EXPECT_EQ(presenter.partialFrames(), partial + 1);
+    EXPECT_GT(r->lastDamageArea(), 0);
+    EXPECT_LT(r->lastDamageArea(), kScreen.x * kScreen.y / 4);
+    ASSERT_TRUE(r->readOutput(second));
+    EXPECT_GT(at(second, 180 - 25, 550).r, 150) << "the new frame is shown";
+    EXPECT_LT(at(second, 180 - 25, 550).g, 100);
+    const Rgb tile = at(second, 180, 200);
+    EXPECT_NEAR(tile.b, 0xCF, 14) << "the tile stays";
+    s.engine->setPresenter(nullptr);
+    eng::setLivePicture(name, nullptr);
 }
 
 TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
@@ -612,7 +650,7 @@ TEST_F(RendererTest, AnAmbientFrameLooksLikeAWholeFrameAndTouchesOnlyTheSparkles
 
 // The window front ends' presenter: a still screen with sparkles is drawn
 // whole twice, then cheap frames ten times a second; after a second it rests
-// and the sparkles keep their picture; a change is drawn whole.
+// and the sparkles keep their picture; a change is drawn at once.
 TEST_F(RendererTest, RestingPresenterDrawsAStillScreensSparklesAtALowRate) {
     REQUIRE_GL();
     rendertest::Scene s(R"({"elements": [
@@ -627,21 +665,23 @@ TEST_F(RendererTest, RestingPresenterDrawsAStillScreensSparklesAtALowRate) {
     eng::RestingPresenter presenter(*r, [&] { ++shown; });
     s.engine->setPresenter(&presenter);
     s.frames(eng::RestingPresenter::kRestAfter);  // a second
-    EXPECT_LE(presenter.fullFrames(), 3u);
+    EXPECT_LE(presenter.fullFrames() + presenter.partialFrames(), 3u);
     const double rate = static_cast<double>(presenter.ambientFrames());
     EXPECT_GE(rate, eng::RestingPresenter::kAmbientRate * 0.7);
     EXPECT_LE(rate, eng::RestingPresenter::kAmbientRate * 1.1);
-    EXPECT_EQ(static_cast<uint64_t>(shown), presenter.fullFrames() + presenter.ambientFrames());
+    EXPECT_EQ(static_cast<uint64_t>(shown),
+              presenter.fullFrames() + presenter.partialFrames() + presenter.ambientFrames());
     s.frames(2);
     EXPECT_TRUE(presenter.resting());
     const int restingFrom = shown;
     s.frames(90);
     EXPECT_EQ(shown, restingFrom) << "resting: nothing drawn for three seconds";
 
-    const uint64_t full = presenter.fullFrames();
+    const uint64_t drawn = presenter.fullFrames() + presenter.partialFrames();
     s.engine->find("t")->localPosition.x = 40;
     s.frames(1);
-    EXPECT_EQ(presenter.fullFrames(), full + 1) << "a change is drawn whole at once";
+    EXPECT_EQ(presenter.fullFrames() + presenter.partialFrames(), drawn + 1) << "a change is drawn at once";
+    EXPECT_EQ(shown, restingFrom + 1);
     EXPECT_FALSE(presenter.resting());
     s.engine->setPresenter(nullptr);
 }

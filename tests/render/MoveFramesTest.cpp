@@ -1,0 +1,169 @@
+// Frames of a move drawn only where the picture changed (Renderer::drawChanged,
+// through the window front ends' presenter), in the real game played headless:
+// what such a frame shows is what a whole frame would show, through a slide, a
+// merge and an undo; what cannot be bounded (the camera, a filter setting, the
+// output's size, static) is drawn whole. Skipped when this machine has no GL
+// context to offer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/sim/Sim.h"
+#include "engine/render/Image.h"
+#include "engine/render/Offscreen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RestingPresenter.h"
+
+namespace {
+
+struct Diff {
+    int worst = 0;
+    long over = 0;  // pixels with a channel more than the tolerance away
+};
+
+Diff compare(const eng::ImageRgba& a, const eng::ImageRgba& b, int tolerance) {
+    Diff d;
+    if (a.pixels.size() != b.pixels.size()) return {255, -1};
+    for (size_t i = 0; i < a.pixels.size(); i += 4) {
+        int px = 0;
+        for (int k = 0; k < 3; ++k) px = std::max(px, std::abs(a.pixels[i + k] - b.pixels[i + k]));
+        d.worst = std::max(d.worst, px);
+        if (px > tolerance) ++d.over;
+    }
+    return d;
+}
+
+class MoveFrames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        if (!eng::offscreenContext(error)) GTEST_SKIP() << error;
+        vulmek::SimOptions o;
+        o.dataRoot = VULMEK_SOURCE_DIR;
+        o.echoLog = false;
+        o.size = {540, 1200};
+        sim_ = std::make_unique<vulmek::Sim>(o, out_);
+        sim_->start();
+        run("play 1 2");
+        run("wait 2");
+        eng::Engine& engine = sim_->engine();
+        // The grain changes with the clock in every whole frame and is kept as
+        // it was in a frame drawn in part: without it the two compare pixel
+        // for pixel. Every other layer of the preset look stays on.
+        engine.camera().filter.noise = 0;
+        renderer_ = eng::offscreenRenderer(engine, engine.platform().screenSize(), error);
+        ASSERT_NE(renderer_, nullptr) << error;
+        presenter_ = std::make_unique<eng::RestingPresenter>(*renderer_, nullptr);
+        engine.setPresenter(presenter_.get());
+        frames(3);
+    }
+    void TearDown() override {
+        if (sim_) sim_->engine().setPresenter(nullptr);
+    }
+
+    void run(const std::string& line) {
+        std::string error;
+        int code = 0;
+        ASSERT_TRUE(sim_->runLine(line, error, code)) << line << ": " << error;
+    }
+    // Frames of the game as a window front end runs them: the presenter alone
+    // moves the particles on (the runner's own frames move them for its
+    // screenshots, after the presenter drew).
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) sim_->engine().frame();
+    }
+    uint64_t partial() const { return presenter_->partialFrames(); }
+    uint64_t whole() const { return presenter_->fullFrames(); }
+
+    // The output as the last frame left it, against a whole frame drawn now.
+    Diff againstWhole(int tolerance) {
+        eng::ImageRgba part, full;
+        EXPECT_TRUE(renderer_->readOutput(part));
+        renderer_->draw(sim_->engine(), 0);
+        EXPECT_TRUE(renderer_->readOutput(full));
+        return compare(part, full, tolerance);
+    }
+
+    std::ostringstream out_;
+    std::unique_ptr<vulmek::Sim> sim_;
+    eng::Renderer* renderer_ = nullptr;
+    std::unique_ptr<eng::RestingPresenter> presenter_;
+};
+
+TEST_F(MoveFrames, AFrameDrawnInPartEqualsAWholeFrameThroughASlideAMergeAndAnUndo) {
+    const int w = sim_->engine().platform().screenSize().x, h = sim_->engine().platform().screenSize().y;
+    // The first moves of the level's shortest solution (the second merges two tiles), then an undo.
+    const char* moves[] = {"swipe 7 right", "swipe 8 down", "swipe 14 down", "key z"};
+    for (const char* move : moves) {
+        SCOPED_TRACE(move);
+        const uint64_t before = partial();
+        run(move);
+        int compared = 0;
+        for (int f = 0; f < 30; ++f) {
+            const uint64_t p = partial();
+            frames(1);
+            // Every other frame drawn in part: a whole frame drawn to compare
+            // lets the next one redraw the whole television.
+            if (partial() == p + 1 && f % 2 == 1) {
+                EXPECT_LT(renderer_->lastDamageArea(), static_cast<int64_t>(w) * h / 2)
+                    << "frame " << f << ": a slide redraws a part of the picture";
+                const Diff d = againstWhole(2);
+                EXPECT_EQ(d.over, 0) << "frame " << f << ": " << d.over << " pixels differ, by up to "
+                                     << d.worst;
+                ++compared;
+            }
+        }
+        EXPECT_GT(partial(), before + 3) << "the move is drawn in part";
+        EXPECT_GT(compared, 0);
+    }
+    // Once it has all settled, the kept picture is the whole frame.
+    frames(40);
+    const Diff d = againstWhole(2);
+    EXPECT_EQ(d.over, 0) << d.over << " pixels differ, by up to " << d.worst;
+}
+
+// What a frame drawn in part cannot bound is drawn whole, and shows the change.
+TEST_F(MoveFrames, WhatCannotBeBoundedIsDrawnWhole) {
+    eng::Engine& engine = sim_->engine();
+    const eng::IVec2 out = renderer_->outputSize();
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"camera shake", [&] { engine.camera().offset.x = 3; }},
+        {"filter layer", [&] { engine.camera().filter.scanLinesOn = !engine.camera().filter.scanLinesOn; }},
+        {"output size",
+         [&] {
+             std::string error;
+             EXPECT_EQ(eng::offscreenRenderer(engine, {out.x - 20, out.y}, error), renderer_) << error;
+         }},
+        {"static", [&] { engine.camera().filter.staticOn = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frames(40);  // settled
+        const uint64_t w = whole(), p = partial();
+        c.apply();
+        frames(1);
+        EXPECT_EQ(whole(), w + 1);
+        EXPECT_EQ(partial(), p);
+        EXPECT_EQ(renderer_->lastDamageRects(), 0u);
+        // And a slide after it is drawn in part again, correctly.
+        engine.camera().filter.staticOn = false;
+        run("swipe 7 right");
+        frames(4);
+        EXPECT_GT(partial(), p);
+        const Diff d = againstWhole(2);
+        EXPECT_EQ(d.over, 0) << d.over << " pixels differ, by up to " << d.worst;
+        run("key z");
+    }
+    engine.camera().offset.x = 0;
+}
+
+}  // namespace
