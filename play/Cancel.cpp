@@ -17,6 +17,7 @@
 #include "play/CircleScript.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
+#include "play/PlayPanels.h"
 #include "play/PositionScript.h"
 
 namespace vulmek {
@@ -152,8 +153,9 @@ void Cancel::cancelFonction() {
     // 1. the gates
     if (cancelActive) return;
     if (!gamemanager) gamemanager = PlayController::current(engine());
-    helpOn = gamemanager && gamemanager->helpOn;
-    reloadOnBool = gamemanager && gamemanager->reloadOn;
+    const PlayPanels* panels = engine().instance<PlayPanels>();
+    helpOn = panels && panels->helpOn();
+    reloadOnBool = panels && panels->reloadOn();
     if (records_.empty() || helpOn || reloadOnBool || !hintFlags(engine()).clueFinish) return;
     // The newest move must have settled: until its slide and teleport are over its
     // record does not yet hold what the move touches.
@@ -226,7 +228,7 @@ void Cancel::bringBack(const Contact& contact) {
         if (c && c->isModification) {
             startTask(modificationTileCancel(touched));
         } else {
-            if (gamemanager) gamemanager->numberCircle += 1;
+            if (gamemanager) gamemanager->circleBack();
             setContact(*touched, true);
         }
         return;
@@ -298,7 +300,10 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     startTask(setNum(std::move(num), tile, numCancelAsWritten_));
     // 8. the slide (or the jump)
     // toPos is its place on the board; a help slide under way carries it on from there.
-    auto shift = [&] { return gamemanager ? gamemanager->helpShift(tile) : eng::Vec3{0, 0, 0}; };
+    auto shift = [&] {
+        const PlayPanels* panels = engine().instance<PlayPanels>();
+        return panels ? panels->helpShift(tile) : eng::Vec3{0, 0, 0};
+    };
     const eng::Vec3 shift0 = shift();
     const eng::Vec3 from = tile->localPosition - shift0;
     if (jump) {

@@ -214,7 +214,7 @@ void CaseScript::onContactBegin(eng::Element& other) {
     };
     objectGameManager = moving(&element()) ? &element()
                         : moving(&other)   ? &other
-                        : gamemanager      ? gamemanager->pickedTile
+                        : gamemanager      ? gamemanager->pickedTile()
                                            : nullptr;
     // 2. teleportation occupancy: a tile has come onto the pair
     if (isTeleportation && other.tag == "case") {
@@ -362,7 +362,7 @@ void CaseScript::mergeWithTile(eng::Element& other) {
             onEqual = false;
         } else if (o->nothing && !isWhiteColour(selfBody)) {
             numCase = o->numToAdd;
-            numCase2 = gamemanager ? gamemanager->numCase1 : 0;
+            numCase2 = gamemanager ? gamemanager->numCase1() : 0;
             numCaseResultat = saturate(int64_t{numCase2} + numCase);
             flash();
             // A black symbol tile has no number to add to: its label stays.

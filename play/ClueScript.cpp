@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "play/CircleScript.h"
 #include "play/PlayController.h"
+#include "play/PlayPanels.h"
 
 namespace vulmek {
 
@@ -203,7 +204,7 @@ void ClueScript::reloadHint() {
     if (!b || !b->generationend) return;
     request = false;
     PlayController* gm = PlayController::current(engine());
-    nombreRond = gm ? gm->numberCircleStatic : 0;
+    nombreRond = gm ? gm->numberCircleStatic() : 0;
     flags().clueOn = true;
     nombreClue = stepsFor(nombreRond);
     startHints();
@@ -218,8 +219,9 @@ void ClueScript::GetClue() {
     const BoardBuilder* b = currentBoardBuilder(engine());
     PlayController* gm = PlayController::current(engine());
     tutoOn = b && b->tutoOn;
-    helpOn = gm && gm->helpOn;
-    reloadOnBool = gm && gm->reloadOn;
+    const PlayPanels* panels = engine().instance<PlayPanels>();
+    helpOn = panels && panels->helpOn();
+    reloadOnBool = panels && panels->reloadOn();
 
     if (flags().clueOn) {
         flags().clueOn = false;
@@ -233,8 +235,8 @@ void ClueScript::GetClue() {
 
     flags().clueOn = true;
     clueVariable = engine().store().getInt(paidKey(flags().clueIndex), 0);
-    nombreRond = gm ? gm->numberCircleStatic : 0;
-    reloadYes = gm && gm->reload;
+    nombreRond = gm ? gm->numberCircleStatic() : 0;
+    reloadYes = gm && gm->reload();
     nombreClue = stepsFor(nombreRond);
     if (cluePanel) cluePanel->setActive(true);
     if (const char* q = question(reloadYes, clueVariable, currentLanguage(engine())))
@@ -255,7 +257,7 @@ void ClueScript::clueYes() {
     // once its shake ends). Hints describe the level as it starts: a circle erased
     // by now, by the flag or by the count, needs the reload too.
     if (const PlayController* gm = PlayController::current(engine());
-        gm && (gm->reload || gm->numberCircle < gm->numberCircleStatic))
+        gm && (gm->reload() || gm->numberCircle() < gm->numberCircleStatic()))
         reloadYes = true;
     if (reloadYes) {
         // Hints describe the level as it starts: reload it; the reloaded screen shows them.

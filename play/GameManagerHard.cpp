@@ -76,7 +76,7 @@ GameManagerHard::MoveDecision GameManagerHard::whiteSpecial(const PositionScript
             modeChecks = true;
         } else if (!(font == m.colour) && !Ts.isLerp) {
             // Black and universal-merged movers carry white labels: no message for them.
-            if (!isWhiteColour(labelColour(*pickedTile))) d.push_back({MoveStep::Message});
+            if (!isWhiteColour(labelColour(*pickedTile_))) d.push_back({MoveStep::Message});
         }
     }
     if (modeChecks) {
@@ -132,7 +132,7 @@ GameManagerHard::MoveDecision GameManagerHard::freeTarget(const Mover& m) const 
         if (!present(*C)) return {{MoveStep::Slide}, {MoveStep::NumberChangeLater}};
         if (!m.invincible) return {{MoveStep::Message}};
         if (Cs->isModification) return {};
-        if (number && moverNumberKnown_ && *number == numCase1)
+        if (number && moverNumberKnown_ && *number == numCase1_)
             return {{MoveStep::Shake}, {MoveStep::Trigger}, {MoveStep::Slide}};
         return {{MoveStep::Message}};
     }

@@ -30,7 +30,7 @@ void PositionScript::start() {
 
 bool PositionScript::isMoverOrReturning(const eng::Element& other) const {
     PlayController* gm = PlayController::current(engine());
-    if (gm && (gm->pickedTile == &other || gm->isMoving(&other))) return true;
+    if (gm && (gm->pickedTile() == &other || gm->isMoving(&other))) return true;
     return engine().instance<Cancel>() && engine().instance<Cancel>()->tileCancel == &other;
 }
 

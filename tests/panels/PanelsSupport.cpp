@@ -51,9 +51,9 @@ BoardShot snapshot(eng::Engine& engine) {
     BoardShot s;
     vulmek::PlayController* gm = vulmek::PlayController::current(engine);
     if (!gm) return s;
-    s.numberCircle = gm->numberCircle;
+    s.numberCircle = gm->numberCircle();
     int n = 0;
-    for (eng::Element* e : gm->AllCaseList) {
+    for (eng::Element* e : gm->tiles()) {
         const vulmek::CaseScript* t = vulmek::tileOf(e);
         TileShot ts{n++,
                     e->localPosition.x,
@@ -74,7 +74,7 @@ BoardShot snapshot(eng::Engine& engine) {
         s.tiles.push_back(std::move(ts));
     }
     n = 0;
-    for (eng::Element* e : gm->AllCircleList) {
+    for (eng::Element* e : gm->circles()) {
         CircleShot cs{n++,
                       e->localPosition.x,
                       e->localPosition.y,
