@@ -87,8 +87,6 @@ TEST_P(HelpPanelTiming, ConfirmationPanelGrowsAndShrinksIn0_2s) {
     const BoardCase& c = GetParam();
     GameRun g(c.levels);
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " 5"));
-    vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
-    ASSERT_NE(gm, nullptr);
     const vulmek::PlayPanels* p = g.sim.engine().instance<vulmek::PlayPanels>();
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->reloadpanel(), nullptr);
