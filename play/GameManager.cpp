@@ -68,7 +68,7 @@ GameManager::MoveDecision GameManager::emptyLabel(eng::Element& T, CaseScript& T
     if (!labelOf(T).empty() || !present(T)) return {};
     Ts.refreshTeleportOccupancy();
     MoveDecision d;
-    if (!Ts.isWhite && !Ts.caseOnTeleportation) {
+    if (!Ts.isWhite && !Ts.caseOnTeleportation()) {
         if (!m.black)
             d.insert(d.end(), {{MoveStep::Trigger}, {MoveStep::Slide}});
         else if (Ts.isColor)
@@ -76,7 +76,7 @@ GameManager::MoveDecision GameManager::emptyLabel(eng::Element& T, CaseScript& T
     }
     if (Ts.isTeleportation) {
         // A pair with a tile standing on it takes no other.
-        if (Ts.caseOnTeleportation) {
+        if (Ts.caseOnTeleportation()) {
             d.push_back({MoveStep::NoTrigger});
         } else {
             MoveStep go{MoveStep::Teleport, &Ts, nullptr, &T, m.black};

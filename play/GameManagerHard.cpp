@@ -94,13 +94,13 @@ GameManagerHard::MoveDecision GameManagerHard::emptyLabel(eng::Element& occupant
     if (!labelOf(occupant).empty() || !present(occupant)) return {};
     o.refreshTeleportOccupancy();
     MoveDecision d;
-    if (!o.isWhite && !o.caseOnTeleportation && !m.black && !m.invincible)
+    if (!o.isWhite && !o.caseOnTeleportation() && !m.black && !m.invincible)
         d.insert(d.end(), {{MoveStep::Trigger}, {MoveStep::Slide}});
     if (o.isColor && m.invincible) d.push_back({MoveStep::Message});
     if (o.isWhite && m.invincible) d.push_back({MoveStep::Message});
     if (o.isTeleportation) {
         // A pair with a tile standing on it takes no other.
-        if (!o.caseOnTeleportation) {
+        if (!o.caseOnTeleportation()) {
             MoveStep go{MoveStep::Teleport, &o, nullptr, &occupant, m.black || m.invincible};
             d.insert(d.end(), {{MoveStep::Slide}, go});
         } else {

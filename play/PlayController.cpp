@@ -182,7 +182,7 @@ void PlayController::update() {
 // ------------------------------------------------------------------ input
 
 void PlayController::movementByMouse() {
-    cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn : false;
+    cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn() : false;
     const eng::PointerFrame& p = engine().pointer();
     if (p.down) press();
     if (p.up) release();

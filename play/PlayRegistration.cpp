@@ -39,7 +39,7 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
         return {};
     };
     const ClueScript* clue = gm.engine().instance<ClueScript>();
-    const eng::Element* cluePanel = clue ? clue->cluePanel : nullptr;
+    const eng::Element* cluePanel = clue ? clue->cluePanel() : nullptr;
     const BoardBuilder* builder = currentBoardBuilder(gm.engine());
     nlohmann::ordered_json panels;
     panels["help"] = pp.helpOn();
@@ -74,7 +74,7 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
     labels["no"] = label(pp.labels().no);
     labels["no1"] = label(pp.labels().no1);
     labels["helpButton"] = label(pp.labels().helpButton);
-    labels["hintButton"] = label(clue ? clue->textClue : nullptr);
+    labels["hintButton"] = label(clue ? clue->textClue() : nullptr);
     panels["labels"] = std::move(labels);
     nlohmann::ordered_json sizes;
     auto size = [&](const eng::Element* e) {
@@ -138,11 +138,11 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
     hints["showing"] = std::move(showing);
     hints["clueIndex"] = hintFlags(gm.engine()).clueIndex;
     if (clue) {
-        hints["clueVariable"] = clue->clueVariable;
-        hints["nombreRond"] = clue->nombreRond;
-        hints["nombreClue"] = clue->nombreClue;
-        hints["reloadYes"] = clue->reloadYes;
-        hints["sceneisreload"] = clue->sceneisreload;
+        hints["clueVariable"] = clue->clueVariable();
+        hints["nombreRond"] = clue->nombreRond();
+        hints["nombreClue"] = clue->nombreClue();
+        hints["reloadYes"] = clue->reloadYes();
+        hints["sceneisreload"] = clue->sceneisreload();
     }
     out["hints"] = std::move(hints);
 }
@@ -178,10 +178,10 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
     auto icons = nlohmann::ordered_json::object();
     for (eng::Element* e : gm->tiles()) {
         CaseScript* t = tileOf(e);
-        if (!t || !present(*e) || (!t->egalicon && !t->moinsicon)) continue;
+        if (!t || !present(*e) || (!t->egalicon() && !t->moinsicon())) continue;
         icons[std::to_string(t->numberPosition)] = {
-            {"egalicon", t->egalicon && t->egalicon->activeSelf()},
-            {"moinsicon", t->moinsicon && t->moinsicon->activeSelf()}};
+            {"egalicon", t->egalicon() && t->egalicon()->activeSelf()},
+            {"moinsicon", t->moinsicon() && t->moinsicon()->activeSelf()}};
     }
     out["icons"] = std::move(icons);
     if (Cancel* c = engine.instance<Cancel>()) {
@@ -214,8 +214,8 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
         undo["contacts"] = std::move(touched);
         undo["colorLerpList"] = c->universalMerges();
         undo["records"] = records.size();
-        undo["cancelActive"] = c->cancelActive;
-        undo["cancelOn"] = c->cancelOn;
+        undo["cancelActive"] = c->cancelActive();
+        undo["cancelOn"] = c->cancelOn();
         out["undo"] = std::move(undo);
     }
     if (const PlayPanels* p = engine.instance<PlayPanels>()) inspectPanels(engine, *gm, *p, out);
