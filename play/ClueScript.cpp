@@ -46,14 +46,6 @@ int32_t clueOffset(std::string_view screen) {
     return 0;
 }
 
-eng::Text* textPart(eng::Element* e) {
-    if (!e) return nullptr;
-    if (e->text) return &*e->text;
-    for (auto& c : e->children())
-        if (c->text) return &*c->text;
-    return nullptr;
-}
-
 std::string paidKey(int32_t clueIndex) {
     return "cluesItem" + std::to_string(clueIndex);
 }

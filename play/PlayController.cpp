@@ -329,8 +329,30 @@ void PlayController::move(Direction d) {
 
 // ------------------------------------------------------------------ shared move machinery
 
+bool whiteSpecialGoesOn(const eng::Element& T, const CaseScript& Ts, MoveDecision& d) {
+    if (!isWhiteColour(bodyColour(T))) return false;
+    if (!Ts.isWhite) d.push_back({MoveStep::Trigger});
+    return present(T);
+}
+
 PositionScript* PlayController::cell(int32_t n) const {
     return cellOf(at(AllGrilleList, n));
+}
+
+Mover PlayController::mover() const {
+    Mover m;
+    m.colour = moverColour();
+    m.black = moverIsBlack();
+    m.invincible = moverInvincible();
+    if (caseScript) {
+        m.onIncreasing = caseScript->onIncreasing;
+        m.onEqual = caseScript->onEqual;
+    }
+    if (pickedTile_) m.labelColour = labelColour(*pickedTile_);
+    m.numberKnown = moverNumberKnown_;
+    m.before = numCase1_;
+    m.counted = numCase;
+    return m;
 }
 
 bool PlayController::moverIsBlack() const {

@@ -63,6 +63,51 @@ class PlayPanels;
 // none: the longer leg decides and must be longer than 20 pixels.
 std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to);
 
+// A rule of a board's MoveMethod returns what it decides as steps in the
+// order they happen; applyMove carries them out, in one place. No steps:
+// the move is refused silently; Message: refused with the message.
+struct MoveStep {
+    enum Kind : uint8_t {
+        Trigger,            // the move reaches an element (its undo record says so)
+        NoTrigger,          // a plain move onto an empty cell
+        FontMerge,          // the move merges into a colour-calcul tile
+        FreeStartCell,      // the start cell is free at once
+        Slide,              // the mover slides one cell
+        Multiply,           // `tile`, a multiplication tile, multiplies the mover's colour
+        Calcul,             // `circle`, a calcul circle, adds to the circles of the mover's colour
+        Message,            // the move-impossible message
+        Shake,              // the camera shakes
+        Teleport,           // `tile` (on `element`) sends the mover to its partner
+        NumberChange,       // the per-move number change, at once
+        NumberChangeLater,  // the same, 0.1 s later
+        UniversalColour,    // `colour`, the mover's, is kept for the undo of a universal merge
+    };
+    Kind kind;
+    CaseScript* tile = nullptr;
+    CircleScript* circle = nullptr;
+    eng::Element* element = nullptr;
+    bool extra = false;  // Teleport: a second undo entry (black or invincible mover)
+    eng::Color colour{};
+};
+using MoveDecision = std::vector<MoveStep>;
+
+// The mover as the rules of one move see it, read once at its start.
+struct Mover {
+    eng::Color colour;
+    bool black = false;
+    bool invincible = false;
+    bool onIncreasing = true, onEqual = false;  // its counting mode
+    eng::Color labelColour;
+    bool numberKnown = true;  // its label reads as a number
+    int32_t before = 0;       // its number before the move
+    int32_t counted = 0;      // the move's count: before + 1 (see beginMove)
+};
+
+// The opening both boards' rule for a white special tile T share: nothing for a
+// tile that is not white; otherwise the move reaches it (a white colour tile
+// aside), and one used up takes nothing more. False: the rule ends with `d`.
+bool whiteSpecialGoesOn(const eng::Element& T, const CaseScript& Ts, MoveDecision& d);
+
 class PlayController : public eng::Behaviour {
   public:
     // The controller of the engine's play screen, whichever board it has.
@@ -130,42 +175,8 @@ class PlayController : public eng::Behaviour {
     eng::Vec3 startPosition;
     std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
 
-    // ---- a move, as each rule decides it
-    // A rule of a board's MoveMethod returns what it decides as steps in the
-    // order they happen; applyMove carries them out, in one place. No steps:
-    // the move is refused silently; Message: refused with the message.
-    struct MoveStep {
-        enum Kind : uint8_t {
-            Trigger,            // the move reaches an element (its undo record says so)
-            NoTrigger,          // a plain move onto an empty cell
-            FontMerge,          // the move merges into a colour-calcul tile
-            FreeStartCell,      // the start cell is free at once
-            Slide,              // the mover slides one cell
-            Multiply,           // `tile`, a multiplication tile, multiplies the mover's colour
-            Calcul,             // `circle`, a calcul circle, adds to the circles of the mover's colour
-            Message,            // the move-impossible message
-            Shake,              // the camera shakes
-            Teleport,           // `tile` (on `element`) sends the mover to its partner
-            NumberChange,       // the per-move number change, at once
-            NumberChangeLater,  // the same, 0.1 s later
-            UniversalColour,    // `colour`, the mover's, is kept for the undo of a universal merge
-        };
-        Kind kind;
-        CaseScript* tile = nullptr;
-        CircleScript* circle = nullptr;
-        eng::Element* element = nullptr;
-        bool extra = false;  // Teleport: a second undo entry (black or invincible mover)
-        eng::Color colour{};
-    };
-    using MoveDecision = std::vector<MoveStep>;
     void applyMove(const MoveDecision& steps, eng::Vec3 MoveVector);
-    // The mover as the rules of one move see it, read once at its start.
-    struct Mover {
-        eng::Color colour;
-        bool black = false;
-        bool invincible = false;
-    };
-    Mover mover() const { return {moverColour(), moverIsBlack(), moverInvincible()}; }
+    Mover mover() const;
     // Each board's rules: a free target (the circle laid out there decides), and
     // an occupied one, whose rules are each carried out before the next is decided.
     virtual MoveDecision freeTarget(const Mover& m) const = 0;
@@ -272,43 +283,33 @@ class PlayController : public eng::Behaviour {
     bool shaking_ = false;
 };
 
-// The 6 x 6 controller.
-class GameManager : public PlayController {
+// The controller of one board: the machinery above with the board's own move
+// rules (play/GameManager.cpp for the 6 x 6 board, play/GameManagerHard.cpp for
+// the 7 x 9 board), each rule a function of the target and the mover.
+template <BoardSize Board>
+class BoardController : public PlayController {
+  protected:
+    BoardController() : PlayController(Board) {}
+    MoveDecision freeTarget(const Mover& m) const override;
+    void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
+};
+template <>
+MoveDecision BoardController<BoardSize::Small6x6>::freeTarget(const Mover& m) const;
+template <>
+void BoardController<BoardSize::Small6x6>::occupiedTarget(const PositionScript&, const Mover&, eng::Vec3);
+template <>
+MoveDecision BoardController<BoardSize::Large7x9>::freeTarget(const Mover& m) const;
+template <>
+void BoardController<BoardSize::Large7x9>::occupiedTarget(const PositionScript&, const Mover&, eng::Vec3);
+
+class GameManager : public BoardController<BoardSize::Small6x6> {
   public:
     static constexpr std::string_view kInstanceName = "GameManager";
-    GameManager() : PlayController(BoardSize::Small6x6) {}
-
-  protected:
-    MoveDecision freeTarget(const Mover& m) const override;
-    void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
-
-  private:
-    // The rules of an occupied target, in the order they are taken (T is the
-    // tile laid out on the target).
-    MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
-                              const Mover& m) const;
-    MoveDecision universal(CaseScript& Ts, const Mover& m) const;
-    MoveDecision emptyLabel(eng::Element& T, CaseScript& Ts, const Mover& m) const;
 };
 
-// The 7 x 9 controller.
-class GameManagerHard : public PlayController {
+class GameManagerHard : public BoardController<BoardSize::Large7x9> {
   public:
     static constexpr std::string_view kInstanceName = "GameManagerHard";
-    GameManagerHard() : PlayController(BoardSize::Large7x9) {}
-
-  protected:
-    MoveDecision freeTarget(const Mover& m) const override;
-    void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
-
-  private:
-    // The rules of an occupied target, in the order they are taken (T is the
-    // tile laid out on the target, the occupant the present tile standing on
-    // it).
-    MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
-                              const Mover& m) const;
-    MoveDecision emptyLabel(eng::Element& occupant, CaseScript& o, const Mover& m) const;
-    MoveDecision universal(eng::Element& T, CaseScript& Ts, const Mover& m) const;
 };
 
 }  // namespace vulmek

@@ -53,15 +53,6 @@ const char* backQuestion(int32_t language) {
                 "\xC2\xBFQuieres volver al menu de seleccion de nivel?");
 }
 
-// The text part of a label element: its own, else its first child's.
-eng::Text* textPart(eng::Element* e) {
-    if (!e) return nullptr;
-    if (e->text) return &*e->text;
-    for (auto& c : e->children())
-        if (c->text) return &*c->text;
-    return nullptr;
-}
-
 void setText(eng::Element* e, const char* text) {
     if (eng::Text* t = textPart(e); t && text) t->text = text;
 }

@@ -54,15 +54,8 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
         question = questionOf(cluePanel);
     panels["question"] = question;
     // The translated labels as shown, and the font sizes the languages change.
-    auto textOf = [](const eng::Element* e) -> const eng::Text* {
-        if (!e) return nullptr;
-        if (e->text) return &*e->text;
-        for (auto& c : e->children())
-            if (c->text) return &*c->text;
-        return nullptr;
-    };
     auto label = [&](const eng::Element* e) {
-        const eng::Text* t = textOf(e);
+        const eng::Text* t = textPart(e);
         return t ? t->text : std::string();
     };
     nlohmann::ordered_json labels;
@@ -78,7 +71,7 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
     panels["labels"] = std::move(labels);
     nlohmann::ordered_json sizes;
     auto size = [&](const eng::Element* e) {
-        const eng::Text* t = textOf(e);
+        const eng::Text* t = textPart(e);
         return t ? nlohmann::ordered_json{{"fontSize", t->fontSize},
                                           {"bestFit", t->bestFit},
                                           {"bestFitMax", t->bestFitMax}}
