@@ -163,9 +163,21 @@ class PlayController : public eng::Behaviour {
   protected:
     explicit PlayController(BoardSize board);
 
+    // What each board's rules see: the tiles and circles laid out on the board, the
+    // target cell of the move, and the one place that carries out what they decide.
+    std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
+    int32_t numPositionAfter = 0;  // the target cell of the move
+    void applyMove(const MoveDecision& steps, eng::Vec3 MoveVector);
+    // Each board's rules: a free target (the circle laid out there decides), and
+    // an occupied one, whose rules are each carried out before the next is decided.
+    virtual MoveDecision freeTarget(const Mover& m) const = 0;
+    virtual void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) = 0;
+
+  private:
     // One move request, from the release's direction: the start both boards
     // share (beginMove), then the board's rules for a free or an occupied target.
     void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector);
+    Mover mover() const;
 
     // ---- the move being made (per release)
     eng::Element* pickedTile_ = nullptr;
@@ -173,16 +185,9 @@ class PlayController : public eng::Behaviour {
     int32_t numPosition = 0;             // the mover's cell
     int32_t numCase = 0, numCase1_ = 0;  // the mover's number after and before the move
     eng::Vec3 startPosition;
-    std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
+    bool moverNumberKnown_ = true;  // the mover's label reads as a number
 
-    void applyMove(const MoveDecision& steps, eng::Vec3 MoveVector);
-    Mover mover() const;
-    // Each board's rules: a free target (the circle laid out there decides), and
-    // an occupied one, whose rules are each carried out before the next is decided.
-    virtual MoveDecision freeTarget(const Mover& m) const = 0;
-    virtual void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) = 0;
-
-    // ---- the shared machinery the rules call
+    // ---- the shared machinery the decisions call
     void slide(eng::Vec3 MoveVector);
     // The start both boards' MoveMethod share: refuse a move off the board or without a
     // picked tile, count the move in numCase, find the target cell, and slide at once when a
@@ -204,10 +209,6 @@ class PlayController : public eng::Behaviour {
 
     bool hard() const { return board_ == BoardSize::Large7x9; }
 
-    bool moverNumberKnown_ = true;  // the mover's label reads as a number
-    int32_t numPositionAfter = 0;   // the target cell of the move
-
-  private:
     // Registers with the engine under the board's design name ("GameManager", "GameManagerHard").
     void registerInstance();
     void movementByMouse();
