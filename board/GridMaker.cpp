@@ -351,6 +351,18 @@ void BoardBuilder::labelColourOf(const Place& p) {
     p.tile.drawOrder = 2;
 }
 
+// A white or black tile's amount, and its label: the number as written, or the
+// counting-mode symbol its value stands for.
+void BoardBuilder::numberOrSymbol(const Place& p, const std::string& number, bool blackTile) {
+    if (p.ts) p.ts->numToAdd = p.value;
+    if (p.symbol) {
+        tileSymbol(p.tile, p.value, blackTile);
+        return;
+    }
+    setLabel(p.tile, number);
+    if (p.ts) p.ts->nothing = true;
+}
+
 void BoardBuilder::decode(int i) {
     const size_t u = static_cast<size_t>(i);
     if (u >= AllCaseList.size() || u >= AllCircleList.size()) return;
@@ -420,13 +432,7 @@ void BoardBuilder::decodeColourTile(const Place& p, int code) {
 // board a white colour tile; its label may be in a colour (colour calcul).
 void BoardBuilder::decodeWhiteTile(const Place& p) {
     show(p, p.tile);
-    if (p.ts) p.ts->numToAdd = p.value;
-    if (!p.symbol) {
-        setLabel(p.tile, p.value == 0 ? std::string("0") : signedLabel(p.value));
-        if (p.ts) p.ts->nothing = true;
-    } else {
-        tileSymbol(p.tile, p.value, false);
-    }
+    numberOrSymbol(p, p.value == 0 ? std::string("0") : signedLabel(p.value), false);
     if (hard_ && p.value == value::WhiteColourTile) {
         setLabel(p.tile, "");
         if (p.ts) p.ts->isWhite = true;
@@ -449,15 +455,9 @@ void BoardBuilder::decodeEqualCalcul(const Place& p) {
 // A black tile: a signed number, or a symbol.
 void BoardBuilder::decodeBlackTile(const Place& p) {
     show(p, p.tile);
-    if (p.ts) p.ts->numToAdd = p.value;
+    numberOrSymbol(p, p.value < 0 ? std::to_string(p.value) : "+" + std::to_string(p.value), true);
     setBody(p.tile, colorBlack);
     setLabelColour(p.tile, colorBlanc);
-    if (!p.symbol) {
-        setLabel(p.tile, p.value < 0 ? std::to_string(p.value) : "+" + std::to_string(p.value));
-        if (p.ts) p.ts->nothing = true;
-    } else {
-        tileSymbol(p.tile, p.value, true);
-    }
     hideMarker(p.tile);
 }
 

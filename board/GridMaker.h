@@ -73,6 +73,7 @@ class BoardBuilder : public eng::Behaviour {
     void decode(int i);
     void show(const Place& p, eng::Element& which);
     void labelColourOf(const Place& p);
+    void numberOrSymbol(const Place& p, const std::string& number, bool blackTile);
     void decodeEmpty(const Place& p);
     void decodeColourTile(const Place& p, int code);
     void decodeWhiteTile(const Place& p);

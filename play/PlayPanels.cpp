@@ -368,7 +368,7 @@ void PlayPanels::reloadpanelfonction() {
                            : backbutton_ ? backQuestion(language)
                                          : nullptr;
     setText(reloadpaneltext_, question);
-    startTask(ScaleUpAnimationPanel(reloadpanel_, 0.2f));
+    startTask(ScaleAnimationPanel(reloadpanel_, {1, 1, 0}, 0.2f));
 }
 
 void PlayPanels::yesreloadpanel() {
@@ -382,33 +382,23 @@ void PlayPanels::yesreloadpanel() {
 }
 
 void PlayPanels::noreloadpanel() {
-    if (reloadpanel_) startTask(ScaleDownAnimationPanel(reloadpanel_, 0.2f));
+    if (reloadpanel_) startTask(ScaleAnimationPanel(reloadpanel_, {0, 0, 0}, 0.2f));
     reloadbutton_ = backbutton_ = false;
     reloadOn_ = false;
 }
 
-eng::Task PlayPanels::ScaleUpAnimationPanel(eng::Element* panel, float time) {
+// The confirmation panel grows to full size or shrinks away in `time`; shrunk, it
+// is hidden unless it was opened again meanwhile.
+eng::Task PlayPanels::ScaleAnimationPanel(eng::Element* panel, eng::Vec3 to, float time) {
     const eng::Vec3 from = panel->localScale;
     float i = 0;
     while (true) {
         i += engine().deltaTime() / time;
-        panel->localScale = eng::lerp(from, eng::Vec3{1, 1, 0}, std::min(1.f, i));
+        panel->localScale = eng::lerp(from, to, std::min(1.f, i));
         if (i >= 1) break;
         co_await eng::nextFrame();
     }
-}
-
-eng::Task PlayPanels::ScaleDownAnimationPanel(eng::Element* panel, float time) {
-    const eng::Vec3 from = panel->localScale;
-    float i = 0;
-    while (true) {
-        i += engine().deltaTime() / time;
-        panel->localScale = eng::lerp(from, eng::Vec3{0, 0, 0}, std::min(1.f, i));
-        if (i >= 1) break;
-        co_await eng::nextFrame();
-    }
-    // Hidden unless it was opened again meanwhile.
-    if (!reloadOn_) panel->setActive(false);
+    if (to.x == 0 && !reloadOn_) panel->setActive(false);
 }
 
 // ------------------------------------------------------------------ win panel

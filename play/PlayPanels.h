@@ -91,8 +91,7 @@ class PlayPanels : public eng::Behaviour {
     // ---- timed tasks
     eng::Task MoveCaseToPos(eng::Element* object, eng::Vec3 end);
     eng::Task Pause();
-    eng::Task ScaleUpAnimationPanel(eng::Element* panel, float time);
-    eng::Task ScaleDownAnimationPanel(eng::Element* panel, float time);
+    eng::Task ScaleAnimationPanel(eng::Element* panel, eng::Vec3 to, float time);
     eng::Task Partyend(float time, eng::Color textColour);
 
     PlayController* controller_ = nullptr;
