@@ -321,173 +321,224 @@ void BoardBuilder::CircleGenerator(const eng::Color& color, int y) {
         if (CircleState* cs = circle.get<CircleState>()) cs->numToAdd = value;
 }
 
+// One position of the level being decoded: the tile and circle laid out there,
+// their states, and the level's value and text colour code for it.
+struct BoardBuilder::Place {
+    int i;
+    size_t u;
+    eng::Element& tile;
+    eng::Element& circle;
+    TileState* ts;
+    CircleState* cs;
+    int value;
+    int textCode;
+    bool symbol;  // the value is a counting-mode symbol (=, ≠, +, -)
+};
+
+// Shows the position's tile or circle (to appear with the others) and hides the other.
+void BoardBuilder::show(const Place& p, eng::Element& which) {
+    p.circle.localScale = {0, 0, 0};
+    p.tile.localScale = {0, 0, 0};
+    activeElements.push_back(&which);
+}
+
+// A colour-calcul tile: its label in the colour it calculates with, drawn above the tile on it.
+void BoardBuilder::labelColourOf(const Place& p) {
+    if (!isPlayColour(p.textCode)) return;
+    setLabelColour(p.tile, colourOfCode(p.textCode));
+    if (p.tile.text) p.tile.text->bold = true;
+    if (p.ts) p.ts->isFontColor = true;
+    p.tile.drawOrder = 2;
+}
+
+// A white or black tile's amount, and its label: the number as written, or the
+// counting-mode symbol its value stands for.
+void BoardBuilder::numberOrSymbol(const Place& p, const std::string& number, bool blackTile) {
+    if (p.ts) p.ts->numToAdd = p.value;
+    if (p.symbol) {
+        tileSymbol(p.tile, p.value, blackTile);
+        return;
+    }
+    setLabel(p.tile, number);
+    if (p.ts) p.ts->nothing = true;
+}
+
 void BoardBuilder::decode(int i) {
     const size_t u = static_cast<size_t>(i);
     if (u >= AllCaseList.size() || u >= AllCircleList.size()) return;
-    eng::Element& tile = *AllCaseList[u];
-    eng::Element& circle = *AllCircleList[u];
-    TileState* ts = tile.get<TileState>();
-    CircleState* cs = circle.get<CircleState>();
-    const int code = actualGrid[u];
     const int value = u < actualValue.size() ? actualValue[u] : 0;
-    const int textCode = u < actualColorText.size() ? actualColorText[u] : 0;
-    const bool interdit =
-        std::find(interditNumber.begin(), interditNumber.end(), value) != interditNumber.end();
-
-    auto hideBoth = [&] {
-        circle.localScale = {0, 0, 0};
-        tile.localScale = {0, 0, 0};
-    };
-    auto showTile = [&] {
-        hideBoth();
-        activeElements.push_back(&tile);
-    };
-    auto showCircle = [&] {
-        hideBoth();
-        activeElements.push_back(&circle);
-    };
-    auto fontColour = [&] {
-        if (!isPlayColour(textCode)) return;
-        setLabelColour(tile, colourOfCode(textCode));
-        if (tile.text) tile.text->bold = true;
-        if (ts) ts->isFontColor = true;
-        tile.drawOrder = 2;
-    };
-
+    const Place p{i,
+                  u,
+                  *AllCaseList[u],
+                  *AllCircleList[u],
+                  AllCaseList[u]->get<TileState>(),
+                  AllCircleList[u]->get<CircleState>(),
+                  value,
+                  u < actualColorText.size() ? actualColorText[u] : 0,
+                  std::find(interditNumber.begin(), interditNumber.end(), value) != interditNumber.end()};
+    const int code = actualGrid[u];
     switch (code) {
         case cell::Empty:
-            hideBoth();
-            if (!hard_) {
-                if (tile.contact) tile.contact->enabled = false;
-                if (circle.contact) circle.contact->enabled = false;
-            }
-            return;
+            return decodeEmpty(p);
         case cell::BlueTile:
         case cell::GreenTile:
         case cell::RedTile:
         case cell::PurpleTile:
         case cell::OrangeTile:
-            showTile();
-            CaseGenerator(colourOfCode(code), i);
-            hideMarker(tile);
-            return;
+            return decodeColourTile(p, code);
         case cell::WhiteTile:
-            showTile();
-            if (ts) ts->numToAdd = value;
-            if (!interdit) {
-                setLabel(tile, value == 0 ? std::string("0") : signedLabel(value));
-                if (ts) ts->nothing = true;
-            } else {
-                tileSymbol(tile, value, false);
-            }
-            if (hard_ && value == value::WhiteColourTile) {
-                setLabel(tile, "");
-                if (ts) ts->isWhite = true;
-            }
-            setBody(tile, colorBlanc);
-            fontColour();
-            hideMarker(tile);
-            return;
+            return decodeWhiteTile(p);
         case cell::EqualCalcul:
-            showTile();
-            if (ts) ts->numToAdd = value;
-            setBody(tile, colorBlanc);
-            setLabel(tile, "=" + std::to_string(value));
-            if (!hard_) fontColour();
-            hideMarker(tile);
-            return;
+            return decodeEqualCalcul(p);
         case cell::BlackTile:
-            showTile();
-            if (ts) ts->numToAdd = value;
-            setBody(tile, colorBlack);
-            setLabelColour(tile, colorBlanc);
-            if (!interdit) {
-                setLabel(tile, value < 0 ? std::to_string(value) : "+" + std::to_string(value));
-                if (ts) ts->nothing = true;
-            } else {
-                tileSymbol(tile, value, true);
-            }
-            hideMarker(tile);
-            return;
+            return decodeBlackTile(p);
         case cell::Multiplication:
-            showTile();
-            if (ts) {
-                ts->numToAdd = value;
-                ts->isMultiple = true;
-            }
-            setBody(tile, colorBlanc);
-            setLabelColour(tile, colorBlack);
-            setLabel(tile, "x" + std::to_string(value));
-            hideMarker(tile);
-            return;
+            return decodeMultiplication(p);
         case cell::WhiteCircle:
         case cell::BlueCircle:
         case cell::GreenCircle:
         case cell::RedCircle:
         case cell::PurpleCircle:
-        case cell::OrangeCircle: {
-            showCircle();
-            CircleGenerator(colourOfCode(cell::colourOf(code)), i);
-            if (part2_)
-                if (eng::Element* m = circle.child("minusPlusCircle")) m->setActive(false);
-            return;
-        }
+        case cell::OrangeCircle:
+            return decodeCircle(p, code);
         case cell::CalculCircle:
-            showCircle();
-            setLabel(circle, "");
-            if (eng::Element* m = circle.child("minusPlusCircle")) {
-                m->setActive(true);
-                if (m->text) {
-                    m->text->color = colorBlanc;
-                    m->text->text = value < 1 ? std::to_string(value) : "+" + std::to_string(value);
-                }
-            }
-            if (cs) {
-                cs->numToAdd = value;
-                cs->isModification = true;
-            }
-            setBody(circle, colorBlanc);
-            if (hard_)
-                if (eng::Element* o = circle.child("contourCercle")) o->setActive(false);
-            return;
+            return decodeCalculCircle(p);
         case cell::Teleportation:
-            showTile();
-            tile.drawOrder = 2;
-            setLabelColour(tile, colorBlack);
-            setLabel(tile, "");
-            if (eng::Element* m = tile.child("circleTeleportation")) {
-                eng::Element* l = labelOf(m);
-                if (l) {
-                    l->text->color = colorBlack;
-                    l->text->text = std::to_string(value);
-                }
-            }
-            if (ts) {
-                ts->numToAdd = value;
-                ts->isTeleportation = true;
-            }
-            if (u < AllGrilleList.size())
-                if (CellState* cell = AllGrilleList[u]->get<CellState>()) cell->isTeleportation = true;
-            setBody(tile, colorBlack);
-            return;
+            return decodeTeleportation(p);
         case cell::Universal:
-            if (!hard_) return;
-            showTile();
-            setLabel(tile, "#");
-            setLabelColour(tile, colorBlanc);
-            if (ts) {
-                ts->numToAdd = value;
-                ts->isLerp = true;
-            }
-            if (tile.body) {
-                tile.body->color = {1, 1, 1, 1};
-                tile.body->picture = "lerp";
-            }
-            hideMarker(tile);
-            return;
+            return decodeUniversal(p);
         default:
             return;  // unknown codes leave the position as laid out
     }
+}
+
+// Nothing here: both hidden; on the 6 x 6 board their contact areas go off too.
+void BoardBuilder::decodeEmpty(const Place& p) {
+    p.circle.localScale = {0, 0, 0};
+    p.tile.localScale = {0, 0, 0};
+    if (hard_) return;
+    if (p.tile.contact) p.tile.contact->enabled = false;
+    if (p.circle.contact) p.circle.contact->enabled = false;
+}
+
+// A basic tile (or a colour tile) of one of the five play colours.
+void BoardBuilder::decodeColourTile(const Place& p, int code) {
+    show(p, p.tile);
+    CaseGenerator(colourOfCode(code), p.i);
+    hideMarker(p.tile);
+}
+
+// A white tile: a calcul tile (a signed number), a symbol tile, or on the 7 x 9
+// board a white colour tile; its label may be in a colour (colour calcul).
+void BoardBuilder::decodeWhiteTile(const Place& p) {
+    show(p, p.tile);
+    numberOrSymbol(p, p.value == 0 ? std::string("0") : signedLabel(p.value), false);
+    if (hard_ && p.value == value::WhiteColourTile) {
+        setLabel(p.tile, "");
+        if (p.ts) p.ts->isWhite = true;
+    }
+    setBody(p.tile, colorBlanc);
+    labelColourOf(p);
+    hideMarker(p.tile);
+}
+
+// An equal-calcul tile "=n" (its label in a colour on the 6 x 6 board).
+void BoardBuilder::decodeEqualCalcul(const Place& p) {
+    show(p, p.tile);
+    if (p.ts) p.ts->numToAdd = p.value;
+    setBody(p.tile, colorBlanc);
+    setLabel(p.tile, "=" + std::to_string(p.value));
+    if (!hard_) labelColourOf(p);
+    hideMarker(p.tile);
+}
+
+// A black tile: a signed number, or a symbol.
+void BoardBuilder::decodeBlackTile(const Place& p) {
+    show(p, p.tile);
+    numberOrSymbol(p, p.value < 0 ? std::to_string(p.value) : "+" + std::to_string(p.value), true);
+    setBody(p.tile, colorBlack);
+    setLabelColour(p.tile, colorBlanc);
+    hideMarker(p.tile);
+}
+
+// A multiplication tile "xn".
+void BoardBuilder::decodeMultiplication(const Place& p) {
+    show(p, p.tile);
+    if (p.ts) {
+        p.ts->numToAdd = p.value;
+        p.ts->isMultiple = true;
+    }
+    setBody(p.tile, colorBlanc);
+    setLabelColour(p.tile, colorBlack);
+    setLabel(p.tile, "x" + std::to_string(p.value));
+    hideMarker(p.tile);
+}
+
+// A circle of a play colour, or white.
+void BoardBuilder::decodeCircle(const Place& p, int code) {
+    show(p, p.circle);
+    CircleGenerator(colourOfCode(cell::colourOf(code)), p.i);
+    if (part2_)
+        if (eng::Element* m = p.circle.child("minusPlusCircle")) m->setActive(false);
+}
+
+// A calcul circle: white, its signed amount on its own label.
+void BoardBuilder::decodeCalculCircle(const Place& p) {
+    show(p, p.circle);
+    setLabel(p.circle, "");
+    if (eng::Element* m = p.circle.child("minusPlusCircle")) {
+        m->setActive(true);
+        if (m->text) {
+            m->text->color = colorBlanc;
+            m->text->text = p.value < 1 ? std::to_string(p.value) : "+" + std::to_string(p.value);
+        }
+    }
+    if (p.cs) {
+        p.cs->numToAdd = p.value;
+        p.cs->isModification = true;
+    }
+    setBody(p.circle, colorBlanc);
+    if (hard_)
+        if (eng::Element* o = p.circle.child("contourCercle")) o->setActive(false);
+}
+
+// A teleportation tile: black, its pair's number on its marker; its cell knows it.
+void BoardBuilder::decodeTeleportation(const Place& p) {
+    show(p, p.tile);
+    p.tile.drawOrder = 2;
+    setLabelColour(p.tile, colorBlack);
+    setLabel(p.tile, "");
+    if (eng::Element* m = p.tile.child("circleTeleportation")) {
+        eng::Element* l = labelOf(m);
+        if (l) {
+            l->text->color = colorBlack;
+            l->text->text = std::to_string(p.value);
+        }
+    }
+    if (p.ts) {
+        p.ts->numToAdd = p.value;
+        p.ts->isTeleportation = true;
+    }
+    if (p.u < AllGrilleList.size())
+        if (CellState* c = AllGrilleList[p.u]->get<CellState>()) c->isTeleportation = true;
+    setBody(p.tile, colorBlack);
+}
+
+// The universal tile "#" (7 x 9 board only): its picture on a white body.
+void BoardBuilder::decodeUniversal(const Place& p) {
+    if (!hard_) return;
+    show(p, p.tile);
+    setLabel(p.tile, "#");
+    setLabelColour(p.tile, colorBlanc);
+    if (p.ts) {
+        p.ts->numToAdd = p.value;
+        p.ts->isLerp = true;
+    }
+    if (p.tile.body) {
+        p.tile.body->color = {1, 1, 1, 1};
+        p.tile.body->picture = "lerp";
+    }
+    hideMarker(p.tile);
 }
 
 eng::Task BoardBuilder::TileGeneration(std::vector<eng::Element*>& tileList) {

@@ -68,7 +68,22 @@ class BoardBuilder : public eng::Behaviour {
     explicit BoardBuilder(bool hard);
 
   private:
+    // Decoding one position of the level, by cell-code family (board/Vocabulary.h).
+    struct Place;
     void decode(int i);
+    void show(const Place& p, eng::Element& which);
+    void labelColourOf(const Place& p);
+    void numberOrSymbol(const Place& p, const std::string& number, bool blackTile);
+    void decodeEmpty(const Place& p);
+    void decodeColourTile(const Place& p, int code);
+    void decodeWhiteTile(const Place& p);
+    void decodeEqualCalcul(const Place& p);
+    void decodeBlackTile(const Place& p);
+    void decodeMultiplication(const Place& p);
+    void decodeCircle(const Place& p, int code);
+    void decodeCalculCircle(const Place& p);
+    void decodeTeleportation(const Place& p);
+    void decodeUniversal(const Place& p);
     void tileSymbol(eng::Element& tile, int value, bool blackTile);
     void hideMarker(eng::Element& tile);
     void writeHelpPanels(int language);

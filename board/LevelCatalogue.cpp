@@ -3,8 +3,6 @@
 #include "board/LevelCatalogue.h"
 
 #include <algorithm>
-#include <iostream>
-#include <set>
 
 #include "board/Settings.h"
 #include "board/Sound.h"
@@ -43,11 +41,10 @@ std::string levelPath(std::string_view catalogue) {
     return "leveldata/" + std::string(catalogue) + ".json";
 }
 
-// A broken or missing level file is also written to stderr once per run, so a
-// developer starting the game from a terminal sees it even when the log is elsewhere.
-void toStderrOnce(const std::string& key, const std::string& text) {
-    static std::set<std::string> said;
-    if (said.insert(key).second) std::cerr << "vulmek: " << text << "\n";
+// A broken or missing level file is also written to stderr once per run of the
+// game, so a developer starting it from a terminal sees it even when the log is elsewhere.
+void toStderrOnce(eng::Engine& engine, const std::string& key, const std::string& text) {
+    engine.toStderrOnce(key, "vulmek: " + text);
 }
 
 // Reads one catalogue's file; logs every fault. Missing file = no levels.
@@ -60,7 +57,7 @@ levels::LevelFile readLevelFile(eng::Engine& engine, std::string_view catalogue,
         const std::string line =
             std::string(catalogue) + ": the level file " + path + " is missing; the catalogue holds no level";
         engine.log(line);
-        toStderrOnce(path + "#missing", line);
+        toStderrOnce(engine, path + "#missing", line);
         ++faults;
         return file;
     }
@@ -78,14 +75,14 @@ levels::LevelFile readLevelFile(eng::Engine& engine, std::string_view catalogue,
     for (auto& e : errors) {
         const std::string line = "level file error: " + e.str();
         engine.log(line);
-        toStderrOnce(path + "#" + e.str(), line);
+        toStderrOnce(engine, path + "#" + e.str(), line);
     }
     if (!errors.empty()) {
         const std::string line = std::string(catalogue) + ": " + std::to_string(errors.size()) +
                                  " fault(s) in " + path + "; " + std::to_string(file.levels.size()) +
                                  " level(s) kept, the faulty ones cannot be played";
         engine.log(line);
-        toStderrOnce(path + "#summary", line);
+        toStderrOnce(engine, path + "#summary", line);
     }
     faults += static_cast<int>(errors.size());
     return file;

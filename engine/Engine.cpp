@@ -235,6 +235,12 @@ Behaviour* Engine::instance(std::string_view name) const {
     return it == instances_.end() ? nullptr : it->second;
 }
 
+bool Engine::toStderrOnce(std::string_view key, std::string_view line) {
+    if (!saidOnce_.emplace(key).second) return false;
+    std::cerr << line << "\n";
+    return true;
+}
+
 // ------------------------------------------------------------------ tasks
 
 TaskId Engine::addTask(Behaviour* owner, Task t) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -174,6 +175,11 @@ class Engine {
     SettingsStore& store() { return *store_; }
     Random& random() { return random_; }
     void log(std::string_view line) { platform_.log(line); }
+    // A fault a developer starting the program from a terminal should see even when
+    // the log goes elsewhere: written to stderr the first time this engine is given
+    // `key` (false, and nothing written, after that). Another engine in the process
+    // keeps its own keys.
+    bool toStderrOnce(std::string_view key, std::string_view line);
 
     // ---- tasks (used by Behaviour)
     TaskId addTask(Behaviour* owner, Task t);
@@ -234,6 +240,7 @@ class Engine {
 
     std::map<std::string, Behaviour*, std::less<>> instances_;
     std::map<std::type_index, std::shared_ptr<void>> states_;
+    std::set<std::string, std::less<>> saidOnce_;  // toStderrOnce's keys
 
     ContactWorld contacts_;
     std::vector<Behaviour*> live_;  // awake behaviours in wake order (update order)

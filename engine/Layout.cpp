@@ -2,6 +2,7 @@
 #include "engine/Layout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Fields.h"
 
@@ -53,6 +54,22 @@ struct FaultLocator : json::json_sax_t {
 // elements until memory runs out.
 constexpr int kMaxRepeat = 10000;
 
+// A field of a layout part and the member it fills.
+template <class Part, class T>
+struct Member {
+    const char* key;
+    T Part::*field;
+};
+template <class Part, class T>
+Member<Part, T> member(const char* key, T Part::*field) {
+    return {key, field};
+}
+// Reads each field into its member, in the order given.
+template <class Part, class... T>
+void readMembers(Fields& f, Part& p, Member<Part, T>... m) {
+    (f.read(m.key, p.*m.field), ...);
+}
+
 struct Reader {
     const BehaviourRegistry& registry;
     std::string file;
@@ -98,107 +115,88 @@ struct Reader {
         return out;
     }
 
+    // An element's part, when the layout gives it: `fill` reads its fields into a
+    // part that starts as `p`, then every field it did not read is reported.
+    template <class Part, class Fill>
+    static void part(Fields& f, const char* key, std::optional<Part>& out, Part p, Fill fill) {
+        auto pf = f.object(key);
+        if (!pf) return;
+        fill(*pf, p);
+        pf->reportUnread();
+        out = std::move(p);
+    }
+
     void body(Fields& f, Element& e) {
-        auto b = f.object("body");
-        if (!b) return;
-        Body body;
-        body.shape = Shape::RoundedRect;
-        b->readChoice("shape", body.shape,
-                      {{"rect", Shape::Rect},
-                       {"rounded", Shape::RoundedRect},
-                       {"disc", Shape::Disc},
-                       {"ring", Shape::Ring},
-                       {"outline", Shape::RoundedOutline}});
-        b->read("color", body.color);
-        b->read("picture", body.picture);
-        b->read("radius", body.cornerRadius);
-        b->read("outline", body.outlineWidth);
-        b->read("visible", body.visible);
-        b->reportUnread();
-        e.body = body;
+        part(f, "body", e.body, Body{}, [](Fields& b, Body& body) {
+            body.shape = Shape::RoundedRect;
+            b.readChoice("shape", body.shape,
+                         {{"rect", Shape::Rect},
+                          {"rounded", Shape::RoundedRect},
+                          {"disc", Shape::Disc},
+                          {"ring", Shape::Ring},
+                          {"outline", Shape::RoundedOutline}});
+            readMembers(b, body, member("color", &Body::color), member("picture", &Body::picture),
+                        member("radius", &Body::cornerRadius), member("outline", &Body::outlineWidth),
+                        member("visible", &Body::visible));
+        });
     }
 
     void text(Fields& f, Element& e) {
-        auto t = f.object("text");
-        if (!t) return;
-        Text text;
-        t->read("text", text.text);
-        t->read("color", text.color);
-        t->read("fontSize", text.fontSize);
-        t->read("bold", text.bold);
-        t->read("bestFit", text.bestFit);
-        text.bestFitMax = text.fontSize;
-        t->read("bestFitMax", text.bestFitMax);
-        text.align = Align::Center;
-        t->readChoice("align", text.align,
-                      {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
-        t->read("visible", text.visible);
-        t->read("signsAtDigitHeight", text.signsAtDigitHeight);
-        t->reportUnread();
-        e.text = text;
+        part(f, "text", e.text, Text{}, [](Fields& t, Text& text) {
+            readMembers(t, text, member("text", &Text::text), member("color", &Text::color),
+                        member("fontSize", &Text::fontSize), member("bold", &Text::bold),
+                        member("bestFit", &Text::bestFit));
+            text.bestFitMax = text.fontSize;
+            t.read("bestFitMax", text.bestFitMax);
+            text.align = Align::Center;
+            t.readChoice("align", text.align,
+                         {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
+            readMembers(t, text, member("visible", &Text::visible),
+                        member("signsAtDigitHeight", &Text::signsAtDigitHeight));
+        });
     }
 
     void controls(Fields& f, Element& e) {
-        if (auto c = f.object("contact")) {
-            ContactBox box;
-            box.size = e.size;
+        ContactBox laidOut;
+        laidOut.size = e.size;  // the element's own size unless the contact gives one
+        part(f, "contact", e.contact, laidOut, [](Fields& c, ContactBox& box) {
             float v[2];
-            if (c->readFloats("size", v, 2, 2)) box.size = {v[0], v[1]};
-            if (c->readFloats("offset", v, 2, 2)) box.offset = {v[0], v[1]};
-            c->read("enabled", box.enabled);
-            c->reportUnread();
-            e.contact = box;
-        }
-        if (auto b = f.object("button")) {
-            Button button;
-            button.onClick = handlers(*b, "onClick");
-            b->read("pressable", button.pressable);
-            b->read("shortcut", button.shortcut);
-            b->reportUnread();
-            e.button = button;
-        }
-        if (auto t = f.object("toggle")) {
-            Toggle toggle;
-            t->read("isOn", toggle.isOn);
-            toggle.onChange = handlers(*t, "onChange");
-            t->read("group", toggle.group);
-            t->reportUnread();
-            e.toggle = toggle;
-        }
-        if (auto s = f.object("slider")) {
-            Slider slider;
-            s->read("value", slider.value);
-            s->read("min", slider.minValue);
-            s->read("max", slider.maxValue);
-            slider.onChange = handlers(*s, "onChange");
-            s->reportUnread();
-            e.slider = slider;
-        }
-        if (auto s = f.object("scroll")) {
-            ScrollView sv;
-            s->read("enabled", sv.enabled);
-            s->read("contentHeight", sv.contentHeight);
-            s->reportUnread();
-            e.scroll = sv;
-        }
+            if (c.readFloats("size", v, 2, 2)) box.size = {v[0], v[1]};
+            if (c.readFloats("offset", v, 2, 2)) box.offset = {v[0], v[1]};
+            c.read("enabled", box.enabled);
+        });
+        part(f, "button", e.button, Button{}, [this](Fields& b, Button& button) {
+            button.onClick = handlers(b, "onClick");
+            readMembers(b, button, member("pressable", &Button::pressable),
+                        member("shortcut", &Button::shortcut));
+        });
+        part(f, "toggle", e.toggle, Toggle{}, [this](Fields& t, Toggle& toggle) {
+            t.read("isOn", toggle.isOn);
+            toggle.onChange = handlers(t, "onChange");
+            t.read("group", toggle.group);
+        });
+        part(f, "slider", e.slider, Slider{}, [this](Fields& s, Slider& slider) {
+            readMembers(s, slider, member("value", &Slider::value), member("min", &Slider::minValue),
+                        member("max", &Slider::maxValue));
+            slider.onChange = handlers(s, "onChange");
+        });
+        part(f, "scroll", e.scroll, ScrollView{}, [](Fields& s, ScrollView& sv) {
+            readMembers(s, sv, member("enabled", &ScrollView::enabled),
+                        member("contentHeight", &ScrollView::contentHeight));
+        });
     }
 
     void particles(Fields& f, Element& e) {
-        auto p = f.object("particles");
-        if (!p) return;
-        ParticleEffect fx;
-        p->read("color", fx.startColor);
-        p->read("loop", fx.loop);
-        p->read("count", fx.burstCount);
-        p->read("speed", fx.speed);
-        p->read("lifetime", fx.lifetime);
-        p->read("size", fx.size);
-        p->read("gravity", fx.gravity);
-        bool playOnStart = false;
-        p->read("playOnStart", playOnStart);
-        if (playOnStart) fx.play();
-        p->reportUnread();
-        e.particles = fx;
+        part(f, "particles", e.particles, ParticleEffect{}, [](Fields& p, ParticleEffect& fx) {
+            readMembers(p, fx, member("color", &ParticleEffect::startColor),
+                        member("loop", &ParticleEffect::loop), member("count", &ParticleEffect::burstCount),
+                        member("speed", &ParticleEffect::speed),
+                        member("lifetime", &ParticleEffect::lifetime), member("size", &ParticleEffect::size),
+                        member("gravity", &ParticleEffect::gravity));
+            bool playOnStart = false;
+            p.read("playOnStart", playOnStart);
+            if (playOnStart) fx.play();
+        });
     }
 
     void behaviours(Fields& f, Element& e) {

@@ -17,6 +17,7 @@
 #include "play/CircleScript.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
+#include "play/PlayPanels.h"
 #include "play/PositionScript.h"
 
 namespace vulmek {
@@ -49,8 +50,8 @@ void Cancel::awake() {
 
 void Cancel::start() {
     engine().setInstance(kInstanceName, this);
-    cancelActive = false;
-    cancelOn = false;
+    cancelActive_ = false;
+    cancelOn_ = false;
     gamemanager = PlayController::current(engine());
     gatherLists(engine(), AllGrilleArray, AllGrilleList, AllCaseArray, AllCaseList, AllCircleArray,
                 AllCircleList);
@@ -150,23 +151,24 @@ PositionScript* Cancel::cell(int32_t n) const {
 
 void Cancel::cancelFonction() {
     // 1. the gates
-    if (cancelActive) return;
+    if (cancelActive_) return;
     if (!gamemanager) gamemanager = PlayController::current(engine());
-    helpOn = gamemanager && gamemanager->helpOn;
-    reloadOnBool = gamemanager && gamemanager->reloadOn;
+    const PlayPanels* panels = engine().instance<PlayPanels>();
+    helpOn = panels && panels->helpOn();
+    reloadOnBool = panels && panels->reloadOn();
     if (records_.empty() || helpOn || reloadOnBool || !hintFlags(engine()).clueFinish) return;
     // The newest move must have settled: until its slide and teleport are over its
     // record does not yet hold what the move touches.
     if (gamemanager && !gamemanager->moveSettled()) return;
 
     // 2. accepted
-    cancelActive = true;
+    cancelActive_ = true;
     ++accepted_;
 
     // 3. the newest move record
     listIndex = static_cast<int32_t>(records_.size()) - 1;
     const MoveRecord& r = records_.back();
-    tileCancel = r.mover;
+    tileCancel_ = r.mover;
     indexCancel = r.startCell;
     // The mover's label as the move found it: a black tile that took an equal-calcul
     // tile's number shows it without its sign, and must come back that way.
@@ -226,7 +228,7 @@ void Cancel::bringBack(const Contact& contact) {
         if (c && c->isModification) {
             startTask(modificationTileCancel(touched));
         } else {
-            if (gamemanager) gamemanager->numberCircle += 1;
+            if (gamemanager) gamemanager->circleBack();
             setContact(*touched, true);
         }
         return;
@@ -261,11 +263,11 @@ void Cancel::restoreNumbers(const MoveRecord& record) {
 eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached, eng::Vec3 toPos,
                              int32_t increasing, int32_t equal, int32_t universal, eng::Color restore,
                              eng::Element* fontTileElement, bool jump, bool universalReset) {
-    eng::Element* tile = tileCancel;
+    eng::Element* tile = tileCancel_;
     CaseScript* ts = tileOf(tile);
     if (!tile || !ts) co_return;
     // 1. presses are refused while the tile moves back
-    cancelOn = true;
+    cancelOn_ = true;
     puttingBack_ = true;
     // 2. out of a teleport the tile jumps back (it would slide across the board)
     // 3. landing on a colour-calcul tile adds nothing
@@ -298,7 +300,10 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     startTask(setNum(std::move(num), tile, numCancelAsWritten_));
     // 8. the slide (or the jump)
     // toPos is its place on the board; a help slide under way carries it on from there.
-    auto shift = [&] { return gamemanager ? gamemanager->helpShift(tile) : eng::Vec3{0, 0, 0}; };
+    auto shift = [&] {
+        const PlayPanels* panels = engine().instance<PlayPanels>();
+        return panels ? panels->helpShift(tile) : eng::Vec3{0, 0, 0};
+    };
     const eng::Vec3 shift0 = shift();
     const eng::Vec3 from = tile->localPosition - shift0;
     if (jump) {
@@ -328,7 +333,7 @@ eng::Task Cancel::MoveCancel(int32_t startCell, std::string num, int32_t reached
     if (fontTile) fontTile->numToAdd = savedOperand;
     tile->localScale = {1, 1, 0};
     setContact(*tile, true);
-    cancelOn = false;
+    cancelOn_ = false;
     // A jump's contacts are reported in the contact step of the next frame, after
     // the tasks: the put-back ends one frame later. The player's next move cannot
     // touch anything before then (its press is read in the next frame at the earliest).
@@ -343,7 +348,7 @@ eng::Task Cancel::cancelCoroutine(size_t record) {
     // The record taken back, whole (a move made meanwhile has its own record after it).
     if (record < records_.size()) records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(record));
     indexTeleportation = 0;
-    cancelActive = false;
+    cancelActive_ = false;
 }
 
 eng::Task Cancel::setNum(std::string num, eng::Element* tile, bool asWritten) {

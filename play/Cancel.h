@@ -58,33 +58,11 @@ class Cancel : public eng::Behaviour {
         std::vector<Contact> contacts;  // in the order they began, each element once
     };
 
-    bool cancelActive = false;  // an undo was accepted and its records are not yet dropped
-    bool cancelOn = false;      // a tile is being moved back
-    bool helpOn = false, reloadOnBool = false;
-    eng::Element* tileCancel = nullptr;  // the mover of the move being taken back
-    eng::Color colorGris{0.5f, 0.5f, 0.5f, 1};
-    bool colorGrisGiven = false;
-
-    // ---- the record being taken back, read at the press
-    int32_t listIndex = -1, listIndexDestroy = -1;
-    int32_t indexCancel = 0;
-    std::string numCancel;
-    int32_t destroyIndex = 0;
-    eng::Vec3 endPosVector;
-    eng::Color cancelColor;
-    int32_t indexIncreasing = 1, indexEqual = 0, indexLerp = 0;
-    int32_t fontColorIndex = 0, fontColorNum = 0;
-    eng::Element* destroyCancel = nullptr;
-    eng::Color destroyColor;
-    eng::Element* destroyCancel1 = nullptr;  // the last-contact element handed to MoveCancel
-    eng::Color colorLerp;
-    bool lerp = false;
-    int32_t indexTeleportation = 0;
-    int32_t indexCaseOnGrille = 0;
-
-    PlayController* gamemanager = nullptr;
-    std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
-    std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
+    // An undo was accepted and its records are not yet dropped; a tile is being moved back
+    // (input waits); the mover of the move being taken back.
+    bool cancelActive() const { return cancelActive_; }
+    bool cancelOn() const { return cancelOn_; }
+    const eng::Element* tileCancel() const { return tileCancel_; }
 
     // The history, oldest first.
     const std::vector<MoveRecord>& records() const { return records_; }
@@ -100,7 +78,7 @@ class Cancel : public eng::Behaviour {
     // Moves in the history that merged the mover into a universal tile.
     size_t universalMerges() const;
     // The tile being put back by an undo (its contacts are no move).
-    bool puttingBack(const eng::Element* tile) const { return puttingBack_ && tile && tile == tileCancel; }
+    bool puttingBack(const eng::Element* tile) const { return puttingBack_ && tile && tile == tileCancel_; }
 
     // The undo button's handler: takes back the newest move, or does nothing.
     void cancelFonction();
@@ -125,6 +103,34 @@ class Cancel : public eng::Behaviour {
     void update() override;
 
   private:
+    bool cancelActive_ = false;  // an undo was accepted and its records are not yet dropped
+    bool cancelOn_ = false;      // a tile is being moved back
+    bool helpOn = false, reloadOnBool = false;
+    eng::Element* tileCancel_ = nullptr;  // the mover of the move being taken back
+    eng::Color colorGris{0.5f, 0.5f, 0.5f, 1};
+    bool colorGrisGiven = false;
+
+    // ---- the record being taken back, read at the press
+    int32_t listIndex = -1, listIndexDestroy = -1;
+    int32_t indexCancel = 0;
+    std::string numCancel;
+    int32_t destroyIndex = 0;
+    eng::Vec3 endPosVector;
+    eng::Color cancelColor;
+    int32_t indexIncreasing = 1, indexEqual = 0, indexLerp = 0;
+    int32_t fontColorIndex = 0, fontColorNum = 0;
+    eng::Element* destroyCancel = nullptr;
+    eng::Color destroyColor;
+    eng::Element* destroyCancel1 = nullptr;  // the last-contact element handed to MoveCancel
+    eng::Color colorLerp;
+    bool lerp = false;
+    int32_t indexTeleportation = 0;
+    int32_t indexCaseOnGrille = 0;
+
+    PlayController* gamemanager = nullptr;
+    std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
+    std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
+
     PositionScript* cell(int32_t n) const;
     void bringBack(const Contact& touched);
     void restoreNumbers(const MoveRecord& record);

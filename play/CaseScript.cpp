@@ -100,8 +100,8 @@ void CaseScript::start() {
         };
         const bool part2 = sceneName == "EasyGrid2nd" || sceneName == "NotEasyGrid2nd";
         circleTeleportation = part2 ? child(2) : nullptr;
-        egalicon = child(part2 ? 3 : 2);
-        moinsicon = child(part2 ? 4 : 3);
+        egalicon_ = child(part2 ? 3 : 2);
+        moinsicon_ = child(part2 ? 4 : 3);
         particleSystem1 = circleTeleportation && circleTeleportation->particles
                               ? &*circleTeleportation->particles
                               : nullptr;
@@ -133,7 +133,7 @@ void CaseScript::refreshTeleportOccupancy() {
         }
         return false;
     };
-    caseOnTeleportation = standsOn(numberPosition) || (caseScript5 && standsOn(caseScript5->numberPosition));
+    caseOnTeleportation_ = standsOn(numberPosition) || (caseScript5 && standsOn(caseScript5->numberPosition));
 }
 
 void CaseScript::refreshGlyph() {
@@ -171,13 +171,13 @@ void CaseScript::update() {
     }
     // 3. the mode icons
     const bool black = isBlackColour(bodyColour(self));
-    if (egalicon) {
-        egalicon->setActive(onEqual);
-        if (onEqual && black && egalicon->text) egalicon->text->color = iconBlackColor;
+    if (egalicon_) {
+        egalicon_->setActive(onEqual);
+        if (onEqual && black && egalicon_->text) egalicon_->text->color = iconBlackColor;
     }
-    if (moinsicon) {
-        moinsicon->setActive(!onIncreasing);
-        if (!onIncreasing && black && moinsicon->text) moinsicon->text->color = iconBlackColor;
+    if (moinsicon_) {
+        moinsicon_->setActive(!onIncreasing);
+        if (!onIncreasing && black && moinsicon_->text) moinsicon_->text->color = iconBlackColor;
     }
 }
 
@@ -214,7 +214,7 @@ void CaseScript::onContactBegin(eng::Element& other) {
     };
     objectGameManager = moving(&element()) ? &element()
                         : moving(&other)   ? &other
-                        : gamemanager      ? gamemanager->pickedTile
+                        : gamemanager      ? gamemanager->pickedTile()
                                            : nullptr;
     // 2. teleportation occupancy: a tile has come onto the pair
     if (isTeleportation && other.tag == "case") {
@@ -255,7 +255,7 @@ void CaseScript::onContactBegin(eng::Element& other) {
         const bool calcul = c && c->isModification;
         if (!calcul) {
             vanish(element());
-        } else if (!(engine().instance<Cancel>() && engine().instance<Cancel>()->cancelOn)) {
+        } else if (!(engine().instance<Cancel>() && engine().instance<Cancel>()->cancelOn())) {
             vanish(other);
         }
     }
@@ -269,7 +269,7 @@ void CaseScript::mergeWithTile(eng::Element& other) {
     const std::string otherLabel = labelOf(other);
     // Put back by an undo (the tile is switched on again on its start cell at the
     // end of the put-back, after cancelOn has cleared): it takes nothing again.
-    const bool undoing = engine().instance<Cancel>() && (engine().instance<Cancel>()->cancelOn ||
+    const bool undoing = engine().instance<Cancel>() && (engine().instance<Cancel>()->cancelOn() ||
                                                          engine().instance<Cancel>()->puttingBack(&self));
 
     // 7.1 the universal tile
@@ -362,7 +362,7 @@ void CaseScript::mergeWithTile(eng::Element& other) {
             onEqual = false;
         } else if (o->nothing && !isWhiteColour(selfBody)) {
             numCase = o->numToAdd;
-            numCase2 = gamemanager ? gamemanager->numCase1 : 0;
+            numCase2 = gamemanager ? gamemanager->numCase1() : 0;
             numCaseResultat = saturate(int64_t{numCase2} + numCase);
             flash();
             // A black symbol tile has no number to add to: its label stays.

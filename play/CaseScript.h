@@ -20,8 +20,30 @@ class PlayController;
 
 class CaseScript : public eng::Behaviour, public TileState {
   public:
+    // On a teleportation tile: a tile stands on it or on its partner (see refreshTeleportOccupancy).
+    bool caseOnTeleportation() const { return caseOnTeleportation_; }
+    // The mode icons ("=" and "-") a tile shows for its counting mode, when it has them.
+    const eng::Element* egalicon() const { return egalicon_; }
+    const eng::Element* moinsicon() const { return moinsicon_; }
+
+    // Records a contact of the mover for undo.
+    void cancelFunction(eng::Element* mooveObject, eng::Element* triggerObject);
+    void findTeleportationBrother();
+    // On a teleportation tile: caseOnTeleportation() from what stands on the board now
+    // (a present tile on this tile's cell or on its partner's).
+    void refreshTeleportOccupancy();
+    // Timed tasks.
+    eng::Task StopParticle();
+
+    void configure(eng::Fields& fields) override;
+    void start() override;
+    void update() override;
+    void onContactBegin(eng::Element& other) override;
+    void onContactEnd(eng::Element& other) override;
+
+  private:
     // ---- teleportation pair
-    bool caseOnTeleportation = false;   // a tile stands on this tile or on its partner
+    bool caseOnTeleportation_ = false;  // a tile stands on this tile or on its partner
     CaseScript* caseScript5 = nullptr;  // the partner's behaviour
 
     // ---- working values of the rules
@@ -34,7 +56,7 @@ class CaseScript : public eng::Behaviour, public TileState {
     eng::Element* objectGameManager = nullptr;
     std::string sceneName;
 
-    eng::Element *egalicon = nullptr, *moinsicon = nullptr;
+    eng::Element *egalicon_ = nullptr, *moinsicon_ = nullptr;
     eng::Element* colorBlindObject = nullptr;
     eng::ParticleEffect* particleSystem = nullptr;  // merge burst
     eng::Element* circleTeleportation = nullptr;
@@ -49,22 +71,6 @@ class CaseScript : public eng::Behaviour, public TileState {
     std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
     std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
 
-    // Records a contact of the mover for undo.
-    void cancelFunction(eng::Element* mooveObject, eng::Element* triggerObject);
-    void findTeleportationBrother();
-    // On a teleportation tile: caseOnTeleportation from what stands on the board now
-    // (a present tile on this tile's cell or on its partner's).
-    void refreshTeleportOccupancy();
-    // Timed tasks.
-    eng::Task StopParticle();
-
-    void configure(eng::Fields& fields) override;
-    void start() override;
-    void update() override;
-    void onContactBegin(eng::Element& other) override;
-    void onContactEnd(eng::Element& other) override;
-
-  private:
     void mergeWithTile(eng::Element& other);
     void flash();
     void refreshGlyph();

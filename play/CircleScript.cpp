@@ -79,7 +79,7 @@ void CircleScript::onContactBegin(eng::Element& other) {
     // Erased once: the count of circles to erase follows the erasures themselves
     // (undo adds the circle back when it brings it back).
     if (!element().contact || !element().contact->enabled || !present(element())) return;
-    gm->numberCircle -= 1;
+    gm->circleErased();
     if (particleSystem) {
         particleSystem->startColor = bodyColour(element());
         particleSystem->play();

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "play/CircleScript.h"
 #include "play/PlayController.h"
+#include "play/PlayPanels.h"
 
 namespace vulmek {
 
@@ -43,14 +44,6 @@ int32_t clueOffset(std::string_view screen) {
     if (screen == "EasyGrid2nd") return 200;
     if (screen == "NotEasyGrid2nd") return 300;
     return 0;
-}
-
-eng::Text* textPart(eng::Element* e) {
-    if (!e) return nullptr;
-    if (e->text) return &*e->text;
-    for (auto& c : e->children())
-        if (c->text) return &*c->text;
-    return nullptr;
 }
 
 std::string paidKey(int32_t clueIndex) {
@@ -164,18 +157,18 @@ void ClueScript::awake() {
 void ClueScript::start() {
     eng::Engine& eng = engine();
     eng.setInstance(kInstanceName, this);
-    sceneisreload = false;
-    reloadYes = false;
+    sceneisreload_ = false;
+    reloadYes_ = false;
     clueend = false;
     flags().clueOn = false;
     flags().clueFinish = true;
-    cluePanel = eng.findWithTag("cluepanel", true);
-    if (cluePanel) cluePanel->setActive(false);
+    cluePanel_ = eng.findWithTag("cluepanel", true);
+    if (cluePanel_) cluePanel_->setActive(false);
     clueButton = eng.findWithTag("cluebutton", true);
-    textClue = eng.findWithTag("accueilindice", true);
-    if (!textClue && clueButton)
+    textClue_ = eng.findWithTag("accueilindice", true);
+    if (!textClue_ && clueButton)
         for (auto& c : clueButton->children())
-            if (c->text) textClue = c.get();
+            if (c->text) textClue_ = c.get();
     AllCircleArray = eng.findAllWithTag("rond", true);
     AllCircleList.clear();
     ArrayToList(AllCircleArray, AllCircleList);
@@ -186,7 +179,7 @@ void ClueScript::start() {
     }
     flags().clueIndex = levelIndex + clueOffset(screen);
     // The hint panel's question can be long: it shrinks to fit its box.
-    if (eng::Text* t = textPart(cluePanel)) {
+    if (eng::Text* t = textPart(cluePanel_)) {
         if (!t->bestFit) t->bestFitMax = t->fontSize;
         t->bestFit = true;
     }
@@ -198,19 +191,19 @@ void ClueScript::update() {
 
 void ClueScript::reloadHint() {
     bool& request = clueVarRequest(engine());
-    if (!request || sceneisreload) return;
+    if (!request || sceneisreload_) return;
     const BoardBuilder* b = currentBoardBuilder(engine());
     if (!b || !b->generationend) return;
     request = false;
     PlayController* gm = PlayController::current(engine());
-    nombreRond = gm ? gm->numberCircleStatic : 0;
+    nombreRond_ = gm ? gm->numberCircleStatic() : 0;
     flags().clueOn = true;
-    nombreClue = stepsFor(nombreRond);
+    nombreClue_ = stepsFor(nombreRond_);
     startHints();
 }
 
 void ClueScript::setButtonLabel(const char* text) {
-    if (eng::Text* t = textPart(textClue); t && text) t->text = text;
+    if (eng::Text* t = textPart(textClue_); t && text) t->text = text;
 }
 
 void ClueScript::GetClue() {
@@ -218,8 +211,9 @@ void ClueScript::GetClue() {
     const BoardBuilder* b = currentBoardBuilder(engine());
     PlayController* gm = PlayController::current(engine());
     tutoOn = b && b->tutoOn;
-    helpOn = gm && gm->helpOn;
-    reloadOnBool = gm && gm->reloadOn;
+    const PlayPanels* panels = engine().instance<PlayPanels>();
+    helpOn = panels && panels->helpOn();
+    reloadOnBool = panels && panels->reloadOn();
 
     if (flags().clueOn) {
         flags().clueOn = false;
@@ -232,20 +226,20 @@ void ClueScript::GetClue() {
     if (tutoOn || helpOn || reloadOnBool) return;
 
     flags().clueOn = true;
-    clueVariable = engine().store().getInt(paidKey(flags().clueIndex), 0);
-    nombreRond = gm ? gm->numberCircleStatic : 0;
-    reloadYes = gm && gm->reload;
-    nombreClue = stepsFor(nombreRond);
-    if (cluePanel) cluePanel->setActive(true);
-    if (const char* q = question(reloadYes, clueVariable, currentLanguage(engine())))
-        if (eng::Text* t = textPart(cluePanel)) t->text = q;
+    clueVariable_ = engine().store().getInt(paidKey(flags().clueIndex), 0);
+    nombreRond_ = gm ? gm->numberCircleStatic() : 0;
+    reloadYes_ = gm && gm->reload();
+    nombreClue_ = stepsFor(nombreRond_);
+    if (cluePanel_) cluePanel_->setActive(true);
+    if (const char* q = question(reloadYes_, clueVariable_, currentLanguage(engine())))
+        if (eng::Text* t = textPart(cluePanel_)) t->text = q;
 }
 
 void ClueScript::clueNo() {
     playSound(engine(), "click");
     flags().clueOn = false;
     setButtonLabel(hintsLabel(currentLanguage(engine())));
-    if (cluePanel) cluePanel->setActive(false);
+    if (cluePanel_) cluePanel_->setActive(false);
 }
 
 void ClueScript::clueYes() {
@@ -255,11 +249,11 @@ void ClueScript::clueYes() {
     // once its shake ends). Hints describe the level as it starts: a circle erased
     // by now, by the flag or by the count, needs the reload too.
     if (const PlayController* gm = PlayController::current(engine());
-        gm && (gm->reload || gm->numberCircle < gm->numberCircleStatic))
-        reloadYes = true;
-    if (reloadYes) {
+        gm && (gm->reload() || gm->numberCircle() < gm->numberCircleStatic()))
+        reloadYes_ = true;
+    if (reloadYes_) {
         // Hints describe the level as it starts: reload it; the reloaded screen shows them.
-        sceneisreload = true;
+        sceneisreload_ = true;
         clueVarRequest(engine()) = true;
         reloadRequest(engine()) = true;
         engine().loadScreen(engine().screenNumber());
@@ -289,15 +283,15 @@ void ClueScript::stopShowing() {
 void ClueScript::startHints() {
     stopShowing();
     // 1. paid once
-    if (clueVariable == 0) engine().store().setInt(paidKey(flags().clueIndex), 1);
+    if (clueVariable_ == 0) engine().store().setInt(paidKey(flags().clueIndex), 1);
     // 2.
     playSound(engine(), "click");
     setButtonLabel("OK");
     ClueCircle.clear();
     clueend = true;
-    if (cluePanel) cluePanel->setActive(false);
+    if (cluePanel_) cluePanel_->setActive(false);
     // 3. the circles of the first ranks, rank by rank, each rank in cell order
-    for (iPlus = 1; iPlus <= nombreClue; ++iPlus)
+    for (iPlus = 1; iPlus <= nombreClue_; ++iPlus)
         for (size_t i = 0; i < clueList.size(); ++i)
             if (clueList[i] == iPlus)
                 if (eng::Element* c = at(AllCircleList, static_cast<int32_t>(i))) ClueCircle.push_back(c);

@@ -27,20 +27,17 @@ class ClueScript : public eng::Behaviour {
     // showing task is not running (moves are allowed); clueIndex.
     HintFlags& flags() const { return hintFlags(engine()); }
 
-    std::vector<eng::Element*> AllCircleArray, AllCircleList;
-    std::vector<int32_t> clueList;
-    std::vector<eng::Element*> ClueCircle;
-    int32_t levelIndex = 0;
-    int32_t clueVariable = 0;
-    int32_t nombreRond = 0, nombreClue = 0, iPlus = 0;
-    eng::Element* cluePanel = nullptr;
-    eng::Element *clueButton = nullptr, *textClue = nullptr;
-    bool clueend = false;
-    bool reloadYes = false;
-    bool sceneisreload = false;
-    bool tutoOn = false, helpOn = false, reloadOnBool = false;
-    std::string firstNumber;
-    eng::Color firstColor;
+    // The hint panel and the hint button's label.
+    const eng::Element* cluePanel() const { return cluePanel_; }
+    const eng::Element* textClue() const { return textClue_; }
+    // For the runner's dump: the saved first-use mark read at the press, the circles the
+    // level started with and the hint steps for them, whether the level must be reloaded
+    // first, and whether this screen is that reload.
+    int32_t clueVariable() const { return clueVariable_; }
+    int32_t nombreRond() const { return nombreRond_; }
+    int32_t nombreClue() const { return nombreClue_; }
+    bool reloadYes() const { return reloadYes_; }
+    bool sceneisreload() const { return sceneisreload_; }
 
     // Button handlers.
     void GetClue();
@@ -63,6 +60,21 @@ class ClueScript : public eng::Behaviour {
     void onDestroy() override;
 
   private:
+    std::vector<eng::Element*> AllCircleArray, AllCircleList;
+    std::vector<int32_t> clueList;
+    std::vector<eng::Element*> ClueCircle;
+    int32_t levelIndex = 0;
+    int32_t clueVariable_ = 0;
+    int32_t nombreRond_ = 0, nombreClue_ = 0, iPlus = 0;
+    eng::Element* cluePanel_ = nullptr;
+    eng::Element *clueButton = nullptr, *textClue_ = nullptr;
+    bool clueend = false;
+    bool reloadYes_ = false;
+    bool sceneisreload_ = false;
+    bool tutoOn = false, helpOn = false, reloadOnBool = false;
+    std::string firstNumber;
+    eng::Color firstColor;
+
     void startHints();
     void reloadHint();
     void setButtonLabel(const char* text);

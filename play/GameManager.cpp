@@ -1,5 +1,6 @@
-// The move rules of the 6 x 6 board (GameManager::MoveMethod): each rule
-// returns what it decides, and PlayController::applyMove carries it out.
+// The move rules of the 6 x 6 board (GameManager::MoveMethod): each rule is a
+// function of the target and the mover that returns what it decides, and
+// PlayController::applyMove carries it out.
 #include <algorithm>
 
 #include "play/Cancel.h"
@@ -11,25 +12,13 @@
 
 namespace vulmek {
 
-// 2. an occupied target: T is the tile laid out there. Each rule is taken
-// after the one before has been carried out.
-void GameManager::occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) {
-    eng::Element* T = at(AllCaseList, numPositionAfter);
-    CaseScript* Ts = tileOf(T);
-    if (!T || !Ts) return;
-    applyMove(whiteSpecial(target, *T, *Ts, m), MoveVector);
-    applyMove(universal(*Ts, m), MoveVector);
-    applyMove(emptyLabel(*T, *Ts, m), MoveVector);
-}
+namespace {
 
 // 2.1 a white special tile: a calcul, symbol or multiplication tile (black
 // label), or a colour-calcul tile (a label of the mover's colour).
-GameManager::MoveDecision GameManager::whiteSpecial(const PositionScript& target, eng::Element& T,
-                                                    CaseScript& Ts, const Mover& m) const {
-    if (!isWhiteColour(bodyColour(T))) return {};
+MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts, const Mover& m) {
     MoveDecision d;
-    if (!Ts.isWhite) d.push_back({MoveStep::Trigger});
-    if (!present(T)) return d;
+    if (!whiteSpecialGoesOn(T, Ts, d)) return d;
     const MoveDecision slideIn = {{MoveStep::Slide}, {MoveStep::Trigger}};
     const MoveDecision refused = {{MoveStep::Message}};
     auto then = [&d](const MoveDecision& more) {
@@ -37,8 +26,8 @@ GameManager::MoveDecision GameManager::whiteSpecial(const PositionScript& target
         return d;
     };
     if (isBlackColour(labelColour(T))) {
-        if (Ts.isDifferent) return then(caseScript->onEqual ? slideIn : refused);
-        if (Ts.isIncreasing) return then(!caseScript->onIncreasing ? slideIn : refused);
+        if (Ts.isDifferent) return then(m.onEqual ? slideIn : refused);
+        if (Ts.isIncreasing) return then(!m.onIncreasing ? slideIn : refused);
         then(slideIn);
         if (Ts.isMultiple) d.push_back({MoveStep::Multiply, &Ts});
         return d;
@@ -48,15 +37,15 @@ GameManager::MoveDecision GameManager::whiteSpecial(const PositionScript& target
             if (target.FontColorActive) return then(refused);
             return then({{MoveStep::Trigger}, {MoveStep::FontMerge}, {MoveStep::Slide}});
         }
-        if (Ts.isDifferent && caseScript->onEqual) return then(slideIn);
-        if (Ts.isIncreasing && !caseScript->onIncreasing) return then(slideIn);
+        if (Ts.isDifferent && m.onEqual) return then(slideIn);
+        if (Ts.isIncreasing && !m.onIncreasing) return then(slideIn);
         return d;
     }
     return then(refused);
 }
 
 // 2.2 the universal tile takes every mover but a black one.
-GameManager::MoveDecision GameManager::universal(CaseScript& Ts, const Mover& m) const {
+MoveDecision universal(CaseScript& Ts, const Mover& m) {
     if (!Ts.isLerp || m.black) return {};
     MoveStep keep{MoveStep::UniversalColour};
     keep.colour = m.colour;
@@ -64,11 +53,11 @@ GameManager::MoveDecision GameManager::universal(CaseScript& Ts, const Mover& m)
 }
 
 // 2.3 a tile with an empty label: a colour, white colour or teleportation tile.
-GameManager::MoveDecision GameManager::emptyLabel(eng::Element& T, CaseScript& Ts, const Mover& m) const {
+MoveDecision emptyLabel(eng::Element& T, CaseScript& Ts, const Mover& m) {
     if (!labelOf(T).empty() || !present(T)) return {};
     Ts.refreshTeleportOccupancy();
     MoveDecision d;
-    if (!Ts.isWhite && !Ts.caseOnTeleportation) {
+    if (!Ts.isWhite && !Ts.caseOnTeleportation()) {
         if (!m.black)
             d.insert(d.end(), {{MoveStep::Trigger}, {MoveStep::Slide}});
         else if (Ts.isColor)
@@ -76,7 +65,7 @@ GameManager::MoveDecision GameManager::emptyLabel(eng::Element& T, CaseScript& T
     }
     if (Ts.isTeleportation) {
         // A pair with a tile standing on it takes no other.
-        if (Ts.caseOnTeleportation) {
+        if (Ts.caseOnTeleportation()) {
             d.push_back({MoveStep::NoTrigger});
         } else {
             MoveStep go{MoveStep::Teleport, &Ts, nullptr, &T, m.black};
@@ -86,8 +75,24 @@ GameManager::MoveDecision GameManager::emptyLabel(eng::Element& T, CaseScript& T
     return d;
 }
 
+}  // namespace
+
+// 2. an occupied target: T is the tile laid out there. Each rule is taken
+// after the one before has been carried out.
+template <>
+void BoardController<BoardSize::Small6x6>::occupiedTarget(const PositionScript& target, const Mover& m,
+                                                          eng::Vec3 MoveVector) {
+    eng::Element* T = at(AllCaseList, numPositionAfter);
+    CaseScript* Ts = tileOf(T);
+    if (!T || !Ts) return;
+    applyMove(whiteSpecial(target, *T, *Ts, m), MoveVector);
+    applyMove(universal(*Ts, m), MoveVector);
+    applyMove(emptyLabel(*T, *Ts, m), MoveVector);
+}
+
 // 3. a free target: C is the circle laid out there.
-GameManager::MoveDecision GameManager::freeTarget(const Mover& m) const {
+template <>
+MoveDecision BoardController<BoardSize::Small6x6>::freeTarget(const Mover& m) const {
     eng::Element* C = at(AllCircleList, numPositionAfter);
     CircleScript* Cs = circleOf(C);
     if (!C || !Cs) return {};
@@ -103,7 +108,7 @@ GameManager::MoveDecision GameManager::freeTarget(const Mover& m) const {
     // A circle of the mover's colour (or white) is erased by the number it shows,
     // reached after this move's change; a black tile erases none.
     const auto number = parseLabel(labelOf(*C));
-    if (number && moverNumberKnown_ && *number == numCase - 1 && !m.black)
+    if (number && m.numberKnown && *number == m.counted - 1 && !m.black)
         return {{MoveStep::Trigger}, {MoveStep::Slide}, {MoveStep::Shake}};
     return {{MoveStep::Trigger}, {MoveStep::Message}};
 }

@@ -14,37 +14,14 @@
 
 namespace vulmek {
 
-// 2. an occupied target.
-void GameManagerHard::occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) {
-    // 2.1 the occupant (the last present tile standing on the target), and T,
-    // the tile laid out there. Each rule is taken after the one before has
-    // been carried out.
-    eng::Element* occupant = nullptr;
-    CaseScript* o = nullptr;
-    for (eng::Element* e : AllCaseList) {
-        CaseScript* t = tileOf(e);
-        if (t && present(*e) && t->numberPosition == numPositionAfter) {
-            occupant = e;
-            o = t;
-        }
-    }
-    eng::Element* T = at(AllCaseList, numPositionAfter);
-    CaseScript* Ts = tileOf(T);
-    if (!T || !Ts) return;
-    applyMove(whiteSpecial(target, *T, *Ts, m), MoveVector);
-    if (occupant && o) applyMove(emptyLabel(*occupant, *o, m), MoveVector);
-    applyMove(universal(*T, *Ts, m), MoveVector);
-}
+namespace {
 
 // 2.2 a white special tile: a calcul, symbol or multiplication tile (black
 // label), or a colour-calcul tile (a label of the mover's colour); then the
 // counting-mode symbols, whatever the label.
-GameManagerHard::MoveDecision GameManagerHard::whiteSpecial(const PositionScript& target, eng::Element& T,
-                                                            CaseScript& Ts, const Mover& m) const {
-    if (!isWhiteColour(bodyColour(T))) return {};
+MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts, const Mover& m) {
     MoveDecision d;
-    if (!Ts.isWhite) d.push_back({MoveStep::Trigger});
-    if (!present(T)) return d;
+    if (!whiteSpecialGoesOn(T, Ts, d)) return d;
     const MoveDecision mergeIn = {{MoveStep::FreeStartCell}, {MoveStep::Trigger}, {MoveStep::Slide}};
     auto then = [&d](const MoveDecision& more) { d.insert(d.end(), more.begin(), more.end()); };
     bool modeChecks = false;
@@ -76,31 +53,30 @@ GameManagerHard::MoveDecision GameManagerHard::whiteSpecial(const PositionScript
             modeChecks = true;
         } else if (!(font == m.colour) && !Ts.isLerp) {
             // Black and universal-merged movers carry white labels: no message for them.
-            if (!isWhiteColour(labelColour(*pickedTile))) d.push_back({MoveStep::Message});
+            if (!isWhiteColour(m.labelColour)) d.push_back({MoveStep::Message});
         }
     }
     if (modeChecks) {
         const MoveDecision slideIn = {{MoveStep::Slide}, {MoveStep::Trigger}};
         const MoveDecision refused = {{MoveStep::Message}};
-        if (Ts.isDifferent) then(caseScript->onEqual ? slideIn : refused);
-        if (Ts.isIncreasing) then(!caseScript->onIncreasing ? slideIn : refused);
+        if (Ts.isDifferent) then(m.onEqual ? slideIn : refused);
+        if (Ts.isIncreasing) then(!m.onIncreasing ? slideIn : refused);
     }
     return d;
 }
 
 // 2.3 an occupant with an empty label: a colour, white colour or teleportation tile.
-GameManagerHard::MoveDecision GameManagerHard::emptyLabel(eng::Element& occupant, CaseScript& o,
-                                                          const Mover& m) const {
+MoveDecision emptyLabel(eng::Element& occupant, CaseScript& o, const Mover& m) {
     if (!labelOf(occupant).empty() || !present(occupant)) return {};
     o.refreshTeleportOccupancy();
     MoveDecision d;
-    if (!o.isWhite && !o.caseOnTeleportation && !m.black && !m.invincible)
+    if (!o.isWhite && !o.caseOnTeleportation() && !m.black && !m.invincible)
         d.insert(d.end(), {{MoveStep::Trigger}, {MoveStep::Slide}});
     if (o.isColor && m.invincible) d.push_back({MoveStep::Message});
     if (o.isWhite && m.invincible) d.push_back({MoveStep::Message});
     if (o.isTeleportation) {
         // A pair with a tile standing on it takes no other.
-        if (!o.caseOnTeleportation) {
+        if (!o.caseOnTeleportation()) {
             MoveStep go{MoveStep::Teleport, &o, nullptr, &occupant, m.black || m.invincible};
             d.insert(d.end(), {{MoveStep::Slide}, go});
         } else {
@@ -111,8 +87,7 @@ GameManagerHard::MoveDecision GameManagerHard::emptyLabel(eng::Element& occupant
 }
 
 // 2.4 the universal tile takes every mover but a black one.
-GameManagerHard::MoveDecision GameManagerHard::universal(eng::Element& T, CaseScript& Ts,
-                                                         const Mover& m) const {
+MoveDecision universal(eng::Element& T, CaseScript& Ts, const Mover& m) {
     if (!Ts.isLerp || !present(T)) return {};
     if (m.black) return {{MoveStep::Message}};
     MoveStep keep{MoveStep::UniversalColour};
@@ -120,8 +95,35 @@ GameManagerHard::MoveDecision GameManagerHard::universal(eng::Element& T, CaseSc
     return {keep, {MoveStep::Trigger}, {MoveStep::Slide}};
 }
 
+}  // namespace
+
+// 2. an occupied target.
+template <>
+void BoardController<BoardSize::Large7x9>::occupiedTarget(const PositionScript& target, const Mover& m,
+                                                          eng::Vec3 MoveVector) {
+    // 2.1 the occupant (the last present tile standing on the target), and T,
+    // the tile laid out there. Each rule is taken after the one before has
+    // been carried out.
+    eng::Element* occupant = nullptr;
+    CaseScript* o = nullptr;
+    for (eng::Element* e : AllCaseList) {
+        CaseScript* t = tileOf(e);
+        if (t && present(*e) && t->numberPosition == numPositionAfter) {
+            occupant = e;
+            o = t;
+        }
+    }
+    eng::Element* T = at(AllCaseList, numPositionAfter);
+    CaseScript* Ts = tileOf(T);
+    if (!T || !Ts) return;
+    applyMove(whiteSpecial(target, *T, *Ts, m), MoveVector);
+    if (occupant && o) applyMove(emptyLabel(*occupant, *o, m), MoveVector);
+    applyMove(universal(*T, *Ts, m), MoveVector);
+}
+
 // 3. a free target: C is the circle laid out there.
-GameManagerHard::MoveDecision GameManagerHard::freeTarget(const Mover& m) const {
+template <>
+MoveDecision BoardController<BoardSize::Large7x9>::freeTarget(const Mover& m) const {
     eng::Element* C = at(AllCircleList, numPositionAfter);
     CircleScript* Cs = circleOf(C);
     if (!C || !Cs) return {};
@@ -132,7 +134,7 @@ GameManagerHard::MoveDecision GameManagerHard::freeTarget(const Mover& m) const 
         if (!present(*C)) return {{MoveStep::Slide}, {MoveStep::NumberChangeLater}};
         if (!m.invincible) return {{MoveStep::Message}};
         if (Cs->isModification) return {};
-        if (number && moverNumberKnown_ && *number == numCase1)
+        if (number && m.numberKnown && *number == m.before)
             return {{MoveStep::Shake}, {MoveStep::Trigger}, {MoveStep::Slide}};
         return {{MoveStep::Message}};
     }
@@ -144,7 +146,7 @@ GameManagerHard::MoveDecision GameManagerHard::freeTarget(const Mover& m) const 
         return {{MoveStep::Trigger}, {MoveStep::Message}};
     }
     // Erased by the number it shows, reached after this move's change; a black tile erases none.
-    if (!number || !moverNumberKnown_ || *number != numCase - 1 || m.black)
+    if (!number || !m.numberKnown || *number != m.counted - 1 || m.black)
         return {{MoveStep::Trigger}, {MoveStep::Message}};
     return {{MoveStep::Trigger}, {MoveStep::Slide}, {MoveStep::Shake}};
 }

@@ -61,6 +61,18 @@ void setLabel(eng::Element& e, const std::string& text) {
     if (e.text) e.text->text = text;
 }
 
+const eng::Text* textPart(const eng::Element* e) {
+    if (!e) return nullptr;
+    if (e->text) return &*e->text;
+    for (auto& c : e->children())
+        if (c->text) return &*c->text;
+    return nullptr;
+}
+
+eng::Text* textPart(eng::Element* e) {
+    return const_cast<eng::Text*>(textPart(static_cast<const eng::Element*>(e)));
+}
+
 eng::Color labelColour(const eng::Element& e) {
     return e.text ? e.text->color : eng::Color{0, 0, 0, 1};
 }

@@ -40,6 +40,9 @@ int32_t saturate(int64_t n);
 
 const std::string& labelOf(const eng::Element& e);
 void setLabel(eng::Element& e, const std::string& text);
+// The text part of a label element: its own, else its first child's (nullptr: none).
+eng::Text* textPart(eng::Element* e);
+const eng::Text* textPart(const eng::Element* e);
 eng::Color labelColour(const eng::Element& e);
 void setLabelColour(eng::Element& e, const eng::Color& c);
 eng::Color bodyColour(const eng::Element& e);

@@ -19,6 +19,7 @@
 #include "play/CaseScript.h"
 #include "play/CircleScript.h"
 #include "play/PlayCommon.h"
+#include "play/PlayPanels.h"
 #include "play/PositionScript.h"
 
 namespace vulmek {
@@ -107,16 +108,12 @@ void PlayController::configure(eng::Fields& fields) {
     fields.read("mooveRight", mooveRight);
     if (fields.read("colorGris", colorGris)) colorGrisGiven = true;
     fields.read("colorBlanc", colorBlanc);
-    fields.read("colorWin1", colorWin1);
-    fields.read("colorWin2", colorWin2);
     if (fields.read("colorDisapear", colorDisapear)) colorDisapearGiven = true;
-    configurePanels(&fields);
 }
 
 void PlayController::awake() {
     // Registered before any tile, circle or cell starts: they find the controller in their start.
     registerInstance();
-    registerPanelHandlers();
 }
 
 void PlayController::registerInstance() {
@@ -131,10 +128,6 @@ void PlayController::findScreenObjects() {
     if (messageText && !colorDisapearGiven) colorDisapear = partColour(*messageText);
     if (messageText && messageText->text)
         if (const char* t = messageTranslation(currentLanguage(eng))) messageText->text->text = t;
-    WinPanel = eng.findWithTag("winpanel", true);
-    myendText = eng.findWithTag("wintext", true);
-    myendText1 = eng.findWithTag("wintext1", true);
-    myendText2 = eng.findWithTag("wintext2", true);
 }
 
 void PlayController::deriveLevelNumbers() {
@@ -152,9 +145,7 @@ void PlayController::start() {
     pressAccepted_ = false;
     sceneName = engine().screenName();
     cancel = engine().instance<Cancel>();
-    helpOn = false;
-    transitionOn = false;
-    reloadOn = false;
+    panels_ = engine().instance<PlayPanels>();
     engine().camera().filter.staticOn = false;
     engine().camera().setBool("Shake", false);
     engine().camera().setBool("Color", true);
@@ -168,97 +159,90 @@ void PlayController::start() {
     // Level end.
     victorysound = 1;
     levelIsend = false;
-    if (WinPanel) {
-        if (WinPanel->particles) WinPanel->particles->stop();
-        for (auto& c : WinPanel->children())
-            if (c->particles) c->particles->stop();
-        WinPanel->setActive(false);
-    }
     AllCircleOn.clear();
     if (const BoardBuilder* builder = currentBoardBuilder(engine()))
         for (eng::Element* e : builder->activeElementsCopy)
             if (e->tag == "rond")
                 if (CircleScript* c = circleOf(e); c && !c->isModification) AllCircleOn.push_back(e);
-    numberCircle = numberCircleStatic = static_cast<int32_t>(AllCircleOn.size());
+    numberCircle_ = numberCircleStatic_ = static_cast<int32_t>(AllCircleOn.size());
     deriveLevelNumbers();
-    startPanels();
 }
 
 void PlayController::update() {
     animateCamera();
-    followHelpScroll();
-    pulseWinCue();
     // 1. input, only once nothing of the board is still appearing
     const BoardBuilder* builder = currentBoardBuilder(engine());
     if (!builder || builder->activeElements.empty()) movementByMouse();
     // 2. the win check
     gameover();
     // 3. the tap that leaves a finished level
-    if (engine().pointer().down && levelIsend) leaveLevel();
+    if (engine().pointer().down && levelEnded()) leaveLevel();
 }
 
 // ------------------------------------------------------------------ input
 
 void PlayController::movementByMouse() {
-    cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn : false;
+    cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn() : false;
     const eng::PointerFrame& p = engine().pointer();
     if (p.down) press();
     if (p.up) release();
 }
 
 void PlayController::press() {
-    if (teleportationIsWorking || reloadOn || cancelOn || !hintFlags(engine()).clueFinish) return;
+    if (teleportationIsWorking || (panels_ && panels_->reloadOn()) || cancelOn ||
+        !hintFlags(engine()).clueFinish)
+        return;
     pressAccepted_ = true;
     triggerOn = false;
-    pickedTile = nullptr;
+    pickedTile_ = nullptr;
     const eng::Vec2 pos = engine().pointer().position;
     pressAt_ = pos;
     const std::vector<eng::RayHit> hits = engine().raycast(engine().screenToWorld(pos), {1, 0}, 10);
     if (hits.empty()) return;
     auto H = [&](size_t i) { return hits[i].element; };
-    pickedTile = H(0);
+    pickedTile_ = H(0);
 
     // Cell-first correction.
     if (hits.size() >= 2 && H(0)->tag == "grille" && H(1)->tag == "case") {
         CaseScript* tileHit = tileOf(H(1));
         PositionScript* cellHit = cellOf(H(0));
         if (tileHit && cellHit) {
-            if (tileHit->numberPosition == cellHit->numberPosition) pickedTile = H(1);
+            if (tileHit->numberPosition == cellHit->numberPosition) pickedTile_ = H(1);
             if (tileHit->isFontColor && hits.size() >= 3 && H(2)->tag == "case") {
                 CaseScript* tileAbove = tileOf(H(2));
                 if (tileAbove && tileAbove->numberPosition == cellHit->numberPosition) {
-                    pickedTile = H(2);
+                    pickedTile_ = H(2);
                 } else {
-                    pickedTile = nullptr;
+                    pickedTile_ = nullptr;
                     return;
                 }
             }
         }
     }
 
-    if (pickedTile->tag == "case") {
+    if (pickedTile_->tag == "case") {
         // Stacked-tile correction: the movable tile on a colour-calcul or teleportation tile.
-        CaseScript* t = tileOf(pickedTile);
+        CaseScript* t = tileOf(pickedTile_);
         if (t && (t->isFontColor || t->isTeleportation) && hits.size() >= 2) {
             CaseScript* h1 = H(1)->tag == "case" ? tileOf(H(1)) : nullptr;
             if (h1 && h1->numberPosition == t->numberPosition) {
-                pickedTile = H(1);
+                pickedTile_ = H(1);
             } else if (H(1)->tag == "grille" && hits.size() >= 3 && H(2)->tag == "case") {
                 PositionScript* c1 = cellOf(H(1));
                 CaseScript* h2 = tileOf(H(2));
-                if (c1 && h2 && h2->numberPosition == c1->numberPosition) pickedTile = H(2);
+                if (c1 && h2 && h2->numberPosition == c1->numberPosition) pickedTile_ = H(2);
             }
         }
-        eng::Element* tileElement = pickedTile;
+        eng::Element* tileElement = pickedTile_;
         // 7 x 9: only a tile at rest, at full size, can be picked.
-        if (hard() && pickedTile->localScale.x != 1.f) pickedTile = nullptr;
+        if (hard() && pickedTile_->localScale.x != 1.f) pickedTile_ = nullptr;
         CaseScript* s = tileOf(tileElement);
         if (!s) {
-            pickedTile = nullptr;
+            pickedTile_ = nullptr;
             return;
         }
         auto refuse = [&](float time) {
-            pickedTile = nullptr;
+            pickedTile_ = nullptr;
             showMessage(time);
         };
         const bool white = isWhiteColour(bodyColour(*tileElement));
@@ -269,15 +253,15 @@ void PlayController::press() {
             if (s->isFontColor) refuse(0.7f);
             if (s->isLerp) refuse(0.7f);
         } else {
-            if (pickedTile && !s->isInvincible && white) refuse(0.7f);
+            if (pickedTile_ && !s->isInvincible && white) refuse(0.7f);
             if (s->isTeleportation) refuse(0.7f);
             if (s->isFontColor) refuse(0.7f);
             if (s->isColor) refuse(0.7f);
             if (s->isLerp) refuse(0.7f);
         }
         if (hintFlags(engine()).clueOn) refuse(0.3f);
-        if (const BoardBuilder* b = currentBoardBuilder(engine()); b && b->tutoOn) pickedTile = nullptr;
-    } else if (pickedTile->tag == "rond") {
+        if (const BoardBuilder* b = currentBoardBuilder(engine()); b && b->tutoOn) pickedTile_ = nullptr;
+    } else if (pickedTile_->tag == "rond") {
         showMessage(0.7f);
     }
 }
@@ -297,19 +281,34 @@ void PlayController::release() {
     const bool pressed = pressAccepted_;
     pressAccepted_ = false;
     if (!pressed) return;
-    if (teleportationIsWorking || !pickedTile || pickedTile->tag != "case") return;
-    caseScript = tileOf(pickedTile);
-    if (!caseScript) return;
-    myText = pickedTile;
-    // A black tile with a symbol label carries no number: its moves leave the label alone.
-    const auto number = parseLabel(labelOf(*pickedTile));
-    moverNumberKnown_ = number.has_value();
-    numCase1 = numCase = number.value_or(0);
-    numPosition = caseScript->numberPosition;
-    startPosition = pickedTile->localPosition;
+    if (teleportationIsWorking || !pickedTile_ || pickedTile_->tag != "case") return;
+    if (!takeUpMover()) return;
     const std::optional<Direction> way = swipeDirection(pressAt_, engine().pointer().position);
-    if (!way) return;
-    const Direction d = *way;
+    if (way) move(*way);
+}
+
+bool PlayController::takeUp(eng::Element* tile) {
+    pickedTile_ = tile;
+    return tile && takeUpMover();
+}
+
+void PlayController::moveTile(eng::Element* tile, Direction d) {
+    if (takeUp(tile)) move(d);
+}
+
+bool PlayController::takeUpMover() {
+    caseScript = tileOf(pickedTile_);
+    if (!caseScript) return false;
+    // A black tile with a symbol label carries no number: its moves leave the label alone.
+    const auto number = parseLabel(labelOf(*pickedTile_));
+    moverNumberKnown_ = number.has_value();
+    numCase1_ = numCase = number.value_or(0);
+    numPosition = caseScript->numberPosition;
+    startPosition = pickedTile_->localPosition;
+    return true;
+}
+
+void PlayController::move(Direction d) {
     // One release, one move: its slides share one undo record.
     moveRecorded_ = false;
     switch (d) {
@@ -330,15 +329,37 @@ void PlayController::release() {
 
 // ------------------------------------------------------------------ shared move machinery
 
+bool whiteSpecialGoesOn(const eng::Element& T, const CaseScript& Ts, MoveDecision& d) {
+    if (!isWhiteColour(bodyColour(T))) return false;
+    if (!Ts.isWhite) d.push_back({MoveStep::Trigger});
+    return present(T);
+}
+
 PositionScript* PlayController::cell(int32_t n) const {
     return cellOf(at(AllGrilleList, n));
 }
 
+Mover PlayController::mover() const {
+    Mover m;
+    m.colour = moverColour();
+    m.black = moverIsBlack();
+    m.invincible = moverInvincible();
+    if (caseScript) {
+        m.onIncreasing = caseScript->onIncreasing;
+        m.onEqual = caseScript->onEqual;
+    }
+    if (pickedTile_) m.labelColour = labelColour(*pickedTile_);
+    m.numberKnown = moverNumberKnown_;
+    m.before = numCase1_;
+    m.counted = numCase;
+    return m;
+}
+
 bool PlayController::moverIsBlack() const {
-    return pickedTile && isBlackColour(bodyColour(*pickedTile));
+    return pickedTile_ && isBlackColour(bodyColour(*pickedTile_));
 }
 eng::Color PlayController::moverColour() const {
-    return pickedTile ? bodyColour(*pickedTile) : eng::Color{};
+    return pickedTile_ ? bodyColour(*pickedTile_) : eng::Color{};
 }
 bool PlayController::moverInvincible() const {
     return caseScript && caseScript->isInvincible;
@@ -356,7 +377,7 @@ PositionScript* PlayController::beginMove(const std::vector<int32_t>& listInterd
                                           eng::Vec3 MoveVector) {
     if (std::find(listInterdit.begin(), listInterdit.end(), numPosition) != listInterdit.end())
         return nullptr;
-    if (!pickedTile || !caseScript) return nullptr;
+    if (!pickedTile_ || !caseScript) return nullptr;
     numCase = saturate(int64_t{numCase} + 1);
     numPositionAfter = numPosition + numberPosition;
     PositionScript* target = cell(numPositionAfter);
@@ -436,11 +457,11 @@ bool PlayController::isMoving(const eng::Element* tile) const {
 }
 
 void PlayController::slide(eng::Vec3 MoveVector) {
-    if (!pickedTile) return;
-    lastMover_ = pickedTile;
+    if (!pickedTile_) return;
+    lastMover_ = pickedTile_;
     const eng::Vec3 endPosition = startPosition + MoveVector;
     if (PositionScript* c = cell(numPosition)) setBodyColour(c->element(), moverColour());
-    startTask(MoveToPos(startPosition, endPosition, numPosition, pickedTile));
+    startTask(MoveToPos(startPosition, endPosition, numPosition, pickedTile_));
 }
 
 void PlayController::appendUndoEntry() {
@@ -455,7 +476,7 @@ void PlayController::appendUndoEntry() {
     }
     moveRecorded_ = true;
     // Recorded at its place on the board, even when a help slide has carried it off.
-    c->beginMove(pickedTile, numPosition, numCase1, triggerOn, startPosition - helpShift(pickedTile),
+    c->beginMove(pickedTile_, numPosition, numCase1_, triggerOn, startPosition - helpShift(pickedTile_),
                  caseScript->onIncreasing, caseScript->onEqual, colorCancel,
                  hard() ? caseScript->isInvincible : caseScript->isLerp, font);
 }
@@ -502,13 +523,13 @@ eng::Task PlayController::ChangeText(eng::Element* mover, std::string text, int3
 }
 
 void PlayController::plainNumberChange(bool delayed) {
-    if (!caseScript || !pickedTile || caseScript->onEqual || !moverNumberKnown_) return;
+    if (!caseScript || !pickedTile_ || caseScript->onEqual || !moverNumberKnown_) return;
     // Decrement mode: numCase - 2, the number before the move minus one.
-    if (!caseScript->onIncreasing) numCase = saturate(int64_t{numCase1} - 1);
+    if (!caseScript->onIncreasing) numCase = saturate(int64_t{numCase1_} - 1);
     if (delayed)
-        startTask(ChangeText(pickedTile, basicLabel(numCase), numCase));
+        startTask(ChangeText(pickedTile_, basicLabel(numCase), numCase));
     else
-        setLabel(*pickedTile, numberLabel(moverColour(), numCase));
+        setLabel(*pickedTile_, numberLabel(moverColour(), numCase));
 }
 
 void PlayController::applyMultiplication(CaseScript& multiplier) {
@@ -549,8 +570,8 @@ void PlayController::teleport(CaseScript& target, eng::Element* targetElement, b
         CaseScript* t = tileOf(e);
         if (!t || !t->isTeleportation || e == targetElement || t->numToAdd != target.numToAdd) continue;
         teleportationIsWorking = true;
-        startTask(ScaleDownAnimation(pickedTile, e, 0.4f));
-        startTask(ScaleUpAnimation(pickedTile, 0.4f));
+        startTask(ScaleDownAnimation(pickedTile_, e, 0.4f));
+        startTask(ScaleUpAnimation(pickedTile_, 0.4f));
         playSound(engine(), "fusion");
         if (engine().instance<Cancel>()) engine().instance<Cancel>()->markTeleport();
         if (extraEntry) {
@@ -592,11 +613,11 @@ eng::Task PlayController::ScaleUpAnimation(eng::Element* mover, float time) {
 eng::Task PlayController::cameraShake() {
     engine().camera().setBool("Shake", true);
     if (!hard()) {
-        reload = true;
+        reload_ = true;
         co_await eng::wait(0.31);
     } else {
         co_await eng::wait(0.3);
-        reload = true;
+        reload_ = true;
     }
     engine().camera().setBool("Shake", false);
 }
@@ -643,15 +664,15 @@ eng::Task PlayController::messageHelp(eng::Element* helpText, eng::Element* help
 // ------------------------------------------------------------------ level end
 
 void PlayController::gameover() {
-    if (numberCircle != 0) return;
+    if (numberCircle_ != 0) return;
     if (hard() && victorysound == 1) {
         victorysound = 0;
         playSound(engine(), "victoire");
     }
-    if (const char* t = successText(currentLanguage(engine())))
-        for (eng::Element* l : {myendText, myendText1, myendText2})
-            if (l) setLabel(*l, t);
-    startTask(Partyend(0.5f));
+    if (panels_)
+        panels_->showWin(successText(currentLanguage(engine())), colorBlanc);
+    else
+        levelIsend = true;
     unlocklevel();
     if (victorysound == 1) {
         victorysound = 0;
@@ -659,26 +680,12 @@ void PlayController::gameover() {
     }
 }
 
-eng::Task PlayController::Partyend(float time) {
-    co_await eng::wait(0.4);
-    if (WinPanel) {
-        WinPanel->setActive(true);
-        if (WinPanel->particles) WinPanel->particles->play();
-        for (auto& c : WinPanel->children())
-            if (c->particles) c->particles->play();
-    }
-    float i = 0;
-    const float rate = 0.8f / time;
-    while (true) {
-        i += engine().deltaTime() * rate;
-        const float k = eng::clamp01(i);
-        if (myendText) setLabelColour(*myendText, eng::lerp(labelColour(*myendText), colorBlanc, k));
-        if (myendText1) setLabelColour(*myendText1, eng::lerp(labelColour(*myendText1), colorWin1, k));
-        if (myendText2) setLabelColour(*myendText2, eng::lerp(labelColour(*myendText2), colorWin2, k));
-        co_await eng::nextFrame();
-        if (i >= 0.5f) break;
-    }
-    levelIsend = true;
+bool PlayController::levelEnded() const {
+    return panels_ ? panels_->winShown() : levelIsend;
+}
+
+eng::Vec3 PlayController::helpShift(const eng::Element* e) const {
+    return panels_ ? panels_->helpShift(e) : eng::Vec3{0, 0, 0};
 }
 
 void PlayController::unlocklevel() {

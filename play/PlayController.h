@@ -57,83 +57,84 @@ class CaseScript;
 class CircleScript;
 class PositionScript;
 class Cancel;
+class PlayPanels;
 
 // The direction of a swipe from the press to the release (screen pixels), or
 // none: the longer leg decides and must be longer than 20 pixels.
 std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to);
+
+// A rule of a board's MoveMethod returns what it decides as steps in the
+// order they happen; applyMove carries them out, in one place. No steps:
+// the move is refused silently; Message: refused with the message.
+struct MoveStep {
+    enum Kind : uint8_t {
+        Trigger,            // the move reaches an element (its undo record says so)
+        NoTrigger,          // a plain move onto an empty cell
+        FontMerge,          // the move merges into a colour-calcul tile
+        FreeStartCell,      // the start cell is free at once
+        Slide,              // the mover slides one cell
+        Multiply,           // `tile`, a multiplication tile, multiplies the mover's colour
+        Calcul,             // `circle`, a calcul circle, adds to the circles of the mover's colour
+        Message,            // the move-impossible message
+        Shake,              // the camera shakes
+        Teleport,           // `tile` (on `element`) sends the mover to its partner
+        NumberChange,       // the per-move number change, at once
+        NumberChangeLater,  // the same, 0.1 s later
+        UniversalColour,    // `colour`, the mover's, is kept for the undo of a universal merge
+    };
+    Kind kind;
+    CaseScript* tile = nullptr;
+    CircleScript* circle = nullptr;
+    eng::Element* element = nullptr;
+    bool extra = false;  // Teleport: a second undo entry (black or invincible mover)
+    eng::Color colour{};
+};
+using MoveDecision = std::vector<MoveStep>;
+
+// The mover as the rules of one move see it, read once at its start.
+struct Mover {
+    eng::Color colour;
+    bool black = false;
+    bool invincible = false;
+    bool onIncreasing = true, onEqual = false;  // its counting mode
+    eng::Color labelColour;
+    bool numberKnown = true;  // its label reads as a number
+    int32_t before = 0;       // its number before the move
+    int32_t counted = 0;      // the move's count: before + 1 (see beginMove)
+};
+
+// The opening both boards' rule for a white special tile T share: nothing for a
+// tile that is not white; otherwise the move reaches it (a white colour tile
+// aside), and one used up takes nothing more. False: the rule ends with `d`.
+bool whiteSpecialGoesOn(const eng::Element& T, const CaseScript& Ts, MoveDecision& d);
 
 class PlayController : public eng::Behaviour {
   public:
     // The controller of the engine's play screen, whichever board it has.
     static PlayController* current(eng::Engine& engine);
 
-    // ---- input (swipe)
-    eng::Element* pickedTile = nullptr;
-    CaseScript* caseScript = nullptr;
-    int32_t numPosition = 0;
-    int32_t numCase = 0, numCase1 = 0;
-    eng::Element* myText = nullptr;  // the mover's number label (the tile's own text part)
-    eng::Vec3 startPosition;
-    bool reloadOn = false;  // the reload/back confirmation panel is open
-    bool cancelOn = false;  // copy of the undo controller's
-    bool helpOn = false, transitionOn = false;
-    std::vector<int32_t> interditHaut, interditBas, interditGauche, interditDroite;
-    eng::Vec3 mooveLeft{-46, 0, 0}, mooveRight{0, 0, 0};  // the cell pitch, from the layout
+    // The board's elements, each list ordered by numberPosition: tiles, cells, circles.
+    const std::vector<eng::Element*>& tiles() const { return AllCaseList; }
+    const std::vector<eng::Element*>& cells() const { return AllGrilleList; }
+    const std::vector<eng::Element*>& circles() const { return AllCircleList; }
 
-    // ---- moves
-    int32_t numberCircle = 0, numberCircleStatic = 0;
-    bool reload = false;  // a circle has been erased in this attempt
+    // Circles still to erase, and how many the level started with. A circle's
+    // contact rule counts one erased, an undo counts it back.
+    int32_t numberCircle() const { return numberCircle_; }
+    int32_t numberCircleStatic() const { return numberCircleStatic_; }
+    void circleErased() { --numberCircle_; }
+    void circleBack() { ++numberCircle_; }
+    // A circle has been erased in this attempt (the hints then reload the level first).
+    bool reload() const { return reload_; }
 
-    // ---- level end
-
-    std::string sceneName;
-    std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
-
-    // ---- in-level panels: help panel, reload/back confirmation, translated labels
-    // (defined in play/PlayPanels.cpp)
-    eng::Element *helpButton = nullptr, *textHelp = nullptr, *helpPanel = nullptr, *panelSlide = nullptr;
-    eng::Element* levelText = nullptr;
-    eng::Element *reloadpanel = nullptr, *reloadpaneltext = nullptr, *reloadtranslate = nullptr;
-    eng::Element *helptranslate = nullptr, *helptranslate1 = nullptr;
-    eng::Element *yestranslate = nullptr, *yestranslate1 = nullptr, *notranslate = nullptr,
-                 *notranslate1 = nullptr;
-    eng::Element* cancelObject = nullptr;
-    bool reloadbutton = false, backbutton = false;
-    eng::Vec3 mooveCase{1000, 0, 0}, mooveHelpPanel{0, 0, 0}, HelpPanelStart{450, 0, 0};
-    eng::Vec3 mooveHelpPanelSlide{0, 0, 0}, mooveHelpPanelSlide2nd{634.2f, 0, 0};
-    void exclamation();
-    void reloadbuttonfonction();
-    void backbuttonfonction();
-    void reloadpanelfonction();
-    void yesreloadpanel();
-    void noreloadpanel();
-    eng::Task MoveCaseToPos(eng::Element* object, eng::Vec3 end);
-    // How far the help slides have carried an element away from its place on the board
-    // (zero when they never moved it). A tile that moves while the board slides moves
-    // by its own step on top of this, and is recorded for undo at its place on the board.
-    eng::Vec3 helpShift(const eng::Element* e) const {
-        auto it = helpShift_.find(e);
-        return it == helpShift_.end() ? eng::Vec3{0, 0, 0} : it->second;
-    }
-    std::unordered_map<const eng::Element*, eng::Vec3> helpShift_;
-    eng::Task Pause();
-    eng::Task ScaleUpAnimationPanel(eng::Element* panel, float time);
-    eng::Task ScaleDownAnimationPanel(eng::Element* panel, float time);
-    void configurePanels(eng::Fields* fields);  // from configure (nullptr: no fields given)
-    void registerPanelHandlers();               // from awake
-    void startPanels();                         // from start
-    void followHelpScroll();                    // from update
-    void pulseWinCue();                         // from update
-    void setUpHelpPictures();                   // from startPanels
-    bool panelsConfigured_ = false;
-    float panelSlideBaseY_ = 0;           // the help's content at the top of its list
-    eng::Element* boardPlate_ = nullptr;  // the dark plate under the board, which slides with it
-    eng::Element* winCue_ = nullptr;      // the win panel's sign that a tap goes on
-    // ---- end of the in-level panels
-
-    // One move request, from the release's direction: the start both boards
-    // share (beginMove), then the board's rules for a free or an occupied target.
-    void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector);
+    // The tile the last press picked (nullptr: none), and the mover's number before its move.
+    eng::Element* pickedTile() const { return pickedTile_; }
+    int32_t numCase1() const { return numCase1_; }
+    // For the benchmarks, which time the move and the contact rules themselves, past
+    // the press's gates: takes up `tile` as a release does before its move (false: not
+    // a tile), and moves it one cell as a release in direction `d` would.
+    bool takeUp(eng::Element* tile);
+    void moveTile(eng::Element* tile, Direction d);
 
     BoardSize boardSize() const { return board_; }
     // The message is showing: its text is not in its resting colour.
@@ -148,12 +149,11 @@ class PlayController : public eng::Behaviour {
     // Number of message tasks that actually showed the message (for the runner).
     int messagesShown() const { return messagesShown_; }
     // For the dump: the newest move reaches an element (its undo record says so),
-    // a teleport runs, the level has ended; the message and the win panel.
+    // a teleport runs, the level has ended (the win panel has appeared); the message.
     bool reachesElement() const { return triggerOn; }
     bool teleporting() const { return teleportationIsWorking; }
-    bool levelEnded() const { return levelIsend; }
+    bool levelEnded() const;
     const eng::Element* message() const { return messageText; }
-    const eng::Element* winPanel() const { return WinPanel; }
 
     void configure(eng::Fields& fields) override;
     void awake() override;
@@ -163,48 +163,31 @@ class PlayController : public eng::Behaviour {
   protected:
     explicit PlayController(BoardSize board);
 
-    // ---- a move, as each rule decides it
-    // A rule of a board's MoveMethod returns what it decides as steps in the
-    // order they happen; applyMove carries them out, in one place. No steps:
-    // the move is refused silently; Message: refused with the message.
-    struct MoveStep {
-        enum Kind : uint8_t {
-            Trigger,            // the move reaches an element (its undo record says so)
-            NoTrigger,          // a plain move onto an empty cell
-            FontMerge,          // the move merges into a colour-calcul tile
-            FreeStartCell,      // the start cell is free at once
-            Slide,              // the mover slides one cell
-            Multiply,           // `tile`, a multiplication tile, multiplies the mover's colour
-            Calcul,             // `circle`, a calcul circle, adds to the circles of the mover's colour
-            Message,            // the move-impossible message
-            Shake,              // the camera shakes
-            Teleport,           // `tile` (on `element`) sends the mover to its partner
-            NumberChange,       // the per-move number change, at once
-            NumberChangeLater,  // the same, 0.1 s later
-            UniversalColour,    // `colour`, the mover's, is kept for the undo of a universal merge
-        };
-        Kind kind;
-        CaseScript* tile = nullptr;
-        CircleScript* circle = nullptr;
-        eng::Element* element = nullptr;
-        bool extra = false;  // Teleport: a second undo entry (black or invincible mover)
-        eng::Color colour{};
-    };
-    using MoveDecision = std::vector<MoveStep>;
+    // What each board's rules see: the tiles and circles laid out on the board, the
+    // target cell of the move, and the one place that carries out what they decide.
+    std::vector<eng::Element*> AllGrilleList, AllCaseList, AllCircleList;
+    int32_t numPositionAfter = 0;  // the target cell of the move
     void applyMove(const MoveDecision& steps, eng::Vec3 MoveVector);
-    // The mover as the rules of one move see it, read once at its start.
-    struct Mover {
-        eng::Color colour;
-        bool black = false;
-        bool invincible = false;
-    };
-    Mover mover() const { return {moverColour(), moverIsBlack(), moverInvincible()}; }
     // Each board's rules: a free target (the circle laid out there decides), and
     // an occupied one, whose rules are each carried out before the next is decided.
     virtual MoveDecision freeTarget(const Mover& m) const = 0;
     virtual void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) = 0;
 
-    // ---- the shared machinery the rules call
+  private:
+    // One move request, from the release's direction: the start both boards
+    // share (beginMove), then the board's rules for a free or an occupied target.
+    void MoveMethod(const std::vector<int32_t>& listInterdit, int32_t numberPosition, eng::Vec3 MoveVector);
+    Mover mover() const;
+
+    // ---- the move being made (per release)
+    eng::Element* pickedTile_ = nullptr;
+    CaseScript* caseScript = nullptr;    // the mover's behaviour
+    int32_t numPosition = 0;             // the mover's cell
+    int32_t numCase = 0, numCase1_ = 0;  // the mover's number after and before the move
+    eng::Vec3 startPosition;
+    bool moverNumberKnown_ = true;  // the mover's label reads as a number
+
+    // ---- the shared machinery the decisions call
     void slide(eng::Vec3 MoveVector);
     // The start both boards' MoveMethod share: refuse a move off the board or without a
     // picked tile, count the move in numCase, find the target cell, and slide at once when a
@@ -226,15 +209,15 @@ class PlayController : public eng::Behaviour {
 
     bool hard() const { return board_ == BoardSize::Large7x9; }
 
-    bool moverNumberKnown_ = true;  // the mover's label reads as a number
-    int32_t numPositionAfter = 0;   // the target cell of the move
-
-  private:
     // Registers with the engine under the board's design name ("GameManager", "GameManagerHard").
     void registerInstance();
     void movementByMouse();
     void gameover();
     void unlocklevel();
+    // How far the help slides have carried an element (see PlayPanels::helpShift).
+    eng::Vec3 helpShift(const eng::Element* e) const;
+    bool takeUpMover();  // the picked tile's state before its move; false: no tile
+    void move(Direction d);
 
     // ---- timed tasks
     eng::Task MoveToPos(eng::Vec3 startPos, eng::Vec3 endPos, int32_t numPos, eng::Element* objectToPos);
@@ -245,7 +228,6 @@ class PlayController : public eng::Behaviour {
     eng::Task cameraShake();
     eng::Task messageHelp(eng::Element* helpText, eng::Element* helpImage, eng::Element* exclamation,
                           float time);
-    eng::Task Partyend(float time);
 
     // ---- the move's own state
     bool triggerOn = false;               // the move reaches an element
@@ -264,16 +246,24 @@ class PlayController : public eng::Behaviour {
     bool colorGrisGiven = false;
     std::vector<eng::Element*> AllGrilleArray, AllCaseArray, AllCircleArray;
 
+    // ---- input (swipe)
+    bool cancelOn = false;  // copy of the undo controller's
+    std::vector<int32_t> interditHaut, interditBas, interditGauche, interditDroite;
+    eng::Vec3 mooveLeft{-46, 0, 0}, mooveRight{0, 0, 0};  // the cell pitch, from the layout
+
+    // ---- moves
+    int32_t numberCircle_ = 0, numberCircleStatic_ = 0;
+    bool reload_ = false;  // a circle has been erased in this attempt
+
     // ---- level end
-    bool levelIsend = false;
-    eng::Element* WinPanel = nullptr;
+    std::string sceneName;
+    bool levelIsend = false;  // without panels: the level ends at once
+    PlayPanels* panels_ = nullptr;
     std::vector<eng::Element*> AllCircleOn;
     int32_t victorysound = 1;
     int32_t indexthislevel = 0, indexthislevel1 = 0;
     int32_t levelunlock = 0, referencelevelunlock = 0, playerScore = 0, clueint = 0;
     std::string level;
-    eng::Element *myendText = nullptr, *myendText1 = nullptr, *myendText2 = nullptr;
-    eng::Color colorWin1{1, 0.85f, 0.3f, 1}, colorWin2{0.55f, 0.9f, 1, 1};
 
     void press();
     void release();
@@ -294,43 +284,33 @@ class PlayController : public eng::Behaviour {
     bool shaking_ = false;
 };
 
-// The 6 x 6 controller.
-class GameManager : public PlayController {
+// The controller of one board: the machinery above with the board's own move
+// rules (play/GameManager.cpp for the 6 x 6 board, play/GameManagerHard.cpp for
+// the 7 x 9 board), each rule a function of the target and the mover.
+template <BoardSize Board>
+class BoardController : public PlayController {
+  protected:
+    BoardController() : PlayController(Board) {}
+    MoveDecision freeTarget(const Mover& m) const override;
+    void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
+};
+template <>
+MoveDecision BoardController<BoardSize::Small6x6>::freeTarget(const Mover& m) const;
+template <>
+void BoardController<BoardSize::Small6x6>::occupiedTarget(const PositionScript&, const Mover&, eng::Vec3);
+template <>
+MoveDecision BoardController<BoardSize::Large7x9>::freeTarget(const Mover& m) const;
+template <>
+void BoardController<BoardSize::Large7x9>::occupiedTarget(const PositionScript&, const Mover&, eng::Vec3);
+
+class GameManager : public BoardController<BoardSize::Small6x6> {
   public:
     static constexpr std::string_view kInstanceName = "GameManager";
-    GameManager() : PlayController(BoardSize::Small6x6) {}
-
-  protected:
-    MoveDecision freeTarget(const Mover& m) const override;
-    void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
-
-  private:
-    // The rules of an occupied target, in the order they are taken (T is the
-    // tile laid out on the target).
-    MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
-                              const Mover& m) const;
-    MoveDecision universal(CaseScript& Ts, const Mover& m) const;
-    MoveDecision emptyLabel(eng::Element& T, CaseScript& Ts, const Mover& m) const;
 };
 
-// The 7 x 9 controller.
-class GameManagerHard : public PlayController {
+class GameManagerHard : public BoardController<BoardSize::Large7x9> {
   public:
     static constexpr std::string_view kInstanceName = "GameManagerHard";
-    GameManagerHard() : PlayController(BoardSize::Large7x9) {}
-
-  protected:
-    MoveDecision freeTarget(const Mover& m) const override;
-    void occupiedTarget(const PositionScript& target, const Mover& m, eng::Vec3 MoveVector) override;
-
-  private:
-    // The rules of an occupied target, in the order they are taken (T is the
-    // tile laid out on the target, the occupant the present tile standing on
-    // it).
-    MoveDecision whiteSpecial(const PositionScript& target, eng::Element& T, CaseScript& Ts,
-                              const Mover& m) const;
-    MoveDecision emptyLabel(eng::Element& occupant, CaseScript& o, const Mover& m) const;
-    MoveDecision universal(eng::Element& T, CaseScript& Ts, const Mover& m) const;
 };
 
 }  // namespace vulmek

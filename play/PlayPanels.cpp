@@ -1,7 +1,8 @@
-// The play controller's in-level panels: its start-up on the play screen with
-// the translated labels, the help panel that slides in while the board slides
-// out, and the confirmation panel asked before a reload or a return to the
-// set's level list.
+// The panels of a play screen: the translated labels, the help panel that
+// slides in while the board slides out, the confirmation panel asked before a
+// reload or a return to the set's level list, and the win panel.
+#include "play/PlayPanels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -52,15 +53,6 @@ const char* backQuestion(int32_t language) {
                 "\xC2\xBFQuieres volver al menu de seleccion de nivel?");
 }
 
-// The text part of a label element: its own, else its first child's.
-eng::Text* textPart(eng::Element* e) {
-    if (!e) return nullptr;
-    if (e->text) return &*e->text;
-    for (auto& c : e->children())
-        if (c->text) return &*c->text;
-    return nullptr;
-}
-
 void setText(eng::Element* e, const char* text) {
     if (eng::Text* t = textPart(e); t && text) t->text = text;
 }
@@ -94,22 +86,27 @@ bool tutorialShown(eng::Engine& engine) {
 
 }  // namespace
 
-void PlayController::configurePanels(eng::Fields* fields) {
-    if (!panelsConfigured_ && hard()) {
-        // The 7 x 9 controller's built-in offsets are zero except mooveCase; its layouts give them.
-        mooveHelpPanel = HelpPanelStart = mooveHelpPanelSlide = mooveHelpPanelSlide2nd = {0, 0, 0};
-    }
-    panelsConfigured_ = true;
-    if (!fields) return;
-    fields->read("mooveCase", mooveCase);
-    fields->read("mooveHelpPanel", mooveHelpPanel);
-    fields->read("HelpPanelStart", HelpPanelStart);
-    fields->read("mooveHelpPanelSlide", mooveHelpPanelSlide);
-    fields->read("mooveHelpPanelSlide2nd", mooveHelpPanelSlide2nd);
+void PlayPanels::configure(eng::Fields& fields) {
+    fields.read("mooveCase", mooveCase_);
+    given_.mooveHelpPanel = fields.read("mooveHelpPanel", mooveHelpPanel_);
+    given_.HelpPanelStart = fields.read("HelpPanelStart", HelpPanelStart_);
+    given_.mooveHelpPanelSlide = fields.read("mooveHelpPanelSlide", mooveHelpPanelSlide_);
+    given_.mooveHelpPanelSlide2nd = fields.read("mooveHelpPanelSlide2nd", mooveHelpPanelSlide2nd_);
+    fields.read("colorWin1", colorWin1_);
+    fields.read("colorWin2", colorWin2_);
 }
 
-void PlayController::registerPanelHandlers() {
-    if (!panelsConfigured_) configurePanels(nullptr);
+void PlayPanels::awake() {
+    // The controller, on the same element, woke first.
+    controller_ = PlayController::current(engine());
+    engine().setInstance(kInstanceName, this);
+    if (hard()) {
+        // The 7 x 9 board's own offsets are zero except mooveCase; its layouts give them.
+        if (!given_.mooveHelpPanel) mooveHelpPanel_ = {0, 0, 0};
+        if (!given_.HelpPanelStart) HelpPanelStart_ = {0, 0, 0};
+        if (!given_.mooveHelpPanelSlide) mooveHelpPanelSlide_ = {0, 0, 0};
+        if (!given_.mooveHelpPanelSlide2nd) mooveHelpPanelSlide2nd_ = {0, 0, 0};
+    }
     handler("exclamation", [this] { exclamation(); });
     handler("reloadbuttonfonction", [this] { reloadbuttonfonction(); });
     handler("backbuttonfonction", [this] { backbuttonfonction(); });
@@ -118,57 +115,80 @@ void PlayController::registerPanelHandlers() {
     handler("noreloadpanel", [this] { noreloadpanel(); });
 }
 
-void PlayController::startPanels() {
-    eng::Engine& eng = engine();
-    helpOn = false;
-    helpButton = eng.findWithTag("helpbutton", true);
-    textHelp = firstTextChild(helpButton);
-    helpPanel = eng.findWithTag("helppanel", true);
-    panelSlide = eng.findWithTag("panelslide", true);
-    levelText = eng.findWithTag("leveltext", true);
-    reloadpanel = eng.findWithTag("reloadpanel", true);
-    reloadpaneltext = firstTextChild(reloadpanel);
-    reloadtranslate = eng.findWithTag("reloadbutton", true);
-    helptranslate = byTagOrName(eng, "helptranslate");
-    helptranslate1 = byTagOrName(eng, "helptranslate1");
-    yestranslate = byTagOrName(eng, "yestranslate");
-    yestranslate1 = byTagOrName(eng, "yestranslate1");
-    notranslate = byTagOrName(eng, "notranslate");
-    notranslate1 = byTagOrName(eng, "notranslate1");
-    cancelObject = eng.findWithTag("cancel", true);
-    if (cancelObject && !cancel) cancel = cancelObject->get<Cancel>();
+bool PlayPanels::hard() const {
+    return controller_ && controller_->boardSize() == BoardSize::Large7x9;
+}
 
-    // The translated labels.
-    const int32_t language = currentLanguage(eng);
-    setText(reloadtranslate, pick(language, "ReLOAD", "ReCHARGeR", "NeU LADeN", "ReCARGAR"));
-    setText(helptranslate, helpLabel(language));
-    setText(helptranslate1, helpLabel(language));
-    setText(yestranslate, pick(language, "YeS", "OUI", "JAWOHL", "SI"));
-    setText(yestranslate1, pick(language, "YeS", "OUI", "JAWOHL", "SI"));
-    setText(notranslate, pick(language, "NO", "NON", "NeIN", "NO"));
-    setText(notranslate1, pick(language, "NO", "NON", "NeIN", "NO"));
+void PlayPanels::findLabels() {
+    eng::Engine& eng = engine();
+    helpButton_ = eng.findWithTag("helpbutton", true);
+    textHelp_ = firstTextChild(helpButton_);
+    helpPanel_ = eng.findWithTag("helppanel", true);
+    panelSlide_ = eng.findWithTag("panelslide", true);
+    levelText_ = eng.findWithTag("leveltext", true);
+    reloadpanel_ = eng.findWithTag("reloadpanel", true);
+    reloadpaneltext_ = firstTextChild(reloadpanel_);
+    reloadtranslate_ = eng.findWithTag("reloadbutton", true);
+    helptranslate_ = byTagOrName(eng, "helptranslate");
+    helptranslate1_ = byTagOrName(eng, "helptranslate1");
+    yestranslate_ = byTagOrName(eng, "yestranslate");
+    yestranslate1_ = byTagOrName(eng, "yestranslate1");
+    notranslate_ = byTagOrName(eng, "notranslate");
+    notranslate1_ = byTagOrName(eng, "notranslate1");
+    boardPlate_ = eng.findWithTag("boardplate", true);
+    WinPanel_ = eng.findWithTag("winpanel", true);
+    winCue_ = eng.findWithTag("wincue", true);
+    myendText_ = eng.findWithTag("wintext", true);
+    myendText1_ = eng.findWithTag("wintext1", true);
+    myendText2_ = eng.findWithTag("wintext2", true);
+}
+
+void PlayPanels::translateLabels() {
+    const int32_t language = currentLanguage(engine());
+    setText(reloadtranslate_, pick(language, "ReLOAD", "ReCHARGeR", "NeU LADeN", "ReCARGAR"));
+    setText(helptranslate_, helpLabel(language));
+    setText(helptranslate1_, helpLabel(language));
+    setText(yestranslate_, pick(language, "YeS", "OUI", "JAWOHL", "SI"));
+    setText(yestranslate1_, pick(language, "YeS", "OUI", "JAWOHL", "SI"));
+    setText(notranslate_, pick(language, "NO", "NON", "NeIN", "NO"));
+    setText(notranslate1_, pick(language, "NO", "NON", "NeIN", "NO"));
     if (language >= 1 && language <= 3)
-        if (eng::Text* t = textPart(reloadtranslate)) t->setFontSize(12);
+        if (eng::Text* t = textPart(reloadtranslate_)) t->setFontSize(12);
     if (language == 2)
-        for (eng::Element* e : {yestranslate, yestranslate1})
+        for (eng::Element* e : {yestranslate_, yestranslate1_})
             if (eng::Text* t = textPart(e)) {
                 t->fontSize = 11;
                 t->bestFitMax = 11;
             }
+}
 
+void PlayPanels::start() {
+    if (!controller_) controller_ = PlayController::current(engine());
+    helpOn_ = transitionOn_ = false;
+    reloadOn_ = reloadbutton_ = backbutton_ = false;
+    winShown_ = false;
+    findLabels();
+    translateLabels();
     // The confirmation panel, hidden at scale 0; the help panel does not scroll.
-    if (reloadpanel) {
-        reloadpanel->localScale = {0, 0, 0};
-        reloadpanel->setActive(false);
+    if (reloadpanel_) {
+        reloadpanel_->localScale = {0, 0, 0};
+        reloadpanel_->setActive(false);
     }
-    reloadbutton = backbutton = false;
-    reloadOn = false;
-    if (helpPanel && helpPanel->scroll) helpPanel->scroll->enabled = false;
-    if (panelSlide) panelSlideBaseY_ = panelSlide->localPosition.y;
-    transitionOn = false;
-    boardPlate_ = eng.findWithTag("boardplate", true);
-    winCue_ = eng.findWithTag("wincue", true);
+    if (helpPanel_ && helpPanel_->scroll) helpPanel_->scroll->enabled = false;
+    if (panelSlide_) panelSlideBaseY_ = panelSlide_->localPosition.y;
+    // The win panel, hidden with its particles stopped.
+    if (WinPanel_) {
+        if (WinPanel_->particles) WinPanel_->particles->stop();
+        for (auto& c : WinPanel_->children())
+            if (c->particles) c->particles->stop();
+        WinPanel_->setActive(false);
+    }
     setUpHelpPictures();
+}
+
+void PlayPanels::update() {
+    followHelpScroll();
+    pulseWinCue();
 }
 
 namespace {
@@ -192,7 +212,7 @@ constexpr float kInlineMargin = 12;  // room on both sides of a picture in a tex
 // Each help entry shows the element it explains, drawn as on the board: in
 // colour-blind mode with its letter; beside the entry's text, or in the text's
 // gap where the text leaves one for it.
-void PlayController::setUpHelpPictures() {
+void PlayPanels::setUpHelpPictures() {
     eng::Engine& eng = engine();
     const bool colorBlind = eng.store().getInt("colorBlind", 0) == 1;
     for (eng::Element* g : eng.findAllWithTag("helpglyph", true)) g->setActive(colorBlind);
@@ -222,8 +242,8 @@ void PlayController::setUpHelpPictures() {
 }
 
 // The win panel's cue beats gently, about once a second, while the panel shows.
-void PlayController::pulseWinCue() {
-    if (!winCue_ || !WinPanel || !WinPanel->activeInHierarchy()) return;
+void PlayPanels::pulseWinCue() {
+    if (!winCue_ || !WinPanel_ || !WinPanel_->activeInHierarchy()) return;
     const float beat =
         0.5f + 0.5f * std::sin(static_cast<float>(engine().time()) * 2.0f * 3.14159265f * 1.1f);
     const float s = 1.0f + 0.12f * beat;
@@ -233,73 +253,76 @@ void PlayController::pulseWinCue() {
 // The help's entries are the scroll view's content: while the panel is open
 // they follow its offset (a drag, the glide after it, the wheel). Closed, the
 // panel's slide puts them back in place.
-void PlayController::followHelpScroll() {
-    if (!helpOn || !helpPanel || !helpPanel->scroll || !panelSlide) return;
-    panelSlide->localPosition.y = panelSlideBaseY_ + helpPanel->scroll->offset;
+void PlayPanels::followHelpScroll() {
+    if (!helpOn_ || !helpPanel_ || !helpPanel_->scroll || !panelSlide_) return;
+    panelSlide_->localPosition.y = panelSlideBaseY_ + helpPanel_->scroll->offset;
 }
 
 // ------------------------------------------------------------------ help panel
 
-void PlayController::exclamation() {
+void PlayPanels::exclamation() {
     const bool clue = hintFlags(engine()).clueOn;
     const bool tuto = tutorialShown(engine());
     if (hard() && clue) return;  // the 7 x 9 controller ignores the button in hint mode
     auto scrolling = [&](bool on) {
-        if (helpPanel && helpPanel->scroll) helpPanel->scroll->enabled = on;
+        if (helpPanel_ && helpPanel_->scroll) helpPanel_->scroll->enabled = on;
     };
-    // Every element of the board, present or not: tiles, then cells, then circles.
-    auto slideBoard = [&](eng::Vec3 by) {
-        if (levelText) startTask(MoveCaseToPos(levelText, levelText->localPosition + by));
-        // The dark plate under the board goes with it.
-        if (boardPlate_) startTask(MoveCaseToPos(boardPlate_, boardPlate_->localPosition + by));
-        for (const auto* list : {&AllCaseList, &AllGrilleList, &AllCircleList})
-            for (eng::Element* e : *list) startTask(MoveCaseToPos(e, e->localPosition + by));
-    };
-    const bool part2 = sceneName == "EasyGrid2nd" || sceneName == "NotEasyGrid2nd";
+    const std::string& screen = engine().screenName();
+    const bool part2 = screen == "EasyGrid2nd" || screen == "NotEasyGrid2nd";
 
-    if (!helpOn) {
+    if (!helpOn_) {
         if (hard()) {
-            if (tuto || backbutton || reloadbutton) return;
+            if (tuto || backbutton_ || reloadbutton_) return;
             scrolling(true);
-            if (transitionOn) return;
+            if (transitionOn_) return;
         } else {
-            if (tuto || clue || backbutton || reloadbutton || transitionOn) return;
+            if (tuto || clue || backbutton_ || reloadbutton_ || transitionOn_) return;
             playSound(engine(), "click");
             scrolling(true);
         }
-        transitionOn = true;
-        setText(textHelp, "OK");
-        if (helpPanel) startTask(MoveCaseToPos(helpPanel, mooveHelpPanel));
-        slideBoard(eng::Vec3{0, 0, 0} - mooveCase);
-        helpOn = true;
+        transitionOn_ = true;
+        setText(textHelp_, "OK");
+        if (helpPanel_) startTask(MoveCaseToPos(helpPanel_, mooveHelpPanel_));
+        slideBoard(eng::Vec3{0, 0, 0} - mooveCase_);
+        helpOn_ = true;
         startTask(Pause());
         return;
     }
 
     if (hard()) {
         scrolling(false);
-        if (transitionOn) return;
+        if (transitionOn_) return;
     } else {
-        if (tuto || transitionOn) return;
+        if (tuto || transitionOn_) return;
         playSound(engine(), "click");
         scrolling(false);
     }
-    transitionOn = true;
+    transitionOn_ = true;
     startTask(Pause());
-    if (panelSlide)
-        startTask(MoveCaseToPos(panelSlide, part2 ? mooveHelpPanelSlide2nd : mooveHelpPanelSlide));
+    if (panelSlide_)
+        startTask(MoveCaseToPos(panelSlide_, part2 ? mooveHelpPanelSlide2nd_ : mooveHelpPanelSlide_));
     // The panel opens at the top of its help again.
-    if (helpPanel && helpPanel->scroll) {
-        helpPanel->scroll->offset = 0;
-        helpPanel->scroll->velocity = 0;
+    if (helpPanel_ && helpPanel_->scroll) {
+        helpPanel_->scroll->offset = 0;
+        helpPanel_->scroll->velocity = 0;
     }
-    setText(textHelp, helpLabel(currentLanguage(engine())));
-    if (helpPanel) startTask(MoveCaseToPos(helpPanel, HelpPanelStart));
-    slideBoard(mooveCase);
-    helpOn = false;
+    setText(textHelp_, helpLabel(currentLanguage(engine())));
+    if (helpPanel_) startTask(MoveCaseToPos(helpPanel_, HelpPanelStart_));
+    slideBoard(mooveCase_);
+    helpOn_ = false;
 }
 
-eng::Task PlayController::MoveCaseToPos(eng::Element* object, eng::Vec3 end) {
+// Every element of the board, present or not: tiles, then cells, then circles.
+void PlayPanels::slideBoard(eng::Vec3 by) {
+    if (levelText_) startTask(MoveCaseToPos(levelText_, levelText_->localPosition + by));
+    // The dark plate under the board goes with it.
+    if (boardPlate_) startTask(MoveCaseToPos(boardPlate_, boardPlate_->localPosition + by));
+    if (!controller_) return;
+    for (const auto* list : {&controller_->tiles(), &controller_->cells(), &controller_->circles()})
+        for (eng::Element* e : *list) startTask(MoveCaseToPos(e, e->localPosition + by));
+}
+
+eng::Task PlayPanels::MoveCaseToPos(eng::Element* object, eng::Vec3 end) {
     const eng::Vec3 start = object->localPosition;
     const eng::Vec3 shift0 = helpShift(object);
     // A tile moved meanwhile (a swipe, an undo) is carried along from where its own
@@ -317,75 +340,96 @@ eng::Task PlayController::MoveCaseToPos(eng::Element* object, eng::Vec3 end) {
         t += engine().deltaTime();
     }
     // Back in place: the board's own positions hold again.
-    if (!helpOn) helpShift_.erase(object);
+    if (!helpOn_) helpShift_.erase(object);
 }
 
-eng::Task PlayController::Pause() {
+eng::Task PlayPanels::Pause() {
     co_await eng::wait(2.0);
-    transitionOn = false;
+    transitionOn_ = false;
 }
 
 // ------------------------------------------------------------------ confirmation panel
 
-void PlayController::reloadbuttonfonction() {
-    reloadbutton = true;
+void PlayPanels::reloadbuttonfonction() {
+    reloadbutton_ = true;
 }
 
-void PlayController::backbuttonfonction() {
-    backbutton = true;
+void PlayPanels::backbuttonfonction() {
+    backbutton_ = true;
 }
 
-void PlayController::reloadpanelfonction() {
-    if (hintFlags(engine()).clueOn || helpOn || tutorialShown(engine()) || reloadOn) return;
-    if (!reloadpanel) return;
-    reloadpanel->setActive(true);
-    reloadOn = true;
+void PlayPanels::reloadpanelfonction() {
+    if (hintFlags(engine()).clueOn || helpOn_ || tutorialShown(engine()) || reloadOn_) return;
+    if (!reloadpanel_) return;
+    reloadpanel_->setActive(true);
+    reloadOn_ = true;
     const int32_t language = currentLanguage(engine());
-    const char* question = reloadbutton ? reloadQuestion(language)
-                           : backbutton ? backQuestion(language)
-                                        : nullptr;
-    setText(reloadpaneltext, question);
-    startTask(ScaleUpAnimationPanel(reloadpanel, 0.2f));
+    const char* question = reloadbutton_ ? reloadQuestion(language)
+                           : backbutton_ ? backQuestion(language)
+                                         : nullptr;
+    setText(reloadpaneltext_, question);
+    startTask(ScaleAnimationPanel(reloadpanel_, {1, 1, 0}, 0.2f));
 }
 
-void PlayController::yesreloadpanel() {
-    if (reloadbutton) {
+void PlayPanels::yesreloadpanel() {
+    if (reloadbutton_) {
         reloadRequest(engine()) = true;  // the rebuilt board is shown at once
         engine().loadScreen(engine().screenNumber());
         playSound(engine(), "click");
-    } else if (backbutton) {
-        if (const int list = listScreenOf(sceneName); list >= 0) engine().loadScreen(list);
+    } else if (backbutton_) {
+        if (const int list = listScreenOf(engine().screenName()); list >= 0) engine().loadScreen(list);
     }
 }
 
-void PlayController::noreloadpanel() {
-    if (reloadpanel) startTask(ScaleDownAnimationPanel(reloadpanel, 0.2f));
-    reloadbutton = backbutton = false;
-    reloadOn = false;
+void PlayPanels::noreloadpanel() {
+    if (reloadpanel_) startTask(ScaleAnimationPanel(reloadpanel_, {0, 0, 0}, 0.2f));
+    reloadbutton_ = backbutton_ = false;
+    reloadOn_ = false;
 }
 
-eng::Task PlayController::ScaleUpAnimationPanel(eng::Element* panel, float time) {
+// The confirmation panel grows to full size or shrinks away in `time`; shrunk, it
+// is hidden unless it was opened again meanwhile.
+eng::Task PlayPanels::ScaleAnimationPanel(eng::Element* panel, eng::Vec3 to, float time) {
     const eng::Vec3 from = panel->localScale;
     float i = 0;
     while (true) {
         i += engine().deltaTime() / time;
-        panel->localScale = eng::lerp(from, eng::Vec3{1, 1, 0}, std::min(1.f, i));
+        panel->localScale = eng::lerp(from, to, std::min(1.f, i));
         if (i >= 1) break;
         co_await eng::nextFrame();
     }
+    if (to.x == 0 && !reloadOn_) panel->setActive(false);
 }
 
-eng::Task PlayController::ScaleDownAnimationPanel(eng::Element* panel, float time) {
-    const eng::Vec3 from = panel->localScale;
-    float i = 0;
-    while (true) {
-        i += engine().deltaTime() / time;
-        panel->localScale = eng::lerp(from, eng::Vec3{0, 0, 0}, std::min(1.f, i));
-        if (i >= 1) break;
-        co_await eng::nextFrame();
+// ------------------------------------------------------------------ win panel
+
+void PlayPanels::showWin(const char* success, eng::Color textColour) {
+    if (success)
+        for (eng::Element* l : {myendText_, myendText1_, myendText2_})
+            if (l) setLabel(*l, success);
+    startTask(Partyend(0.5f, textColour));
+}
+
+eng::Task PlayPanels::Partyend(float time, eng::Color textColour) {
+    co_await eng::wait(0.4);
+    if (WinPanel_) {
+        WinPanel_->setActive(true);
+        if (WinPanel_->particles) WinPanel_->particles->play();
+        for (auto& c : WinPanel_->children())
+            if (c->particles) c->particles->play();
     }
-    // Hidden unless it was opened again meanwhile.
-    if (!reloadOn) panel->setActive(false);
+    float i = 0;
+    const float rate = 0.8f / time;
+    while (true) {
+        i += engine().deltaTime() * rate;
+        const float k = eng::clamp01(i);
+        if (myendText_) setLabelColour(*myendText_, eng::lerp(labelColour(*myendText_), textColour, k));
+        if (myendText1_) setLabelColour(*myendText1_, eng::lerp(labelColour(*myendText1_), colorWin1_, k));
+        if (myendText2_) setLabelColour(*myendText2_, eng::lerp(labelColour(*myendText2_), colorWin2_, k));
+        co_await eng::nextFrame();
+        if (i >= 0.5f) break;
+    }
+    winShown_ = true;
 }
 
 }  // namespace vulmek

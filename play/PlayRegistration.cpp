@@ -10,6 +10,7 @@
 #include "play/ClueScript.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
+#include "play/PlayPanels.h"
 #include "play/PositionScript.h"
 
 namespace vulmek {
@@ -20,6 +21,7 @@ void registerPlayBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PositionScript>("PositionScript");
     registry.add<GameManager>("GameManager");
     registry.add<GameManagerHard>("GameManagerHard");
+    registry.add<PlayPanels>("PlayPanels");
     registry.add<Cancel>("Cancel");
     registry.add<ClueScript>("ClueScript");
 }
@@ -27,7 +29,8 @@ void registerPlayBehaviours(eng::BehaviourRegistry& registry) {
 namespace {
 
 // The in-level panels and the hint display.
-void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::ordered_json& out) {
+void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPanels& pp,
+                   nlohmann::ordered_json& out) {
     auto open = [](const eng::Element* e) { return e && e->activeInHierarchy(); };
     auto questionOf = [](const eng::Element* panel) -> std::string {
         if (!panel) return {};
@@ -36,66 +39,59 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::orde
         return {};
     };
     const ClueScript* clue = gm.engine().instance<ClueScript>();
-    const eng::Element* cluePanel = clue ? clue->cluePanel : nullptr;
+    const eng::Element* cluePanel = clue ? clue->cluePanel() : nullptr;
     const BoardBuilder* builder = currentBoardBuilder(gm.engine());
     nlohmann::ordered_json panels;
-    panels["help"] = gm.helpOn;
-    panels["confirm"] = gm.reloadOn;
+    panels["help"] = pp.helpOn();
+    panels["confirm"] = pp.reloadOn();
     panels["clue"] = open(cluePanel);
-    panels["win"] = open(gm.winPanel());
+    panels["win"] = open(pp.winPanel());
     panels["tutorial"] = builder && builder->tutoOn;
     std::string question;
-    if (gm.reloadOn && open(gm.reloadpanel))
-        question = questionOf(gm.reloadpanel);
+    if (pp.reloadOn() && open(pp.reloadpanel()))
+        question = questionOf(pp.reloadpanel());
     else if (open(cluePanel))
         question = questionOf(cluePanel);
     panels["question"] = question;
     // The translated labels as shown, and the font sizes the languages change.
-    auto textOf = [](const eng::Element* e) -> const eng::Text* {
-        if (!e) return nullptr;
-        if (e->text) return &*e->text;
-        for (auto& c : e->children())
-            if (c->text) return &*c->text;
-        return nullptr;
-    };
     auto label = [&](const eng::Element* e) {
-        const eng::Text* t = textOf(e);
+        const eng::Text* t = textPart(e);
         return t ? t->text : std::string();
     };
     nlohmann::ordered_json labels;
-    labels["reload"] = label(gm.reloadtranslate);
-    labels["help"] = label(gm.helptranslate);
-    labels["help1"] = label(gm.helptranslate1);
-    labels["yes"] = label(gm.yestranslate);
-    labels["yes1"] = label(gm.yestranslate1);
-    labels["no"] = label(gm.notranslate);
-    labels["no1"] = label(gm.notranslate1);
-    labels["helpButton"] = label(gm.textHelp);
-    labels["hintButton"] = label(clue ? clue->textClue : nullptr);
+    labels["reload"] = label(pp.labels().reload);
+    labels["help"] = label(pp.labels().help);
+    labels["help1"] = label(pp.labels().help1);
+    labels["yes"] = label(pp.labels().yes);
+    labels["yes1"] = label(pp.labels().yes1);
+    labels["no"] = label(pp.labels().no);
+    labels["no1"] = label(pp.labels().no1);
+    labels["helpButton"] = label(pp.labels().helpButton);
+    labels["hintButton"] = label(clue ? clue->textClue() : nullptr);
     panels["labels"] = std::move(labels);
     nlohmann::ordered_json sizes;
     auto size = [&](const eng::Element* e) {
-        const eng::Text* t = textOf(e);
+        const eng::Text* t = textPart(e);
         return t ? nlohmann::ordered_json{{"fontSize", t->fontSize},
                                           {"bestFit", t->bestFit},
                                           {"bestFitMax", t->bestFitMax}}
                  : nlohmann::ordered_json();
     };
-    sizes["reload"] = size(gm.reloadtranslate);
-    sizes["yes"] = size(gm.yestranslate);
-    sizes["yes1"] = size(gm.yestranslate1);
+    sizes["reload"] = size(pp.labels().reload);
+    sizes["yes"] = size(pp.labels().yes);
+    sizes["yes1"] = size(pp.labels().yes1);
     panels["fontSizes"] = std::move(sizes);
-    panels["confirmScale"] = gm.reloadpanel ? gm.reloadpanel->localScale.x : 0.f;
-    panels["transitionOn"] = gm.transitionOn;
+    panels["confirmScale"] = pp.reloadpanel() ? pp.reloadpanel()->localScale.x : 0.f;
+    panels["transitionOn"] = pp.transitionOn();
     // The help's list: how far it has scrolled, and which of its entries lie
     // wholly inside the panel's view as drawn now (entries 1 … N, by their tags).
-    if (gm.helpPanel && gm.helpPanel->scroll) {
+    if (pp.helpPanel() && pp.helpPanel()->scroll) {
         panels["helpScroll"] =
-            std::round(static_cast<double>(gm.helpPanel->scroll->offset) * 1000.0) / 1000.0;
-        panels["helpScrolls"] = gm.helpPanel->scroll->enabled;
-        const eng::Vec3 c = gm.helpPanel->worldPosition();
-        const float top = c.y + std::fabs(gm.helpPanel->size.y) * 0.5f,
-                    bottom = c.y - std::fabs(gm.helpPanel->size.y) * 0.5f;
+            std::round(static_cast<double>(pp.helpPanel()->scroll->offset) * 1000.0) / 1000.0;
+        panels["helpScrolls"] = pp.helpPanel()->scroll->enabled;
+        const eng::Vec3 c = pp.helpPanel()->worldPosition();
+        const float top = c.y + std::fabs(pp.helpPanel()->size.y) * 0.5f,
+                    bottom = c.y - std::fabs(pp.helpPanel()->size.y) * 0.5f;
         auto shown = nlohmann::ordered_json::array();
         for (int k = 1; k <= 15; ++k) {
             const eng::Element* entry = engine.findWithTag("panel" + std::to_string(k), true);
@@ -135,11 +131,11 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::orde
     hints["showing"] = std::move(showing);
     hints["clueIndex"] = hintFlags(gm.engine()).clueIndex;
     if (clue) {
-        hints["clueVariable"] = clue->clueVariable;
-        hints["nombreRond"] = clue->nombreRond;
-        hints["nombreClue"] = clue->nombreClue;
-        hints["reloadYes"] = clue->reloadYes;
-        hints["sceneisreload"] = clue->sceneisreload;
+        hints["clueVariable"] = clue->clueVariable();
+        hints["nombreRond"] = clue->nombreRond();
+        hints["nombreClue"] = clue->nombreClue();
+        hints["reloadYes"] = clue->reloadYes();
+        hints["sceneisreload"] = clue->sceneisreload();
     }
     out["hints"] = std::move(hints);
 }
@@ -149,14 +145,14 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, nlohmann::orde
 void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
     PlayController* gm = PlayController::current(engine);
     if (!gm || !gm->started()) return;
-    out["numberCircle"] = gm->numberCircle;
+    out["numberCircle"] = gm->numberCircle();
     out["levelIsend"] = gm->levelEnded();
     out["teleportationIsWorking"] = gm->teleporting();
     out["triggerOn"] = gm->reachesElement();
-    out["reload"] = gm->reload;
+    out["reload"] = gm->reload();
     out["shake"] = engine.camera().getBool("Shake");
     auto cells = nlohmann::ordered_json::array();
-    for (eng::Element* e : gm->AllGrilleList)
+    for (eng::Element* e : gm->cells())
         if (PositionScript* c = cellOf(e); c && c->caseOnGrille) cells.push_back(c->numberPosition);
     out["cells"] = std::move(cells);
     nlohmann::ordered_json message;
@@ -166,19 +162,19 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
     out["message"] = std::move(message);
     // The picked tile, by the cell it stands on (-1 = none, -2 = a circle or a cell).
     int32_t picked = -1;
-    if (gm->pickedTile) {
-        CaseScript* t = tileOf(gm->pickedTile);
+    if (eng::Element* pick = gm->pickedTile()) {
+        const CaseScript* t = tileOf(pick);
         picked = t ? t->numberPosition : -2;
     }
     out["picked"] = picked;
     // The mode icons of the present tiles, by the cell they stand on.
     auto icons = nlohmann::ordered_json::object();
-    for (eng::Element* e : gm->AllCaseList) {
+    for (eng::Element* e : gm->tiles()) {
         CaseScript* t = tileOf(e);
-        if (!t || !present(*e) || (!t->egalicon && !t->moinsicon)) continue;
+        if (!t || !present(*e) || (!t->egalicon() && !t->moinsicon())) continue;
         icons[std::to_string(t->numberPosition)] = {
-            {"egalicon", t->egalicon && t->egalicon->activeSelf()},
-            {"moinsicon", t->moinsicon && t->moinsicon->activeSelf()}};
+            {"egalicon", t->egalicon() && t->egalicon()->activeSelf()},
+            {"moinsicon", t->moinsicon() && t->moinsicon()->activeSelf()}};
     }
     out["icons"] = std::move(icons);
     if (Cancel* c = engine.instance<Cancel>()) {
@@ -211,11 +207,11 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
         undo["contacts"] = std::move(touched);
         undo["colorLerpList"] = c->universalMerges();
         undo["records"] = records.size();
-        undo["cancelActive"] = c->cancelActive;
-        undo["cancelOn"] = c->cancelOn;
+        undo["cancelActive"] = c->cancelActive();
+        undo["cancelOn"] = c->cancelOn();
         out["undo"] = std::move(undo);
     }
-    inspectPanels(engine, *gm, out);
+    if (const PlayPanels* p = engine.instance<PlayPanels>()) inspectPanels(engine, *gm, *p, out);
 }
 
 }  // namespace vulmek

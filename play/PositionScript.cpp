@@ -30,8 +30,8 @@ void PositionScript::start() {
 
 bool PositionScript::isMoverOrReturning(const eng::Element& other) const {
     PlayController* gm = PlayController::current(engine());
-    if (gm && (gm->pickedTile == &other || gm->isMoving(&other))) return true;
-    return engine().instance<Cancel>() && engine().instance<Cancel>()->tileCancel == &other;
+    if (gm && (gm->pickedTile() == &other || gm->isMoving(&other))) return true;
+    return engine().instance<Cancel>() && engine().instance<Cancel>()->tileCancel() == &other;
 }
 
 void PositionScript::onContactBegin(eng::Element& other) {

@@ -13,7 +13,9 @@
 
 namespace vulmek::solver {
 
-struct TileState {
+// One movable tile as the search sees it between two moves (the game's own tile
+// flags are board/ElementState.h's TileState, a different thing: an element's part).
+struct MoverState {
     static constexpr std::uint8_t kPresent = 1, kOnIncreasing = 2, kOnEqual = 4, kColourTile = 8;
 
     std::int32_t number = 0;
@@ -28,13 +30,13 @@ struct TileState {
     bool invincible() const { return colour == Lerp; }
     void set(std::uint8_t flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
 
-    bool operator==(const TileState&) const = default;
+    bool operator==(const MoverState&) const = default;
 };
 
 class BoardState {
   public:
     // Tile i is movers()[i] of the level; its game tile-list index is that mover's origin.
-    std::array<TileState, Level::kMaxMovers> tiles{};
+    std::array<MoverState, Level::kMaxMovers> tiles{};
     std::uint8_t tileCount = 0;
     std::uint64_t specialsUsed = 0;             // bit i: specials()[i] has vanished
     std::uint64_t circlesGone = 0;              // bit i: circles()[i] has vanished (erased or calcul used)

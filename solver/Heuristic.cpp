@@ -15,7 +15,7 @@ constexpr int kModes = 3, kColours = 6, kMargin = 12, kMostNumbers = 4096;
 
 constexpr std::uint8_t kNoCost = 255;
 
-int modeIndex(const TileState& t) {
+int modeIndex(const MoverState& t) {
     if (t.onEqual()) return 1;
     return t.onIncreasing() ? 0 : 2;
 }
@@ -177,7 +177,7 @@ void Heuristic::trimCache() {
     }
 }
 
-int Heuristic::relaxedIndex(const TileState& t) const {
+int Heuristic::relaxedIndex(const MoverState& t) const {
     if (t.number < lo_ || t.number > hi_) return -1;
     const int colour = t.colour == Lerp ? 5 : t.colour - Blue;
     if (colour < 0 || colour >= kColours) return -1;
@@ -198,7 +198,7 @@ void Heuristic::buildGraph() {
     succ_.assign(static_cast<std::size_t>(states) * slots_, -1);
     need_.assign(succ_.size(), -1);
     BoardState base = level_.initialState();
-    for (int i = 0; i < base.tileCount; ++i) base.tiles[i].set(TileState::kPresent, false);
+    for (int i = 0; i < base.tileCount; ++i) base.tiles[i].set(MoverState::kPresent, false);
     base.circlesGone = ~std::uint64_t{0};
     base.specialsUsed = 0;
     const int k = relaxedTile_;
@@ -206,13 +206,13 @@ void Heuristic::buildGraph() {
         for (int n = 0; n < numbers_; ++n)
             for (int mode = 0; mode < kModes; ++mode)
                 for (int colour = 0; colour < kColours; ++colour) {
-                    TileState t;
+                    MoverState t;
                     t.cell = static_cast<std::uint8_t>(cell);
                     t.number = lo_ + n;
                     t.colour = static_cast<std::uint8_t>(colour == 5 ? Lerp : Blue + colour);
-                    t.flags = TileState::kPresent;
-                    if (mode == 0) t.flags |= TileState::kOnIncreasing;
-                    if (mode == 1) t.flags |= TileState::kOnIncreasing | TileState::kOnEqual;
+                    t.flags = MoverState::kPresent;
+                    if (mode == 0) t.flags |= MoverState::kOnIncreasing;
+                    if (mode == 1) t.flags |= MoverState::kOnIncreasing | MoverState::kOnEqual;
                     const int from = relaxedIndex(t);
                     BoardState s = base;
                     s.tiles[k] = t;
@@ -224,7 +224,7 @@ void Heuristic::buildGraph() {
                         const bool consumable = sp >= 0 && level_.specials()[sp].consumable();
                         auto add = [&](const MoveResult& r, int need) {
                             if (!r.moved()) return;
-                            const TileState& after = r.next.tiles[k];
+                            const MoverState& after = r.next.tiles[k];
                             if (!after.present() || after.colourTile()) return;
                             const int to = relaxedIndex(after);
                             if (slot >= slots_) return;
@@ -634,7 +634,7 @@ int Heuristic::tileCost(const BoardState& s, int tile, int circle) {
 }
 
 int Heuristic::tileCost(const BoardState& s, int tile, int circle, bool strongBoard) {
-    const TileState& t = s.tiles[tile];
+    const MoverState& t = s.tiles[tile];
     const CircleInfo& c = level_.circles()[circle];
     const int d = dist_[c.cell][t.cell];
     if (!strongBoard || d >= kInfinite) return d;
@@ -678,7 +678,7 @@ int Heuristic::maxDrop(std::uint64_t used) const {
     return static_cast<int>(drop);
 }
 
-bool Heuristic::cannotComeBack(const TileState& t, std::uint64_t used, int value) const {
+bool Heuristic::cannotComeBack(const MoverState& t, std::uint64_t used, int value) const {
     // A tile outside decrement mode whose number is above `value` by more than every
     // drop left can never show `value` again.
     if (!t.onEqual() && !t.onIncreasing()) return false;

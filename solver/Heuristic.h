@@ -109,7 +109,7 @@ class Heuristic {
     void trimCache();
     // The most a number can still fall with these specials used up (large = no limit).
     int maxDrop(std::uint64_t used) const;
-    bool cannotComeBack(const TileState& t, std::uint64_t used, int value) const;
+    bool cannotComeBack(const MoverState& t, std::uint64_t used, int value) const;
     void collect(const BoardState& s, int* tiles, int& nt, int* circles, int& nc) const;
     int tileCost(const BoardState& s, int tile, int circle, bool strongBoard);
     // Also fills pairs[a * nt + b] with the cost of tile b for circle a when it gets
@@ -130,7 +130,7 @@ class Heuristic {
     // The numbers circle may still show: its number now, changed by any set of the
     // calcul circles left. Returns how many were written to out (1 << kCalculCircles at most).
     int circleValues(const BoardState& s, int circle, int* out) const;
-    int relaxedIndex(const TileState& t) const;
+    int relaxedIndex(const MoverState& t) const;
 
     const MoveRules& rules_;
     const Level& level_;

@@ -108,11 +108,11 @@ BoardState Level::initialState() const {
     BoardState s;
     s.tileCount = static_cast<std::uint8_t>(movers_.size());
     for (int i = 0; i < s.tileCount; ++i) {
-        TileState& t = s.tiles[i];
+        MoverState& t = s.tiles[i];
         t.cell = static_cast<std::uint8_t>(movers_[i].origin);
         t.colour = static_cast<std::uint8_t>(movers_[i].colour);
         t.number = movers_[i].number;
-        t.flags = TileState::kPresent | TileState::kOnIncreasing;
+        t.flags = MoverState::kPresent | MoverState::kOnIncreasing;
     }
     return s;
 }

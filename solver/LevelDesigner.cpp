@@ -539,7 +539,7 @@ class Planner {
         if (!sim_->level.valid()) return false;
         return replay(sim_->rules, plan_, sim_->state);
     }
-    const TileState* tileAt(int cell) const {
+    const MoverState* tileAt(int cell) const {
         const int t = sim_->state.tileAt(cell);
         return t >= 0 ? &sim_->state.tiles[t] : nullptr;
     }
@@ -650,7 +650,7 @@ bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
     for (Direction d : shuffledDirections()) {
         const int q = neighbour(brief_.size, cell, d);
         if (!fresh(q)) continue;
-        const TileState* me = tileAt(cell);
+        const MoverState* me = tileAt(cell);
         if (!me) return false;
         int other = -1;
         switch (kind) {
@@ -780,7 +780,7 @@ bool Planner::placeCircle(int cell, bool white, int colour) {
     for (Direction d : shuffledDirections()) {
         const int q = neighbour(brief_.size, cell, d);
         if (!fresh(q)) continue;
-        const TileState* me = tileAt(cell);
+        const MoverState* me = tileAt(cell);
         if (!me) return false;
         const int number = me->number;
         put(q, white ? 10 : 10 + colour, number);
@@ -1015,7 +1015,7 @@ std::optional<DesignBoard> Planner::run() {
             donorCell = cell;
             continue;
         }
-        const TileState* me = tileAt(cell);
+        const MoverState* me = tileAt(cell);
         if (!me) return std::nullopt;
         int colour = me->colour;
         if (colour == Lerp) {

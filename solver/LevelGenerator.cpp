@@ -150,7 +150,7 @@ std::optional<GeneratedLevel> LevelGenerator::candidate() {
             if (r.moved()) s = r.next;
         }
         for (int t = 0; t < s.tileCount; ++t) {
-            const TileState& tile = s.tiles[t];
+            const MoverState& tile = s.tiles[t];
             if (!tile.present() || tile.colourTile() || bare.movers()[t].black) continue;
             const Direction d = kDirections[uniform(0, 3)];
             const int c = neighbour(size, tile.cell, d);

@@ -19,22 +19,22 @@ bool whiteBodied(SpecialKind k) {
 }
 
 // Counter-mode switch of the equal, different, plus and minus tiles.
-void applySymbol(TileState& m, SpecialKind k) {
+void applySymbol(MoverState& m, SpecialKind k) {
     switch (k) {
         case SpecialKind::Equal:
-            m.set(TileState::kOnEqual, true);
-            m.set(TileState::kOnIncreasing, true);
+            m.set(MoverState::kOnEqual, true);
+            m.set(MoverState::kOnIncreasing, true);
             break;
         case SpecialKind::Different:
-            m.set(TileState::kOnEqual, false);
+            m.set(MoverState::kOnEqual, false);
             break;
         case SpecialKind::Plus:
-            m.set(TileState::kOnIncreasing, true);
-            m.set(TileState::kOnEqual, false);
+            m.set(MoverState::kOnIncreasing, true);
+            m.set(MoverState::kOnEqual, false);
             break;
         case SpecialKind::Minus:
-            m.set(TileState::kOnIncreasing, false);
-            m.set(TileState::kOnEqual, false);
+            m.set(MoverState::kOnIncreasing, false);
+            m.set(MoverState::kOnEqual, false);
             break;
         default:
             break;
@@ -92,7 +92,7 @@ MoveResult MoveRules::swipe(const BoardState& s, int cell, Direction d) const {
 }
 
 MoveResult MoveRules::moveTile(const BoardState& s, int i, Direction d) const {
-    const TileState& m = s.tiles[i];
+    const MoverState& m = s.tiles[i];
     const int t = neighbour(level_.size(), m.cell, d);
     if (t < 0) return refused(false);  // the edge lists refuse silently
 
@@ -122,20 +122,20 @@ MoveResult MoveRules::mergeIntoBlack(const BoardState& s, int i, int b, int t) c
     r.status = MoveStatus::Moved;
     r.tile = i;
     r.next = s;
-    TileState& m = r.next.tiles[i];
-    TileState& blackTile = r.next.tiles[b];
+    MoverState& m = r.next.tiles[i];
+    MoverState& blackTile = r.next.tiles[b];
     m.cell = static_cast<std::uint8_t>(t);
     if (isBlack(i)) {
         // Decision 1: each contact rule makes the other black tile vanish.
-        m.set(TileState::kPresent, false);
-        blackTile.set(TileState::kPresent, false);
+        m.set(MoverState::kPresent, false);
+        blackTile.set(MoverState::kPresent, false);
         return r;
     }
     if (symbolOf(b) != 0)
         applySymbol(m, symbolKindOf(symbolOf(b)));  // decision 6
     else
         m.number = saturatingAdd(m.number, blackTile.number);
-    blackTile.set(TileState::kPresent, false);
+    blackTile.set(MoverState::kPresent, false);
     return r;
 }
 
@@ -145,13 +145,13 @@ MoveResult MoveRules::mergeSpecial(const BoardState& s, int i, int t, int sp) co
     r.status = MoveStatus::Moved;
     r.tile = i;
     r.next = s;
-    TileState& m = r.next.tiles[i];
+    MoverState& m = r.next.tiles[i];
     if (S.kind == SpecialKind::Multiplication) {
         // Applied at the swipe to every present tile of the mover's body colour that is
         // neither a colour tile nor a teleportation tile (the mover included).
         const int colour = m.colour;
         for (int j = 0; j < r.next.tileCount; ++j) {
-            TileState& o = r.next.tiles[j];
+            MoverState& o = r.next.tiles[j];
             if (!o.present() || o.colourTile() || o.colour != colour || symbolOf(j) != 0) continue;
             o.number = saturatingMul(o.number, S.value);
         }
@@ -175,7 +175,7 @@ MoveResult MoveRules::mergeSpecial(const BoardState& s, int i, int t, int sp) co
             break;
         case SpecialKind::WhiteColour:
             // The mover becomes a colour tile of its own colour on that cell.
-            m.set(TileState::kColourTile, true);
+            m.set(MoverState::kColourTile, true);
             m.number = 0;
             break;
         case SpecialKind::Universal:
@@ -200,7 +200,7 @@ MoveResult MoveRules::mergeColourTile(const BoardState& s, int i, int t, int oth
     r.next = s;
     r.next.tiles[i].cell = static_cast<std::uint8_t>(t);
     r.next.tiles[i].colour = s.tiles[other].colour;
-    r.next.tiles[other].set(TileState::kPresent, false);
+    r.next.tiles[other].set(MoverState::kPresent, false);
     return r;
 }
 
@@ -209,7 +209,7 @@ MoveResult MoveRules::occupiedSmall(const BoardState& s, int i, int t, int sp) c
     // the mover. Anything else standing there (a basic tile) refuses silently.
     if (sp < 0) return refused(false);
     const SpecialInfo& S = level_.specials()[sp];
-    const TileState& m = s.tiles[i];
+    const MoverState& m = s.tiles[i];
     const bool black = isBlack(i);
     const bool standing = s.tileAt(t) >= 0;
     if (whiteBodied(S.kind)) {
@@ -237,7 +237,7 @@ MoveResult MoveRules::occupiedSmall(const BoardState& s, int i, int t, int sp) c
 }
 
 MoveResult MoveRules::occupiedLarge(const BoardState& s, int i, int t, int sp) const {
-    const TileState& m = s.tiles[i];
+    const MoverState& m = s.tiles[i];
     const bool black = isBlack(i);
     const bool inv = m.invincible();
     const bool standing = s.tileAt(t) >= 0;
@@ -315,7 +315,7 @@ MoveResult MoveRules::occupiedLarge(const BoardState& s, int i, int t, int sp) c
 }
 
 MoveResult MoveRules::freeTarget(const BoardState& s, int i, int t) const {
-    const TileState& m = s.tiles[i];
+    const MoverState& m = s.tiles[i];
     const bool black = isBlack(i);
     const bool inv = m.invincible();
     const bool large = level_.size() == BoardSize::Large7x9;
@@ -327,7 +327,7 @@ MoveResult MoveRules::freeTarget(const BoardState& s, int i, int t) const {
         // Plain move onto an empty cell: the counter mode changes the number.
         r.status = MoveStatus::Moved;
         r.next = s;
-        TileState& n = r.next.tiles[i];
+        MoverState& n = r.next.tiles[i];
         n.cell = static_cast<std::uint8_t>(t);
         if (symbolOf(i) == 0 && !n.onEqual()) n.number = saturatingAdd(n.number, n.onIncreasing() ? 1 : -1);
         return r;
@@ -340,7 +340,7 @@ MoveResult MoveRules::freeTarget(const BoardState& s, int i, int t) const {
         r.status = MoveStatus::Moved;
         r.next = s;
         r.next.tiles[i].cell = static_cast<std::uint8_t>(t);
-        r.next.tiles[i].set(TileState::kPresent, false);
+        r.next.tiles[i].set(MoverState::kPresent, false);
         r.next.circlesGone |= std::uint64_t{1} << c;
         r.erased = std::uint64_t{1} << c;
         return r;

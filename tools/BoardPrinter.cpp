@@ -90,7 +90,7 @@ std::string BoardPrinter::render(const Level& level, const BoardState& s) {
             if (S.labelColour != NoColour) token = std::string(1, letter(S.labelColour)) + "/" + token;
         }
         if (tile >= 0) {
-            const TileState& t = s.tiles[tile];
+            const MoverState& t = s.tiles[tile];
             std::string own;
             if (t.colourTile())
                 own = std::string("#") + letter(t.colour);

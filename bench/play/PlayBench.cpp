@@ -40,30 +40,16 @@ void run(Sim& sim, const std::string& line) {
     if (!sim.runLine(line, error, code)) throw std::runtime_error(line + ": " + error);
 }
 
-// Prepares the controller as a release on the tile at `cell` would.
-void pick(vulmek::PlayController& gm, eng::Element* tile) {
-    gm.pickedTile = tile;
-    gm.caseScript = vulmek::tileOf(tile);
-    gm.myText = tile;
-    gm.numCase1 = gm.numCase = vulmek::parseLabel(vulmek::labelOf(*tile)).value_or(0);
-    gm.numPosition = gm.caseScript->numberPosition;
-    gm.startPosition = tile->localPosition;
-}
-
 void BM_MoveMethod(benchmark::State& state) {
     NullBuf nb;
     std::ostream out(&nb);
     auto sim = makeSim(out, "tests/play/levels/rules7");
     run(*sim, "play 4 2");
     auto* gm = vulmek::PlayController::current(sim->engine());
-    eng::Element* tile = gm->AllCaseList[0];  // B3 on an empty row
+    eng::Element* tile = gm->tiles()[0];  // B3 on an empty row
     bool right = true;
     for (auto _ : state) {
-        pick(*gm, tile);
-        if (right)
-            gm->MoveMethod(gm->interditDroite, +1, gm->mooveRight);
-        else
-            gm->MoveMethod(gm->interditGauche, -1, gm->mooveLeft);
+        gm->moveTile(tile, right ? vulmek::Direction::Right : vulmek::Direction::Left);
         state.PauseTiming();
         right = !right;
         sim->frames(14);  // the slide and its trail settle
@@ -78,10 +64,10 @@ void BM_ContactRules(benchmark::State& state) {
     auto sim = makeSim(out, "tests/play/levels/rules7");
     run(*sim, "play 4 3");
     auto* gm = vulmek::PlayController::current(sim->engine());
-    eng::Element* mover = gm->AllCaseList[0];   // B3
-    eng::Element* calcul = gm->AllCaseList[1];  // +2
-    eng::Element* cell = gm->AllGrilleList[1];
-    pick(*gm, mover);
+    eng::Element* mover = gm->tiles()[0];   // B3
+    eng::Element* calcul = gm->tiles()[1];  // +2
+    eng::Element* cell = gm->cells()[1];
+    gm->takeUp(mover);
     for (auto _ : state) {
         for (auto& b : mover->behaviours()) b->onContactBegin(*calcul);
         for (auto& b : calcul->behaviours()) b->onContactBegin(*mover);
@@ -129,7 +115,7 @@ void BM_LevelReplay(benchmark::State& state) {
         state.ResumeTiming();
         for (auto& l : lines) run(*sim, l);
         state.PauseTiming();
-        if (vulmek::PlayController::current(sim->engine())->numberCircle != 0)
+        if (vulmek::PlayController::current(sim->engine())->numberCircle() != 0)
             state.SkipWithError("the replay did not win");
         sim.reset();
         state.ResumeTiming();

@@ -699,7 +699,7 @@ void Renderer::collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& 
     for (auto& c : e.children()) collect(*c, inner, out, seq, shift);
 }
 
-void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
+void Renderer::drawBody(Engine& engine, Element& e, Vec2 c, Vec2 half) {
     const Body& b = *e.body;
     Color col = b.color;
     if (e.button && e.button->pressed && e.button->pressable) col = multiply(col, 0.8f);
@@ -710,7 +710,7 @@ void Renderer::drawBody(Engine&, Element& e, Vec2 c, Vec2 half) {
     const float outline = std::max(1.0f, b.outlineWidth * ppu_ * std::fabs(e.worldScale().y));
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     const Texture* pic = nullptr;
-    if (CameraSource* camera = livePicture(b.picture)) {
+    if (CameraSource* camera = livePicture(engine, b.picture)) {
         // A live camera picture: nothing until the camera's first frame; then
         // mirrored, as a reflection is, and cropped to cover the shape
         // without being stretched.
@@ -1128,7 +1128,7 @@ Renderer::Motion Renderer::motion(Engine& engine) {
                 if (const ParticleEffect* fx = e.particles ? &*e.particles : nullptr) {
                     if (fx->playing || !fx->particles.empty()) (fx->loop ? ambient : moving) = true;
                 }
-                if (e.body && e.body->visible && livePicture(e.body->picture)) moving = true;
+                if (e.body && e.body->visible && livePicture(engine, e.body->picture)) moving = true;
             },
             false);
     return moving ? Motion::Moving : ambient ? Motion::Ambient : Motion::Still;

@@ -42,7 +42,7 @@ void CameraReflex::start() {
     if (!picture) return;  // no camera: the display stays as it is drawn
     // The display's glass shows the live picture: its body's picture names it.
     const std::string name = eng::livePictureName(webcam);
-    eng::setLivePicture(name, picture);
+    eng::setLivePicture(engine(), name, picture);
     eng::Element& display = element();
     if (!display.body) display.body.emplace();
     display.body->picture = name;
@@ -51,7 +51,7 @@ void CameraReflex::start() {
 void CameraReflex::onDestroy() {
     if (!picture) return;
     const std::string name = eng::livePictureName(webcam);
-    if (eng::livePicture(name) == picture) eng::setLivePicture(name, nullptr);
+    if (eng::livePicture(engine(), name) == picture) eng::setLivePicture(engine(), name, nullptr);
 }
 
 }  // namespace vulmek

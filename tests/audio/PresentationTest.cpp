@@ -425,9 +425,9 @@ TEST(PresentationReflection, SeparateTubeDisplayGetsThePicture) {
     const eng::Element* tube = h.engine->find("Tube");
     ASSERT_TRUE(tube->body.has_value());
     EXPECT_EQ(tube->body->picture, eng::livePictureName("Rear"));
-    EXPECT_EQ(eng::livePicture(tube->body->picture), &camera);
+    EXPECT_EQ(eng::livePicture(*h.engine, tube->body->picture), &camera);
     h.go("Options");  // the display goes with its screen, and its picture's name with it
-    EXPECT_EQ(eng::livePicture(eng::livePictureName("Rear")), nullptr);
+    EXPECT_EQ(eng::livePicture(*h.engine, eng::livePictureName("Rear")), nullptr);
     EXPECT_EQ(filterState(*h.engine).reflectionCamera,
               nullptr);  // the filter's own reflection is not touched
     EXPECT_EQ(h.platform.logLines, std::vector<std::string>{"Using Rear as webcam"});

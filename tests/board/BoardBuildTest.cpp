@@ -701,6 +701,34 @@ TEST(BoardBuild, BrokenLevelFilesAreReportedWithFileLevelAndField) {
     }
 }
 
+// A missing level file is written to stderr once by each game that reads it: a
+// second game in the process (a test, a tool) says it again, its own reads do not.
+TEST(BoardBuild, EachGameSaysAMissingLevelFileOnceOnStderr) {
+    const std::string line =
+        "vulmek: LevelBuild2nd: the level file leveldata/LevelBuild2nd.json is missing; the catalogue holds "
+        "no level\n";
+    auto count = [&](const std::string& said) {
+        size_t n = 0;
+        for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++n;
+        return n;
+    };
+    testing::internal::CaptureStderr();
+    {
+        GameRun a("tests/board/levels/syntax");
+        a.run("play 3 1");
+        a.run("play 3 1");
+    }
+    const std::string first = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    {
+        GameRun b("tests/board/levels/syntax");
+        b.run("play 3 1");
+    }
+    const std::string second = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(first), 1u) << first;
+    EXPECT_EQ(count(second), 1u) << "the second game stays silent because the first said it:\n" << second;
+}
+
 // Every tutorial level of the four catalogues: where its text goes, which picture
 // comes with the first page, and what each OK press does.
 TEST(BoardBuild, EveryTutorialLevelShowsItsPictureAndClosesAsListed) {

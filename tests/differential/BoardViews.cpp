@@ -55,7 +55,7 @@ BoardView modelView(const Level& level, const BoardState& s, const LabelMarks& m
     BoardView v;
     for (int i = 0; i < s.tileCount; ++i) {
         const MoverInfo& m = level.movers()[i];
-        const TileState& t = s.tiles[i];
+        const MoverState& t = s.tiles[i];
         TileView& tv = v.tiles[m.origin];
         tv.present = t.present();
         tv.pos = t.cell;

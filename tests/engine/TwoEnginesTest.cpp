@@ -1,9 +1,12 @@
 // Two engines in one process (a test, a tool) keep apart everything a game
 // keeps: the one behaviour of a kind, the task clock, element ids and the
-// filter. Each of these was once a class-wide or global value.
+// filter, the live camera pictures and the messages said once. Each of these
+// was once a class-wide or global value.
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "engine/camera/CameraSource.h"
+#include "engine/render/LivePicture.h"
 
 using namespace test;
 
@@ -91,4 +94,49 @@ TEST(TwoEngines, ElementIdsAndFiltersAreTheirEngines) {
 
     a.engine->camera().filter.staticOn = true;
     EXPECT_FALSE(b.engine->camera().filter.staticOn);
+}
+
+namespace {
+
+// A camera that never delivers: the live-picture names only need its address.
+class NoFrames : public eng::CameraSource {
+  public:
+    std::vector<eng::CameraDevice> devices() override { return {}; }
+    bool open(const std::string&) override { return false; }
+    void close() override {}
+    bool latestFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
+};
+
+}  // namespace
+
+TEST(TwoEngines, LivePicturesAreTheirEngines) {
+    Harness a, b;
+    NoFrames ca, cb;
+    const std::string name = eng::livePictureName("Rear");
+    eng::setLivePicture(*a.engine, name, &ca);
+    EXPECT_EQ(eng::livePicture(*a.engine, name), &ca);
+    EXPECT_EQ(eng::livePicture(*b.engine, name), nullptr) << "a's camera shows on b's screens";
+
+    // The same name on b is b's camera; forgetting it on one leaves the other's.
+    eng::setLivePicture(*b.engine, name, &cb);
+    EXPECT_EQ(eng::livePicture(*a.engine, name), &ca);
+    EXPECT_EQ(eng::livePicture(*b.engine, name), &cb);
+    eng::setLivePicture(*a.engine, name, nullptr);
+    EXPECT_EQ(eng::livePicture(*a.engine, name), nullptr);
+    EXPECT_EQ(eng::livePicture(*b.engine, name), &cb);
+}
+
+TEST(TwoEngines, EachSaysItsOnceMessagesOnce) {
+    Harness a, b;
+    testing::internal::CaptureStderr();
+    const bool firstA = a.engine->toStderrOnce("levels#missing", "a: the level file is missing");
+    const bool againA = a.engine->toStderrOnce("levels#missing", "a: the level file is missing");
+    const bool firstB = b.engine->toStderrOnce("levels#missing", "b: the level file is missing");
+    const bool otherA = a.engine->toStderrOnce("levels#summary", "a: 1 fault");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(firstA);
+    EXPECT_FALSE(againA);
+    EXPECT_TRUE(firstB) << "b stays silent because a said it";
+    EXPECT_TRUE(otherA);
+    EXPECT_EQ(said, "a: the level file is missing\nb: the level file is missing\na: 1 fault\n");
 }

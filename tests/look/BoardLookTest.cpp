@@ -120,10 +120,10 @@ class BoardLook : public ::testing::TestWithParam<const char*> {
     float cssPerPixel() const { return kCssPerWorldUnit / sim_->engine().pixelsPerUnit(); }
 
     const eng::Element& tile(int n) const {
-        return *vulmek::PlayController::current(sim_->engine())->AllCaseList.at(static_cast<size_t>(n));
+        return *vulmek::PlayController::current(sim_->engine())->tiles().at(static_cast<size_t>(n));
     }
     const eng::Element& circle(int n) const {
-        return *vulmek::PlayController::current(sim_->engine())->AllCircleList.at(static_cast<size_t>(n));
+        return *vulmek::PlayController::current(sim_->engine())->circles().at(static_cast<size_t>(n));
     }
 
     std::ostringstream out_;

@@ -9,6 +9,7 @@
 
 #include "PanelsSupport.h"
 #include "play/PlayController.h"
+#include "play/PlayPanels.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ std::ostream& operator<<(std::ostream& o, const BoardCase& c) {
 
 class HelpPanelTiming : public ::testing::TestWithParam<BoardCase> {};
 
-std::vector<eng::Vec3> boardPositions(const vulmek::PlayController& gm) {
+std::vector<eng::Vec3> boardPositions(const vulmek::PlayController& gm, const vulmek::PlayPanels& p) {
     std::vector<eng::Vec3> out;
-    if (gm.levelText) out.push_back(gm.levelText->localPosition);
-    for (const auto* list : {&gm.AllCaseList, &gm.AllGrilleList, &gm.AllCircleList})
+    if (p.levelText()) out.push_back(p.levelText()->localPosition);
+    for (const auto* list : {&gm.tiles(), &gm.cells(), &gm.circles()})
         for (const eng::Element* e : *list) out.push_back(e->localPosition);
     return out;
 }
@@ -49,34 +50,36 @@ TEST_P(HelpPanelTiming, BoardSlidesOutAndBack) {
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " 5"));
     vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
     ASSERT_NE(gm, nullptr);
-    const std::vector<eng::Vec3> rest = boardPositions(*gm);
-    const eng::Vec3 away = eng::Vec3{0, 0, 0} - gm->mooveCase;
-    ASSERT_NE(gm->helpPanel, nullptr);
+    const vulmek::PlayPanels* p = g.sim.engine().instance<vulmek::PlayPanels>();
+    ASSERT_NE(p, nullptr);
+    const std::vector<eng::Vec3> rest = boardPositions(*gm, *p);
+    const eng::Vec3 away = eng::Vec3{0, 0, 0} - p->mooveCase();
+    ASSERT_NE(p->helpPanel(), nullptr);
 
     g.run("call exclamation");
-    EXPECT_TRUE(gm->helpOn);
-    EXPECT_TRUE(gm->transitionOn);
-    EXPECT_TRUE(gm->helpPanel->scroll && gm->helpPanel->scroll->enabled);
+    EXPECT_TRUE(p->helpOn());
+    EXPECT_TRUE(p->transitionOn());
+    EXPECT_TRUE(p->helpPanel()->scroll && p->helpPanel()->scroll->enabled);
     g.run("frames 10");  // 1/3 s: half way
-    expectMovedBy(rest, boardPositions(*gm), away * 0.5f, "after 1/3 s");
+    expectMovedBy(rest, boardPositions(*gm, *p), away * 0.5f, "after 1/3 s");
     g.run("frames 10");  // 2/3 s: arrived
-    expectMovedBy(rest, boardPositions(*gm), away, "after 2/3 s");
-    EXPECT_NEAR(gm->helpPanel->localPosition.x, gm->mooveHelpPanel.x, 0.01f);
+    expectMovedBy(rest, boardPositions(*gm, *p), away, "after 2/3 s");
+    EXPECT_NEAR(p->helpPanel()->localPosition.x, p->mooveHelpPanel().x, 0.01f);
 
     // held off for 2 s from the press
     g.run("wait 1.2");
-    EXPECT_TRUE(gm->transitionOn);
+    EXPECT_TRUE(p->transitionOn());
     g.run("call exclamation");
-    EXPECT_TRUE(gm->helpOn);
+    EXPECT_TRUE(p->helpOn());
     g.run("wait 0.2");
-    EXPECT_FALSE(gm->transitionOn);
+    EXPECT_FALSE(p->transitionOn());
 
     g.run("call exclamation");
-    EXPECT_FALSE(gm->helpOn);
-    EXPECT_FALSE(gm->helpPanel->scroll && gm->helpPanel->scroll->enabled);
+    EXPECT_FALSE(p->helpOn());
+    EXPECT_FALSE(p->helpPanel()->scroll && p->helpPanel()->scroll->enabled);
     g.run("wait 1");
-    expectMovedBy(rest, boardPositions(*gm), eng::Vec3{0, 0, 0}, "closed");
-    EXPECT_NEAR(gm->helpPanel->localPosition.x, gm->HelpPanelStart.x, 0.01f);
+    expectMovedBy(rest, boardPositions(*gm, *p), eng::Vec3{0, 0, 0}, "closed");
+    EXPECT_NEAR(p->helpPanel()->localPosition.x, p->HelpPanelStart().x, 0.01f);
     EXPECT_EQ(g.dump()["panels"]["labels"]["helpButton"], "HeLP");
 }
 
@@ -84,37 +87,37 @@ TEST_P(HelpPanelTiming, ConfirmationPanelGrowsAndShrinksIn0_2s) {
     const BoardCase& c = GetParam();
     GameRun g(c.levels);
     ASSERT_TRUE(g.run("play " + std::to_string(c.set) + " 5"));
-    vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
-    ASSERT_NE(gm, nullptr);
-    ASSERT_NE(gm->reloadpanel, nullptr);
-    EXPECT_EQ(gm->reloadpanel->localScale.x, 0.f);
-    EXPECT_FALSE(gm->reloadpanel->activeSelf());
+    const vulmek::PlayPanels* p = g.sim.engine().instance<vulmek::PlayPanels>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->reloadpanel(), nullptr);
+    EXPECT_EQ(p->reloadpanel()->localScale.x, 0.f);
+    EXPECT_FALSE(p->reloadpanel()->activeSelf());
 
     g.run("call reloadbuttonfonction");
     g.run("call reloadpanelfonction");
-    EXPECT_TRUE(gm->reloadOn);
-    EXPECT_TRUE(gm->reloadpanel->activeSelf());
+    EXPECT_TRUE(p->reloadOn());
+    EXPECT_TRUE(p->reloadpanel()->activeSelf());
     g.run("frames 2");
-    const float part = gm->reloadpanel->localScale.x;
+    const float part = p->reloadpanel()->localScale.x;
     EXPECT_GT(part, 0.f);
     EXPECT_LT(part, 1.f);
     g.run("frames 4");
-    EXPECT_FLOAT_EQ(gm->reloadpanel->localScale.x, 1.f);
-    EXPECT_FLOAT_EQ(gm->reloadpanel->localScale.z, 0.f);
+    EXPECT_FLOAT_EQ(p->reloadpanel()->localScale.x, 1.f);
+    EXPECT_FLOAT_EQ(p->reloadpanel()->localScale.z, 0.f);
     // a second press while it is open changes nothing
     g.run("call backbuttonfonction");
     g.run("call reloadpanelfonction");
     EXPECT_EQ(g.dump()["panels"]["question"], "Do you want to reload the level?");
 
     g.run("call noreloadpanel");
-    EXPECT_FALSE(gm->reloadOn);
-    EXPECT_FALSE(gm->reloadbutton);
-    EXPECT_FALSE(gm->backbutton);
+    EXPECT_FALSE(p->reloadOn());
+    EXPECT_FALSE(p->reloadbutton());
+    EXPECT_FALSE(p->backbutton());
     g.run("frames 2");
-    EXPECT_TRUE(gm->reloadpanel->activeSelf());
+    EXPECT_TRUE(p->reloadpanel()->activeSelf());
     g.run("frames 5");
-    EXPECT_EQ(gm->reloadpanel->localScale.x, 0.f);
-    EXPECT_FALSE(gm->reloadpanel->activeSelf());
+    EXPECT_EQ(p->reloadpanel()->localScale.x, 0.f);
+    EXPECT_FALSE(p->reloadpanel()->activeSelf());
     // "yes" with neither flag set does nothing
     g.run("call yesreloadpanel");
     g.run("frames 2");

@@ -12,6 +12,7 @@
 #include "board/BoardModel.h"
 #include "play/ClueScript.h"
 #include "play/PlayCommon.h"
+#include "play/PlayController.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ TEST_P(HintSteps, FirstRanksShownInOrder) {
     ASSERT_TRUE(g.run("play " + std::to_string(set) + " " + std::to_string(80 + c.circles)));
     vulmek::ClueScript* clue = g.sim.engine().instance<vulmek::ClueScript>();
     ASSERT_NE(clue, nullptr);
-    const std::vector<eng::Element*> circles = clue->AllCircleList;
+    ASSERT_NE(vulmek::PlayController::current(g.sim.engine()), nullptr);
+    const std::vector<eng::Element*> circles = vulmek::PlayController::current(g.sim.engine())->circles();
     std::vector<std::string> labels;
     std::vector<eng::Color> bodies;
     for (eng::Element* e : circles) {

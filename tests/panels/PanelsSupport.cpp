@@ -47,42 +47,63 @@ bool GameRun::run(const std::string& line) {
     return ok;
 }
 
+namespace {
+
+ElementShot shotOf(int layout, const eng::Element& e) {
+    return {layout,
+            e.localPosition.x,
+            e.localPosition.y,
+            e.localScale.x,
+            vulmek::labelOf(e),
+            hex(e, false),
+            hex(e, true),
+            e.contact && e.contact->enabled};
+}
+
+// Adds what differs in the look both kinds share; false when the element is
+// absent from one of the shots or from both (nothing more to compare).
+bool sameLook(const char* kind, size_t i, const ElementShot& a, const ElementShot& b, bool scale,
+              std::ostringstream& d) {
+    const bool presentA = a.sx > 0, presentB = b.sx > 0;
+    if (presentA != presentB) {
+        d << kind << " " << i << " present " << presentB << ", expected " << presentA << "\n";
+        return false;
+    }
+    if (!presentA) return false;
+    if (!near(a.x, b.x) || !near(a.y, b.y))
+        d << kind << " " << i << " at (" << b.x << "," << b.y << "), expected (" << a.x << "," << a.y
+          << ")\n";
+    if (scale && !near(a.sx, b.sx))
+        d << kind << " " << i << " scale " << b.sx << ", expected " << a.sx << "\n";
+    if (a.label != b.label)
+        d << kind << " " << i << " label \"" << b.label << "\", expected \"" << a.label << "\"\n";
+    if (a.body != b.body) d << kind << " " << i << " body " << b.body << ", expected " << a.body << "\n";
+    if (a.text != b.text)
+        d << kind << " " << i << " text colour " << b.text << ", expected " << a.text << "\n";
+    return true;
+}
+
+}  // namespace
+
 BoardShot snapshot(eng::Engine& engine) {
     BoardShot s;
     vulmek::PlayController* gm = vulmek::PlayController::current(engine);
     if (!gm) return s;
-    s.numberCircle = gm->numberCircle;
+    s.numberCircle = gm->numberCircle();
     int n = 0;
-    for (eng::Element* e : gm->AllCaseList) {
+    for (eng::Element* e : gm->tiles()) {
         const vulmek::CaseScript* t = vulmek::tileOf(e);
-        TileShot ts{n++,
-                    e->localPosition.x,
-                    e->localPosition.y,
-                    e->localScale.x,
-                    vulmek::labelOf(*e),
-                    hex(*e, false),
-                    hex(*e, true),
-                    e->body ? e->body->picture : "",
-                    t && t->onIncreasing,
-                    t && t->onEqual,
-                    t && t->isInvincible,
-                    t && t->isColor,
-                    e->contact && e->contact->enabled,
+        TileShot ts{shotOf(n++, *e),           e->body ? e->body->picture : "",
+                    t && t->onIncreasing,      t && t->onEqual,
+                    t && t->isInvincible,      t && t->isColor,
                     t ? t->numberPosition : -1};
         // Only a present tile's place and contact area matter.
         if (ts.sx <= 0) ts.contact = false, ts.numberPosition = -1;
         s.tiles.push_back(std::move(ts));
     }
     n = 0;
-    for (eng::Element* e : gm->AllCircleList) {
-        CircleShot cs{n++,
-                      e->localPosition.x,
-                      e->localPosition.y,
-                      e->localScale.x,
-                      vulmek::labelOf(*e),
-                      hex(*e, false),
-                      hex(*e, true),
-                      e->contact && e->contact->enabled};
+    for (eng::Element* e : gm->circles()) {
+        CircleShot cs = shotOf(n++, *e);
         if (cs.sx <= 0) cs.contact = false, cs.body = cs.text = "";
         s.circles.push_back(std::move(cs));
     }
@@ -97,21 +118,7 @@ std::string differences(const BoardShot& want, const BoardShot& got) {
         return "board size differs\n";
     for (size_t i = 0; i < want.tiles.size(); ++i) {
         const TileShot &a = want.tiles[i], &b = got.tiles[i];
-        const bool presentA = a.sx > 0, presentB = b.sx > 0;
-        if (presentA != presentB) {
-            d << "tile " << i << " present " << presentB << ", expected " << presentA << "\n";
-            continue;
-        }
-        if (!presentA) continue;
-        if (!near(a.x, b.x) || !near(a.y, b.y))
-            d << "tile " << i << " at (" << b.x << "," << b.y << "), expected (" << a.x << "," << a.y
-              << ")\n";
-        if (!near(a.sx, b.sx)) d << "tile " << i << " scale " << b.sx << ", expected " << a.sx << "\n";
-        if (a.label != b.label)
-            d << "tile " << i << " label \"" << b.label << "\", expected \"" << a.label << "\"\n";
-        if (a.body != b.body) d << "tile " << i << " body " << b.body << ", expected " << a.body << "\n";
-        if (a.text != b.text)
-            d << "tile " << i << " text colour " << b.text << ", expected " << a.text << "\n";
+        if (!sameLook("tile", i, a, b, true, d)) continue;
         if (a.picture != b.picture)
             d << "tile " << i << " picture " << b.picture << ", expected " << a.picture << "\n";
         if (a.onIncreasing != b.onIncreasing || a.onEqual != b.onEqual)
@@ -126,18 +133,7 @@ std::string differences(const BoardShot& want, const BoardShot& got) {
     }
     for (size_t i = 0; i < want.circles.size(); ++i) {
         const CircleShot &a = want.circles[i], &b = got.circles[i];
-        const bool presentA = a.sx > 0, presentB = b.sx > 0;
-        if (presentA != presentB) {
-            d << "circle " << i << " present " << presentB << ", expected " << presentA << "\n";
-            continue;
-        }
-        if (!presentA) continue;
-        if (!near(a.x, b.x) || !near(a.y, b.y)) d << "circle " << i << " moved\n";
-        if (a.label != b.label)
-            d << "circle " << i << " label \"" << b.label << "\", expected \"" << a.label << "\"\n";
-        if (a.body != b.body) d << "circle " << i << " body " << b.body << ", expected " << a.body << "\n";
-        if (a.text != b.text)
-            d << "circle " << i << " text colour " << b.text << ", expected " << a.text << "\n";
+        if (!sameLook("circle", i, a, b, false, d)) continue;
         if (a.contact != b.contact) d << "circle " << i << " contact " << b.contact << "\n";
     }
     return d.str();

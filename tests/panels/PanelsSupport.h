@@ -22,19 +22,20 @@ struct GameRun {
     nlohmann::ordered_json dump() { return sim.dump(); }
 };
 
-struct TileShot {
-    int layout;
-    float x, y, sx;
-    std::string label, body, text, picture;
-    bool onIncreasing, onEqual, isInvincible, isColor, contact;
-    int numberPosition;
-};
-struct CircleShot {
+// What a tile and a circle share: its place in the layout list, where it stands,
+// its size, label, body and text colours, and whether its contact area is on.
+struct ElementShot {
     int layout;
     float x, y, sx;
     std::string label, body, text;
     bool contact;
 };
+struct TileShot : ElementShot {
+    std::string picture;
+    bool onIncreasing, onEqual, isInvincible, isColor;
+    int numberPosition;
+};
+using CircleShot = ElementShot;
 struct BoardShot {
     std::vector<TileShot> tiles;
     std::vector<CircleShot> circles;

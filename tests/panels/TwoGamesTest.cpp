@@ -1,5 +1,5 @@
 // Two games in one process (a test, a tool) share nothing: hint mode, the
-// language and reload seams, the play controller and the undo history are
+// language and reload seams, the play controller, its panels and the undo history are
 // each game's own. Each of these was once reached through a global.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "play/Cancel.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
+#include "play/PlayPanels.h"
 
 using panels::GameRun;
 
@@ -33,6 +34,17 @@ TEST(TwoGames, HintModeLanguageAndControllersAreEachGamesOwn) {
     EXPECT_FALSE(vulmek::hintFlags(b.sim.engine()).clueOn);
     EXPECT_EQ(a.dump()["hints"]["clueOn"], true);
     EXPECT_EQ(b.dump()["hints"]["clueOn"], false);
+
+    // Each game's panels are its own: the help opened in one stays closed in the other.
+    const vulmek::PlayPanels* pa = a.sim.engine().instance<vulmek::PlayPanels>();
+    const vulmek::PlayPanels* pb = b.sim.engine().instance<vulmek::PlayPanels>();
+    ASSERT_NE(pa, nullptr);
+    ASSERT_NE(pb, nullptr);
+    EXPECT_NE(pa, pb);
+    ASSERT_TRUE(b.run("call exclamation"));
+    EXPECT_TRUE(pb->helpOn());
+    EXPECT_FALSE(pa->helpOn());
+    EXPECT_EQ(a.dump()["panels"]["help"], false);
 
     // A reload asked for in one game is not used up by the other.
     vulmek::reloadRequest(a.sim.engine()) = true;

@@ -43,7 +43,7 @@ void playAndUndoAll(GameRun& g, const std::vector<std::string>& moves, const std
     ASSERT_FALSE(before.empty()) << what << ": no move was made";
     if (expectWin) {
         ASSERT_TRUE(vulmek::PlayController::current(g.sim.engine()));
-        EXPECT_EQ(vulmek::PlayController::current(g.sim.engine())->numberCircle, 0)
+        EXPECT_EQ(vulmek::PlayController::current(g.sim.engine())->numberCircle(), 0)
             << what << ": the solution did not win";
     }
     for (size_t k = before.size(); k-- > 0;) {
@@ -280,17 +280,17 @@ TEST(UndoTimeline, CalculCircleBackAt0_35sTouchableAt1_2s) {
     g.run("wait 2");
     vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
     ASSERT_NE(gm, nullptr);
-    eng::Element* calcul = gm->AllCircleList.at(29);
-    const int circles = gm->numberCircle;
+    eng::Element* calcul = gm->circles().at(29);
+    const int circles = gm->numberCircle();
     g.run("swipe 28 right");  // O1 meets the calcul circle +3
     g.run("wait 1.5");
     ASSERT_EQ(calcul->localScale.x, 0.f);
-    EXPECT_EQ(vulmek::labelOf(*gm->AllCircleList.at(32)), "7");
-    EXPECT_EQ(vulmek::labelOf(*gm->AllCircleList.at(33)), "12");
+    EXPECT_EQ(vulmek::labelOf(*gm->circles().at(32)), "7");
+    EXPECT_EQ(vulmek::labelOf(*gm->circles().at(33)), "12");
 
     g.run("call cancelFonction");
-    EXPECT_EQ(vulmek::labelOf(*gm->AllCircleList.at(32)), "4");
-    EXPECT_EQ(vulmek::labelOf(*gm->AllCircleList.at(33)), "9");
+    EXPECT_EQ(vulmek::labelOf(*gm->circles().at(32)), "4");
+    EXPECT_EQ(vulmek::labelOf(*gm->circles().at(33)), "9");
     g.run("wait 0.3");
     EXPECT_EQ(calcul->localScale.x, 0.f);
     g.run("wait 0.1");
@@ -300,7 +300,7 @@ TEST(UndoTimeline, CalculCircleBackAt0_35sTouchableAt1_2s) {
     EXPECT_FALSE(calcul->contact->enabled);
     g.run("wait 0.15");
     EXPECT_TRUE(calcul->contact->enabled);
-    EXPECT_EQ(gm->numberCircle, circles);
+    EXPECT_EQ(gm->numberCircle(), circles);
 }
 
 }  // namespace
@@ -326,7 +326,7 @@ TEST_P(UndoTeleport, JumpsBackAtOnceAndDropsItsRecord) {
     g.run("wait 2");
     vulmek::PlayController* gm = vulmek::PlayController::current(g.sim.engine());
     ASSERT_NE(gm, nullptr);
-    eng::Element* tile = gm->AllCaseList.at(static_cast<size_t>(c.tileCell));
+    eng::Element* tile = gm->tiles().at(static_cast<size_t>(c.tileCell));
     const eng::Vec3 home = tile->localPosition;
     g.run("swipe " + std::to_string(c.firstMove) + " right");
     g.run("wait 1.5");

@@ -380,11 +380,11 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
     REQUIRE_GL();
     StillCamera camera;
     const std::string name = eng::livePictureName("Still");
-    eng::setLivePicture(name, &camera);
     CleanScene s(R"({"elements": [
         {"name": "glass", "size": [400, 400], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}},
         {"name": "twin", "position": [0, 500], "size": [200, 200], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}}]})",
                  kScreen);
+    eng::setLivePicture(*s.engine, name, &camera);
     auto world = [](const eng::ImageRgba& img, float x, float y) {
         return at(img, static_cast<int>(x / 2 + 180), static_cast<int>(y / 2 + 400));
     };
@@ -415,12 +415,12 @@ TEST_F(RendererTest, BodiesShowALiveCameraPicture) {
     EXPECT_GT(world(still, -150, 0).g, 150);
 
     // Forgotten, the name is an ordinary (missing) picture: the plain body.
-    eng::setLivePicture(name, nullptr);
+    eng::setLivePicture(*s.engine, name, nullptr);
     s.engine->camera().filter.reflectionCamera = nullptr;
     const auto plain = shoot(s);
     EXPECT_GT(world(plain, -150, 0).r, 230);
     EXPECT_GT(world(plain, -150, 0).g, 230);
-    EXPECT_EQ(eng::livePicture(name), nullptr);
+    EXPECT_EQ(eng::livePicture(*s.engine, name), nullptr);
 }
 
 // Through the presenter, a new camera frame is drawn in part: the body again,

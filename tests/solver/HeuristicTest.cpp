@@ -95,7 +95,7 @@ std::optional<Level> randomBoard(const KindBoards& kind, std::mt19937_64& r) {
     }
     bool any = false;
     for (int t = 0; t < s.tileCount; ++t) {
-        const TileState& tile = s.tiles[t];
+        const MoverState& tile = s.tiles[t];
         if (!tile.present() || tile.colourTile() || bare.movers()[t].black || !isPlayColour(tile.colour))
             continue;
         const int c = neighbour(kind.size, tile.cell, kDirections[pick(r, 0, 3)]);

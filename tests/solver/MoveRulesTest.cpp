@@ -38,7 +38,7 @@ struct Case {
     Expect expect;
 };
 
-char modeOf(const TileState& t) {
+char modeOf(const MoverState& t) {
     return t.onEqual() ? 'e' : t.onIncreasing() ? 'i' : 'd';
 }
 
@@ -325,7 +325,7 @@ TEST_P(MoveRulesCases, Outcome) {
     }
     ASSERT_GE(watched, 0);
     const BoardState& after = r.moved() ? r.next : s;
-    const TileState& t = after.tiles[watched];
+    const MoverState& t = after.tiles[watched];
     if (c.expect.cell == -1) {
         EXPECT_FALSE(t.present());
     } else {
