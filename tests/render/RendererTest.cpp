@@ -429,11 +429,11 @@ TEST_F(RendererTest, ANewCameraFrameRedrawsOnlyTheBodyShowingIt) {
     REQUIRE_GL();
     StillCamera camera;
     const std::string name = eng::livePictureName("Still");
-    eng::setLivePicture(name, &camera);
     CleanScene s(R"({"elements": [
         {"name": "glass", "position": [0, 300], "size": [200, 200], "body": {"shape": "rect", "color": "FFFFFF", "picture": "camera:Still"}},
         {"name": "tile", "position": [0, -400], "size": [200, 200], "body": {"color": "6CBDCF"}}]})",
                  kScreen);
+    eng::setLivePicture(*s.engine, name, &camera);
     std::string error;
     eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
     ASSERT_NE(r, nullptr) << error;
@@ -457,7 +457,7 @@ TEST_F(RendererTest, ANewCameraFrameRedrawsOnlyTheBodyShowingIt) {
     const Rgb tile = at(second, 180, 200);
     EXPECT_NEAR(tile.b, 0xCF, 14) << "the tile stays";
     s.engine->setPresenter(nullptr);
-    eng::setLivePicture(name, nullptr);
+    eng::setLivePicture(*s.engine, name, nullptr);
 }
 
 TEST_F(RendererTest, ScrollViewsShowTheirContentOnlyInsideTheirRectangle) {
