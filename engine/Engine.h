@@ -74,6 +74,7 @@ class Engine {
 
     void setScreenBuilder(ScreenBuilder b) { builder_ = std::move(b); }
     void setPresenter(Presenter* p) { presenter_ = p; }
+    Presenter* presenter() const { return presenter_; }
 
     // Loads the first screen at once (no frame has run yet).
     void boot(int screenNumber = 0);

@@ -115,7 +115,9 @@ void Sim::frames(int n) {
     for (int i = 0; i < n && !platform_->quitRequested(); ++i) {
         engine_->frame();
         // With no window nothing draws between shots, so move the particles here
-        // to keep screenshots true to the time that has passed.
+        // to keep screenshots true to the time that has passed. A presenter (the
+        // frame benchmarks) draws every frame and moves them itself.
+        if (engine_->presenter() != nullptr) continue;
         eng::advanceParticles(engine_->screenRoot(), engine_->deltaTime());
         eng::advanceParticles(engine_->survivorRoot(), engine_->deltaTime());
     }

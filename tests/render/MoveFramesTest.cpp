@@ -14,6 +14,8 @@
 #include <string>
 
 #include "app/sim/Sim.h"
+#include "engine/Element.h"
+#include "engine/Parts.h"
 #include "engine/render/Image.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Renderer.h"
@@ -164,6 +166,27 @@ TEST_F(MoveFrames, WhatCannotBeBoundedIsDrawnWhole) {
         run("key z");
     }
     engine.camera().offset.x = 0;
+}
+
+// The runner's own frames move particles for its screenshots only when nothing
+// draws; with a presenter set (the frame benchmarks) they age once a frame, as
+// in a window.
+TEST_F(MoveFrames, ThroughTheRunnerParticlesAgeOnceAFrame) {
+    eng::Engine& engine = sim_->engine();
+    eng::ParticleEffect* effect = nullptr;
+    engine.screenRoot().visit(
+        [&](eng::Element& e) {
+            if (e.particles && effect == nullptr) effect = &*e.particles;
+        },
+        false);
+    ASSERT_NE(effect, nullptr) << "the play screen has particle effects";
+    run("swipe 7 right");  // the presenter draws every frame of the slide
+    effect->stop();
+    effect->particles.assign(1, eng::Particle{});
+    effect->particles[0].life = effect->particles[0].maxLife = 10;
+    run("frames 1");
+    ASSERT_EQ(effect->particles.size(), 1u);
+    EXPECT_NEAR(effect->particles[0].life, 10 - engine.deltaTime(), 1e-4);
 }
 
 }  // namespace
