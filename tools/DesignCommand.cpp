@@ -340,6 +340,47 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         records[e.name] = recordOf(catalogue, e.name, pick->board);
     }
 
+    // Each block rises to its finale: its designs are put in rising order of score,
+    // among the levels whose rules each design passes (spikes stay where they are).
+    // A block is a run of block levels and the finale that ends it.
+    {
+        std::vector<std::size_t> block;
+        auto order = [&] {
+            if (block.size() < 2) return block.clear();
+            std::vector<LevelDesigner> designers;
+            designers.reserve(block.size());
+            std::vector<DesignResult> designs;
+            for (std::size_t i : block) {
+                designers.emplace_back(specOf(entries[i], size, effort), acceptFor(entries[i].name));
+                designs.push_back(chosen[entries[i].name]);
+            }
+            std::vector<const LevelDesigner*> slots;
+            for (const LevelDesigner& d : designers) slots.push_back(&d);
+            const int swaps = orderByScore(slots, designs);
+            for (std::size_t k = 0; k < block.size(); ++k) {
+                const std::string& name = entries[block[k]].name;
+                chosen[name] = designs[k];
+                records[name] = recordOf(catalogue, name, designs[k].board);
+            }
+            if (swaps)
+                err << "  " << entries[block.front()].name << "-" << entries[block.back()].name << ": "
+                    << swaps << " swaps into rising order\n";
+            block.clear();
+        };
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            const bool inBlock = is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale);
+            if (!inBlock || !chosen.count(e.name)) {
+                order();
+                continue;
+            }
+            if (e.spike) continue;
+            block.push_back(i);
+            if (is(e, ScheduleRole::Finale)) order();
+        }
+        order();
+    }
+
     // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
     // When it is, another of its designs under the hardest other level is taken.
     if (chosen.count("Level100")) {
