@@ -451,18 +451,24 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
     }
 
     if (options.firstMoves) {
+        // As the level analysis counts T: board-changing first moves, a win within the
+        // horizon L + max(6, L / 2) from the start; a search the caps stop counts as
+        // winning here (the safe side for T).
         const BoardState start = level.initialState();
+        const int horizon = m.length + std::max(6, m.length / 2);
         for (int t = 0; t < start.tileCount; ++t) {
             if (!rules.pickable(start, t)) continue;
             for (Direction d : kDirections) {
                 const MoveResult mr = rules.moveTile(start, t, d);
-                if (!mr.moved()) continue;
+                if (!mr.moved() || mr.next == start) continue;
                 ++m.firstMoves;
-                // A first move wins when a solution remains (of any reasonable length; a
-                // search the caps stop counts as winning, the safe side for T).
+                if (mr.next.won(level)) {
+                    ++m.winningFirstMoves;
+                    continue;
+                }
                 SolveOptions from;
                 from.countSolutions = false;
-                from.maxLength = 2 * m.length + 6;
+                from.maxLength = horizon - 1;
                 from.maxStates = options.maxStates / 4;
                 const SolveReport fr = solver.solveFrom(mr.next, from);
                 m.work += fr.stored;
@@ -1157,6 +1163,7 @@ bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m
         if (!use || !use->necessary || !use->usedByShortest) return false;
     }
     for (const DesignKindUse& use : m.kinds) {
+        if (brief_.everyKindNecessary && !use.necessary) return false;
         const bool ok =
             std::find(brief_.allow.begin(), brief_.allow.end(), use.kind) != brief_.allow.end() ||
             std::find(brief_.require.begin(), brief_.require.end(), use.kind) != brief_.require.end();

@@ -117,6 +117,9 @@ struct DesignBrief {
     double score = 10;
     bool wantInteraction = false;
     bool decoy = false;  // one removable element may stay
+    // Every special kind on the board necessary, not only the required ones (the
+    // tutorials and the levels right after them: each kind there is one being taught).
+    bool everyKindNecessary = false;
     std::uint64_t seed = 1;
     int candidates = 4000;  // plans tried at most
     int survivors = 10;     // plans passing the rules before the search stops drawing

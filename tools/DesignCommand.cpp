@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "LevelAnalysis.h"
 #include "LevelDesigner.h"
 #include "LevelFormat.h"
 #include "Schedule.h"
@@ -101,6 +102,7 @@ DesignBrief specOf(const Entry& e, BoardSize size, double effort) {
     s.score = e.score;
     s.seed = e.seed;
     s.decoy = e.decoy;
+    s.everyKindNecessary = is(e, ScheduleRole::Tutorial) || is(e, ScheduleRole::Practice);
     s.wantInteraction = levelNumber(e.name) > 20 && !is(e, ScheduleRole::Tutorial);
     s.candidates = static_cast<int>(3000 * effort);
     s.survivors = std::max(3, static_cast<int>(8 * effort));
@@ -404,6 +406,56 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 records["Level100"] = recordOf(catalogue, "Level100", pick->board);
             } else {
                 err << "Level100: every design is the hardest level of the set\n";
+            }
+            taken.insert(canonicalKey(chosen["Level100"].board));
+        }
+    }
+
+    // The report measures every level with the level analysis, whose caps are larger
+    // than the designer's (a first move the designer leaves open may be proven lost
+    // there, and the score come out higher). Level 100 is checked again with it against
+    // the levels that could be the hardest of the set (designed ones within 15 points
+    // of it, and the samples at their measured scores, their targets): when it comes
+    // out the hardest, another of its designs under them is taken, or it is designed
+    // again aiming lower.
+    if (chosen.count("Level100")) {
+        const auto at =
+            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; });
+        const std::size_t i = static_cast<std::size_t>(at - entries.begin());
+        auto reportScore = [&](const std::string& name, const DesignBoard& b) {
+            return analyse(modelLevel(catalogue, recordOf(catalogue, name, b))).score;
+        };
+        const double designed = chosen["Level100"].measures.score;
+        double hardest = 0;
+        for (const Entry& e : entries)
+            if (is(e, ScheduleRole::Sample) && levelNumber(e.name) <= 100)
+                hardest = std::max(hardest, e.score);
+        for (const auto& [name, r] : chosen)
+            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos &&
+                r.measures.score >= designed - 15)
+                hardest = std::max(hardest, reportScore(name, r.board));
+        if (at != entries.end() && reportScore("Level100", chosen["Level100"].board) >= hardest) {
+            taken.erase(canonicalKey(chosen["Level100"].board));
+            std::optional<DesignResult> pick;
+            auto consider = [&](const std::vector<DesignResult>& results) {
+                for (const DesignResult& r : results)
+                    if (!taken.count(canonicalKey(r.board)) && (!pick || r.distance < pick->distance) &&
+                        reportScore("Level100", r.board) < hardest)
+                        pick = r;
+            };
+            if (reports[i]) consider(reports[i]->results);
+            for (std::uint64_t salt = 4; !pick && salt <= 6; ++salt) {
+                Entry lower = *at;
+                lower.score = std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - 3));
+                DesignReport again = designLevel(lower, salt);
+                tried["Level100"] += again.candidates;
+                consider(again.results);
+            }
+            if (pick) {
+                chosen["Level100"] = *pick;
+                records["Level100"] = recordOf(catalogue, "Level100", pick->board);
+            } else {
+                err << "Level100: as the report measures it, every design is the hardest level of the set\n";
             }
             taken.insert(canonicalKey(chosen["Level100"].board));
         }

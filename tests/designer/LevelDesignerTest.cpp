@@ -118,6 +118,24 @@ TEST(LevelDesignerRules, AcceptableRejectsIdleTilesAndUnneededRequiredKinds) {
     EXPECT_EQ(cell, 1);
     decoy.decoy = false;
     EXPECT_FALSE(LevelDesigner(decoy).acceptable(onTheWay, m, &cell));
+
+    // The plus tile needs the minus tile before it, but without the minus tile the
+    // lower blue tile simply walks down onto its 1 circle: the level gets shorter, so
+    // the minus tile is not necessary. A level right after a tutorial must not hold it.
+    const DesignBoard shortcut =
+        small({{4, 11, 2}, {8, 1, 0}, {19, 1, 0}, {25, 6, 104}, {30, 6, 103}, {31, 11, 1}});
+    const DesignMeasures sm = measureDesign(shortcut);
+    ASSERT_TRUE(sm.solved);
+    ASSERT_NE(sm.kind(ElementKind::Minus), nullptr);
+    EXPECT_FALSE(sm.kind(ElementKind::Minus)->necessary);
+    DesignBrief plus;
+    plus.require = {ElementKind::Plus};
+    plus.allow = {ElementKind::Plus, ElementKind::Minus};
+    plus.minTiles = 1, plus.maxTiles = 2, plus.minCircles = 1, plus.maxCircles = 2;
+    plus.minLength = 3, plus.maxLength = 12;
+    EXPECT_TRUE(LevelDesigner(plus).acceptable(shortcut, sm));
+    plus.everyKindNecessary = true;
+    EXPECT_FALSE(LevelDesigner(plus).acceptable(shortcut, sm));
 }
 
 TEST(LevelDesignerKeys, TranslationAndMirrorsGiveOneKey) {
