@@ -384,9 +384,16 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
 
     // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
-    // When it is, another of its designs under the hardest other level is taken.
+    // When it is, another of its designs under the hardest other level is taken. The
+    // samples count at their measured scores (their targets).
+    auto hardestSample = [&] {
+        double h = 0;
+        for (const Entry& e : entries)
+            if (is(e, ScheduleRole::Sample) && levelNumber(e.name) <= 100) h = std::max(h, e.score);
+        return h;
+    };
     if (chosen.count("Level100")) {
-        double hardest = 0;
+        double hardest = hardestSample();
         for (const auto& [name, r] : chosen)
             if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos)
                 hardest = std::max(hardest, r.measures.score);
@@ -426,10 +433,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             return analyse(modelLevel(catalogue, recordOf(catalogue, name, b))).score;
         };
         const double designed = chosen["Level100"].measures.score;
-        double hardest = 0;
-        for (const Entry& e : entries)
-            if (is(e, ScheduleRole::Sample) && levelNumber(e.name) <= 100)
-                hardest = std::max(hardest, e.score);
+        double hardest = hardestSample();
         for (const auto& [name, r] : chosen)
             if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos &&
                 r.measures.score >= designed - 15)
