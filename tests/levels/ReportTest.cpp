@@ -1,7 +1,8 @@
-// The level report on the three hand-made levels of LevelBuild and one designed level (as a catalogue file of
-// their own beside the shipped schedule, so the test stays quick whatever the shipped
-// file holds): a page with a row per level set against its schedule, the curve with the tutorials marked, a
-// contact sheet that draws every board in the game's palette.
+// The level report on the three hand-made levels of LevelBuild and one designed level
+// (as a catalogue file of their own beside the shipped schedule, so the test stays
+// quick whatever the shipped file holds): a page with a row per level set against its
+// schedule, the curve with the tutorials marked, a contact sheet that draws every board
+// in the game's palette.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
