@@ -25,6 +25,12 @@ constexpr int kEqual = 101, kDifferent = 102, kPlus = 103, kMinus = 104, kColour
 
 using Rng = std::mt19937_64;
 
+// Distance per unit of T outside the level's band (a score 10 points off counts 1).
+constexpr double kTOutsideBand = 30.0;
+
+// Briefs whose T band tops out here (the finales) get routes that fix the tiles' order.
+constexpr double kForcedOrderT = 0.25;
+
 int uniform(Rng& rng, int lo, int hi) {
     if (hi < lo) return lo;
     return std::uniform_int_distribution<int>(lo, hi)(rng);
@@ -445,18 +451,24 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
     }
 
     if (options.firstMoves) {
+        // As the level analysis counts T: board-changing first moves, a win within the
+        // horizon L + max(6, L / 2) from the start; a search the caps stop counts as
+        // winning here (the safe side for T).
         const BoardState start = level.initialState();
+        const int horizon = m.length + std::max(6, m.length / 2);
         for (int t = 0; t < start.tileCount; ++t) {
             if (!rules.pickable(start, t)) continue;
             for (Direction d : kDirections) {
                 const MoveResult mr = rules.moveTile(start, t, d);
-                if (!mr.moved()) continue;
+                if (!mr.moved() || mr.next == start) continue;
                 ++m.firstMoves;
-                // A first move wins when a solution remains (of any reasonable length; a
-                // search the caps stop counts as winning, the safe side for T).
+                if (mr.next.won(level)) {
+                    ++m.winningFirstMoves;
+                    continue;
+                }
                 SolveOptions from;
                 from.countSolutions = false;
-                from.maxLength = 2 * m.length + 6;
+                from.maxLength = horizon - 1;
                 from.maxStates = options.maxStates / 4;
                 const SolveReport fr = solver.solveFrom(mr.next, from);
                 m.work += fr.stored;
@@ -522,7 +534,10 @@ class Planner {
           rng_(rng),
           board_(DesignBoard::empty(brief.size)),
           touched_(cellCount(brief.size), false),
-          straight_(brief.maxT <= 0.5) {}
+          earlier_(cellCount(brief.size), false),
+          earlierStarts_(cellCount(brief.size), false),
+          straight_(brief.maxT <= 0.5),
+          forceOrder_(brief.maxT <= kForcedOrderT) {}
 
     std::optional<DesignBoard> run();
 
@@ -591,6 +606,7 @@ class Planner {
         if (count <= 0) return;
         std::vector<Direction> dirs(std::begin(kDirections), std::end(kDirections));
         std::shuffle(dirs.begin(), dirs.end(), rng_);
+        preferEarlierRoutes(cell, dirs);
         for (Direction d : dirs) {
             if (last_ && d == reverse(*last_)) continue;
             if (!plainCell(neighbour(brief_.size, cell, d))) continue;
@@ -602,6 +618,26 @@ class Planner {
             return;
         }
     }
+    // Where few first moves may win, a later tile's route runs into the cells an
+    // earlier tile's route took: standing there first blocks that tile, so the tiles
+    // have one order and a wrong first move loses.
+    // Best of all through the cell an earlier tile started on: then the two cannot
+    // even pass each other, and a straight route has no other way.
+    void preferEarlierRoutes(int cell, std::vector<Direction>& dirs) const {
+        if (!forceOrder_) return;
+        auto into = [&](const std::vector<bool>& cells) {
+            return [&, cell](Direction d) {
+                const int t = neighbour(brief_.size, cell, d);
+                return t >= 0 && cells[t];
+            };
+        };
+        std::stable_partition(dirs.begin(), dirs.end(), into(earlier_));
+        std::stable_partition(dirs.begin(), dirs.end(), into(earlierStarts_));
+    }
+    // The tile's turn begins: every cell the routes so far have entered counts as an
+    // earlier route's. Where few first moves may win, the tile is moved (before any
+    // move of it is planned) next to an earlier route, so that it can run into it.
+    void beginTurn(int& cell, const std::vector<int>& earlierStarts);
     bool plainStep(int& cell, Direction h1, Direction h2);
     bool placeAndEnter(int& cell, ElementKind kind, int tileColour);
     bool placeCircle(int cell, bool white, int colour);
@@ -617,6 +653,8 @@ class Planner {
     Rng& rng_;
     DesignBoard board_;
     std::vector<bool> touched_;
+    std::vector<bool> earlier_;        // cells the routes of the tiles before this one entered
+    std::vector<bool> earlierStarts_;  // cells the tiles before this one started on
     std::vector<Move> plan_;
     std::unique_ptr<Sim> sim_;
     int teleportPairs_ = 0;
@@ -624,8 +662,46 @@ class Planner {
     // until it meets what it must meet, and turns only there, so there is one way
     // to each of its targets with the right number.
     bool straight_ = false;
+    bool forceOrder_ = false;        // routes that fix the order of the tiles (see preferEarlierRoutes)
     std::optional<Direction> last_;  // the current tile's last move
 };
+
+void Planner::beginTurn(int& cell, const std::vector<int>& earlierStarts) {
+    for (int c = 0; c < cellCount(brief_.size); ++c)
+        if (touched_[c] && sim_->state.tileAt(c) < 0) earlier_[c] = true;
+    for (int c : earlierStarts) earlierStarts_[c] = true;
+    if (!forceOrder_ || earlierStarts.empty()) return;
+    auto beside = [&](int at, const std::vector<bool>& cells) {
+        for (Direction d : kDirections) {
+            const int t = neighbour(brief_.size, at, d);
+            if (t >= 0 && cells[t] && plainCell(t)) return true;
+        }
+        return false;
+    };
+    // Beside an earlier tile's start already: stay. Else next to one (or, when no cell
+    // there is free, next to an earlier route) unless the tile is beside a route.
+    if (beside(cell, earlierStarts_)) return;
+    std::vector<int> spots;
+    for (const std::vector<bool>* cells : {&earlierStarts_, &earlier_}) {
+        if (cells == &earlier_ && beside(cell, earlier_)) return;
+        for (int c = 0; c < cellCount(brief_.size); ++c)
+            if (fresh(c) && beside(c, *cells)) spots.push_back(c);
+        if (!spots.empty()) break;
+    }
+    if (spots.empty()) return;
+    const int to = spots[uniform(rng_, 0, static_cast<int>(spots.size()) - 1)];
+    const DesignBoard before = board_;
+    put(to, board_.codes[cell], board_.values[cell], board_.textColours[cell]);
+    clear(cell);
+    if (!rebuild()) {
+        board_ = before;
+        rebuild();
+        return;
+    }
+    touched_[cell] = false;
+    touched_[to] = true;
+    cell = to;
+}
 
 bool Planner::plainStep(int& cell, Direction h1, Direction h2) {
     std::vector<Direction> dirs = shuffledDirections();
@@ -634,6 +710,7 @@ bool Planner::plainStep(int& cell, Direction h1, Direction h2) {
         // with no slack, so a step the other way cannot be made good later.
         std::stable_partition(dirs.begin(), dirs.end(), [&](Direction d) { return d == h1 || d == h2; });
     }
+    preferEarlierRoutes(cell, dirs);
     for (Direction d : dirs) {
         const int t = neighbour(brief_.size, cell, d);
         if (!plainCell(t)) continue;
@@ -870,6 +947,13 @@ std::optional<DesignBoard> Planner::run() {
     std::vector<ElementKind> extras;
     for (ElementKind k : brief_.allow)
         if (!required(k)) extras.push_back(k);
+    // A plus or minus tile lets a tile turn its count round, which makes up for a wrong
+    // step: where few first moves may win they come only when required.
+    if (forceOrder_)
+        extras.erase(
+            std::remove_if(extras.begin(), extras.end(),
+                           [](ElementKind k) { return k == ElementKind::Plus || k == ElementKind::Minus; }),
+            extras.end());
     std::shuffle(extras.begin(), extras.end(), rng_);
     const int extraCount =
         extras.empty() ? 0 : uniform(rng_, 0, std::min<int>(2, static_cast<int>(extras.size())));
@@ -987,11 +1071,22 @@ std::optional<DesignBoard> Planner::run() {
         const int t = order[idx];
         int cell = starts[t];
         // Where this tile stands now: tiles do not move before their turn.
+        std::vector<int> before;
+        for (int k = 0; k < idx; ++k) before.push_back(starts[order[k]]);
+        beginTurn(cell, before);
+        starts[t] = cell;
         const Direction h1 = kDirections[uniform(rng_, 0, 1)], h2 = kDirections[uniform(rng_, 2, 3)];
         const int share = plainBudget / tiles + (idx < plainBudget % tiles ? 1 : 0);
         const int segments = static_cast<int>(goals[t].size()) + 1 + (t == receiver ? 1 : 0);
         std::vector<int> steps(segments, 0);
         for (int s = 0; s < share; ++s) steps[uniform(rng_, 0, segments - 1)]++;
+        // A route that fixes the order starts with a step into the earlier route.
+        if (forceOrder_ && idx > 0 && steps[0] == 0)
+            for (int& x : steps)
+                if (x > 0) {
+                    --x, ++steps[0];
+                    break;
+                }
         int segment = 0;
         last_.reset();
         auto walk = [&](int count) {
@@ -1068,6 +1163,7 @@ bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m
         if (!use || !use->necessary || !use->usedByShortest) return false;
     }
     for (const DesignKindUse& use : m.kinds) {
+        if (brief_.everyKindNecessary && !use.necessary) return false;
         const bool ok =
             std::find(brief_.allow.begin(), brief_.allow.end(), use.kind) != brief_.allow.end() ||
             std::find(brief_.require.begin(), brief_.require.end(), use.kind) != brief_.require.end();
@@ -1084,12 +1180,46 @@ bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m
 }
 
 double LevelDesigner::distance(const DesignMeasures& m) const {
+    // A score 10 points off counts 1; T outside its band counts kTOutsideBand per unit
+    // it is off (0.05 too high weighs as 15 points of score).
     double d = std::abs(m.score - brief_.score) / 10.0;
-    if (m.t < brief_.minT) d += (brief_.minT - m.t) * 10.0;
-    if (m.t > brief_.maxT) d += (m.t - brief_.maxT) * 10.0;
+    if (m.t < brief_.minT) d += (brief_.minT - m.t) * kTOutsideBand;
+    if (m.t > brief_.maxT) d += (m.t - brief_.maxT) * kTOutsideBand;
     if (brief_.wantInteraction && !m.interacts) d += 1.5;
     if (m.strategies > 1) d += 0.3 + 0.05 * std::min(m.strategies, 20);
     return d;
+}
+
+std::optional<DesignResult> LevelDesigner::adopt(const DesignResult& design) const {
+    if (accept_ && !accept_(design.board)) return std::nullopt;
+    DesignResult r = design;
+    if (!acceptable(r.board, r.measures, &r.decoyCell)) return std::nullopt;
+    r.distance = distance(r.measures);
+    return r;
+}
+
+int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<DesignResult>& designs) {
+    const int n = static_cast<int>(std::min(slots.size(), designs.size()));
+    int swaps = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                if (designs[i].measures.score <= designs[j].measures.score) continue;
+                auto atI = slots[i]->adopt(designs[j]);
+                auto atJ = slots[j]->adopt(designs[i]);
+                if (!atI || !atJ) continue;
+                const int before =
+                    slots[i]->tInBand(designs[i].measures.t) + slots[j]->tInBand(designs[j].measures.t);
+                const int after = slots[i]->tInBand(atI->measures.t) + slots[j]->tInBand(atJ->measures.t);
+                if (after < before) continue;
+                designs[i] = std::move(*atI);
+                designs[j] = std::move(*atJ);
+                ++swaps;
+                changed = true;
+            }
+    }
+    return swaps;
 }
 
 std::optional<DesignResult> LevelDesigner::evaluate(const DesignBoard& board, std::size_t& work) const {

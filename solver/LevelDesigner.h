@@ -117,6 +117,9 @@ struct DesignBrief {
     double score = 10;
     bool wantInteraction = false;
     bool decoy = false;  // one removable element may stay
+    // Every special kind on the board necessary, not only the required ones (the
+    // tutorials and the levels right after them: each kind there is one being taught).
+    bool everyKindNecessary = false;
     std::uint64_t seed = 1;
     int candidates = 4000;  // plans tried at most
     int survivors = 10;     // plans passing the rules before the search stops drawing
@@ -157,6 +160,10 @@ class LevelDesigner {
     double distance(const DesignMeasures& m) const;
     // The rules every kept level obeys; decoyCell gets the one removable element allowed.
     bool acceptable(const DesignBoard& board, const DesignMeasures& m, int* decoyCell = nullptr) const;
+    // A design made for another level, taken for this one: it must pass this level's
+    // rules (and its Accept); its distance and decoy are then this level's.
+    std::optional<DesignResult> adopt(const DesignResult& design) const;
+    bool tInBand(double t) const { return t >= brief_.minT - 1e-9 && t <= brief_.maxT + 1e-9; }
 
     const DesignBrief& brief() const { return brief_; }
 
@@ -172,6 +179,15 @@ class LevelDesigner {
     Accept accept_;
     MeasureOptions measure_;
 };
+
+// The designs of one block put in rising order of score. designs[i] was made for the
+// level of slots[i], the block's levels in play order. A pair where the earlier level
+// holds the harder design is swapped when each design passes the other level's rules
+// (LevelDesigner::adopt) and the two levels miss no more T bands than before; the
+// designs are otherwise left where they are. Each swap removes at least one such pair,
+// so the result is reached in a bounded number of steps and depends only on the inputs.
+// Returns the number of swaps.
+int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<DesignResult>& designs);
 
 // The difficulty of a measured board on a 0..100 scale: the level analysis's score
 // (difficultyScore) of these measures.

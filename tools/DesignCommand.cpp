@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "LevelAnalysis.h"
 #include "LevelDesigner.h"
 #include "LevelFormat.h"
 #include "Schedule.h"
@@ -101,6 +102,7 @@ DesignBrief specOf(const Entry& e, BoardSize size, double effort) {
     s.score = e.score;
     s.seed = e.seed;
     s.decoy = e.decoy;
+    s.everyKindNecessary = is(e, ScheduleRole::Tutorial) || is(e, ScheduleRole::Practice);
     s.wantInteraction = levelNumber(e.name) > 20 && !is(e, ScheduleRole::Tutorial);
     s.candidates = static_cast<int>(3000 * effort);
     s.survivors = std::max(3, static_cast<int>(8 * effort));
@@ -340,10 +342,58 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         records[e.name] = recordOf(catalogue, e.name, pick->board);
     }
 
+    // Each block rises to its finale: its designs are put in rising order of score,
+    // among the levels whose rules each design passes (spikes stay where they are).
+    // A block is a run of block levels and the finale that ends it.
+    {
+        std::vector<std::size_t> block;
+        auto order = [&] {
+            if (block.size() < 2) return block.clear();
+            std::vector<LevelDesigner> designers;
+            designers.reserve(block.size());
+            std::vector<DesignResult> designs;
+            for (std::size_t i : block) {
+                designers.emplace_back(specOf(entries[i], size, effort), acceptFor(entries[i].name));
+                designs.push_back(chosen[entries[i].name]);
+            }
+            std::vector<const LevelDesigner*> slots;
+            for (const LevelDesigner& d : designers) slots.push_back(&d);
+            const int swaps = orderByScore(slots, designs);
+            for (std::size_t k = 0; k < block.size(); ++k) {
+                const std::string& name = entries[block[k]].name;
+                chosen[name] = designs[k];
+                records[name] = recordOf(catalogue, name, designs[k].board);
+            }
+            if (swaps)
+                err << "  " << entries[block.front()].name << "-" << entries[block.back()].name << ": "
+                    << swaps << " swaps into rising order\n";
+            block.clear();
+        };
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            const bool inBlock = is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale);
+            if (!inBlock || !chosen.count(e.name)) {
+                order();
+                continue;
+            }
+            if (e.spike) continue;
+            block.push_back(i);
+            if (is(e, ScheduleRole::Finale)) order();
+        }
+        order();
+    }
+
     // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
-    // When it is, another of its designs under the hardest other level is taken.
+    // When it is, another of its designs under the hardest other level is taken. The
+    // samples count at their measured scores (their targets).
+    auto hardestSample = [&] {
+        double h = 0;
+        for (const Entry& e : entries)
+            if (is(e, ScheduleRole::Sample) && levelNumber(e.name) <= 100) h = std::max(h, e.score);
+        return h;
+    };
     if (chosen.count("Level100")) {
-        double hardest = 0;
+        double hardest = hardestSample();
         for (const auto& [name, r] : chosen)
             if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos)
                 hardest = std::max(hardest, r.measures.score);
@@ -363,6 +413,53 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 records["Level100"] = recordOf(catalogue, "Level100", pick->board);
             } else {
                 err << "Level100: every design is the hardest level of the set\n";
+            }
+            taken.insert(canonicalKey(chosen["Level100"].board));
+        }
+    }
+
+    // The report measures every level with the level analysis, whose caps are larger
+    // than the designer's (a first move the designer leaves open may be proven lost
+    // there, and the score come out higher). Level 100 is checked again with it against
+    // the levels that could be the hardest of the set (designed ones within 15 points
+    // of it, and the samples at their measured scores, their targets): when it comes
+    // out the hardest, another of its designs under them is taken, or it is designed
+    // again aiming lower.
+    if (chosen.count("Level100")) {
+        const auto at =
+            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; });
+        const std::size_t i = static_cast<std::size_t>(at - entries.begin());
+        auto reportScore = [&](const std::string& name, const DesignBoard& b) {
+            return analyse(modelLevel(catalogue, recordOf(catalogue, name, b))).score;
+        };
+        const double designed = chosen["Level100"].measures.score;
+        double hardest = hardestSample();
+        for (const auto& [name, r] : chosen)
+            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos &&
+                r.measures.score >= designed - 15)
+                hardest = std::max(hardest, reportScore(name, r.board));
+        if (at != entries.end() && reportScore("Level100", chosen["Level100"].board) >= hardest) {
+            taken.erase(canonicalKey(chosen["Level100"].board));
+            std::optional<DesignResult> pick;
+            auto consider = [&](const std::vector<DesignResult>& results) {
+                for (const DesignResult& r : results)
+                    if (!taken.count(canonicalKey(r.board)) && (!pick || r.distance < pick->distance) &&
+                        reportScore("Level100", r.board) < hardest)
+                        pick = r;
+            };
+            if (reports[i]) consider(reports[i]->results);
+            for (std::uint64_t salt = 4; !pick && salt <= 6; ++salt) {
+                Entry lower = *at;
+                lower.score = std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - 3));
+                DesignReport again = designLevel(lower, salt);
+                tried["Level100"] += again.candidates;
+                consider(again.results);
+            }
+            if (pick) {
+                chosen["Level100"] = *pick;
+                records["Level100"] = recordOf(catalogue, "Level100", pick->board);
+            } else {
+                err << "Level100: as the report measures it, every design is the hardest level of the set\n";
             }
             taken.insert(canonicalKey(chosen["Level100"].board));
         }

@@ -314,6 +314,25 @@ std::string markdownPage(const SetReport& set) {
            << percent(metL, measured) << "; T band " << percent(metT, measured) << "; score within "
            << fixed(kScoreTolerance, 0) << " " << percent(metScore, measured) << "; required kinds necessary "
            << percent(metReq, measured) << "\n";
+        // Where the T band is missed, by role, with each level's T: the levels the
+        // designer found no board in band for.
+        std::string missed;
+        for (ScheduleRole role : {ScheduleRole::Tutorial, ScheduleRole::Practice, ScheduleRole::Block,
+                                  ScheduleRole::Finale, ScheduleRole::Extra, ScheduleRole::Old}) {
+            int of = 0;
+            std::string list;
+            for (const LevelRow& row : set.rows) {
+                if (!row.plan || row.plan->role != role) continue;
+                ++of;
+                if (targetsOf(row).t) continue;
+                list += (list.empty() ? "" : ", ") + row.record->name + " " + fixed(row.a.t, 2) + " [" +
+                        fixed(row.plan->t.min, 2) + "-" + fixed(row.plan->t.max, 2) + "]";
+            }
+            if (!of) continue;
+            missed += (missed.empty() ? "" : "; ") + std::string(roleName(role)) + " " +
+                      (list.empty() ? "none of " + std::to_string(of) : list);
+        }
+        md << "- T band missed, by role: " << (missed.empty() ? "-" : missed) << "\n";
     }
 
     md << "\n## Levels\n\n"

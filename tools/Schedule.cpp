@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "JsonText.h"
 #include "LevelFormat.h"
 #include "Progression.h"
 
@@ -33,28 +34,6 @@ const std::set<std::string, std::less<>> kLevelKeys = {"name",    "role",   "req
                                                        "circles", "length", "t",       "score", "seed",
                                                        "spike",   "decoy",  "of"};
 
-std::string typeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
-
 bool isInteger(const json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) return true;
     return v.is_number_float() && std::isfinite(v.get<double>()) &&
@@ -79,7 +58,7 @@ class Reader {
         }
         const json& v = o.at(field);
         if (!v.is_array()) {
-            fault(level, field, "expected an array of kind names, found " + typeName(v));
+            fault(level, field, "expected an array of kind names, found " + jsonTypeName(v));
             return std::nullopt;
         }
         std::vector<ElementKind> out;
@@ -88,7 +67,7 @@ class Reader {
             const json& e = v[i];
             if (!e.is_string()) {
                 fault(level, field,
-                      "entry " + std::to_string(i) + ": expected a kind name, found " + typeName(e));
+                      "entry " + std::to_string(i) + ": expected a kind name, found " + jsonTypeName(e));
                 good = false;
                 continue;
             }
@@ -291,15 +270,16 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         return out;
     }
     if (!doc.is_object()) {
-        r.fault("", "", "expected an object with \"catalogue\" and \"levels\", found " + typeName(doc));
+        r.fault("", "", "expected an object with \"catalogue\" and \"levels\", found " + jsonTypeName(doc));
         return out;
     }
     for (const auto& [key, value] : doc.items())
         if (key != "catalogue" && key != "levels") r.fault("", key, "unknown key");
     if (!doc.contains("catalogue") || !doc["catalogue"].is_string()) {
         r.fault("", "catalogue",
-                doc.contains("catalogue") ? "expected a catalogue name, found " + typeName(doc["catalogue"])
-                                          : "missing");
+                doc.contains("catalogue")
+                    ? "expected a catalogue name, found " + jsonTypeName(doc["catalogue"])
+                    : "missing");
         return out;
     }
     out.catalogue = doc["catalogue"].get<std::string>();
@@ -309,8 +289,9 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         return out;
     }
     if (!doc.contains("levels") || !doc["levels"].is_array()) {
-        r.fault("", "levels",
-                doc.contains("levels") ? "expected an array, found " + typeName(doc["levels"]) : "missing");
+        r.fault(
+            "", "levels",
+            doc.contains("levels") ? "expected an array, found " + jsonTypeName(doc["levels"]) : "missing");
         return out;
     }
     const std::vector<std::string> names = lv::levelNames(out.catalogue);
@@ -323,12 +304,13 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         const json& o = levels[i];
         const std::string where = "entry " + std::to_string(i);
         if (!o.is_object()) {
-            r.fault(where, "", "expected an object, found " + typeName(o));
+            r.fault(where, "", "expected an object, found " + jsonTypeName(o));
             continue;
         }
         if (!o.contains("name") || !o["name"].is_string()) {
-            r.fault(where, "name",
-                    o.contains("name") ? "expected a level name, found " + typeName(o["name"]) : "missing");
+            r.fault(
+                where, "name",
+                o.contains("name") ? "expected a level name, found " + jsonTypeName(o["name"]) : "missing");
             continue;
         }
         ScheduledLevel s;
@@ -346,8 +328,9 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         for (const auto& [key, value] : o.items())
             if (!kLevelKeys.count(key)) r.fault(id, key, "unknown key");
         if (!o.contains("role") || !o["role"].is_string()) {
-            r.fault(id, "role",
-                    o.contains("role") ? "expected a role name, found " + typeName(o["role"]) : "missing");
+            r.fault(
+                id, "role",
+                o.contains("role") ? "expected a role name, found " + jsonTypeName(o["role"]) : "missing");
         } else if (auto role = roleFromName(o["role"].get<std::string>())) {
             s.role = *role;
         } else {
@@ -364,7 +347,7 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         if (!o.contains("score")) {
             r.fault(id, "score", "missing (the target difficulty, 0..100)");
         } else if (!o["score"].is_number()) {
-            r.fault(id, "score", "expected a number, found " + typeName(o["score"]));
+            r.fault(id, "score", "expected a number, found " + jsonTypeName(o["score"]));
         } else if (!(o["score"].get<double>() >= 0 && o["score"].get<double>() <= 100)) {
             r.fault(id, "score", "target " + o["score"].dump() + " is outside 0..100");
         } else {
@@ -383,7 +366,7 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         for (const char* flag : {"spike", "decoy"}) {
             if (!o.contains(flag)) continue;
             if (!o[flag].is_boolean()) {
-                r.fault(id, flag, std::string("expected true or false, found ") + typeName(o[flag]));
+                r.fault(id, flag, std::string("expected true or false, found ") + jsonTypeName(o[flag]));
                 continue;
             }
             (std::string_view(flag) == "spike" ? s.spike : s.decoy) = o[flag].get<bool>();
@@ -392,7 +375,7 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
             if (o["of"].is_string())
                 s.of = o["of"].get<std::string>();
             else
-                r.fault(id, "of", "expected a level name, found " + typeName(o["of"]));
+                r.fault(id, "of", "expected a level name, found " + jsonTypeName(o["of"]));
         }
         if (r.faults() == before) checkRules(r, out.catalogue, s);
         if (r.faults() != before) continue;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "JsonText.h"
 #include "MoveRules.h"
 
 namespace vulmek::tools {
@@ -17,27 +18,6 @@ using solver::Direction;
 using solver::Move;
 
 namespace {
-
-std::string typeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
 
 solver::BoardSize sizeOf(std::string_view catalogue) {
     return lv::boardColumns(catalogue) == 7 ? solver::BoardSize::Large7x9 : solver::BoardSize::Small6x6;
@@ -85,7 +65,7 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
         return out;
     }
     if (!doc.is_object()) {
-        fault("", "", "expected an object with \"catalogue\" and \"solutions\", found " + typeName(doc));
+        fault("", "", "expected an object with \"catalogue\" and \"solutions\", found " + jsonTypeName(doc));
         return out;
     }
     for (const auto& [key, value] : doc.items())
@@ -100,7 +80,7 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
     if (!doc.contains("solutions") || !doc["solutions"].is_object()) {
         fault("", "solutions",
               doc.contains("solutions")
-                  ? "expected an object by level name, found " + typeName(doc["solutions"])
+                  ? "expected an object by level name, found " + jsonTypeName(doc["solutions"])
                   : "missing");
         return out;
     }
@@ -112,7 +92,7 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
             continue;
         }
         if (!entry.is_object()) {
-            fault(name, "", "expected an object with \"length\" and \"moves\", found " + typeName(entry));
+            fault(name, "", "expected an object with \"length\" and \"moves\", found " + jsonTypeName(entry));
             continue;
         }
         bool good = true;
@@ -132,7 +112,7 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
         if (!entry.contains("moves") || !entry["moves"].is_array()) {
             fault(name, "moves",
                   entry.contains("moves")
-                      ? "expected an array of runner lines, found " + typeName(entry["moves"])
+                      ? "expected an array of runner lines, found " + jsonTypeName(entry["moves"])
                       : "missing");
             continue;
         }

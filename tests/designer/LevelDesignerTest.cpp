@@ -118,6 +118,24 @@ TEST(LevelDesignerRules, AcceptableRejectsIdleTilesAndUnneededRequiredKinds) {
     EXPECT_EQ(cell, 1);
     decoy.decoy = false;
     EXPECT_FALSE(LevelDesigner(decoy).acceptable(onTheWay, m, &cell));
+
+    // The plus tile needs the minus tile before it, but without the minus tile the
+    // lower blue tile simply walks down onto its 1 circle: the level gets shorter, so
+    // the minus tile is not necessary. A level right after a tutorial must not hold it.
+    const DesignBoard shortcut =
+        small({{4, 11, 2}, {8, 1, 0}, {19, 1, 0}, {25, 6, 104}, {30, 6, 103}, {31, 11, 1}});
+    const DesignMeasures sm = measureDesign(shortcut);
+    ASSERT_TRUE(sm.solved);
+    ASSERT_NE(sm.kind(ElementKind::Minus), nullptr);
+    EXPECT_FALSE(sm.kind(ElementKind::Minus)->necessary);
+    DesignBrief plus;
+    plus.require = {ElementKind::Plus};
+    plus.allow = {ElementKind::Plus, ElementKind::Minus};
+    plus.minTiles = 1, plus.maxTiles = 2, plus.minCircles = 1, plus.maxCircles = 2;
+    plus.minLength = 3, plus.maxLength = 12;
+    EXPECT_TRUE(LevelDesigner(plus).acceptable(shortcut, sm));
+    plus.everyKindNecessary = true;
+    EXPECT_FALSE(LevelDesigner(plus).acceptable(shortcut, sm));
 }
 
 TEST(LevelDesignerKeys, TranslationAndMirrorsGiveOneKey) {
@@ -210,6 +228,120 @@ TEST(LevelDesignerSearch, VariantsAreNearTheirLevelButNotEqual) {
                 v.board.codes[c] != level.board.codes[c] || v.board.values[c] != level.board.values[c];
         EXPECT_LE(differing, 6);
     }
+}
+
+// A brief for plain boards (no special) of 1 or 2 tiles.
+DesignBrief plainBrief(int minLength, int maxLength, double minT, double maxT) {
+    DesignBrief brief;
+    brief.minTiles = 1, brief.maxTiles = 2, brief.minCircles = 1, brief.maxCircles = 2;
+    brief.minLength = minLength, brief.maxLength = maxLength;
+    brief.minT = minT, brief.maxT = maxT;
+    return brief;
+}
+
+DesignResult measured(const DesignBoard& board) {
+    DesignResult r;
+    r.board = board;
+    r.measures = measureDesign(board);
+    return r;
+}
+
+TEST(LevelDesignerSearch, FinaleBriefGetsItsTBandOnATinyBoard) {
+    // At most a quarter of the first moves may still win: with each tile free to go four
+    // ways, the designer has to find boards where a wrong first move loses.
+    for (std::uint64_t seed : {5u, 6u}) {
+        SCOPED_TRACE(seed);
+        DesignBrief brief = plainBrief(5, 9, 0.0, 0.25);
+        brief.maxTiles = 2, brief.minTiles = 2, brief.maxCircles = 2, brief.minCircles = 2;
+        brief.score = 25;
+        brief.seed = seed;
+        brief.candidates = 800;
+        brief.survivors = 12;
+        brief.climbSteps = 20;
+        LevelDesigner designer(brief);
+        const DesignReport report = designer.design();
+        ASSERT_FALSE(report.results.empty());
+        const DesignMeasures m = measureDesign(report.results[0].board);
+        EXPECT_LE(m.t, 0.25) << m.winningFirstMoves << " of " << m.firstMoves << " first moves win";
+        EXPECT_TRUE(designer.acceptable(report.results[0].board, m));
+    }
+}
+
+TEST(LevelDesignerOrder, BlockDesignsRiseWhereEachLevelsRulesAllow) {
+    // Blue tile at 0 to a blue circle further right: 3, 4 and 5 moves, scores rising.
+    const DesignResult three = measured(small({{0, 1, 0}, {3, 11, 2}}));
+    const DesignResult four = measured(small({{0, 1, 0}, {4, 11, 3}}));
+    const DesignResult five = measured(small({{0, 1, 0}, {5, 11, 4}}));
+    ASSERT_LT(three.measures.score, four.measures.score);
+    ASSERT_LT(four.measures.score, five.measures.score);
+
+    struct Case {
+        const char* name;
+        std::vector<DesignBrief> briefs;
+        std::vector<const DesignResult*> given, expected;
+        int swaps;
+    };
+    const DesignBrief any = plainBrief(1, 10, 0.0, 1.0);
+    const Case cases[] = {
+        {"every level takes every design",
+         {any, any, any},
+         {&five, &three, &four},
+         {&three, &four, &five},
+         2},
+        {"already rising", {any, any, any}, {&three, &four, &five}, {&three, &four, &five}, 0},
+        // The first level allows 3 moves at most: the 5-move design cannot go there, the
+        // other two rise among themselves.
+        {"a length band keeps a design out",
+         {plainBrief(1, 3, 0.0, 1.0), any, any},
+         {&three, &five, &four},
+         {&three, &four, &five},
+         1},
+        {"nothing else fits the first level",
+         {plainBrief(5, 5, 0.0, 1.0), any, any},
+         {&five, &four, &three},
+         {&five, &three, &four},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<LevelDesigner> designers;
+        for (const DesignBrief& b : c.briefs) designers.emplace_back(b);
+        std::vector<const LevelDesigner*> slots;
+        for (const LevelDesigner& d : designers) slots.push_back(&d);
+        std::vector<DesignResult> designs;
+        for (const DesignResult* r : c.given) designs.push_back(*r);
+        EXPECT_EQ(orderByScore(slots, designs), c.swaps);
+        for (std::size_t i = 0; i < designs.size(); ++i) {
+            EXPECT_EQ(designs[i].board, c.expected[i]->board) << "level " << i;
+            // A design that moved is measured against its new level's target.
+            if (!(designs[i].board == c.given[i]->board)) {
+                EXPECT_DOUBLE_EQ(designs[i].distance, designers[i].distance(designs[i].measures));
+            }
+        }
+    }
+
+    // A swap that would lose a level its T band is not made. The 3-move walk from the
+    // second cell of the second row has one winning first move of four (T 0.25), the
+    // 4-move walk from the corner one of two (T 0.5); the second level wants T 0.25.
+    const DesignResult tight = measured(small({{7, 1, 0}, {10, 11, 2}}));
+    ASSERT_DOUBLE_EQ(tight.measures.t, 0.25);
+    ASSERT_DOUBLE_EQ(four.measures.t, 0.5);
+    ASSERT_GT(four.measures.score, tight.measures.score);
+    {
+        std::vector<LevelDesigner> designers{LevelDesigner(any), LevelDesigner(plainBrief(1, 10, 0.0, 0.25))};
+        std::vector<const LevelDesigner*> slots{&designers[0], &designers[1]};
+        std::vector<DesignResult> designs{four, tight};
+        EXPECT_EQ(orderByScore(slots, designs), 0);
+        EXPECT_EQ(designs[0].board, four.board);
+    }
+
+    // An Accept that refuses a board keeps it out of that level too.
+    std::vector<LevelDesigner> designers{
+        LevelDesigner(any, [&](const DesignBoard& b) { return !(b == four.board); }), LevelDesigner(any)};
+    std::vector<const LevelDesigner*> slots{&designers[0], &designers[1]};
+    std::vector<DesignResult> designs{five, four};
+    EXPECT_EQ(orderByScore(slots, designs), 0);
+    EXPECT_EQ(designs[0].board, five.board);
 }
 
 }  // namespace

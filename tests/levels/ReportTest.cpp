@@ -1,7 +1,8 @@
-// The level report on the three hand-made levels of LevelBuild (as a catalogue file of
-// their own beside the shipped schedule, so the test stays quick whatever the shipped
-// file holds): a page with a row per level set against its schedule, the curve with the tutorials marked, a
-// contact sheet that draws every board in the game's palette.
+// The level report on the three hand-made levels of LevelBuild and one designed level
+// (as a catalogue file of their own beside the shipped schedule, so the test stays
+// quick whatever the shipped file holds): a page with a row per level set against its
+// schedule, the curve with the tutorials marked, a contact sheet that draws every board
+// in the game's palette.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,19 +30,20 @@ std::string read(const fs::path& p) {
     return s.str();
 }
 
-// The samples of LevelBuild, as the shipped file holds them.
+// The samples of LevelBuild and the practice level after the first, as the shipped
+// file holds them.
 levels::LevelFile samples() {
     std::vector<levels::LevelError> errors;
     levels::LevelFile f =
         levels::parseLevelFile(levels::test::readLevelData("LevelBuild.json"), "LevelBuild.json", errors);
     levels::LevelFile out{f.catalogue, {}};
-    for (const char* n : {"Level1", "Level2", "Level11"})
+    for (const char* n : {"Level1", "Level2", "Level3", "Level11"})
         if (const auto* r = f.find(n)) out.levels.push_back(*r);
     return out;
 }
 
 std::size_t file_levels() {
-    return 3;
+    return 4;
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -94,6 +96,11 @@ TEST_F(Report, ThePageHasARowPerLevelWithItsScheduleEntry) {
     EXPECT_NE(md.find("![score and T against the level number](LevelBuild-curve.svg)"), std::string::npos);
     EXPECT_NE(md.find("- L (shortest length): min 3,"), std::string::npos) << md;
     EXPECT_NE(md.find("- Spikes (at most 8"), std::string::npos);
+    // Level3, a practice level, is the one level with a T band: the line names it when it
+    // misses the band, and says it was the one of its role otherwise.
+    const std::regex missed(
+        "\\n- T band missed, by role: practice (none of 1|Level3 [0-9.]+ \\[0\\.50-1\\.00\\])\\n");
+    EXPECT_TRUE(std::regex_search(md, missed)) << md;
 }
 
 TEST_F(Report, TheCurveMarksEveryTutorial) {
