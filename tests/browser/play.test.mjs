@@ -47,10 +47,17 @@ test("level 1 of part 1 easy, by touch, saved across a reload", async (t) => {
       const tile = await element(phone, "name", tiles[0].name);
       await swipe(phone, { x: tile.x, y: tile.y }, { x: tile.x + 45, y: tile.y + 2 });
       // The tile slides one cell; after the third swipe it merges with the circle and vanishes.
+      // The next swipe waits until the slide has ended (the tile at rest in its new cell):
+      // a swipe on a tile still sliding is not a move, and a slow machine shows the new
+      // number while the tile is still on its way.
       if (i < 3) {
-        await waitFor(phone, `tile showing ${i}`, async () => {
+        let lastX = null;
+        await waitFor(phone, `tile showing ${i}, at rest`, async () => {
           const now = await visible(phone, "name", tiles[0].name);
-          return now.length === 1 && now[0].text === String(i) && Math.abs(now[0].x - tile.x) > 20;
+          const moved = now.length === 1 && now[0].text === String(i) && Math.abs(now[0].x - tile.x) > 20;
+          const still = moved && lastX !== null && Math.abs(now[0].x - lastX) < 0.5;
+          lastX = moved ? now[0].x : null;
+          return still;
         });
       }
     }
