@@ -1222,6 +1222,79 @@ int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<Des
     return swaps;
 }
 
+namespace {
+bool rises(const DesignResult& a, const DesignResult& b) {
+    return a.measures.score <= b.measures.score + 1e-9;
+}
+}  // namespace
+
+std::vector<int> chooseRising(const std::vector<std::vector<DesignResult>>& options, double slack) {
+    // A small dynamic programme along the block: for each design of level i, the best
+    // choice of the levels before it that ends with that design.
+    struct Best {
+        int rising = -1;
+        double distance = 0;
+        int from = -1;
+    };
+    auto better = [](const Best& a, const Best& b) {
+        if (a.rising != b.rising) return a.rising > b.rising;
+        return a.distance < b.distance - 1e-9;
+    };
+    const int n = static_cast<int>(options.size());
+    std::vector<std::vector<Best>> best(n);
+    std::vector<std::vector<bool>> offered(n);
+    for (int i = 0; i < n; ++i) {
+        double least = 0;
+        for (std::size_t j = 0; j < options[i].size(); ++j)
+            least = j == 0 ? options[i][j].distance : std::min(least, options[i][j].distance);
+        offered[i].resize(options[i].size());
+        best[i].resize(options[i].size());
+        for (std::size_t j = 0; j < options[i].size(); ++j) {
+            offered[i][j] = options[i][j].distance <= least + slack + 1e-9;
+            if (!offered[i][j]) continue;
+            Best b{0, options[i][j].distance, -1};
+            if (i > 0)
+                for (std::size_t k = 0; k < options[i - 1].size(); ++k) {
+                    if (!offered[i - 1][k]) continue;
+                    const Best& p = best[i - 1][k];
+                    const Best via{p.rising + (rises(options[i - 1][k], options[i][j]) ? 1 : 0),
+                                   p.distance + options[i][j].distance, static_cast<int>(k)};
+                    if (b.from < 0 || better(via, b)) b = via;
+                }
+            best[i][j] = b;
+        }
+    }
+    std::vector<int> choice(n, -1);
+    // From the end back; a level without options breaks the block in two.
+    for (int end = n - 1; end >= 0;) {
+        int pick = -1;
+        for (std::size_t j = 0; j < options[end].size(); ++j)
+            if (offered[end][j] && (pick < 0 || better(best[end][j], best[end][pick])))
+                pick = static_cast<int>(j);
+        if (pick < 0) {
+            --end;
+            continue;
+        }
+        int i = end;
+        for (int j = pick; i >= 0 && j >= 0; --i) {
+            choice[i] = j;
+            j = best[i][j].from;
+            if (j < 0) break;
+        }
+        end = i - 1;
+    }
+    return choice;
+}
+
+int risingPairs(const std::vector<std::vector<DesignResult>>& options, const std::vector<int>& choice) {
+    int pairs = 0;
+    for (std::size_t i = 1; i < options.size() && i < choice.size(); ++i)
+        if (choice[i - 1] >= 0 && choice[i] >= 0 &&
+            rises(options[i - 1][choice[i - 1]], options[i][choice[i]]))
+            ++pairs;
+    return pairs;
+}
+
 std::optional<DesignResult> LevelDesigner::evaluate(const DesignBoard& board, std::size_t& work) const {
     // Cheap measures first: most candidates fail a rule before T and strategies matter.
     MeasureOptions quick = measure_;
@@ -1373,7 +1446,7 @@ DesignReport LevelDesigner::design() {
     }
     std::stable_sort(pool.begin(), pool.end(),
                      [](const DesignResult& a, const DesignResult& b) { return a.distance < b.distance; });
-    const int climbers = std::min<int>(static_cast<int>(pool.size()), brief_.keep + 1);
+    const int climbers = std::min<int>(static_cast<int>(pool.size()), brief_.climbed);
     for (int i = 0; i < climbers; ++i)
         pool[i] = centred(climb(pool[i], mix(brief_.seed ^ 0xC1D, static_cast<std::uint64_t>(i)),
                                 report.climbs, report.work),

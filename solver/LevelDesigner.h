@@ -124,7 +124,8 @@ struct DesignBrief {
     int candidates = 4000;  // plans tried at most
     int survivors = 10;     // plans passing the rules before the search stops drawing
     int climbSteps = 40;    // hill-climbing changes tried per kept survivor
-    int keep = 3;           // results returned (best first), for the caller's deduplication
+    int keep = 3;           // results returned (best first), for the caller's deduplication and choice
+    int climbed = 4;        // survivors improved by hill-climbing (the best ones)
     // Solver work (boards stored) after which no more plans are drawn once one passed
     // (four times that when none has).
     std::size_t workBudget = 40'000'000;
@@ -188,6 +189,18 @@ class LevelDesigner {
 // so the result is reached in a bounded number of steps and depends only on the inputs.
 // Returns the number of swaps.
 int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<DesignResult>& designs);
+
+// One design per level of a block, chosen so that the block rises. options[i] holds the
+// designs made for the block's i-th level (in play order), each passing that level's
+// rules, best first. The choice has the most pairs of consecutive levels whose scores
+// do not fall, and among those the smallest sum of distances to the targets; a tie goes
+// to the earlier options, so the choice depends only on the options. A design whose
+// distance is more than `slack` above its level's best is not offered (a rising block
+// is not worth a level far off its target). Returns the index chosen per level (-1 for
+// a level without options; the levels either side of it are then not a pair).
+std::vector<int> chooseRising(const std::vector<std::vector<DesignResult>>& options, double slack = 1.0);
+// Pairs of consecutive levels whose scores do not fall, for the choice made.
+int risingPairs(const std::vector<std::vector<DesignResult>>& options, const std::vector<int>& choice);
 
 // The difficulty of a measured board on a 0..100 scale: the level analysis's score
 // (difficultyScore) of these measures.

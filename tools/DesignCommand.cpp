@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -107,6 +108,8 @@ DesignBrief specOf(const Entry& e, BoardSize size, double effort) {
     s.candidates = static_cast<int>(3000 * effort);
     s.survivors = std::max(3, static_cast<int>(8 * effort));
     s.climbSteps = static_cast<int>(30 * effort);
+    // A block level keeps a few designs to choose from, so that its block can rise.
+    if (is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale)) s.keep = 6;
     // The tops of the blocks (few first moves may win there) get a longer search.
     if (is(e, ScheduleRole::Finale) || e.spike) {
         s.survivors *= 2;
@@ -296,16 +299,24 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             << reports[i]->survivors << " kept, " << fixed(s, 1) << " s\n";
     });
 
-    // In level order: the best design no earlier level of the set has.
-    std::set<std::string> taken;
+    // In level order: the designs no earlier level of the set has. A block level keeps
+    // all of them (its options, best first) until its block is chosen; every other level
+    // takes its best. An option belongs to the first level that has it, so no two
+    // levels can end with the same board.
+    std::map<std::string, std::string> owner;  // canonical key -> level
     std::map<std::string, lv::LevelRecord> records;
     std::map<std::string, DesignResult> chosen;
+    std::map<std::string, std::vector<DesignResult>> options;
     std::map<std::string, int> tried;
     for (const lv::LevelRecord& r : current.levels) records[r.name] = r;
     auto keyOf = [&](const std::string& name) { return canonicalKey(boardOf(catalogue, records[name])); };
     for (const Entry& e : entries)
         if (records.count(e.name) && (is(e, ScheduleRole::Sample) || (!only.empty() && !only.count(e.name))))
-            taken.insert(keyOf(e.name));
+            owner.emplace(keyOf(e.name), e.name);
+    auto ownedElsewhere = [&](const std::string& key, const std::string& name) {
+        const auto o = owner.find(key);
+        return o != owner.end() && o->second != name;
+    };
     int failed = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
@@ -319,43 +330,59 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (!reports[i]) continue;
         DesignReport& rep = *reports[i];
         tried[e.name] = rep.candidates;
-        const DesignResult* pick = nullptr;
-        for (std::uint64_t salt = 1; !pick && salt <= 3; ++salt) {
+        const bool inBlock = (is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale)) && !e.spike;
+        std::vector<DesignResult> mine;
+        for (std::uint64_t salt = 1; mine.empty() && salt <= 4; ++salt) {
             for (const DesignResult& r : rep.results)
-                if (!taken.count(canonicalKey(r.board))) {
-                    pick = &r;
-                    break;
-                }
-            if (!pick) {
+                if (!ownedElsewhere(canonicalKey(r.board), e.name) && (inBlock || mine.empty()))
+                    mine.push_back(r);
+            if (mine.empty() && salt <= 3) {
                 DesignReport again = designLevel(e, salt);
                 tried[e.name] += again.candidates;
                 rep.results = std::move(again.results);
             }
         }
-        if (!pick) {
+        if (mine.empty()) {
             err << e.name << ": no design found\n";
             ++failed;
             continue;
         }
-        taken.insert(canonicalKey(pick->board));
-        chosen[e.name] = *pick;
-        records[e.name] = recordOf(catalogue, e.name, pick->board);
+        for (const DesignResult& r : mine) owner.emplace(canonicalKey(r.board), e.name);
+        chosen[e.name] = mine.front();
+        records[e.name] = recordOf(catalogue, e.name, mine.front().board);
+        options[e.name] = std::move(mine);
     }
 
-    // Each block rises to its finale: its designs are put in rising order of score,
-    // among the levels whose rules each design passes (spikes stay where they are).
-    // A block is a run of block levels and the finale that ends it.
+    // Each block rises to its finale: one design per level among its options, the most
+    // consecutive pairs rising and then the closest to the targets (chooseRising); then
+    // a pair still falling swaps designs where each passes the other level's rules
+    // (orderByScore). Spikes stay where they are. A block is a run of block levels and
+    // the finale that ends it.
     {
         std::vector<std::size_t> block;
         auto order = [&] {
             if (block.size() < 2) return block.clear();
             std::vector<LevelDesigner> designers;
             designers.reserve(block.size());
-            std::vector<DesignResult> designs;
+            // A level whose best design meets its T band is offered no design that misses it.
+            std::vector<std::vector<DesignResult>> choices;
             for (std::size_t i : block) {
                 designers.emplace_back(specOf(entries[i], size, effort), acceptFor(entries[i].name));
-                designs.push_back(chosen[entries[i].name]);
+                const LevelDesigner& d = designers.back();
+                std::vector<DesignResult> mine = options[entries[i].name];
+                if (d.tInBand(mine.front().measures.t))
+                    mine.erase(
+                        std::remove_if(mine.begin(), mine.end(),
+                                       [&](const DesignResult& r) { return !d.tInBand(r.measures.t); }),
+                        mine.end());
+                choices.push_back(std::move(mine));
             }
+            const std::vector<int> pick = chooseRising(choices);
+            std::vector<int> first(block.size(), 0);
+            const int before = risingPairs(choices, first), after = risingPairs(choices, pick);
+            std::vector<DesignResult> designs;
+            for (std::size_t k = 0; k < block.size(); ++k)
+                designs.push_back(choices[k][std::max(0, pick[k])]);
             std::vector<const LevelDesigner*> slots;
             for (const LevelDesigner& d : designers) slots.push_back(&d);
             const int swaps = orderByScore(slots, designs);
@@ -364,9 +391,11 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 chosen[name] = designs[k];
                 records[name] = recordOf(catalogue, name, designs[k].board);
             }
-            if (swaps)
-                err << "  " << entries[block.front()].name << "-" << entries[block.back()].name << ": "
-                    << swaps << " swaps into rising order\n";
+            err << "  " << entries[block.front()].name << "-" << entries[block.back()].name
+                << ": rising pairs " << before << " of the best designs, " << after << " chosen of "
+                << block.size() - 1;
+            if (swaps) err << ", " << swaps << " swaps";
+            err << '\n';
             block.clear();
         };
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -382,88 +411,73 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         }
         order();
     }
+    // From here on a board is taken when a level holds it (the options not chosen are
+    // free again).
+    std::set<std::string> taken;
+    for (const Entry& e : entries)
+        if (records.count(e.name) && (is(e, ScheduleRole::Sample) || (!only.empty() && !only.count(e.name))))
+            taken.insert(keyOf(e.name));
+    for (const auto& [name, r] : chosen) taken.insert(canonicalKey(r.board));
 
     // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
-    // When it is, another of its designs under the hardest other level is taken. The
-    // samples count at their measured scores (their targets).
-    auto hardestSample = [&] {
-        double h = 0;
+    // When it is, another of its designs under the hardest other level is taken (the
+    // nearest its target), or it is designed again aiming lower. The samples count at
+    // their measured scores (their targets). `scoreOf` scores a design of a level; only
+    // the levels whose designed score is at least `floor` are weighed against it.
+    const auto at100 =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; });
+    const std::size_t i100 = static_cast<std::size_t>(at100 - entries.begin());
+    auto keepLevel100Below = [&](auto&& scoreOf, double floor, std::uint64_t firstSalt,
+                                 std::uint64_t lastSalt, const char* measured) {
+        if (!chosen.count("Level100") || at100 == entries.end() || !reports[i100]) return;
+        double hardest = 0;
         for (const Entry& e : entries)
-            if (is(e, ScheduleRole::Sample) && levelNumber(e.name) <= 100) h = std::max(h, e.score);
-        return h;
-    };
-    if (chosen.count("Level100")) {
-        double hardest = hardestSample();
+            if (is(e, ScheduleRole::Sample) && levelNumber(e.name) <= 100)
+                hardest = std::max(hardest, e.score);
         for (const auto& [name, r] : chosen)
-            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos)
-                hardest = std::max(hardest, r.measures.score);
-        const std::size_t i =
-            static_cast<std::size_t>(std::find_if(entries.begin(), entries.end(),
-                                                  [](const Entry& e) { return e.name == "Level100"; }) -
-                                     entries.begin());
-        if (chosen["Level100"].measures.score >= hardest && i < entries.size() && reports[i]) {
-            taken.erase(canonicalKey(chosen["Level100"].board));
-            const DesignResult* pick = nullptr;
-            for (const DesignResult& r : reports[i]->results)
-                if (r.measures.score < hardest && !taken.count(canonicalKey(r.board)) &&
-                    (!pick || r.distance < pick->distance))
-                    pick = &r;
-            if (pick) {
-                chosen["Level100"] = *pick;
-                records["Level100"] = recordOf(catalogue, "Level100", pick->board);
-            } else {
-                err << "Level100: every design is the hardest level of the set\n";
-            }
-            taken.insert(canonicalKey(chosen["Level100"].board));
+            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos &&
+                r.measures.score >= floor)
+                hardest = std::max(hardest, scoreOf(name, r));
+        if (scoreOf("Level100", chosen["Level100"]) < hardest) return;
+        taken.erase(canonicalKey(chosen["Level100"].board));
+        std::optional<DesignResult> pick;
+        auto consider = [&](const std::vector<DesignResult>& results) {
+            for (const DesignResult& r : results)
+                if (!taken.count(canonicalKey(r.board)) && (!pick || r.distance < pick->distance) &&
+                    scoreOf("Level100", r) < hardest)
+                    pick = r;
+        };
+        consider(reports[i100]->results);
+        for (std::uint64_t salt = firstSalt; !pick && salt <= lastSalt; ++salt) {
+            Entry lower = *at100;
+            lower.score = std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - firstSalt + 1));
+            DesignReport again = designLevel(lower, salt);
+            tried["Level100"] += again.candidates;
+            consider(again.results);
         }
-    }
-
+        if (pick) {
+            chosen["Level100"] = *pick;
+            records["Level100"] = recordOf(catalogue, "Level100", pick->board);
+        } else {
+            err << "Level100: " << measured << "every design is the hardest level of the set\n";
+        }
+        taken.insert(canonicalKey(chosen["Level100"].board));
+    };
+    // First on the designer's own scores, among its designs.
+    keepLevel100Below([](const std::string&, const DesignResult& r) { return r.measures.score; },
+                      -std::numeric_limits<double>::infinity(), 1, 0, "");
     // The report measures every level with the level analysis, whose caps are larger
     // than the designer's (a first move the designer leaves open may be proven lost
     // there, and the score come out higher). Level 100 is checked again with it against
     // the levels that could be the hardest of the set (designed ones within 15 points
-    // of it, and the samples at their measured scores, their targets): when it comes
-    // out the hardest, another of its designs under them is taken, or it is designed
-    // again aiming lower.
-    if (chosen.count("Level100")) {
-        const auto at =
-            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; });
-        const std::size_t i = static_cast<std::size_t>(at - entries.begin());
-        auto reportScore = [&](const std::string& name, const DesignBoard& b) {
-            return analyse(modelLevel(catalogue, recordOf(catalogue, name, b))).score;
-        };
-        const double designed = chosen["Level100"].measures.score;
-        double hardest = hardestSample();
-        for (const auto& [name, r] : chosen)
-            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos &&
-                r.measures.score >= designed - 15)
-                hardest = std::max(hardest, reportScore(name, r.board));
-        if (at != entries.end() && reportScore("Level100", chosen["Level100"].board) >= hardest) {
-            taken.erase(canonicalKey(chosen["Level100"].board));
-            std::optional<DesignResult> pick;
-            auto consider = [&](const std::vector<DesignResult>& results) {
-                for (const DesignResult& r : results)
-                    if (!taken.count(canonicalKey(r.board)) && (!pick || r.distance < pick->distance) &&
-                        reportScore("Level100", r.board) < hardest)
-                        pick = r;
-            };
-            if (reports[i]) consider(reports[i]->results);
-            for (std::uint64_t salt = 4; !pick && salt <= 6; ++salt) {
-                Entry lower = *at;
-                lower.score = std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - 3));
-                DesignReport again = designLevel(lower, salt);
-                tried["Level100"] += again.candidates;
-                consider(again.results);
-            }
-            if (pick) {
-                chosen["Level100"] = *pick;
-                records["Level100"] = recordOf(catalogue, "Level100", pick->board);
-            } else {
-                err << "Level100: as the report measures it, every design is the hardest level of the set\n";
-            }
-            taken.insert(canonicalKey(chosen["Level100"].board));
-        }
-    }
+    // of it, and the samples), designed again with its target 8, 16, then 24 points
+    // below the hardest when none of its designs is under it.
+    if (chosen.count("Level100"))
+        keepLevel100Below(
+            [&](const std::string& name, const DesignResult& r) {
+                return analyse(modelLevel(catalogue, recordOf(catalogue, name, r.board))).score;
+            },
+            chosen["Level100"].measures.score - 15, 4, 6, "as the report measures it, ");
 
     // The old variants, from their levels.
     std::vector<std::size_t> olds;

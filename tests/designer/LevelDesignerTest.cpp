@@ -344,5 +344,75 @@ TEST(LevelDesignerOrder, BlockDesignsRiseWhereEachLevelsRulesAllow) {
     EXPECT_EQ(designs[0].board, five.board);
 }
 
+// A design of a hand-made block: only its score and its distance to its level's target
+// matter to the choice.
+DesignResult option(double score, double distance) {
+    DesignResult r;
+    r.measures.score = score;
+    r.distance = distance;
+    return r;
+}
+
+TEST(LevelDesignerChoice, BlockTakesTheDesignsThatRise) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<DesignResult>> options;
+        double slack;
+        std::vector<int> expected;
+        int rising;
+    };
+    const Case cases[] = {
+        // Each level's best design alone falls all the way (40, 30, 20); the second
+        // choices of the first and last levels make it rise.
+        {"second choices rise where the best fall",
+         {{option(40, 0.0), option(20, 0.5)}, {option(30, 0.0)}, {option(20, 0.0), option(45, 0.3)}},
+         1.0,
+         {1, 0, 1},
+         2},
+        // Both choices rise; the one nearer the targets is taken.
+        {"closer to the targets among rising choices",
+         {{option(10, 0.4), option(20, 0.0)}, {option(30, 0.0)}},
+         1.0,
+         {1, 0},
+         1},
+        // Equal scores rise (the next level is at least as hard).
+        {"an equal score counts as rising",
+         {{option(30, 0.0), option(20, 0.2)}, {option(30, 0.0)}},
+         1.0,
+         {0, 0},
+         1},
+        // Rising comes before closeness, but not at any distance.
+        {"rising before closeness", {{option(40, 0.0), option(20, 0.9)}, {option(30, 0.0)}}, 1.0, {1, 0}, 1},
+        {"a design too far off its target is not offered",
+         {{option(40, 0.0), option(20, 1.5)}, {option(30, 0.0)}},
+         1.0,
+         {0, 0},
+         0},
+        {"a larger slack offers it", {{option(40, 0.0), option(20, 1.5)}, {option(30, 0.0)}}, 2.0, {1, 0}, 1},
+        // One rising pair can cost another: 10 < 50 > 20 < 30 or 10 < 15 < 20 < 30.
+        {"the whole block counts, not the first pair",
+         {{option(10, 0.0)}, {option(50, 0.0), option(15, 0.6)}, {option(20, 0.0)}, {option(30, 0.0)}},
+         1.0,
+         {0, 1, 0, 0},
+         3},
+        // A level without designs splits the block; each side rises on its own.
+        {"a level without designs",
+         {{option(40, 0.0), option(10, 0.5)},
+          {option(20, 0.0)},
+          {},
+          {option(35, 0.0), option(5, 0.3)},
+          {option(30, 0.0), option(36, 0.2)}},
+         1.0,
+         {1, 0, -1, 0, 1},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> choice = chooseRising(c.options, c.slack);
+        EXPECT_EQ(choice, c.expected);
+        EXPECT_EQ(risingPairs(c.options, choice), c.rising);
+    }
+}
+
 }  // namespace
 }  // namespace vulmek::solver
