@@ -1176,12 +1176,6 @@ void Renderer::measure(Engine& engine, const std::vector<DrawItem>& items) {
     clip_ = {};
 }
 
-void Renderer::drawScene(Engine& engine, const PixelRect* only) {
-    std::vector<DrawItem> items;
-    sceneItems(engine, items);
-    drawItems(engine, items, only);
-}
-
 void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only) {
     const IVec2 screen = sceneSize_;
     const TvFilter& f = engine.camera().filter;
@@ -1288,6 +1282,10 @@ void Renderer::drawWhole(Engine& engine) {
     // What each element draws, for the next frame drawn in part.
     measure(engine, items);
     drawn_.swap(measured_);
+    drawMeasured(engine, items);
+}
+
+void Renderer::drawMeasured(Engine& engine, const std::vector<DrawItem>& items) {
     drawnValid_ = true;
     drawnKey_ = frameKey(engine);
     drawItems(engine, items, nullptr);
@@ -1449,7 +1447,11 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
     const bool wholeFilter = keptNeedsWholeFilter(engine);
     if (dirty.empty() && !wholeFilter) return false;
 
-    for (const PixelRect& d : dirty) drawScene(engine, &d);
+    if (!dirty.empty()) {
+        std::vector<DrawItem> items;
+        sceneItems(engine, items);
+        for (const PixelRect& d : dirty) drawItems(engine, items, &d);
+    }
     filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;
     showKept();
@@ -1560,8 +1562,12 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
         if (!measured_.count(id)) add(was);
     drawn_.swap(measured_);
     const int64_t area = mergeInside(dirty, screen);
-    // Most of the picture changed: one whole frame costs less than the pieces.
-    if (area * 10 > static_cast<int64_t>(screen.x) * screen.y * 6) return whole();
+    // Most of the picture changed: one whole frame costs less than the pieces
+    // (the elements just measured are what it draws).
+    if (area * 10 > static_cast<int64_t>(screen.x) * screen.y * 6) {
+        drawMeasured(engine, items);
+        return false;
+    }
 
     const bool wholeFilter = keptNeedsWholeFilter(engine);
     for (const PixelRect& d : dirty) drawItems(engine, items, &d);

@@ -180,13 +180,14 @@ class Renderer : public Presenter {
     const Texture* liveTexture(CameraSource* camera);
     // The elements to draw, in drawing order.
     void sceneItems(Engine& engine, std::vector<DrawItem>& items);
-    // The scene into the scene target; with `only`, just that rectangle of it.
-    void drawScene(Engine& engine, const PixelRect* only);
+    // The items into the scene target; with `only`, just that rectangle of it.
     void drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only);
     // Every 120 frames, the text layouts of elements not drawn for as long are dropped.
     void forgetOldTexts();
     // The whole frame: scene, filter, into the output (particles not advanced).
     void drawWhole(Engine& engine);
+    // The rest of a whole frame once its items are measured (drawn_ holds them).
+    void drawMeasured(Engine& engine, const std::vector<DrawItem>& items);
     // Where each element draws and a hash of what it draws (see Drawn).
     void measure(Engine& engine, const std::vector<DrawItem>& items);
     // Everything outside the elements that decides the picture: camera, sizes, filter.
