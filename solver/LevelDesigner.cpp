@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -469,7 +470,7 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
                 SolveOptions from;
                 from.countSolutions = false;
                 from.maxLength = horizon - 1;
-                from.maxStates = options.maxStates / 4;
+                from.maxStates = options.firstMoveStates ? options.firstMoveStates : options.maxStates / 4;
                 const SolveReport fr = solver.solveFrom(mr.next, from);
                 m.work += fr.stored;
                 const SolveOutcome o = fr.outcome;
@@ -1143,6 +1144,7 @@ LevelDesigner::LevelDesigner(DesignBrief brief, Accept accept)
     if (has(ElementKind::Different) && !has(ElementKind::Equal)) brief_.allow.push_back(ElementKind::Equal);
     if (has(ElementKind::Plus) && !has(ElementKind::Minus)) brief_.allow.push_back(ElementKind::Minus);
     measure_.maxLength = std::max(brief_.maxLength + 10, 40);
+    measure_.firstMoveStates = brief_.firstMoveStates;
 }
 
 std::optional<DesignBoard> LevelDesigner::plan(std::uint64_t seed, int& stage) const {
@@ -1196,6 +1198,50 @@ std::optional<DesignResult> LevelDesigner::adopt(const DesignResult& design) con
     if (!acceptable(r.board, r.measures, &r.decoyCell)) return std::nullopt;
     r.distance = distance(r.measures);
     return r;
+}
+
+DesignMeasures reportedMeasures(const DesignMeasures& own, const LevelAnalysis& a) {
+    DesignMeasures m = own;
+    m.solved = a.solved;
+    m.proven = a.proven;
+    m.length = a.length;
+    m.firstMoves = a.firstMoves;
+    m.winningFirstMoves = a.winningFirstMoves;
+    m.t = a.t;
+    m.tileOrders = a.tileOrders;
+    m.failingTileOrders = a.failingTileOrders;
+    m.interacts = a.interacts;
+    m.strategies = a.strategies;
+    m.strategiesCapped = a.strategiesCapped;
+    m.lowerBound = a.lowerBound;
+    m.deadEndShare = a.deadEndShare;
+    m.kinds.clear();
+    for (const KindUse& k : a.kinds) {
+        DesignKindUse u;
+        u.kind = k.kind;
+        u.count = k.kind == ElementKind::Teleport ? k.count / 2 : k.count;
+        u.necessary = k.necessary && k.decided;
+        u.usedByShortest = k.usedByShortest;
+        m.kinds.push_back(u);
+    }
+    m.idleTiles = a.idleTiles;
+    m.removable = a.removable;
+    m.score = a.score;
+    return m;
+}
+
+std::optional<DesignResult> LevelDesigner::admit(const DesignResult& design, const LevelAnalysis& a) const {
+    // The designer's own length is proven shortest; an analysis that finds another
+    // length measured some other board.
+    if (!a.solved || !a.proven || a.length != design.measures.length) return std::nullopt;
+    // The one decoy a level may keep is not necessary, and so may its kind not be.
+    std::optional<ElementKind> decoy;
+    if (brief_.decoy && a.removable.size() == 1) decoy = kindAt(design.board, a.removable[0]);
+    for (const KindUse& k : a.kinds)
+        if (!k.usedByShortest || (k.kind != decoy && (!k.decided || !k.necessary))) return std::nullopt;
+    DesignResult r = design;
+    r.measures = reportedMeasures(design.measures, a);
+    return adopt(r);
 }
 
 int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<DesignResult>& designs) {
@@ -1284,6 +1330,152 @@ std::vector<int> chooseRising(const std::vector<std::vector<DesignResult>>& opti
         end = i - 1;
     }
     return choice;
+}
+
+namespace {
+// What a choice is worth: the levels that have a design, the rising pairs, and the sum
+// of distances (the smaller the better), in that order.
+struct ChoiceValue {
+    int levels = 0, rising = 0;
+    double distance = 0;
+    bool atLeast(const ChoiceValue& o) const {
+        if (levels != o.levels) return levels > o.levels;
+        if (rising != o.rising) return rising > o.rising;
+        return distance <= o.distance + 1e-9;
+    }
+};
+ChoiceValue valueOf(const std::vector<std::vector<DesignResult>>& options, const std::vector<int>& choice) {
+    ChoiceValue v;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (choice[i] >= 0) ++v.levels, v.distance += options[i][choice[i]].distance;
+    v.rising = risingPairs(options, choice);
+    return v;
+}
+}  // namespace
+
+std::vector<int> chooseRisingDistinct(const std::vector<std::vector<DesignResult>>& options,
+                                      const std::vector<std::vector<int>>& ids, double slack) {
+    // The slack is measured from each level's best design as first offered, so a level
+    // that gives a design up is not offered designs farther off in exchange.
+    std::vector<std::vector<bool>> banned(options.size());
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        banned[i].assign(options[i].size(), false);
+        double least = 0;
+        for (std::size_t j = 0; j < options[i].size(); ++j)
+            least = j == 0 ? options[i][j].distance : std::min(least, options[i][j].distance);
+        for (std::size_t j = 0; j < options[i].size(); ++j)
+            if (options[i][j].distance > least + slack + 1e-9) banned[i][j] = true;
+    }
+    // The choice among the designs not banned, as indices into `options`.
+    auto choose = [&](const std::vector<std::vector<bool>>& ban) {
+        std::vector<std::vector<DesignResult>> offered(options.size());
+        std::vector<std::vector<int>> index(options.size());
+        for (std::size_t i = 0; i < options.size(); ++i)
+            for (std::size_t j = 0; j < options[i].size(); ++j)
+                if (!ban[i][j]) {
+                    offered[i].push_back(options[i][j]);
+                    index[i].push_back(static_cast<int>(j));
+                }
+        std::vector<int> c = chooseRising(offered, slack);
+        for (std::size_t i = 0; i < c.size(); ++i)
+            if (c[i] >= 0) c[i] = index[i][c[i]];
+        return c;
+    };
+    std::vector<int> choice = choose(banned);
+    for (;;) {
+        // The first design taken twice, in play order.
+        std::map<int, std::vector<std::size_t>> holders;
+        for (std::size_t i = 0; i < choice.size(); ++i)
+            if (choice[i] >= 0) holders[ids[i][choice[i]]].push_back(i);
+        const std::vector<std::size_t>* twice = nullptr;
+        std::size_t firstLevel = options.size();
+        for (const auto& [id, levels] : holders)
+            if (levels.size() > 1 && levels.front() < firstLevel)
+                twice = &levels, firstLevel = levels.front();
+        if (!twice) return choice;
+        // Each holder in turn gives it up; the cheapest loss is kept (a tie: the later level).
+        std::optional<ChoiceValue> bestValue;
+        std::size_t giver = 0;
+        std::vector<int> bestChoice;
+        for (std::size_t level : *twice) {
+            std::vector<std::vector<bool>> ban = banned;
+            ban[level][choice[level]] = true;
+            const std::vector<int> c = choose(ban);
+            const ChoiceValue v = valueOf(options, c);
+            if (!bestValue || v.atLeast(*bestValue)) {
+                bestValue = v;
+                giver = level;
+                bestChoice = c;
+            }
+        }
+        banned[giver][choice[giver]] = true;
+        choice = std::move(bestChoice);
+    }
+}
+
+namespace {
+bool holdsRecovering(const DesignMeasures& m) {
+    return m.kind(ElementKind::Plus) || m.kind(ElementKind::Minus);
+}
+}  // namespace
+
+std::vector<std::optional<DesignResult>> chooseBlock(const std::vector<const LevelDesigner*>& slots,
+                                                     const std::vector<std::vector<DesignResult>>& own,
+                                                     double slack,
+                                                     std::vector<std::vector<DesignResult>>* offeredOut) {
+    const std::size_t n = std::min(slots.size(), own.size());
+    // One id per distinct board of the block (a board two levels found counts once).
+    std::map<std::string, int> idOf;
+    for (std::size_t k = 0; k < n; ++k)
+        for (const DesignResult& r : own[k])
+            idOf.emplace(canonicalKey(r.board), static_cast<int>(idOf.size()));
+    std::vector<std::vector<DesignResult>> offered(n);
+    std::vector<std::vector<int>> ids(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const LevelDesigner& slot = *slots[i];
+        std::vector<DesignResult> mine;
+        std::set<int> seen;
+        auto offer = [&](const DesignResult& r) {
+            if (seen.insert(idOf[canonicalKey(r.board)]).second) mine.push_back(r);
+        };
+        auto fromLevel = [&](std::size_t k) {
+            for (const DesignResult& r : own[k])
+                if (auto taken = slot.adopt(r)) offer(*taken);
+        };
+        fromLevel(i);
+        for (std::size_t k = 0; k < n; ++k)
+            if (k != i) fromLevel(k);
+        auto keepIf = [&](auto&& keep) {
+            if (std::none_of(mine.begin(), mine.end(), keep)) return;
+            mine.erase(
+                std::remove_if(mine.begin(), mine.end(), [&](const DesignResult& r) { return !keep(r); }),
+                mine.end());
+        };
+        keepIf([&](const DesignResult& r) { return slot.tInBand(r.measures.t); });
+        const DesignBrief& b = slot.brief();
+        if (b.maxT <= kForcedOrderT + 1e-9) {
+            if (!mine.empty() && std::none_of(mine.begin(), mine.end(), [&](const DesignResult& r) {
+                    return slot.tInBand(r.measures.t);
+                })) {
+                double lowest = mine.front().measures.t;
+                for (const DesignResult& r : mine) lowest = std::min(lowest, r.measures.t);
+                keepIf([&](const DesignResult& r) { return r.measures.t <= lowest + 1e-9; });
+            }
+            auto required = [&](ElementKind k) {
+                return std::find(b.require.begin(), b.require.end(), k) != b.require.end();
+            };
+            if (!required(ElementKind::Plus) && !required(ElementKind::Minus))
+                keepIf([&](const DesignResult& r) { return !holdsRecovering(r.measures); });
+        }
+        for (const DesignResult& r : mine) ids[i].push_back(idOf[canonicalKey(r.board)]);
+        offered[i] = std::move(mine);
+    }
+    const std::vector<int> choice = chooseRisingDistinct(offered, ids, slack);
+    std::vector<std::optional<DesignResult>> out(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (choice[i] >= 0) out[i] = offered[i][choice[i]];
+    if (offeredOut) *offeredOut = std::move(offered);
+    return out;
 }
 
 int risingPairs(const std::vector<std::vector<DesignResult>>& options, const std::vector<int>& choice) {

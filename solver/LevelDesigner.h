@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Level.h"
+#include "LevelAnalysis.h"
 #include "LevelGenerator.h"
 
 namespace vulmek::solver {
@@ -101,6 +102,10 @@ struct MeasureOptions {
     std::size_t strategyNodes = 150'000;
     int strategyCap = 20;
     std::size_t deadEnds = 5'000;  // reachable boards explored for the dead-end share (0 = none)
+    // Boards each first move's search for a win may store (0: a quarter of maxStates). A
+    // search the cap stops counts the move as winning, so a larger cap sees more of the
+    // first moves that lose on a large board.
+    std::size_t firstMoveStates = 0;
 };
 
 DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& options = {});
@@ -129,6 +134,7 @@ struct DesignBrief {
     // Solver work (boards stored) after which no more plans are drawn once one passed
     // (four times that when none has).
     std::size_t workBudget = 40'000'000;
+    std::size_t firstMoveStates = 0;  // MeasureOptions::firstMoveStates of its measures
 };
 
 struct DesignResult {
@@ -164,6 +170,13 @@ class LevelDesigner {
     // A design made for another level, taken for this one: it must pass this level's
     // rules (and its Accept); its distance and decoy are then this level's.
     std::optional<DesignResult> adopt(const DesignResult& design) const;
+    // A design measured again by the level analysis (`analyse`, the figures the level
+    // report shows): its measures become the analysis's (reportedMeasures), and it is
+    // taken for this level only when it passes this level's rules on them and the
+    // report's own checks: every special kind on the board necessary (decided, not left
+    // open by a cap) and used by the shortest solution, no element removable but the
+    // one decoy this level may keep.
+    std::optional<DesignResult> admit(const DesignResult& design, const LevelAnalysis& analysis) const;
     bool tInBand(double t) const { return t >= brief_.minT - 1e-9 && t <= brief_.maxT + 1e-9; }
 
     const DesignBrief& brief() const { return brief_; }
@@ -201,6 +214,33 @@ int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<Des
 std::vector<int> chooseRising(const std::vector<std::vector<DesignResult>>& options, double slack = 1.0);
 // Pairs of consecutive levels whose scores do not fall, for the choice made.
 int risingPairs(const std::vector<std::vector<DesignResult>>& options, const std::vector<int>& choice);
+// As chooseRising, where one design may be offered to several levels: ids[i][j] names
+// the design options[i][j] (equal ids, one design), and no design is chosen for two
+// levels. Where the best choice takes a design twice, the one level that gives it up
+// at the least cost (levels left with a design first, then rising pairs, then distance) is offered it no
+// more, and the choice is made again, until every design is taken once at most.
+std::vector<int> chooseRisingDistinct(const std::vector<std::vector<DesignResult>>& options,
+                                      const std::vector<std::vector<int>>& ids, double slack = 1.0);
+
+// One design per level of a block, the block's levels in play order: slots[i] is the
+// i-th level, own[i] its own designs (each already passing its rules, best first).
+// Each level is offered its own designs and then those of the other levels of the block
+// that pass its rules (LevelDesigner::adopt), no design twice. A level offered designs
+// within its T band is offered no design outside it; a level whose band tops out at
+// 0.25 (a finale) is offered, when none is within, only the designs of its lowest T,
+// and, where it does not require plus or minus tiles, no design holding them when
+// others are left (those let a tile turn its count round and undo a wrong step). The
+// choice is then chooseRisingDistinct's. Returns the design per level (none for a
+// level with nothing offered) and, in `offered`, what each level was offered.
+std::vector<std::optional<DesignResult>> chooseBlock(
+    const std::vector<const LevelDesigner*>& slots, const std::vector<std::vector<DesignResult>>& own,
+    double slack = 1.0, std::vector<std::vector<DesignResult>>* offered = nullptr);
+
+// The designer's measures of a board with the level analysis's figures in their place
+// (T and first moves, dead ends, bound, tile orders, strategies, kinds with their
+// necessity and use, idle tiles, removable elements, score); the designer's own
+// solution, erase order and unused specials stay.
+DesignMeasures reportedMeasures(const DesignMeasures& own, const LevelAnalysis& analysis);
 
 // The difficulty of a measured board on a 0..100 scale: the level analysis's score
 // (difficultyScore) of these measures.

@@ -143,6 +143,16 @@ DesignBoard boardOf(const std::string& catalogue, const lv::LevelRecord& r) {
     return b;
 }
 
+// The board's arrays as text: equal for two boards exactly when they are the same board.
+std::string exactKey(const DesignBoard& b) {
+    std::string s;
+    for (const std::vector<int>* v : {&b.codes, &b.values, &b.textColours, &b.clues}) {
+        for (int x : *v) s += std::to_string(x) + ',';
+        s += ';';
+    }
+    return s;
+}
+
 std::string kindList(const std::vector<ElementKind>& kinds) {
     const auto names = elementKindNames();
     std::string s;
@@ -267,10 +277,17 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         for (std::thread& t : pool) t.join();
     };
     // A level that finds nothing is tried again with a wider length band and more tries.
-    auto designLevel = [&](const Entry& e, std::uint64_t salt) {
+    // `more` scales the search of a level that needs more than its first one gave.
+    auto designLevel = [&](const Entry& e, std::uint64_t salt, double more = 1.0) {
         DesignReport total;
         for (int round = 0; round < 4; ++round) {
-            DesignBrief s = specOf(e, size, effort * (1 + round));
+            DesignBrief s = specOf(e, size, effort * more * (1 + round));
+            if (more > 1) {
+                s.climbed = static_cast<int>(s.climbed * more);
+                s.workBudget = static_cast<std::size_t>(static_cast<double>(s.workBudget) * more);
+                // Each first move searched four times as far (fewer left open and counted as winning).
+                s.firstMoveStates = 200'000;
+            }
             s.seed = e.seed * 1000003ull + salt * 7919ull + static_cast<std::uint64_t>(round);
             s.minLength = std::max(1, s.minLength - 2 * round);
             s.maxLength += 3 * round;
@@ -299,10 +316,9 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             << reports[i]->survivors << " kept, " << fixed(s, 1) << " s\n";
     });
 
-    // In level order: the designs no earlier level of the set has. A block level keeps
-    // all of them (its options, best first) until its block is chosen; every other level
-    // takes its best. An option belongs to the first level that has it, so no two
-    // levels can end with the same board.
+    // In level order: the designs no earlier level of the set has (each level's options,
+    // best first). An option belongs to the first level that has it, so no two levels
+    // can end with the same board.
     std::map<std::string, std::string> owner;  // canonical key -> level
     std::map<std::string, lv::LevelRecord> records;
     std::map<std::string, DesignResult> chosen;
@@ -330,12 +346,10 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         if (!reports[i]) continue;
         DesignReport& rep = *reports[i];
         tried[e.name] = rep.candidates;
-        const bool inBlock = (is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale)) && !e.spike;
         std::vector<DesignResult> mine;
         for (std::uint64_t salt = 1; mine.empty() && salt <= 4; ++salt) {
             for (const DesignResult& r : rep.results)
-                if (!ownedElsewhere(canonicalKey(r.board), e.name) && (inBlock || mine.empty()))
-                    mine.push_back(r);
+                if (!ownedElsewhere(canonicalKey(r.board), e.name)) mine.push_back(r);
             if (mine.empty() && salt <= 3) {
                 DesignReport again = designLevel(e, salt);
                 tried[e.name] += again.candidates;
@@ -348,44 +362,145 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             continue;
         }
         for (const DesignResult& r : mine) owner.emplace(canonicalKey(r.board), e.name);
-        chosen[e.name] = mine.front();
-        records[e.name] = recordOf(catalogue, e.name, mine.front().board);
         options[e.name] = std::move(mine);
     }
 
-    // Each block rises to its finale: one design per level among its options, the most
-    // consecutive pairs rising and then the closest to the targets (chooseRising); then
-    // a pair still falling swaps designs where each passes the other level's rules
-    // (orderByScore). Spikes stay where they are. A block is a run of block levels and
-    // the finale that ends it.
+    // The report's figures. Every option is measured again with the level analysis the
+    // report runs (same function, same limits), each board once, in parallel; the
+    // results are combined in level order, so nothing depends on --jobs. An option is
+    // kept only when it passes its level's rules on those figures and the report's own
+    // checks (LevelDesigner::admit): the choices below are made on the curve the report
+    // will draw.
+    std::map<std::string, LevelAnalysis> analyses;  // exact board -> its analysis
+    auto analyseAll = [&](const std::vector<std::pair<std::string, const DesignBoard*>>& boards) {
+        std::vector<std::pair<std::string, const DesignBoard*>> todo;
+        std::set<std::string> queued;
+        for (const auto& [name, b] : boards)
+            if (!analyses.count(exactKey(*b)) && queued.insert(exactKey(*b)).second)
+                todo.emplace_back(name, b);
+        std::vector<LevelAnalysis> done(todo.size());
+        std::vector<std::size_t> items(todo.size());
+        for (std::size_t k = 0; k < items.size(); ++k) items[k] = k;
+        runAll(items, [&](std::size_t k) {
+            done[k] = analyse(modelLevel(catalogue, recordOf(catalogue, todo[k].first, *todo[k].second)));
+        });
+        for (std::size_t k = 0; k < todo.size(); ++k) analyses.emplace(exactKey(*todo[k].second), done[k]);
+    };
+    auto designerOf = [&](const Entry& e) {
+        return LevelDesigner(specOf(e, size, effort), acceptFor(e.name));
+    };
+    // The options of a level that pass on the report's figures, in their order.
+    auto admitted = [&](const Entry& e, const std::vector<DesignResult>& results) {
+        const LevelDesigner d = designerOf(e);
+        std::vector<DesignResult> kept;
+        for (const DesignResult& r : results)
+            if (auto a = d.admit(r, analyses.at(exactKey(r.board)))) kept.push_back(std::move(*a));
+        return kept;
+    };
+    {
+        std::vector<std::pair<std::string, const DesignBoard*>> boards;
+        for (const Entry& e : entries)
+            if (options.count(e.name))
+                for (const DesignResult& r : options[e.name]) boards.emplace_back(e.name, &r.board);
+        const auto t0 = std::chrono::steady_clock::now();
+        analyseAll(boards);
+        err << "  " << analyses.size() << " designs measured as the report measures them in "
+            << fixed(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1)
+            << " s\n";
+    }
+    // A level none of whose options passes, and a level at the top of its block (T band
+    // up to 0.25) none of whose options is within its band, is designed again with twice
+    // the search (more plans, more of them improved, longer climbs) from other seeds.
+    std::map<std::string, std::vector<DesignResult>> rejected;  // for a level nothing passes
+    {
+        std::vector<std::size_t> again;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            if (!options.count(e.name)) continue;
+            std::vector<DesignResult> kept = admitted(e, options[e.name]);
+            const LevelDesigner d = designerOf(e);
+            const bool tight = e.t.max <= 0.25 + 1e-9 && !is(e, ScheduleRole::Tutorial);
+            if (kept.empty() || (tight && std::none_of(kept.begin(), kept.end(), [&](const DesignResult& r) {
+                                     return d.tInBand(r.measures.t);
+                                 })))
+                again.push_back(i);
+            rejected[e.name] = options[e.name];
+            options[e.name] = std::move(kept);
+        }
+        std::vector<std::optional<DesignReport>> more(entries.size());
+        runAll(again, [&](std::size_t i) { more[i] = designLevel(entries[i], 7, 2.0); });
+        std::vector<std::pair<std::string, const DesignBoard*>> boards;
+        for (std::size_t i : again)
+            for (const DesignResult& r : more[i]->results) boards.emplace_back(entries[i].name, &r.board);
+        analyseAll(boards);
+        for (std::size_t i : again) {
+            const Entry& e = entries[i];
+            tried[e.name] += more[i]->candidates;
+            std::vector<DesignResult> fresh;
+            for (const DesignResult& r : more[i]->results)
+                if (!owner.count(canonicalKey(r.board))) fresh.push_back(r);
+            for (const DesignResult& r : fresh) owner.emplace(canonicalKey(r.board), e.name);
+            const std::vector<DesignResult> kept = admitted(e, fresh);
+            const LevelDesigner d = designerOf(e);
+            const int inBand = static_cast<int>(std::count_if(
+                kept.begin(), kept.end(), [&](const DesignResult& r) { return d.tInBand(r.measures.t); }));
+            err << "  " << e.name << ": searched again, " << more[i]->candidates << " candidates, "
+                << kept.size() << " passing (" << inBand << " within the T band)\n";
+            options[e.name].insert(options[e.name].end(), kept.begin(), kept.end());
+            rejected[e.name].insert(rejected[e.name].end(), fresh.begin(), fresh.end());
+        }
+    }
+    // Each level takes its first option; a level none of whose designs passes keeps its
+    // best one with the report's figures, and says so.
+    for (const Entry& e : entries) {
+        if (!options.count(e.name)) continue;
+        if (options[e.name].empty()) {
+            const DesignResult& r = rejected[e.name].front();
+            DesignResult best = r;
+            best.measures = reportedMeasures(r.measures, analyses.at(exactKey(r.board)));
+            err << e.name << ": no design passes the report's checks; its best one is kept\n";
+            options[e.name].push_back(best);
+        }
+        chosen[e.name] = options[e.name].front();
+        records[e.name] = recordOf(catalogue, e.name, chosen[e.name].board);
+    }
+
+    // Each block rises to its finale: one design per level, each level offered its own
+    // options and the other block levels' ones that pass its rules, no design twice, the
+    // most consecutive pairs rising and then the closest to the targets (chooseBlock);
+    // then a pair still falling swaps designs where each passes the other level's rules
+    // (orderByScore). A block is a run of block levels, spikes among them, and the
+    // finale that ends it: the pairs the report counts as rising or not.
     {
         std::vector<std::size_t> block;
         auto order = [&] {
             if (block.size() < 2) return block.clear();
             std::vector<LevelDesigner> designers;
             designers.reserve(block.size());
-            // A level whose best design meets its T band is offered no design that misses it.
-            std::vector<std::vector<DesignResult>> choices;
+            std::vector<std::vector<DesignResult>> own, firsts;
             for (std::size_t i : block) {
-                designers.emplace_back(specOf(entries[i], size, effort), acceptFor(entries[i].name));
-                const LevelDesigner& d = designers.back();
-                std::vector<DesignResult> mine = options[entries[i].name];
-                if (d.tInBand(mine.front().measures.t))
-                    mine.erase(
-                        std::remove_if(mine.begin(), mine.end(),
-                                       [&](const DesignResult& r) { return !d.tInBand(r.measures.t); }),
-                        mine.end());
-                choices.push_back(std::move(mine));
+                designers.push_back(designerOf(entries[i]));
+                own.push_back(options[entries[i].name]);
+                firsts.push_back({options[entries[i].name].front()});
             }
-            const std::vector<int> pick = chooseRising(choices);
-            std::vector<int> first(block.size(), 0);
-            const int before = risingPairs(choices, first), after = risingPairs(choices, pick);
-            std::vector<DesignResult> designs;
-            for (std::size_t k = 0; k < block.size(); ++k)
-                designs.push_back(choices[k][std::max(0, pick[k])]);
             std::vector<const LevelDesigner*> slots;
             for (const LevelDesigner& d : designers) slots.push_back(&d);
+            std::vector<std::vector<DesignResult>> offered;
+            const std::vector<std::optional<DesignResult>> pick = chooseBlock(slots, own, 1.0, &offered);
+            std::vector<DesignResult> designs;
+            int pooled = 0;
+            for (std::size_t k = 0; k < block.size(); ++k) {
+                designs.push_back(pick[k] ? *pick[k] : own[k].front());
+                pooled += std::none_of(own[k].begin(), own[k].end(),
+                                       [&](const DesignResult& r) { return r.board == designs[k].board; });
+            }
+            std::vector<std::vector<DesignResult>> picked;
+            for (const DesignResult& d : designs) picked.push_back({d});
+            const std::vector<int> first(block.size(), 0);
+            const int before = risingPairs(firsts, first), after = risingPairs(picked, first);
             const int swaps = orderByScore(slots, designs);
+            std::size_t choices = 0;
+            for (const auto& o : offered) choices += o.size();
             for (std::size_t k = 0; k < block.size(); ++k) {
                 const std::string& name = entries[block[k]].name;
                 chosen[name] = designs[k];
@@ -393,7 +508,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             }
             err << "  " << entries[block.front()].name << "-" << entries[block.back()].name
                 << ": rising pairs " << before << " of the best designs, " << after << " chosen of "
-                << block.size() - 1;
+                << block.size() - 1 << " (" << choices << " offered, " << pooled << " from another level)";
             if (swaps) err << ", " << swaps << " swaps";
             err << '\n';
             block.clear();
@@ -405,7 +520,6 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 order();
                 continue;
             }
-            if (e.spike) continue;
             block.push_back(i);
             if (is(e, ScheduleRole::Finale)) order();
         }
@@ -420,64 +534,49 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     for (const auto& [name, r] : chosen) taken.insert(canonicalKey(r.board));
 
     // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
-    // When it is, another of its designs under the hardest other level is taken (the
-    // nearest its target), or it is designed again aiming lower. The samples count at
-    // their measured scores (their targets). `scoreOf` scores a design of a level; only
-    // the levels whose designed score is at least `floor` are weighed against it.
+    // Every designed level carries the report's figures by now; the samples count at
+    // their measured scores (their targets). When level 100 is the hardest, another of
+    // its options under the hardest other level is taken (the nearest its target), or
+    // it is designed again with its target 8, 16, then 24 points below that level.
     const auto at100 =
         std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; });
-    const std::size_t i100 = static_cast<std::size_t>(at100 - entries.begin());
-    auto keepLevel100Below = [&](auto&& scoreOf, double floor, std::uint64_t firstSalt,
-                                 std::uint64_t lastSalt, const char* measured) {
-        if (!chosen.count("Level100") || at100 == entries.end() || !reports[i100]) return;
+    if (chosen.count("Level100") && at100 != entries.end()) {
         double hardest = 0;
         for (const Entry& e : entries)
             if (is(e, ScheduleRole::Sample) && levelNumber(e.name) <= 100)
                 hardest = std::max(hardest, e.score);
         for (const auto& [name, r] : chosen)
-            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos &&
-                r.measures.score >= floor)
-                hardest = std::max(hardest, scoreOf(name, r));
-        if (scoreOf("Level100", chosen["Level100"]) < hardest) return;
-        taken.erase(canonicalKey(chosen["Level100"].board));
-        std::optional<DesignResult> pick;
-        auto consider = [&](const std::vector<DesignResult>& results) {
-            for (const DesignResult& r : results)
-                if (!taken.count(canonicalKey(r.board)) && (!pick || r.distance < pick->distance) &&
-                    scoreOf("Level100", r) < hardest)
-                    pick = r;
-        };
-        consider(reports[i100]->results);
-        for (std::uint64_t salt = firstSalt; !pick && salt <= lastSalt; ++salt) {
-            Entry lower = *at100;
-            lower.score = std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - firstSalt + 1));
-            DesignReport again = designLevel(lower, salt);
-            tried["Level100"] += again.candidates;
-            consider(again.results);
+            if (name != "Level100" && levelNumber(name) <= 100 && name.find("old") == std::string::npos)
+                hardest = std::max(hardest, r.measures.score);
+        if (chosen["Level100"].measures.score >= hardest) {
+            taken.erase(canonicalKey(chosen["Level100"].board));
+            std::optional<DesignResult> pick;
+            auto consider = [&](const std::vector<DesignResult>& results) {
+                for (const DesignResult& r : results)
+                    if (!taken.count(canonicalKey(r.board)) && (!pick || r.distance < pick->distance) &&
+                        r.measures.score < hardest)
+                        pick = r;
+            };
+            consider(options["Level100"]);
+            for (std::uint64_t salt = 4; !pick && salt <= 6; ++salt) {
+                Entry lower = *at100;
+                lower.score = std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - 3));
+                DesignReport again = designLevel(lower, salt);
+                tried["Level100"] += again.candidates;
+                std::vector<std::pair<std::string, const DesignBoard*>> boards;
+                for (const DesignResult& r : again.results) boards.emplace_back("Level100", &r.board);
+                analyseAll(boards);
+                consider(admitted(*at100, again.results));
+            }
+            if (pick) {
+                chosen["Level100"] = *pick;
+                records["Level100"] = recordOf(catalogue, "Level100", pick->board);
+            } else {
+                err << "Level100: every design is the hardest level of the set\n";
+            }
+            taken.insert(canonicalKey(chosen["Level100"].board));
         }
-        if (pick) {
-            chosen["Level100"] = *pick;
-            records["Level100"] = recordOf(catalogue, "Level100", pick->board);
-        } else {
-            err << "Level100: " << measured << "every design is the hardest level of the set\n";
-        }
-        taken.insert(canonicalKey(chosen["Level100"].board));
-    };
-    // First on the designer's own scores, among its designs.
-    keepLevel100Below([](const std::string&, const DesignResult& r) { return r.measures.score; },
-                      -std::numeric_limits<double>::infinity(), 1, 0, "");
-    // The report measures every level with the level analysis, whose caps are larger
-    // than the designer's (a first move the designer leaves open may be proven lost
-    // there, and the score come out higher). Level 100 is checked again with it against
-    // the levels that could be the hardest of the set (designed ones within 15 points
-    // of it, and the samples), designed again with its target 8, 16, then 24 points
-    // below the hardest when none of its designs is under it.
-    if (chosen.count("Level100"))
-        keepLevel100Below(
-            [&](const std::string& name, const DesignResult& r) {
-                return analyse(modelLevel(catalogue, recordOf(catalogue, name, r.board))).score;
-            },
-            chosen["Level100"].measures.score - 15, 4, 6, "as the report measures it, ");
+    }
 
     // The old variants, from their levels.
     std::vector<std::size_t> olds;
@@ -489,13 +588,23 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         const Entry& e = entries[i];
         if (!records.count(e.of)) return;
         const DesignBoard base = boardOf(catalogue, records[e.of]);
-        const double baseScore = chosen.count(e.of) ? chosen[e.of].measures.score : measureDesign(base).score;
+        // On the designer's own scale, as its variants are measured (the level's chosen
+        // design carries the report's figures).
+        const double baseScore = measureDesign(base).score;
         DesignBrief s = specOf(e, size, effort);
         s.seed = e.seed;
         s.candidates = static_cast<int>(1500 * effort);
         LevelDesigner designer(s, acceptFor(e.name));
         oldReports[i] = designer.vary(base, baseScore);
     });
+    {
+        std::vector<std::pair<std::string, const DesignBoard*>> boards;
+        for (std::size_t i : olds)
+            if (oldReports[i])
+                for (const DesignResult& r : oldReports[i]->results)
+                    boards.emplace_back(entries[i].name, &r.board);
+        analyseAll(boards);
+    }
     for (std::size_t i : olds) {
         const Entry& e = entries[i];
         if (!oldReports[i]) {
@@ -504,12 +613,19 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             continue;
         }
         tried[e.name] = oldReports[i]->candidates;
-        const DesignResult* pick = nullptr;
+        // The first free variant that passes on the report's figures, else the first free one.
+        std::vector<DesignResult> free;
         for (const DesignResult& r : oldReports[i]->results)
-            if (!taken.count(canonicalKey(r.board))) {
-                pick = &r;
-                break;
-            }
+            if (!taken.count(canonicalKey(r.board))) free.push_back(r);
+        const std::vector<DesignResult> kept = admitted(e, free);
+        std::optional<DesignResult> pick;
+        if (!kept.empty()) {
+            pick = kept.front();
+        } else if (!free.empty()) {
+            err << e.name << ": no variant passes the report's checks; the first one is kept\n";
+            pick = free.front();
+            pick->measures = reportedMeasures(pick->measures, analyses.at(exactKey(pick->board)));
+        }
         if (!pick) {
             err << e.name << ": no variant of " << e.of << " found\n";
             ++failed;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "LevelAnalysis.h"
 #include "LevelDesigner.h"
 #include "Solver.h"
 
@@ -414,5 +415,112 @@ TEST(LevelDesignerChoice, BlockTakesTheDesignsThatRise) {
     }
 }
 
+TEST(LevelDesignerChoice, ABlockLevelTakesAnotherLevelsDesignWhenThatMakesTheBlockRise) {
+    const DesignResult three = measured(small({{0, 1, 0}, {3, 11, 2}}));
+    const DesignResult four = measured(small({{0, 1, 0}, {4, 11, 3}}));
+    const DesignResult five = measured(small({{0, 1, 0}, {5, 11, 4}}));
+    auto briefAt = [](int maxLength, double score) {
+        DesignBrief b = plainBrief(1, maxLength, 0.0, 1.0);
+        b.score = score;
+        return b;
+    };
+    auto chosenBoards = [](const std::vector<std::optional<DesignResult>>& picked) {
+        std::vector<DesignBoard> boards;
+        for (const auto& p : picked) boards.push_back(p ? p->board : DesignBoard{});
+        return boards;
+    };
+    {
+        // The first level found only the 5-move walk, the second (4 moves at most) the 3-
+        // and 4-move ones: on their own designs the block falls, and no swap helps (the
+        // second level cannot take the 5 moves). The first level takes the second's spare
+        // 3-move walk.
+        const LevelDesigner first(briefAt(10, five.measures.score)), second(briefAt(4, four.measures.score));
+        const std::vector<std::optional<DesignResult>> picked =
+            chooseBlock({&first, &second}, {{five}, {four, three}});
+        EXPECT_EQ(chosenBoards(picked), (std::vector<DesignBoard>{three.board, four.board}));
+        EXPECT_LE(picked[0]->measures.score, picked[1]->measures.score);
+        EXPECT_DOUBLE_EQ(picked[0]->distance, first.distance(three.measures))
+            << "a design taken from another level is measured against its new level's target";
+    }
+    {
+        // Both levels aim at the 5-move walk's score; it goes to one level only.
+        const LevelDesigner a(briefAt(10, five.measures.score)), b(briefAt(10, five.measures.score));
+        const std::vector<std::optional<DesignResult>> picked =
+            chooseBlock({&a, &b}, {{five, four}, {three}});
+        EXPECT_EQ(chosenBoards(picked), (std::vector<DesignBoard>{four.board, five.board}));
+    }
+    {
+        // A finale (T 0.25 at most) is offered a design within its band before any other,
+        // even one of another level and further from its target score. Two steps right
+        // from the second cell of the second row: one winning first move of four.
+        const DesignResult tight = measured(small({{7, 1, 0}, {9, 11, 1}}));
+        ASSERT_DOUBLE_EQ(tight.measures.t, 0.25);
+        ASSERT_GT(four.measures.t, 0.25);
+        DesignBrief top = plainBrief(1, 10, 0.0, 0.25);
+        top.score = four.measures.score;
+        const LevelDesigner block(briefAt(10, three.measures.score)), finale(top);
+        std::vector<std::vector<DesignResult>> offered;
+        const std::vector<std::optional<DesignResult>> picked =
+            chooseBlock({&block, &finale}, {{three, tight}, {four}}, 1.0, &offered);
+        ASSERT_TRUE(picked[1]);
+        EXPECT_EQ(picked[1]->board, tight.board);
+        EXPECT_EQ(offered[1].size(), 1u);
+    }
+}
+
+TEST(LevelDesignerChoice, DistinctChoiceGivesADesignUpWhereThatCostsLeast) {
+    // Three levels; design 7 is the best of the first two. Either gives it up: the
+    // second keeps it, since the first then still rises to it (10 <= 30).
+    const std::vector<std::vector<DesignResult>> options = {
+        {option(30, 0.0), option(10, 0.2)}, {option(30, 0.0), option(25, 0.1)}, {option(40, 0.0)}};
+    const std::vector<std::vector<int>> ids = {{7, 1}, {7, 2}, {3}};
+    EXPECT_EQ(chooseRising(options), (std::vector<int>{0, 0, 0})) << "without ids both take it";
+    const std::vector<int> choice = chooseRisingDistinct(options, ids);
+    EXPECT_EQ(choice, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(risingPairs(options, choice), 2);
+}
+
+TEST(LevelDesignerRules, AdmittedOnlyOnTheReportsFiguresAndChecks) {
+    // The plus level whose minus tile is not necessary (the lower tile walks to its
+    // circle without it): the designer's rules for a block level let it pass, the
+    // report's checks (every kind on the board necessary) do not.
+    const DesignBoard shortcut =
+        small({{4, 11, 2}, {8, 1, 0}, {19, 1, 0}, {25, 6, 104}, {30, 6, 103}, {31, 11, 1}});
+    DesignBrief plus;
+    plus.require = {ElementKind::Plus};
+    plus.allow = {ElementKind::Plus, ElementKind::Minus};
+    plus.minTiles = 1, plus.maxTiles = 2, plus.minCircles = 1, plus.maxCircles = 2;
+    plus.minLength = 3, plus.maxLength = 12;
+    const LevelDesigner block(plus);
+    const DesignResult loose = measured(shortcut);
+    ASSERT_TRUE(block.acceptable(loose.board, loose.measures));
+    EXPECT_FALSE(block.admit(loose, analyse(shortcut.level())));
+
+    // A sound level is admitted with the analysis's figures and its distance on them.
+    DesignBrief calcul;
+    calcul.require = calcul.allow = {ElementKind::Calcul};
+    calcul.minLength = 1, calcul.maxLength = 10;
+    calcul.score = 30;
+    const LevelDesigner needs(calcul);
+    const LevelAnalysis a = analyse(kNeedsCalcul.level());
+    const auto taken = needs.admit(measured(kNeedsCalcul), a);
+    ASSERT_TRUE(taken);
+    EXPECT_DOUBLE_EQ(taken->measures.score, a.score);
+    EXPECT_DOUBLE_EQ(taken->measures.t, a.t);
+    EXPECT_DOUBLE_EQ(taken->distance, needs.distance(taken->measures));
+
+    // A removable element only where the level may keep a decoy (the +1 calcul tile on
+    // the way gives the number the walk gives anyway).
+    const DesignBoard onTheWay = small({{0, 1, 0}, {1, 6, 1}, {3, 11, 2}});
+    DesignBrief plain = plainBrief(1, 10, 0.0, 1.0);
+    plain.allow = {ElementKind::Calcul};
+    const LevelAnalysis wa = analyse(onTheWay.level());
+    ASSERT_EQ(wa.removable, std::vector<int>{1});
+    EXPECT_FALSE(LevelDesigner(plain).admit(measured(onTheWay), wa));
+    plain.decoy = true;
+    const auto decoy = LevelDesigner(plain).admit(measured(onTheWay), wa);
+    ASSERT_TRUE(decoy);
+    EXPECT_EQ(decoy->decoyCell, 1);
+}
 }  // namespace
 }  // namespace vulmek::solver
