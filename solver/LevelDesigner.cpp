@@ -470,7 +470,7 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
                 SolveOptions from;
                 from.countSolutions = false;
                 from.maxLength = horizon - 1;
-                from.maxStates = options.firstMoveStates ? options.firstMoveStates : options.maxStates / 4;
+                from.maxStates = options.maxStates / 4;
                 const SolveReport fr = solver.solveFrom(mr.next, from);
                 m.work += fr.stored;
                 const SolveOutcome o = fr.outcome;
@@ -1144,7 +1144,6 @@ LevelDesigner::LevelDesigner(DesignBrief brief, Accept accept)
     if (has(ElementKind::Different) && !has(ElementKind::Equal)) brief_.allow.push_back(ElementKind::Equal);
     if (has(ElementKind::Plus) && !has(ElementKind::Minus)) brief_.allow.push_back(ElementKind::Minus);
     measure_.maxLength = std::max(brief_.maxLength + 10, 40);
-    measure_.firstMoveStates = brief_.firstMoveStates;
 }
 
 std::optional<DesignBoard> LevelDesigner::plan(std::uint64_t seed, int& stage) const {

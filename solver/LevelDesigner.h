@@ -102,10 +102,6 @@ struct MeasureOptions {
     std::size_t strategyNodes = 150'000;
     int strategyCap = 20;
     std::size_t deadEnds = 5'000;  // reachable boards explored for the dead-end share (0 = none)
-    // Boards each first move's search for a win may store (0: a quarter of maxStates). A
-    // search the cap stops counts the move as winning, so a larger cap sees more of the
-    // first moves that lose on a large board.
-    std::size_t firstMoveStates = 0;
 };
 
 DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& options = {});
@@ -134,7 +130,6 @@ struct DesignBrief {
     // Solver work (boards stored) after which no more plans are drawn once one passed
     // (four times that when none has).
     std::size_t workBudget = 40'000'000;
-    std::size_t firstMoveStates = 0;  // MeasureOptions::firstMoveStates of its measures
 };
 
 struct DesignResult {

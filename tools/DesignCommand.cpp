@@ -285,8 +285,6 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             if (more > 1) {
                 s.climbed = static_cast<int>(s.climbed * more);
                 s.workBudget = static_cast<std::size_t>(static_cast<double>(s.workBudget) * more);
-                // Each first move searched four times as far (fewer left open and counted as winning).
-                s.firstMoveStates = 200'000;
             }
             s.seed = e.seed * 1000003ull + salt * 7919ull + static_cast<std::uint64_t>(round);
             s.minLength = std::max(1, s.minLength - 2 * round);
@@ -409,8 +407,9 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             << " s\n";
     }
     // A level none of whose options passes, and a level at the top of its block (T band
-    // up to 0.25) none of whose options is within its band, is designed again with twice
-    // the search (more plans, more of them improved, longer climbs) from other seeds.
+    // up to 0.25) none of whose options is within its band, is designed again from two
+    // other seeds, each search twice as large (more plans, more of them improved, longer
+    // climbs, more solver work).
     std::map<std::string, std::vector<DesignResult>> rejected;  // for a level nothing passes
     {
         std::vector<std::size_t> again;
@@ -427,8 +426,17 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             rejected[e.name] = options[e.name];
             options[e.name] = std::move(kept);
         }
+        // Two searches a level, from two seeds, side by side; their designs in seed order.
+        std::vector<std::size_t> searches;
+        for (std::size_t i : again) searches.push_back(2 * i), searches.push_back(2 * i + 1);
+        std::vector<std::optional<DesignReport>> halves(2 * entries.size());
+        runAll(searches, [&](std::size_t k) { halves[k] = designLevel(entries[k / 2], 7 + k % 2, 2.0); });
         std::vector<std::optional<DesignReport>> more(entries.size());
-        runAll(again, [&](std::size_t i) { more[i] = designLevel(entries[i], 7, 2.0); });
+        for (std::size_t i : again) {
+            more[i] = std::move(halves[2 * i]);
+            more[i]->candidates += halves[2 * i + 1]->candidates;
+            for (DesignResult& r : halves[2 * i + 1]->results) more[i]->results.push_back(std::move(r));
+        }
         std::vector<std::pair<std::string, const DesignBoard*>> boards;
         for (std::size_t i : again)
             for (const DesignResult& r : more[i]->results) boards.emplace_back(entries[i].name, &r.board);
@@ -438,8 +446,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             tried[e.name] += more[i]->candidates;
             std::vector<DesignResult> fresh;
             for (const DesignResult& r : more[i]->results)
-                if (!owner.count(canonicalKey(r.board))) fresh.push_back(r);
-            for (const DesignResult& r : fresh) owner.emplace(canonicalKey(r.board), e.name);
+                if (owner.emplace(canonicalKey(r.board), e.name).second) fresh.push_back(r);
             const std::vector<DesignResult> kept = admitted(e, fresh);
             const LevelDesigner d = designerOf(e);
             const int inBand = static_cast<int>(std::count_if(
@@ -450,18 +457,32 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             rejected[e.name].insert(rejected[e.name].end(), fresh.begin(), fresh.end());
         }
     }
-    // Each level takes its first option; a level none of whose designs passes keeps its
-    // best one with the report's figures, and says so.
+    // Each level takes its first option within its T band (at the top of a block, none
+    // within: the first of the lowest T), else its first; a block may choose another
+    // below. A level none of whose designs passes keeps its best one with the report's
+    // figures, and says so.
     for (const Entry& e : entries) {
         if (!options.count(e.name)) continue;
-        if (options[e.name].empty()) {
+        std::vector<DesignResult>& mine = options[e.name];
+        if (mine.empty()) {
             const DesignResult& r = rejected[e.name].front();
             DesignResult best = r;
             best.measures = reportedMeasures(r.measures, analyses.at(exactKey(r.board)));
             err << e.name << ": no design passes the report's checks; its best one is kept\n";
-            options[e.name].push_back(best);
+            mine.push_back(best);
         }
-        chosen[e.name] = options[e.name].front();
+        const LevelDesigner d = designerOf(e);
+        auto pick = std::find_if(mine.begin(), mine.end(),
+                                 [&](const DesignResult& r) { return d.tInBand(r.measures.t); });
+        if (pick == mine.end()) {
+            pick = mine.begin();
+            if (e.t.max <= 0.25 + 1e-9)
+                for (auto r = mine.begin(); r != mine.end(); ++r)
+                    if (r->measures.t < pick->measures.t - 1e-9) pick = r;
+        }
+        // The level's pick first: it is the one a block sees as the level's best.
+        std::rotate(mine.begin(), pick, pick + 1);
+        chosen[e.name] = mine.front();
         records[e.name] = recordOf(catalogue, e.name, chosen[e.name].board);
     }
 
