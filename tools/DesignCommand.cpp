@@ -387,12 +387,15 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     auto designerOf = [&](const Entry& e) {
         return LevelDesigner(specOf(e, size, effort), acceptFor(e.name));
     };
-    // The options of a level that pass on the report's figures, in their order.
+    // The options of a level that pass on the report's figures, nearest the targets first.
     auto admitted = [&](const Entry& e, const std::vector<DesignResult>& results) {
         const LevelDesigner d = designerOf(e);
         std::vector<DesignResult> kept;
         for (const DesignResult& r : results)
             if (auto a = d.admit(r, analyses.at(exactKey(r.board)))) kept.push_back(std::move(*a));
+        std::stable_sort(kept.begin(), kept.end(), [](const DesignResult& a, const DesignResult& b) {
+            return a.distance < b.distance;
+        });
         return kept;
     };
     {
@@ -408,8 +411,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     // A level none of whose options passes, and a level at the top of its block (T band
     // up to 0.25) none of whose options is within its band, is designed again from two
-    // other seeds, each search twice as large (more plans, more of them improved, longer
-    // climbs, more solver work).
+    // other seeds, each search half as large again (more plans, more of them improved,
+    // longer climbs, more solver work).
     std::map<std::string, std::vector<DesignResult>> rejected;  // for a level nothing passes
     {
         std::vector<std::size_t> again;
@@ -430,7 +433,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         std::vector<std::size_t> searches;
         for (std::size_t i : again) searches.push_back(2 * i), searches.push_back(2 * i + 1);
         std::vector<std::optional<DesignReport>> halves(2 * entries.size());
-        runAll(searches, [&](std::size_t k) { halves[k] = designLevel(entries[k / 2], 7 + k % 2, 2.0); });
+        runAll(searches, [&](std::size_t k) { halves[k] = designLevel(entries[k / 2], 7 + k % 2, 1.5); });
         std::vector<std::optional<DesignReport>> more(entries.size());
         for (std::size_t i : again) {
             more[i] = std::move(halves[2 * i]);
@@ -453,7 +456,11 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 kept.begin(), kept.end(), [&](const DesignResult& r) { return d.tInBand(r.measures.t); }));
             err << "  " << e.name << ": searched again, " << more[i]->candidates << " candidates, "
                 << kept.size() << " passing (" << inBand << " within the T band)\n";
-            options[e.name].insert(options[e.name].end(), kept.begin(), kept.end());
+            std::vector<DesignResult>& mine = options[e.name];
+            mine.insert(mine.end(), kept.begin(), kept.end());
+            std::stable_sort(mine.begin(), mine.end(), [](const DesignResult& a, const DesignResult& b) {
+                return a.distance < b.distance;
+            });
             rejected[e.name].insert(rejected[e.name].end(), fresh.begin(), fresh.end());
         }
     }
