@@ -564,8 +564,9 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // Level 100 cannot be skipped with a bonus: it must not be the hardest of the set.
     // Every designed level carries the report's figures by now; the samples count at
     // their measured scores (their targets). When level 100 is the hardest, another of
-    // its options under the hardest other level is taken (the nearest its target), or
-    // it is designed again with its target 8, 16, then 24 points below that level.
+    // its options under the hardest other level is taken (within its T band first, then
+    // the nearest its target); while none within its band is found, it is designed again
+    // with its target 8, 16, then 24 points below that level.
     const auto at100 =
         std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; });
     if (chosen.count("Level100") && at100 != entries.end()) {
@@ -578,15 +579,20 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 hardest = std::max(hardest, r.measures.score);
         if (chosen["Level100"].measures.score >= hardest) {
             taken.erase(canonicalKey(chosen["Level100"].board));
+            // Within its T band before anything else, then the nearest its target.
+            const LevelDesigner d = designerOf(*at100);
             std::optional<DesignResult> pick;
+            auto inBand = [&] { return pick && d.tInBand(pick->measures.t); };
             auto consider = [&](const std::vector<DesignResult>& results) {
-                for (const DesignResult& r : results)
-                    if (!taken.count(canonicalKey(r.board)) && (!pick || r.distance < pick->distance) &&
-                        r.measures.score < hardest)
+                for (const DesignResult& r : results) {
+                    if (taken.count(canonicalKey(r.board)) || r.measures.score >= hardest) continue;
+                    const bool band = d.tInBand(r.measures.t);
+                    if (!pick || band > inBand() || (band == inBand() && r.distance < pick->distance))
                         pick = r;
+                }
             };
             consider(options["Level100"]);
-            for (std::uint64_t salt = 4; !pick && salt <= 6; ++salt) {
+            for (std::uint64_t salt = 4; !inBand() && salt <= 6; ++salt) {
                 Entry lower = *at100;
                 lower.score = std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - 3));
                 DesignReport again = designLevel(lower, salt);
