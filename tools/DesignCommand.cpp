@@ -517,8 +517,26 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             const std::vector<std::optional<DesignResult>> pick = chooseBlock(slots, own, 1.0, &offered);
             std::vector<DesignResult> designs;
             int pooled = 0;
+            // A level the choice leaves without a design keeps its best own one no other
+            // level of the block holds (else the first design offered to it none holds).
+            auto held = [&](const DesignBoard& b, std::size_t by) {
+                for (std::size_t m = 0; m < block.size(); ++m)
+                    if (m != by &&
+                        ((m < designs.size() && designs[m].board == b) || (pick[m] && pick[m]->board == b)))
+                        return true;
+                return false;
+            };
             for (std::size_t k = 0; k < block.size(); ++k) {
-                designs.push_back(pick[k] ? *pick[k] : own[k].front());
+                std::optional<DesignResult> mine = pick[k];
+                for (const std::vector<DesignResult>* list : {&own[k], &offered[k]})
+                    for (const DesignResult& r : *list)
+                        if (!mine && !held(r.board, k)) mine = r;
+                if (!mine) {
+                    err << entries[block[k]].name
+                        << ": every design offered is held by another level of its block\n";
+                    mine = own[k].front();
+                }
+                designs.push_back(*mine);
                 pooled += std::none_of(own[k].begin(), own[k].end(),
                                        [&](const DesignResult& r) { return r.board == designs[k].board; });
             }
