@@ -1218,7 +1218,28 @@ void Renderer::measure(Engine& engine, const std::vector<DrawItem>& items) {
     clip_ = {};
 }
 
-void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only) {
+void Renderer::drawPieces(Engine& engine, const std::vector<DrawItem>& items,
+                          const std::vector<PixelRect>& rects) {
+    if (rects.empty()) return;
+    // Each rectangle draws only the elements that drew something in it (by
+    // their measured boxes): a few small places cost a few elements each, not
+    // the whole scene's list each.
+    std::vector<uint8_t> in(items.size());
+    for (const PixelRect& r : rects) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            auto d = drawn_.find(reinterpret_cast<uintptr_t>(items[i].element));
+            // (Not measured: drawn, to be sure.)
+            in[i] = d == drawn_.end() || (d->second.any && d->second.x0 <= static_cast<float>(r.x + r.w) &&
+                                          d->second.x1 >= static_cast<float>(r.x) &&
+                                          d->second.y0 <= static_cast<float>(r.y + r.h) &&
+                                          d->second.y1 >= static_cast<float>(r.y));
+        }
+        drawItems(engine, items, &r, &in);
+    }
+}
+
+void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only,
+                         const std::vector<uint8_t>* in) {
     const IVec2 screen = sceneSize_;
     const TvFilter& f = engine.camera().filter;
     gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -1279,6 +1300,7 @@ void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, con
         ++first;
     }
     for (auto it = first; it != items.end(); ++it) {
+        if (in && !(*in)[static_cast<size_t>(it - items.begin())]) continue;
         setClip(it->clip);
         drawElement(engine, *it->element, it->shift);
     }
@@ -1392,14 +1414,24 @@ bool touch(const PixelRect& a, const PixelRect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
 
-// Places to redraw: overlapping ones united (each pixel drawn once), cut to
-// the picture, empty ones dropped. Returns the pixels left.
+// Each place redrawn costs a pass of its own (a clear, the draws, the
+// television over it) whatever its size: two places are redrawn as one when
+// that adds fewer pixels than this.
+constexpr int64_t kMergeSlack = 128 * 128;
+
+int64_t areaOf(const PixelRect& r) {
+    return static_cast<int64_t>(r.w) * r.h;
+}
+
+// Places to redraw: overlapping ones united (each pixel drawn once), and near
+// ones (see kMergeSlack), cut to the picture, empty ones dropped. Returns the pixels left.
 int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen) {
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < dirty.size() && !merged; ++i)
             for (size_t j = i + 1; j < dirty.size(); ++j)
-                if (touch(dirty[i], dirty[j])) {
+                if (touch(dirty[i], dirty[j]) ||
+                    areaOf(unite(dirty[i], dirty[j])) - areaOf(dirty[i]) - areaOf(dirty[j]) <= kMergeSlack) {
                     dirty[i] = unite(dirty[i], dirty[j]);
                     dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
@@ -1512,7 +1544,7 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
     if (!dirty.empty()) {
         std::vector<DrawItem> items;
         sceneItems(engine, items);
-        for (const PixelRect& d : dirty) drawItems(engine, items, &d);
+        drawPieces(engine, items, dirty);
     }
     filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;
@@ -1656,7 +1688,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     // setting or the output's size changes all of the television, but not the
     // scene under it: that is drawn again only where it changed.
     if (f.staticOn || frameKey(engine) != drawnKey_) {
-        for (const PixelRect& d : dirty) drawItems(engine, items, &d);
+        drawPieces(engine, items, dirty);
         lastQuads_ = quads_;
         wholeFilter(engine);
         forgetOldTexts();
@@ -1667,7 +1699,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     }
 
     const bool wholeFilter = keptNeedsWholeFilter(engine);
-    for (const PixelRect& d : dirty) drawItems(engine, items, &d);
+    drawPieces(engine, items, dirty);
     lastQuads_ = quads_;
     if (!dirty.empty() || wholeFilter) filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;

@@ -190,8 +190,12 @@ class Renderer : public Presenter {
     const Texture* liveTexture(CameraSource* camera);
     // The elements to draw, in drawing order.
     void sceneItems(Engine& engine, std::vector<DrawItem>& items);
-    // The items into the scene target; with `only`, just that rectangle of it.
-    void drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only);
+    // The items into the scene target; with `only`, just that rectangle of it
+    // (and with `in`, only the items marked in it).
+    void drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only,
+                   const std::vector<uint8_t>* in = nullptr);
+    // The items into each of those rectangles of the scene target.
+    void drawPieces(Engine& engine, const std::vector<DrawItem>& items, const std::vector<PixelRect>& rects);
     // Every 120 frames, the text layouts of elements not drawn for as long are dropped.
     void forgetOldTexts();
     // The whole frame: scene, filter, into the output (particles not advanced).
