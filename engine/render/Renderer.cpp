@@ -1218,14 +1218,24 @@ void Renderer::measure(Engine& engine, const std::vector<DrawItem>& items) {
     clip_ = {};
 }
 
+namespace {
+// Each place redrawn in the scene costs a pass of its own (a clear and the
+// draws) whatever its size: two places are drawn as one when that adds fewer
+// pixels than this. (The television, dearer by the pixel, goes over each as it is.)
+constexpr int64_t kMergeSlack = 64 * 64;
+int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen, int64_t slack = -1);
+}  // namespace
+
 void Renderer::drawPieces(Engine& engine, const std::vector<DrawItem>& items,
                           const std::vector<PixelRect>& rects) {
     if (rects.empty()) return;
+    std::vector<PixelRect> places = rects;
+    mergeInside(places, sceneSize_, kMergeSlack);
     // Each rectangle draws only the elements that drew something in it (by
     // their measured boxes): a few small places cost a few elements each, not
     // the whole scene's list each.
     std::vector<uint8_t> in(items.size());
-    for (const PixelRect& r : rects) {
+    for (const PixelRect& r : places) {
         for (size_t i = 0; i < items.size(); ++i) {
             auto d = drawn_.find(reinterpret_cast<uintptr_t>(items[i].element));
             // (Not measured: drawn, to be sure.)
@@ -1414,24 +1424,20 @@ bool touch(const PixelRect& a, const PixelRect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
 
-// Each place redrawn costs a pass of its own (a clear, the draws, the
-// television over it) whatever its size: two places are redrawn as one when
-// that adds fewer pixels than this.
-constexpr int64_t kMergeSlack = 128 * 128;
-
 int64_t areaOf(const PixelRect& r) {
     return static_cast<int64_t>(r.w) * r.h;
 }
 
-// Places to redraw: overlapping ones united (each pixel drawn once), and near
-// ones (see kMergeSlack), cut to the picture, empty ones dropped. Returns the pixels left.
-int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen) {
+// Places to redraw: overlapping ones united (each pixel drawn once), and with
+// `slack`, those that a rectangle around both covers with at most that many
+// pixels more; cut to the picture, empty ones dropped. Returns the pixels left.
+int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen, int64_t slack) {
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < dirty.size() && !merged; ++i)
             for (size_t j = i + 1; j < dirty.size(); ++j)
                 if (touch(dirty[i], dirty[j]) ||
-                    areaOf(unite(dirty[i], dirty[j])) - areaOf(dirty[i]) - areaOf(dirty[j]) <= kMergeSlack) {
+                    areaOf(unite(dirty[i], dirty[j])) - areaOf(dirty[i]) - areaOf(dirty[j]) <= slack) {
                     dirty[i] = unite(dirty[i], dirty[j]);
                     dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
