@@ -9,10 +9,14 @@ SDL's off-screen video driver and Mesa (llvmpipe here), and prints the
 medians with the game/floor ratio:
   first frame  the launch to the first frame shown: vulmek --frames 1
                (its window and rendering sizes) against vulmek-floor first;
-  busy frame   a 7 x 9 play screen (set 2, its busiest level) drawn whole
-               every frame at a 1080 x 2400 phone's rendering resolution
-               (771 x 1714), against the floor's two passes at that size;
-               wall and CPU time (every thread: llvmpipe draws on its own);
+  busy frame   a 7 x 9 play screen (set 2, its busiest level) as it appears,
+               the camera shaking all the while (the television changes all
+               over in every frame), at a 1080 x 2400 phone's rendering
+               resolution (771 x 1714), drawn as the window front ends draw
+               (the scene kept, shown shifted and redrawn where it changed),
+               against the floor's two passes at that size; and the same
+               frames drawn whole, scene and television; wall and CPU time
+               (every thread: llvmpipe draws on its own);
   move frame   a 7 x 9 play screen (set 2, level 3) played through its
                first moves (vulmek-levels solve: slides, merges) through the
                window front ends' presenter, which draws a change only where
@@ -84,7 +88,7 @@ def main(argv):
     probe = run([os.path.join(build, "app", "desktop", "vulmek"), "--frames", "1", "--no-sound", "--timings",
                  "--store", store], env)
     window, render = probe["window"], probe["render"]
-    got = {k: [] for k in ("gFirst", "fFirst", "gBusy", "fBusy", "gMove", "gMoveWhole", "gStill", "fStill",
+    got = {k: [] for k in ("gFirst", "fFirst", "gBusy", "gBusyWhole", "fBusy", "gMove", "gMoveWhole", "gStill", "fStill",
                            "sound", "silent", "exit")}
     # The moves: the first of the level's shortest solution, as runner lines.
     levels_tool = os.path.join(build, "tools", "vulmek-levels")
@@ -103,6 +107,8 @@ def main(argv):
         got["gFirst"].append(run([game, "--frames", "1", "--no-sound", *timings, "--store", store], env))
         got["fBusy"].append(run([floor, "busy", "--size", "771x1714", "--frames", "60"], env))
         got["gBusy"].append(run([frames, "busy", "--set", "2", "--level", level, "--frames", "60"], env))
+        got["gBusyWhole"].append(run([frames, "busy", "--set", "2", "--level", level, "--frames", "60",
+                                      "--whole", "1"], env))
         if moves:
             got["gMove"].append(run([frames, "move", "--set", "2", "--level", "3", "--script", moves], env))
             got["gMoveWhole"].append(run([frames, "move", "--set", "2", "--level", "3", "--script", moves,
@@ -125,10 +131,13 @@ def main(argv):
           f"   ({what}; window {window[0]}x{window[1]}, rendering {render[0]}x{render[1]})")
     gp, fp = med("gFirst", "processMs"), med("fFirst", "processMs")
     print(f"  one frame     game {gp:7.1f} ms  floor {fp:7.1f} ms  ratio {gp / fp:5.2f}   (launch to exit after one frame)")
+    b = got["gBusyWhole"][0]
     for field, what in (("wallMs", "wall"), ("cpuMs", "CPU ")):
-        g, f = med("gBusy", field), med("fBusy", field)
+        g, gw, f = med("gBusy", field), med("gBusyWhole", field), med("fBusy", field)
         print(f"  busy frame    game {g:7.1f} ms  floor {f:7.1f} ms  ratio {g / f:5.2f}   ({what}, 771x1714, "
-              f"level {level} of set 2, {got['gBusy'][0]['quads']} quads)")
+              f"level {level} of set 2, the camera shaking: {got['gBusy'][0].get('keptFrames', 0)} of "
+              f"{got['gBusy'][0]['frames']} frames with the scene kept; every one whole: {gw:.1f} ms, "
+              f"ratio {gw / f:.2f}, {b['quads']} quads)")
     if moves:
         m = got["gMove"][0]
         for field, what in (("wallMs", "wall"), ("cpuMs", "CPU ")):

@@ -2,11 +2,15 @@
 // game in the headless runner, drawn by the real renderer off screen (the
 // same EGL driver as a window) at the rendering resolution of a 1080 x 2400
 // phone (771 x 1714), on a play screen:
-//   vulmek-frames busy  [--set S --level N] [--frames F]   F frames drawn whole as the board appears, each
-//   finished vulmek-frames still [--set S --level N] [--seconds T]  the settled board for T seconds, through
-//   the
-//                                                          presenter and loop of the window front ends
-//                                                          (after two seconds of it, timed apart)
+//   vulmek-frames busy  [--set S --level N] [--frames F] [--whole 1]
+//                       F frames as the board appears, the camera shaking as on an impossible
+//                       move all the while (so the television changes all over in every frame),
+//                       drawn as the window front ends draw a frame (Renderer::drawChanged: the
+//                       scene kept and shown shifted, redrawn where it changed), each finished;
+//                       --whole 1 draws every one of them whole instead (scene and television)
+//   vulmek-frames still [--set S --level N] [--seconds T]
+//                       the settled board for T seconds, through the presenter and loop of the
+//                       window front ends (after two seconds of it, timed apart)
 //   vulmek-frames move  [--set S --level N] --script FILE [--whole 1]
 //                       the moves of FILE (runner lines: swipe, wait, key z...) played on
 //                       the board through the window front ends' presenter: each frame
@@ -15,6 +19,7 @@
 // Prints one JSON line: wall and CPU milliseconds (every thread, the GL
 // driver's included) per frame, or CPU for the still run and its share of one core.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +59,7 @@ struct StillPresenter : eng::Presenter {
     }
     bool resting() const { return stillFrames > 30; }
     uint64_t fullFrames() const { return drawn; }
+    uint64_t keptFrames() const { return 0; }
     uint64_t partialFrames() const { return 0; }
     uint64_t ambientFrames() const { return 0; }
 };
@@ -119,21 +125,33 @@ int main(int argc, char** argv) {
         eng::gl::Finish();
         const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
         size_t quads = 0;
+        int whole = 0, kept = 0, inPart = 0;
         for (int i = 0; i < frames; ++i) {
-            // Something changes in every frame: the camera shakes by a pixel,
-            // so nothing of the picture could be kept.
-            engine.camera().offset.x = (i % 2) ? 0.5f : -0.5f;
+            // The television changes all over in every frame: the camera
+            // shakes, as the play screen's does (its jitter, at full strength).
+            const float t = static_cast<float>(i) / 30.0f;
+            engine.camera().offset = {7.0f * std::sin(t * 157.0f), 7.0f * std::cos(t * 119.0f)};
             engine.frame();
-            r->draw(engine, engine.deltaTime());
+            if (wholeFrames) {
+                r->draw(engine, engine.deltaTime());
+            } else {
+                r->drawChanged(engine, engine.deltaTime());
+            }
             eng::gl::Finish();
             quads += r->lastQuadCount();
+            const eng::Renderer::Frame kind = wholeFrames ? eng::Renderer::Frame::Whole : r->lastFrame();
+            ++(kind == eng::Renderer::Frame::Whole       ? whole
+               : kind == eng::Renderer::Frame::SceneKept ? kept
+                                                         : inPart);
         }
-        engine.camera().offset.x = 0;
+        engine.camera().offset = {0, 0};
         const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
         std::printf(
             "{\"program\":\"game\",\"mode\":\"busy\",\"size\":[%d,%d],\"frames\":%d,\"quads\":%zu,"
+            "\"wholeFrames\":%d,\"keptFrames\":%d,\"partialFrames\":%d,\"forcedWhole\":%s,"
             "\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
-            size.x, size.y, frames, quads / static_cast<size_t>(std::max(1, frames)), w / frames, c / frames);
+            size.x, size.y, frames, quads / static_cast<size_t>(std::max(1, frames)), whole, kept, inPart,
+            wholeFrames ? "true" : "false", w / frames, c / frames);
     } else if (mode == "move") {
         std::ifstream in(script);
         if (script.empty() || !in) {
@@ -197,7 +215,8 @@ int main(int argc, char** argv) {
         sim.frames(3);
         t.wall = t.cpu = 0;
         t.drawn = 0;
-        const uint64_t full0 = resting.fullFrames(), part0 = resting.partialFrames();
+        const uint64_t full0 = resting.fullFrames(), kept0 = resting.keptFrames(),
+                       part0 = resting.partialFrames();
         const double w0 = benchclock::wallMs();
         std::string line;
         int lines = 0;
@@ -214,10 +233,12 @@ int main(int argc, char** argv) {
         const int n = std::max(1, t.drawn);
         std::printf(
             "{\"program\":\"game\",\"mode\":\"move\",\"size\":[%d,%d],\"lines\":%d,\"drawn\":%d,"
-            "\"wholeFrames\":%llu,\"partialFrames\":%llu,\"forcedWhole\":%s,\"runMs\":%.1f,"
+            "\"wholeFrames\":%llu,\"keptFrames\":%llu,\"partialFrames\":%llu,\"forcedWhole\":%s,\"runMs\":%."
+            "1f,"
             "\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
             size.x, size.y, lines, t.drawn,
             static_cast<unsigned long long>(wholeFrames ? t.drawn : resting.fullFrames() - full0),
+            static_cast<unsigned long long>(wholeFrames ? 0 : resting.keptFrames() - kept0),
             static_cast<unsigned long long>(wholeFrames ? 0 : resting.partialFrames() - part0),
             wholeFrames ? "true" : "false", w, t.wall / n, t.cpu / n);
     } else if (mode == "still") {

@@ -339,13 +339,14 @@ float TextSystem::signScale(uint32_t cp, bool bold) {
     const Glyph sign = glyph(minus ? '+' : cp, bold);
     const float signH = sign.inkY1 - sign.inkY0, digitH = digit.inkY1 - digit.inkY0;
     if (!sign.hasBitmap || !digit.hasBitmap || signH <= 0 || digitH <= 0) return 1;
+    const float cap = std::clamp(signCap_, 1.0f, 4.0f);
     const float k = digitH / signH;
-    if (!minus) return std::clamp(k, 1.0f, 4.0f);
+    if (!minus) return std::clamp(k, 1.0f, cap);
     // A minus is a plus without its upright: as wide as the grown plus.
     const Glyph bar = glyph(cp, bold);
     const float barW = bar.inkX1 - bar.inkX0;
     if (!bar.hasBitmap || barW <= 0) return 1;
-    return std::clamp((sign.inkX1 - sign.inkX0) * k / barW, 1.0f, 4.0f);
+    return std::clamp((sign.inkX1 - sign.inkX0) * k / barW, 1.0f, cap);
 }
 
 std::vector<TextSystem::Line> TextSystem::wrap(const std::vector<uint32_t>& cps, bool bold, float maxW) {
@@ -411,16 +412,54 @@ TextLayout TextSystem::layout(const Text& text, Vec2 box) {
     return out;
 }
 
+// A label whose grown signs make it wider than its tile ("x-1", "=2") keeps
+// a margin inside the tile: first the signs grow less (the digits keep their
+// size, so the number reads as before), and only if the signs at their own
+// size are still too wide does the whole label shrink.
+template <class Fits>
+float TextSystem::fitSigns(float size, float boxW, std::vector<Line>& lines, Fits& fits) {
+    constexpr float kMargin = 0.86f;  // share of the tile's width a label may fill
+    const float room = boxW * kMargin;
+    auto widest = [&] {
+        float w = 0;
+        for (auto& l : lines) w = std::max(w, l.width);
+        return w * size;
+    };
+    if (widest() <= room) return size;
+    signCap_ = 1;
+    fits(size, lines);
+    if (widest() > room) {
+        size *= room / widest();
+        fits(size, lines);
+        return size;
+    }
+    // The largest growth that still fits, to a hundredth.
+    float lo = 1, hi = 4;
+    while (hi - lo > 0.01f) {
+        signCap_ = (lo + hi) * 0.5f;
+        fits(size, lines);
+        (widest() <= room ? lo : hi) = signCap_;
+    }
+    signCap_ = lo;
+    fits(size, lines);
+    return size;
+}
+
 TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
     TextLayout out;
     if (!loaded() || text.text.empty()) return out;
     auto cps = decodeUtf8(text.text);
     signsUp_ = text.signsAtDigitHeight;
+    signCap_ = 4;
     inlineWidth_ = 0;
     struct Reset {
         bool& flag;
-        ~Reset() { flag = false; }
-    } reset{signsUp_};
+        float& cap;
+        ~Reset() {
+            flag = false;
+            cap = 4;
+        }
+    } reset{signsUp_, signCap_};
     if (text.inlineAt >= 0 && static_cast<size_t>(text.inlineAt) < text.text.size()) {
         const size_t at =
             decodeUtf8(std::string_view(text.text).substr(0, static_cast<size_t>(text.inlineAt))).size();
@@ -461,6 +500,7 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
         fits(size, lines);
     } else {
         fits(size, lines);
+        if (signsUp_ && box.x > 0) size = fitSigns(size, box.x, lines, fits);
     }
     if (size <= 0) return out;
     out.fontSize = size;

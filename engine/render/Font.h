@@ -110,10 +110,14 @@ class TextSystem {
     // How much larger a sign is drawn than its font size (1 unless signsUp_ and cp is a sign).
     float signScale(uint32_t cp, bool bold);
     bool signsUp_ = false;   // the layout in progress draws signs at the digits' height
+    float signCap_ = 4;      // ... but never more than this many times their own size
     float inlineWidth_ = 0;  // the width of the layout's place for a picture, in the text's units
     float sizeNow_ = 1;      // the size the layout in progress is trying
     bool rasterise(Glyph& g, const FontFace& face);
     TextLayout layoutOnce(const Text& text, Vec2 box);
+    // Fits a label with grown signs inside its box's width; returns the size to use.
+    template <class Fits>
+    float fitSigns(float size, float boxW, std::vector<Line>& lines, Fits& fits);
     void resetAtlas();
 
     std::vector<std::unique_ptr<FontFace>> regular_, bold_;

@@ -127,6 +127,7 @@ precision mediump float;
 uniform sampler2D u_scene;
 uniform sampler2D u_refl;
 uniform vec4 u_rect;     // the layout's area in scene texture coordinates
+uniform vec4 u_clamp;    // the first and last texel centres of the screen's part of the scene texture
 uniform vec2 u_out;      // picture size, output pixels
 uniform vec2 u_texel;    // one scene pixel in picture coordinates
 uniform float u_time;
@@ -145,7 +146,7 @@ float hash(vec2 p) {
     return fract((p3.x + p3.y) * p3.z);
 }
 vec3 scene(vec2 uv) {
-    return texture2D(u_scene, u_rect.xy + clamp(uv, 0.0, 1.0) * u_rect.zw).rgb;
+    return texture2D(u_scene, clamp(u_rect.xy + uv * u_rect.zw, u_clamp.xy, u_clamp.zw)).rgb;
 }
 
 void main() {
@@ -378,6 +379,7 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     uTvFringe_ = gl::GetUniformLocation(tvProgram_, "u_fringe");
     uTvReflOn_ = gl::GetUniformLocation(tvProgram_, "u_reflOn");
     uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
+    uTvClamp_ = gl::GetUniformLocation(tvProgram_, "u_clamp");
     uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
     uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
     uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
@@ -439,11 +441,44 @@ void makeTarget(unsigned& tex, unsigned& fbo, IVec2 size, GLint filter) {
 }
 }  // namespace
 
-void Renderer::ensureSceneTarget(IVec2 size) {
-    if (sceneFbo_ && size == sceneSize_) return;
-    makeTarget(sceneTex_, sceneFbo_, size, GL_LINEAR);
-    sceneSize_ = size;
+void Renderer::ensureSceneTarget(IVec2 screen) {
+    if (sceneFbo_ && screen == sceneScreen_) return;
+    // Room for a shake of a few percent of the screen.
+    margin_ = std::max(8, std::min(screen.x, screen.y) / 48);
+    sceneScreen_ = screen;
+    sceneSize_ = {screen.x + 2 * margin_, screen.y + 2 * margin_};
+    makeTarget(sceneTex_, sceneFbo_, sceneSize_, GL_LINEAR);
     boundTex_ = 0;
+    sceneDrawn_ = false;
+    drawnValid_ = false;
+}
+
+IVec2 Renderer::offsetPixels(Engine& engine) const {
+    const Camera& cam = engine.camera();
+    const float k = engine.pixelsPerUnit();
+    return {static_cast<int>(std::lround(cam.offset.x * k)), static_cast<int>(std::lround(cam.offset.y * k))};
+}
+
+void Renderer::anchorHere(Engine& engine) {
+    anchorPos_ = engine.camera().position;
+    anchorPx_ = offsetPixels(engine);
+}
+
+bool Renderer::anchorHolds(Engine& engine) const {
+    const Vec2 p = engine.camera().position;
+    if (p.x != anchorPos_.x || p.y != anchorPos_.y) return false;
+    const IVec2 o = offsetPixels(engine);
+    return std::abs(o.x - anchorPx_.x) <= margin_ && std::abs(o.y - anchorPx_.y) <= margin_;
+}
+
+void Renderer::placeCamera(Engine& engine) {
+    ppu_ = engine.pixelsPerUnit();
+    camOrigin_ = engine.camera().position;
+    // The screen's centre, less the anchor's offset in whole pixels.
+    sceneHalf_ = {static_cast<float>(sceneScreen_.x) * 0.5f + static_cast<float>(margin_ - anchorPx_.x),
+                  static_cast<float>(sceneScreen_.y) * 0.5f + static_cast<float>(margin_ - anchorPx_.y)};
+    const IVec2 o = offsetPixels(engine);
+    shift_ = {o.x - anchorPx_.x, o.y - anchorPx_.y};
 }
 
 PixelRect Renderer::pictureRect(const Engine& engine) const {
@@ -962,10 +997,20 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
     const PixelRect r = pictureRect(engine);
     if (r.w <= 0 || r.h <= 0) return;
     gl::Viewport(r.x, r.y, r.w, r.h);
-    // The layout's area inside the scene picture (the rest of a wider screen is cropped).
+    // The layout's area inside the screen (the rest of a wider screen is
+    // cropped), where the camera's shift puts the screen in the scene target.
     const Vec2 d = engine.camera().design * ppu_;
     const float sw = static_cast<float>(sceneSize_.x), sh = static_cast<float>(sceneSize_.y);
-    const float rw = std::min(1.0f, d.x / sw), rh = std::min(1.0f, d.y / sh);
+    const float scw = static_cast<float>(sceneScreen_.x), sch = static_cast<float>(sceneScreen_.y);
+    const float ax = std::min(d.x, scw), ay = std::min(d.y, sch);
+    const float sx0 = static_cast<float>(margin_ + shift_.x), sy0 = static_cast<float>(margin_ + shift_.y);
+    const float areaRect[4] = {(sx0 + (scw - ax) * 0.5f) / sw, (sy0 + (sch - ay) * 0.5f) / sh, ax / sw,
+                               ay / sh};
+    // Nothing beyond the screen is read: its edge texels stand for what lies past it.
+    const float clampRect[4] = {std::max(areaRect[0], (sx0 + 0.5f) / sw),
+                                std::max(areaRect[1], (sy0 + 0.5f) / sh),
+                                std::min(areaRect[0] + areaRect[2], (sx0 + scw - 0.5f) / sw),
+                                std::min(areaRect[1] + areaRect[3], (sy0 + sch - 0.5f) / sh)};
     gl::BindBuffer(GL_ARRAY_BUFFER, fullVbo_);
     for (unsigned i = 1; i < 6; ++i) gl::DisableVertexAttribArray(i);
     gl::EnableVertexAttribArray(0);
@@ -991,7 +1036,7 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
         gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
         boundTex_ = 0;
         gl::Uniform1i(uCopyScene_, 0);
-        gl::Uniform4f(uCopyRect_, (1 - rw) * 0.5f, (1 - rh) * 0.5f, rw, rh);
+        gl::Uniform4f(uCopyRect_, areaRect[0], areaRect[1], areaRect[2], areaRect[3]);
         drawOver(only);
         return;
     }
@@ -1003,7 +1048,8 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
     boundTex_ = 0;
     gl::Uniform1i(uTvScene_, 0);
     gl::Uniform1i(uTvRefl_, 1);
-    gl::Uniform4f(uTvRect_, (1 - rw) * 0.5f, (1 - rh) * 0.5f, rw, rh);
+    gl::Uniform4f(uTvRect_, areaRect[0], areaRect[1], areaRect[2], areaRect[3]);
+    gl::Uniform4f(uTvClamp_, clampRect[0], clampRect[1], clampRect[2], clampRect[3]);
     gl::Uniform2f(uTvOut_, static_cast<float>(r.w), static_cast<float>(r.h));
     gl::Uniform2f(uTvTexel_, 1.0f / std::max(1.0f, d.x), 1.0f / std::max(1.0f, d.y));
     gl::Uniform1f(uTvTime_, filterTime_);
@@ -1135,11 +1181,7 @@ Renderer::Motion Renderer::motion(Engine& engine) {
 }
 
 void Renderer::sceneItems(Engine& engine, std::vector<DrawItem>& items) {
-    const IVec2 screen = sceneSize_;
-    ppu_ = engine.pixelsPerUnit();
-    const Camera& cam = engine.camera();
-    camOrigin_ = cam.position + cam.offset;
-    sceneHalf_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
+    placeCamera(engine);
     items.clear();
     items.reserve(256);
     uint32_t seq = 0;
@@ -1176,7 +1218,38 @@ void Renderer::measure(Engine& engine, const std::vector<DrawItem>& items) {
     clip_ = {};
 }
 
-void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only) {
+namespace {
+// Each place redrawn in the scene costs a pass of its own (a clear and the
+// draws) whatever its size: two places are drawn as one when that adds fewer
+// pixels than this. (The television, dearer by the pixel, goes over each as it is.)
+constexpr int64_t kMergeSlack = 64 * 64;
+int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen, int64_t slack = -1);
+}  // namespace
+
+void Renderer::drawPieces(Engine& engine, const std::vector<DrawItem>& items,
+                          const std::vector<PixelRect>& rects) {
+    if (rects.empty()) return;
+    std::vector<PixelRect> places = rects;
+    mergeInside(places, sceneSize_, kMergeSlack);
+    // Each rectangle draws only the elements that drew something in it (by
+    // their measured boxes): a few small places cost a few elements each, not
+    // the whole scene's list each.
+    std::vector<uint8_t> in(items.size());
+    for (const PixelRect& r : places) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            auto d = drawn_.find(reinterpret_cast<uintptr_t>(items[i].element));
+            // (Not measured: drawn, to be sure.)
+            in[i] = d == drawn_.end() || (d->second.any && d->second.x0 <= static_cast<float>(r.x + r.w) &&
+                                          d->second.x1 >= static_cast<float>(r.x) &&
+                                          d->second.y0 <= static_cast<float>(r.y + r.h) &&
+                                          d->second.y1 >= static_cast<float>(r.y));
+        }
+        drawItems(engine, items, &r, &in);
+    }
+}
+
+void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only,
+                         const std::vector<uint8_t>* in) {
     const IVec2 screen = sceneSize_;
     const TvFilter& f = engine.camera().filter;
     gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -1197,14 +1270,14 @@ void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, con
     boundTex_ = white_;
     clip_ = {};
     auto first = items.begin();
-    if (first != items.end() && clearsTheScene(*first->element, first->clip)) {
-        // A plain opaque rectangle under everything, covering the picture (a
-        // screen's background): its inside is a clear, only its edge rows and
-        // columns, where it may blend with the clear colour, are drawn.
+    PixelRect box, inside;
+    if (first != items.end() && clearsTheScene(*first->element, first->clip, box, inside)) {
+        // A plain opaque rectangle under everything (a screen's background):
+        // its inside is a clear, only its edge rows and columns, where it may
+        // blend with the clear colour, are drawn.
         const Element& bg = *first->element;
         const Color c = bg.body->color;
         const PixelRect whole = only ? *only : PixelRect{0, 0, screen.x, screen.y};
-        const PixelRect inside{2, 2, screen.x - 4, screen.y - 4};
         const int x0 = std::max(whole.x, inside.x), y0 = std::max(whole.y, inside.y);
         const int x1 = std::min(whole.x + whole.w, inside.x + inside.w),
                   y1 = std::min(whole.y + whole.h, inside.y + inside.h);
@@ -1216,10 +1289,12 @@ void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, con
         }
         const bool wasCulling = culling_;
         const PixelRect wasCull = cull_;
-        const PixelRect strips[] = {{0, 0, screen.x, 2},
-                                    {0, screen.y - 2, screen.x, 2},
-                                    {0, 2, 2, screen.y - 4},
-                                    {screen.x - 2, 2, 2, screen.y - 4}};
+        const int bx1 = box.x + box.w, by1 = box.y + box.h, ix1 = inside.x + inside.w,
+                  iy1 = inside.y + inside.h;
+        const PixelRect strips[] = {{box.x, box.y, box.w, inside.y - box.y},
+                                    {box.x, iy1, box.w, by1 - iy1},
+                                    {box.x, inside.y, inside.x - box.x, inside.h},
+                                    {ix1, inside.y, bx1 - ix1, inside.h}};
         for (const PixelRect& strip : strips) {
             const int sx0 = std::max(whole.x, strip.x), sy0 = std::max(whole.y, strip.y);
             const int sx1 = std::min(whole.x + whole.w, strip.x + strip.w),
@@ -1235,6 +1310,7 @@ void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, con
         ++first;
     }
     for (auto it = first; it != items.end(); ++it) {
+        if (in && !(*in)[static_cast<size_t>(it - items.begin())]) continue;
         setClip(it->clip);
         drawElement(engine, *it->element, it->shift);
     }
@@ -1243,7 +1319,8 @@ void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, con
     gl::Disable(GL_SCISSOR_TEST);
 }
 
-bool Renderer::clearsTheScene(const Element& e, const ClipRect& clip) const {
+bool Renderer::clearsTheScene(const Element& e, const ClipRect& clip, PixelRect& box,
+                              PixelRect& inside) const {
     if (clip.on || !e.body || !e.body->visible || e.body->shape != Shape::Rect || !e.body->picture.empty())
         return false;
     if (e.text || e.particles || e.toggle || e.slider || e.button || e.body->color.a < 1.0f) return false;
@@ -1251,10 +1328,19 @@ bool Renderer::clearsTheScene(const Element& e, const ClipRect& clip) const {
     const Vec3 s = e.worldScale(), p = e.worldPosition();
     const Vec2 c = toPixels({p.x, p.y});
     const Vec2 half{std::fabs(e.size.x * s.x) * 0.5f * ppu_, std::fabs(e.size.y * s.y) * 0.5f * ppu_};
-    // Its edge, smoothed over 0.65 px, stays out of the cleared inside (2 px in from the picture's edge).
-    return c.x - half.x <= 1.0f && c.y - half.y <= 1.0f &&
-           c.x + half.x >= static_cast<float>(sceneSize_.x) - 1.0f &&
-           c.y + half.y >= static_cast<float>(sceneSize_.y) - 1.0f;
+    // Its edge is smoothed over 0.65 px: the pixels a pixel in from it are
+    // covered whole, and it draws nothing two pixels out.
+    const float x0 = c.x - half.x, y0 = c.y - half.y, x1 = c.x + half.x, y1 = c.y + half.y;
+    box.x = static_cast<int>(std::floor(x0)) - 2;
+    box.y = static_cast<int>(std::floor(y0)) - 2;
+    box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
+    box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
+    inside.x = static_cast<int>(std::ceil(x0)) + 1;
+    inside.y = static_cast<int>(std::ceil(y0)) + 1;
+    inside.w = static_cast<int>(std::floor(x1)) - 1 - inside.x;
+    inside.h = static_cast<int>(std::floor(y1)) - 1 - inside.y;
+    // Worth it for a large one only.
+    return inside.w > 64 && inside.h > 64;
 }
 
 void Renderer::draw(Engine& engine, float dt) {
@@ -1275,6 +1361,8 @@ void Renderer::drawWhole(Engine& engine) {
     const IVec2 screen = engine.platform().screenSize();
     if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return;
     ensureSceneTarget(screen);
+    // The scene target is drawn at the camera as it is.
+    anchorHere(engine);
     ++frames_;
     quads_ = 0;
     std::vector<DrawItem> items;
@@ -1287,13 +1375,18 @@ void Renderer::drawWhole(Engine& engine) {
 
 void Renderer::drawMeasured(Engine& engine, const std::vector<DrawItem>& items) {
     drawnValid_ = true;
-    drawnKey_ = frameKey(engine);
+    drawnSceneKey_ = sceneKey(engine);
     drawItems(engine, items, nullptr);
     lastQuads_ = quads_;
     sceneDrawn_ = true;
+    lastFrame_ = Frame::Whole;
 
     forgetOldTexts();
+    wholeFilter(engine);
+}
 
+void Renderer::wholeFilter(Engine& engine) {
+    drawnKey_ = frameKey(engine);
     filterTime_ = static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f;
     filterPass(engine, outputFbo_, nullptr);
     keptValid_ = false;
@@ -1331,14 +1424,20 @@ bool touch(const PixelRect& a, const PixelRect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
 
-// Places to redraw: overlapping ones united (each pixel drawn once), cut to
-// the picture, empty ones dropped. Returns the pixels left.
-int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen) {
+int64_t areaOf(const PixelRect& r) {
+    return static_cast<int64_t>(r.w) * r.h;
+}
+
+// Places to redraw: overlapping ones united (each pixel drawn once), and with
+// `slack`, those that a rectangle around both covers with at most that many
+// pixels more; cut to the picture, empty ones dropped. Returns the pixels left.
+int64_t mergeInside(std::vector<PixelRect>& dirty, IVec2 screen, int64_t slack) {
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < dirty.size() && !merged; ++i)
             for (size_t j = i + 1; j < dirty.size(); ++j)
-                if (touch(dirty[i], dirty[j])) {
+                if (touch(dirty[i], dirty[j]) ||
+                    areaOf(unite(dirty[i], dirty[j])) - areaOf(dirty[i]) - areaOf(dirty[j]) <= slack) {
                     dirty[i] = unite(dirty[i], dirty[j]);
                     dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
@@ -1365,9 +1464,12 @@ PixelRect Renderer::outputRectOf(Engine& engine, const PixelRect& sr) const {
     const PixelRect r = pictureRect(engine);
     const Vec2 d = engine.camera().design * ppu_;
     if (r.w <= 0 || r.h <= 0 || d.x <= 0 || d.y <= 0) return {};
-    // Scene pixels to the picture's coordinates (0..1 over the layout's area).
-    const float ox = (static_cast<float>(sceneSize_.x) - d.x) * 0.5f,
-                oy = (static_cast<float>(sceneSize_.y) - d.y) * 0.5f;
+    // Scene target pixels to the picture's coordinates (0..1 over the
+    // layout's area): the screen sits in the target past the margin, at the camera's shift.
+    const float ox = (static_cast<float>(sceneScreen_.x) - d.x) * 0.5f +
+                     static_cast<float>(margin_ + shift_.x),
+                oy = (static_cast<float>(sceneScreen_.y) - d.y) * 0.5f +
+                     static_cast<float>(margin_ + shift_.y);
     float u0 = (static_cast<float>(sr.x) - ox) / d.x, u1 = (static_cast<float>(sr.x + sr.w) - ox) / d.x;
     float v0 = (static_cast<float>(sr.y) - oy) / d.y, v1 = (static_cast<float>(sr.y + sr.h) - oy) / d.y;
     // An output pixel shows the scene a little away from itself: the tube's
@@ -1408,14 +1510,12 @@ void Renderer::ensureKeptOutput() {
 bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
     if (!ok_) return false;
     const IVec2 screen = engine.platform().screenSize();
-    if (!sceneDrawn_ || screen != sceneSize_ || outputSize_.x <= 0 || outputSize_.y <= 0) {
+    if (!sceneDrawn_ || screen != sceneScreen_ || outputSize_.x <= 0 || outputSize_.y <= 0 ||
+        !anchorHolds(engine)) {
         draw(engine, dt);
         return true;
     }
-    ppu_ = engine.pixelsPerUnit();
-    const Camera& cam = engine.camera();
-    camOrigin_ = cam.position + cam.offset;
-    sceneHalf_ = {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.5f};
+    placeCamera(engine);
 
     // Every effect moves on; each looping one marks where it was and is now.
     std::vector<PixelRect> dirty;
@@ -1441,7 +1541,7 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
                 }
             },
             false);
-    mergeInside(dirty, screen);
+    mergeInside(dirty, sceneSize_);
 
     ++frames_;
     const bool wholeFilter = keptNeedsWholeFilter(engine);
@@ -1450,7 +1550,7 @@ bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
     if (!dirty.empty()) {
         std::vector<DrawItem> items;
         sceneItems(engine, items);
-        for (const PixelRect& d : dirty) drawItems(engine, items, &d);
+        drawPieces(engine, items, dirty);
     }
     filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;
@@ -1490,13 +1590,33 @@ void Renderer::showKept() {
     gl::DrawArrays(GL_TRIANGLES, 0, 6);
 }
 
+uint64_t Renderer::sceneKey(Engine& engine) const {
+    uint64_t h = 1469598103934665603ull;
+    const Camera& cam = engine.camera();
+    const TvFilter& f = cam.filter;
+    const IVec2 screen = engine.platform().screenSize();
+    const float v[] = {cam.design.x,
+                       cam.design.y,
+                       engine.pixelsPerUnit(),
+                       static_cast<float>(screen.x),
+                       static_cast<float>(screen.y),
+                       f.background.r,
+                       f.background.g,
+                       f.background.b};
+    for (float x : v) mixFloat(h, x);
+    return h;
+}
+
 uint64_t Renderer::frameKey(Engine& engine) const {
     uint64_t h = 1469598103934665603ull;
     const Camera& cam = engine.camera();
     const TvFilter& f = cam.filter;
     const IVec2 screen = engine.platform().screenSize();
-    const float v[] = {cam.position.x + cam.offset.x,
-                       cam.position.y + cam.offset.y,
+    const IVec2 o = offsetPixels(engine);
+    const float v[] = {cam.position.x,
+                       cam.position.y,
+                       static_cast<float>(o.x),
+                       static_cast<float>(o.y),
                        cam.design.x,
                        cam.design.y,
                        engine.pixelsPerUnit(),
@@ -1521,17 +1641,19 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     const IVec2 screen = engine.platform().screenSize();
     if (screen.x <= 0 || screen.y <= 0 || outputSize_.x <= 0 || outputSize_.y <= 0) return false;
     const TvFilter& f = engine.camera().filter;
-    // A whole frame goes straight to the output: the kept picture is brought
-    // up to it by the next frame drawn in part (the television over all of
-    // it), so a run of whole frames (a camera shake, the first frame of a
-    // screen) costs no copy each.
+    // A frame with the television over all of it goes straight to the
+    // output: the kept picture is brought up to it by the next frame drawn in
+    // part (the television over all of it), so a run of them (a camera
+    // shake, the first frames of a screen) costs no copy each.
     auto whole = [&] {
         drawWhole(engine);
         return false;
     };
-    // Static changes every pixel of every frame; a new camera place, size or
-    // filter setting changes the whole picture.
-    if (!drawnValid_ || !sceneDrawn_ || screen != sceneSize_ || f.staticOn || frameKey(engine) != drawnKey_)
+    // A new screen size or scale, the camera moved to another place or
+    // shaken further than the scene target's margin: the whole scene changes.
+    lastFrame_ = Frame::Whole;
+    if (!drawnValid_ || !sceneDrawn_ || screen != sceneScreen_ || sceneKey(engine) != drawnSceneKey_ ||
+        !anchorHolds(engine))
         return whole();
 
     // A new frame: each camera is polled once in it, while it is measured.
@@ -1561,16 +1683,29 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     for (const auto& [id, was] : drawn_)
         if (!measured_.count(id)) add(was);
     drawn_.swap(measured_);
-    const int64_t area = mergeInside(dirty, screen);
+    const int64_t area = mergeInside(dirty, sceneSize_);
     // Most of the picture changed: one whole frame costs less than the pieces
     // (the elements just measured are what it draws).
     if (area * 10 > static_cast<int64_t>(screen.x) * screen.y * 6) {
         drawMeasured(engine, items);
         return false;
     }
+    // Static changes every pixel of every frame; a camera shifted, a filter
+    // setting or the output's size changes all of the television, but not the
+    // scene under it: that is drawn again only where it changed.
+    if (f.staticOn || frameKey(engine) != drawnKey_) {
+        drawPieces(engine, items, dirty);
+        lastQuads_ = quads_;
+        wholeFilter(engine);
+        forgetOldTexts();
+        damageRects_ = dirty.size();
+        damageArea_ = area;
+        lastFrame_ = Frame::SceneKept;
+        return false;
+    }
 
     const bool wholeFilter = keptNeedsWholeFilter(engine);
-    for (const PixelRect& d : dirty) drawItems(engine, items, &d);
+    drawPieces(engine, items, dirty);
     lastQuads_ = quads_;
     if (!dirty.empty() || wholeFilter) filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;
@@ -1578,6 +1713,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     forgetOldTexts();
     damageRects_ = dirty.size();
     damageArea_ = area;
+    lastFrame_ = Frame::InPart;
     return true;
 }
 

@@ -96,11 +96,21 @@ class Renderer : public Presenter {
     // the last frame (where it was and where it is now), keeping the rest of
     // the finished picture, grain included, in the kept output picture (see
     // drawAmbient; after a whole frame, the television is drawn over all of
-    // it once). A change that cannot be bounded so (the camera, the
-    // screen or the output size, a filter setting, static) or that covers
-    // most of the picture is drawn whole. Either way the output shows the
-    // whole frame afterwards. Returns true when it was drawn in part.
+    // it once). What changes the television over all of the picture but not
+    // the scene under it (the camera shaking by whole pixels, a filter
+    // setting, static, the output's size) keeps the scene (redrawn only where
+    // elements changed) and draws the television whole. What cannot be
+    // bounded (the screen's size, the camera moved further than the scene's
+    // margin or by a part of a pixel, most of the picture changed) is drawn
+    // whole. Either way the output shows the whole frame afterwards. Returns
+    // true when it was drawn in part (see lastFrame()).
     bool drawChanged(Engine& engine, float dt);
+    enum class Frame {
+        Whole,      // the scene and the television over all of the picture
+        SceneKept,  // the scene kept (redrawn where it changed), the television whole
+        InPart,     // the scene and the television only where the picture changed
+    };
+    Frame lastFrame() const { return lastFrame_; }
     // What the last drawChanged() redrew: scene rectangles and their pixels (0 when drawn whole).
     size_t lastDamageRects() const { return damageRects_; }
     int64_t lastDamageArea() const { return damageArea_; }
@@ -161,7 +171,7 @@ class Renderer : public Presenter {
     // Starts a program; finish() checks it (0 and error_ set when it failed).
     Program compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
     unsigned finish(Program& p);
-    void ensureSceneTarget(IVec2 size);
+    void ensureSceneTarget(IVec2 screen);
     void collect(Element& e, const ClipRect& clip, std::vector<DrawItem>& out, uint32_t& seq,
                  Vec2 shift = {});
     void drawElement(Engine& engine, Element& e, Vec2 shift = {});
@@ -180,8 +190,12 @@ class Renderer : public Presenter {
     const Texture* liveTexture(CameraSource* camera);
     // The elements to draw, in drawing order.
     void sceneItems(Engine& engine, std::vector<DrawItem>& items);
-    // The items into the scene target; with `only`, just that rectangle of it.
-    void drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only);
+    // The items into the scene target; with `only`, just that rectangle of it
+    // (and with `in`, only the items marked in it).
+    void drawItems(Engine& engine, const std::vector<DrawItem>& items, const PixelRect* only,
+                   const std::vector<uint8_t>* in = nullptr);
+    // The items into each of those rectangles of the scene target.
+    void drawPieces(Engine& engine, const std::vector<DrawItem>& items, const std::vector<PixelRect>& rects);
     // Every 120 frames, the text layouts of elements not drawn for as long are dropped.
     void forgetOldTexts();
     // The whole frame: scene, filter, into the output (particles not advanced).
@@ -192,6 +206,20 @@ class Renderer : public Presenter {
     void measure(Engine& engine, const std::vector<DrawItem>& items);
     // Everything outside the elements that decides the picture: camera, sizes, filter.
     uint64_t frameKey(Engine& engine) const;
+    // What of that decides the scene under the television (its size, scale, clear colour).
+    uint64_t sceneKey(Engine& engine) const;
+    // The camera's offset in whole scene pixels: a shake is drawn a pixel at a
+    // time, so a scene drawn before it can be shown shifted.
+    IVec2 offsetPixels(Engine& engine) const;
+    // The scene target's camera becomes the engine's camera as it is now.
+    void anchorHere(Engine& engine);
+    // The scene target, drawn at its camera, still holds what the engine's
+    // camera sees now: the same place and the offset within the margin.
+    bool anchorHolds(Engine& engine) const;
+    // The drawing's mapping of world to scene target pixels (the target's camera) and the shift.
+    void placeCamera(Engine& engine);
+    // The television over all of the picture, into the output, its grain at the engine's clock.
+    void wholeFilter(Engine& engine);
     // The kept picture (made when missing) needs the television over all of
     // it: it does not show the last frame, or the glass's camera brought a new picture.
     bool keptNeedsWholeFilter(Engine& engine);
@@ -209,8 +237,10 @@ class Renderer : public Presenter {
     // A quad of the element being measured: its box and what it draws, into measuring_.
     void measureQuad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1, float p2, float soft,
                      float u0, float v0, float u1, float v1);
-    // A plain opaque rectangle covering the whole picture, first to be drawn: drawn as a clear.
-    bool clearsTheScene(const Element& e, const ClipRect& clip) const;
+    // A plain opaque rectangle, first to be drawn: its inside is drawn as a
+    // clear; `box` gets its pixels (edge smoothing included) and `inside` the
+    // pixels it covers whole.
+    bool clearsTheScene(const Element& e, const ClipRect& clip, PixelRect& box, PixelRect& inside) const;
 
     bool ok_ = false;
     std::string error_;
@@ -222,8 +252,18 @@ class Renderer : public Presenter {
     int variant_ = -1;  // the variant of the batch being built
     unsigned vbo_ = 0, ibo_ = 0, fullVbo_ = 0;
     unsigned white_ = 0, atlas_ = 0;
+    // The scene target is the screen with a margin on every side, drawn at
+    // its own camera (the anchor): a camera shaking within the margin shows
+    // the same picture shifted, the television reading it at the shift.
     unsigned sceneFbo_ = 0, sceneTex_ = 0;
-    IVec2 sceneSize_{0, 0};
+    IVec2 sceneSize_{0, 0};    // the target's pixels
+    IVec2 sceneScreen_{0, 0};  // the screen it holds
+    int margin_ = 0;           // pixels around the screen on each side
+    Vec2 anchorPos_;           // the camera's place the target is drawn at
+    IVec2 anchorPx_{0, 0};     // and its offset, scene pixels
+    IVec2 shift_{0, 0};        // the camera's offset now less the anchor's, scene pixels
+    uint64_t drawnSceneKey_ = 0;
+    Frame lastFrame_ = Frame::Whole;
     unsigned outputFbo_ = 0;
     IVec2 outputSize_{0, 0};
     std::map<std::string, Texture, std::less<>> pictures_;
@@ -290,7 +330,7 @@ class Renderer : public Presenter {
         uShapePlain_[kVariants] = {-1, -1, -1, -1};
     int uTvScene_ = -1, uTvRefl_ = -1, uTvRect_ = -1, uTvOut_ = -1, uTvTime_ = -1, uTvStatic_ = -1,
         uTvScan_ = -1, uTvFringe_ = -1, uTvReflOn_ = -1, uTvPreset_ = -1, uTvTexel_ = -1, uTvBezel_ = -1,
-        uTvReflRect_ = -1;
+        uTvReflRect_ = -1, uTvClamp_ = -1;
     unsigned copyProgram_ = 0;
     int uCopyScene_ = -1, uCopyRect_ = -1;
 };

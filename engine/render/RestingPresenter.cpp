@@ -19,10 +19,12 @@ void RestingPresenter::present(Engine& engine) {
         stillFrames_ = (changed || motion == Renderer::Motion::Moving) ? 0 : stillFrames_ + 1;
         // Only what changed is drawn again when that can be told (a tile
         // sliding, a label, particles); else the whole frame.
-        if (renderer_.drawChanged(engine, pending_))
+        if (renderer_.drawChanged(engine, pending_)) {
             ++partial_;
-        else
+        } else {
             ++full_;
+            if (renderer_.lastFrame() == Renderer::Frame::SceneKept) ++kept_;
+        }
         pending_ = 0;
         if (show_) show_();
         return;

@@ -36,7 +36,8 @@ class RestingPresenter : public Presenter {
     // tick slowly (a tenth of a second) until input arrives.
     bool resting() const { return stillFrames_ > kRestAfter; }
     // Counts, for the benchmarks and tests.
-    uint64_t fullFrames() const { return full_; }        // drawn whole
+    uint64_t fullFrames() const { return full_; }  // the television drawn whole
+    uint64_t keptFrames() const { return kept_; }  // of those, the scene kept (redrawn where it changed)
     uint64_t partialFrames() const { return partial_; }  // a change drawn only where it is
     uint64_t ambientFrames() const { return ambient_; }
 
@@ -47,7 +48,7 @@ class RestingPresenter : public Presenter {
     int stillFrames_ = 0;
     float pending_ = 0;  // seconds the sparkles have not been moved on by
     float camera_ = 0;   // seconds since the resting reflection was last drawn
-    uint64_t full_ = 0, partial_ = 0, ambient_ = 0;
+    uint64_t full_ = 0, kept_ = 0, partial_ = 0, ambient_ = 0;
 };
 
 }  // namespace eng

@@ -67,9 +67,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vulmek_web_probe(const char* kind, c
     j["frameTimes"] = p->frameTimes();
     j["contextLost"] = p->contextLost();
     j["renderersMade"] = p->renderersMade();
-    // Pictures drawn whole, changes drawn only where they are, the cheap path of
-    // a still screen, and whether it rests.
+    // Pictures drawn whole (of them, those whose scene was kept), changes drawn only where they are, the
+    // cheap path of a still screen, and whether it rests.
     j["fullFrames"] = p->presenter() ? p->presenter()->fullFrames() : 0;
+    j["keptFrames"] = p->presenter() ? p->presenter()->keptFrames() : 0;
     j["partialFrames"] = p->presenter() ? p->presenter()->partialFrames() : 0;
     j["ambientFrames"] = p->presenter() ? p->presenter()->ambientFrames() : 0;
     j["resting"] = p->resting();

@@ -178,13 +178,29 @@ TEST_P(BoardLook, SignsStandAsTallAsTheDigits) {
         EXPECT_NEAR(minus.front().width(), plus.front().width(), plus.front().width() * 0.15f)
             << "board " << set;
     }
-    // Signs inside a label: "x2", "=5", "+3" — the sign as tall as its own label's digit.
-    for (const int cell : {c.at(0, 5), c.at(1, 1), c.at(1, 2)}) {
-        const eng::Element& t = tile(cell);
-        const auto chars = groups(shot_, boxOf(t, 0.08f), true);
-        ASSERT_EQ(chars.size(), 2u) << t.text->text;
-        EXPECT_NEAR(chars[0].height(), chars[1].height(), chars[1].height() * 0.12f)
-            << "the sign of \"" << t.text->text << "\" on board " << set;
+    // Signs inside a label: "x2", "+3" fit their tile with the sign as tall as the
+    // digit. "=5" would not (a grown "=" is three digits wide): its sign grows only
+    // as far as the tile allows, and its digit stays as tall as the board's digits.
+    struct Label {
+        int cell;
+        bool signAsTall;
+    };
+    for (const Label label : {Label{c.at(0, 5), true}, Label{c.at(1, 2), true}, Label{c.at(1, 1), false}}) {
+        const eng::Element& t = tile(label.cell);
+        const std::string what = "\"" + t.text->text + "\" on board " + set;
+        const Box whole = boxOf(t, 0);
+        const auto chars = groups(shot_, whole, true);
+        ASSERT_EQ(chars.size(), 2u) << what;
+        const float digitHere = digit * t.text->fontSize / tileFont;
+        EXPECT_NEAR(chars[1].height(), digitHere, digitHere * 0.12f) << "the digit of " << what;
+        if (label.signAsTall)
+            EXPECT_NEAR(chars[0].height(), chars[1].height(), chars[1].height() * 0.12f)
+                << "the sign of " << what;
+        else
+            EXPECT_LT(chars[0].height(), chars[1].height()) << "the sign of " << what;
+        const int margin = whole.width() / 20;
+        EXPECT_GE(chars[0].x0, whole.x0 + margin) << what << " runs to the tile's left edge";
+        EXPECT_LE(chars[1].x1, whole.x1 - margin) << what << " runs to the tile's right edge";
     }
 }
 

@@ -223,4 +223,30 @@ TEST(TextLayout, BoldIsADifferentFace) {
     EXPECT_NE(fonts().layout(regular, {0, 0}).width, fonts().layout(bold, {0, 0}).width);
 }
 
+// Tile labels draw their signs as tall as the digits; a label that grows
+// wider than its tile that way ("x-1", "=2") is fitted inside the tile, its
+// digits at the tile's size, and a label that fits is left as it was.
+TEST(TextLayout, SignedLabelsFitTheirTile) {
+    struct Tile {
+        float size, fontSize;
+    };
+    for (const Tile tile : {Tile{40, 22}, Tile{34, 19}})  // the 6 x 6 and the 7 x 9 board
+        for (const char* s : {"7", "=2", "=0", "x2", "x-1", "x-2", "+3", "-3", "-12", "\xe2\x89\xa0"}) {
+            eng::Text t = label(s, tile.fontSize);
+            t.signsAtDigitHeight = true;
+            const auto fitted = fonts().layout(t, {tile.size, tile.size});
+            const auto free = fonts().layout(t, {0, 0});  // no box: nothing to fit
+            EXPECT_LE(fitted.width, tile.size * 0.87f) << s << " on a " << tile.size << " tile";
+            EXPECT_EQ(fitted.fontSize, tile.fontSize) << s;
+            if (free.width <= tile.size * 0.86f)
+                EXPECT_EQ(fitted.width, free.width) << s << " fits and must not change";
+            else
+                EXPECT_LT(fitted.width, free.width) << s;
+            // The last glyph is a digit (or the sign alone): as tall as in the free layout.
+            ASSERT_FALSE(fitted.glyphs.empty());
+            const auto &a = fitted.glyphs.back(), &b = free.glyphs.back();
+            EXPECT_NEAR(a.y1 - a.y0, b.y1 - b.y0, 0.01f) << s << ": its digits keep their size";
+        }
+}
+
 }  // namespace
