@@ -1234,15 +1234,20 @@ void Renderer::drawPieces(Engine& engine, const std::vector<DrawItem>& items,
     // Each rectangle draws only the elements that drew something in it (by
     // their measured boxes): a few small places cost a few elements each, not
     // the whole scene's list each.
+    // Each item's measured box, looked up once for all the places.
+    std::vector<const Drawn*> boxes(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto d = drawn_.find(reinterpret_cast<uintptr_t>(items[i].element));
+        boxes[i] = d == drawn_.end() ? nullptr : &d->second;
+    }
     std::vector<uint8_t> in(items.size());
     for (const PixelRect& r : places) {
         for (size_t i = 0; i < items.size(); ++i) {
-            auto d = drawn_.find(reinterpret_cast<uintptr_t>(items[i].element));
+            const Drawn* d = boxes[i];
             // (Not measured: drawn, to be sure.)
-            in[i] = d == drawn_.end() || (d->second.any && d->second.x0 <= static_cast<float>(r.x + r.w) &&
-                                          d->second.x1 >= static_cast<float>(r.x) &&
-                                          d->second.y0 <= static_cast<float>(r.y + r.h) &&
-                                          d->second.y1 >= static_cast<float>(r.y));
+            in[i] =
+                !d || (d->any && d->x0 <= static_cast<float>(r.x + r.w) && d->x1 >= static_cast<float>(r.x) &&
+                       d->y0 <= static_cast<float>(r.y + r.h) && d->y1 >= static_cast<float>(r.y));
         }
         drawItems(engine, items, &r, &in);
     }
