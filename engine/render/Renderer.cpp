@@ -1110,58 +1110,90 @@ std::array<float, 21> filterSettings(const TvFilter& f) {
 }
 }  // namespace
 
-uint64_t Renderer::sceneSignature(Engine& engine) {
-    // FNV-1a over what the frame would show.
+namespace {
+// FNV-1a over 32-bit words: a still screen asks for it every tick.
+struct SignatureHash {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t n) {
+    void word(uint32_t w) { h = (h ^ w) * 1099511628211ull; }
+    void f(float v) {
+        uint32_t w;
+        std::memcpy(&w, &v, sizeof w);
+        word(w);
+    }
+    void bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    auto mixf = [&](float v) { mix(&v, sizeof v); };
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            uint32_t w;
+            std::memcpy(&w, b + i, sizeof w);
+            word(w);
+        }
+        uint32_t tail = static_cast<uint32_t>(n - i) << 24;
+        for (size_t k = 0; i < n; ++i, ++k) tail |= static_cast<uint32_t>(b[i]) << (8 * k);
+        word(tail);
+    }
+    void color(const Color& c) {
+        f(c.r);
+        f(c.g);
+        f(c.b);
+        f(c.a);
+    }
+};
+
+// What an active element and its active subtree show. The local transforms
+// are hashed, not the world ones (a world transform is its ancestors' locals
+// composed, each hashed on the way down), and each subtree is bracketed, so
+// an element moved to another parent changes the signature too.
+void signElement(SignatureHash& h, const Element& e) {
+    h.word(0x5eed0001u);
+    h.f(e.localPosition.x);
+    h.f(e.localPosition.y);
+    h.f(e.localScale.x);
+    h.f(e.localScale.y);
+    h.f(e.size.x);
+    h.f(e.size.y);
+    h.word(static_cast<uint32_t>(e.drawOrder));
+    h.f(e.localRotation.z);
+    if (e.body) {
+        h.color(e.body->color);
+        h.bytes(e.body->picture.data(), e.body->picture.size());
+        h.f(static_cast<float>(e.body->shape) + (e.body->visible ? 10.f : 0.f));
+    }
+    if (e.text) {
+        h.bytes(e.text->text.data(), e.text->text.size());
+        h.color(e.text->color);
+        h.f(e.text->fontSize + (e.text->visible ? 1000.f : 0.f) + (e.text->bold ? 5000.f : 0.f));
+    }
+    if (e.button) h.f((e.button->pressed ? 1.f : 0.f) + (e.button->pressable ? 2.f : 0.f));
+    if (e.toggle) h.f(e.toggle->isOn ? 1.f : 0.f);
+    if (e.slider) h.f(e.slider->value);
+    if (e.scroll) h.f(e.scroll->offset);
+    // A looping sparkle's particles come and go by themselves (see motion()).
+    if (e.particles)
+        h.f((e.particles->loop ? 0.f : static_cast<float>(e.particles->particles.size())) +
+            (e.particles->playing ? 0.5f : 0.f) + (e.particles->loop ? 0.25f : 0.f));
+    for (const auto& c : e.children())
+        if (c->activeSelf()) signElement(h, *c);
+    h.word(0x5eed0002u);
+}
+}  // namespace
+
+uint64_t Renderer::sceneSignature(Engine& engine) {
+    SignatureHash h;
     const Camera& cam = engine.camera();
-    mixf(cam.position.x + cam.offset.x);
-    mixf(cam.position.y + cam.offset.y);
+    h.f(cam.position.x + cam.offset.x);
+    h.f(cam.position.y + cam.offset.y);
     const IVec2 s = engine.platform().screenSize();
-    mix(&s, sizeof s);
-    mix(&outputSize_, sizeof outputSize_);
+    h.word(static_cast<uint32_t>(s.x));
+    h.word(static_cast<uint32_t>(s.y));
+    h.word(static_cast<uint32_t>(outputSize_.x));
+    h.word(static_cast<uint32_t>(outputSize_.y));
     const TvFilter& f = engine.camera().filter;
-    const auto fv = filterSettings(f);
-    mix(fv.data(), sizeof(float) * fv.size());
-    mix(f.reflectionPicture.data(), f.reflectionPicture.size());
+    for (float v : filterSettings(f)) h.f(v);
+    h.bytes(f.reflectionPicture.data(), f.reflectionPicture.size());
     for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
-        root->visit(
-            [&](Element& e) {
-                const Vec3 p = e.worldPosition(), sc = e.worldScale();
-                const float v[] = {p.x,
-                                   p.y,
-                                   sc.x,
-                                   sc.y,
-                                   e.size.x,
-                                   e.size.y,
-                                   static_cast<float>(e.drawOrder),
-                                   e.localRotation.z};
-                mix(v, sizeof v);
-                if (e.body) {
-                    mix(&e.body->color, sizeof(Color));
-                    mix(e.body->picture.data(), e.body->picture.size());
-                    mixf(static_cast<float>(e.body->shape) + (e.body->visible ? 10.f : 0.f));
-                }
-                if (e.text) {
-                    mix(e.text->text.data(), e.text->text.size());
-                    mix(&e.text->color, sizeof(Color));
-                    mixf(e.text->fontSize + (e.text->visible ? 1000.f : 0.f) + (e.text->bold ? 5000.f : 0.f));
-                }
-                if (e.button) mixf((e.button->pressed ? 1.f : 0.f) + (e.button->pressable ? 2.f : 0.f));
-                if (e.toggle) mixf(e.toggle->isOn ? 1.f : 0.f);
-                if (e.slider) mixf(e.slider->value);
-                if (e.scroll) mixf(e.scroll->offset);
-                // A looping sparkle's particles come and go by themselves (see motion()).
-                if (e.particles)
-                    mixf((e.particles->loop ? 0.f : static_cast<float>(e.particles->particles.size())) +
-                         (e.particles->playing ? 0.5f : 0.f) + (e.particles->loop ? 0.25f : 0.f));
-            },
-            false);
-    return h;
+        if (root->activeSelf()) signElement(h, *root);
+    return h.h;
 }
 
 Renderer::Motion Renderer::motion(Engine& engine) {

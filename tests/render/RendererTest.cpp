@@ -562,6 +562,51 @@ TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
     EXPECT_TRUE(r->animating(*s.engine)) << "static moves by itself";
 }
 
+// A tile moves on the screen when its holder moves, scales, switches off or
+// takes it from another holder: the signature of what is shown follows each.
+TEST_F(RendererTest, SignatureFollowsWhatHoldersDoToTheirTiles) {
+    REQUIRE_GL();
+    CleanScene s(R"({"elements": [
+        {"name": "left", "position": [-100, 0], "children": [
+            {"name": "t", "size": [80, 80], "body": {"color": "6CBDCF"}}]},
+        {"name": "right", "position": [100, 0], "children": [
+            {"name": "u", "size": [80, 80], "body": {"color": "6CBDCF"}}]}]})",
+                 kScreen);
+    std::string error;
+    eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+    ASSERT_NE(r, nullptr) << error;
+    eng::Element& left = *s.engine->find("left");
+    eng::Element& right = *s.engine->find("right");
+    const uint64_t still = r->sceneSignature(*s.engine);
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"holder moved", [&] { left.localPosition.y = 40; }, [&] { left.localPosition.y = 0; }},
+        {"holder scaled",
+         [&] {
+             left.localScale = {2, 2, 1};
+         },
+         [&] {
+             left.localScale = {1, 1, 1};
+         }},
+        {"holder switched off", [&] { left.setActive(false); }, [&] { left.setActive(true); }},
+        {"tile handed to the other holder", [&] { right.addChild(left.detach(s.engine->find("t"))); },
+         [&] { left.addChild(right.detach(s.engine->find("t"))); }},
+        // The same elements in the same order, one level up: only the nesting tells.
+        {"tile taken out of its holder onto the screen",
+         [&] { s.engine->screenRoot().addChild(right.detach(s.engine->find("u"))); },
+         [&] { right.addChild(s.engine->screenRoot().detach(s.engine->find("u"))); }},
+    };
+    for (auto& c : changes) {
+        c.apply();
+        EXPECT_NE(r->sceneSignature(*s.engine), still) << c.what;
+        c.undo();
+        EXPECT_EQ(r->sceneSignature(*s.engine), still) << c.what << " undone";
+    }
+}
+
 // What changes by itself decides how often a still picture is drawn.
 TEST_F(RendererTest, MotionTellsStillFromAmbientFromMoving) {
     REQUIRE_GL();
