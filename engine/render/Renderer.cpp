@@ -248,12 +248,20 @@ PixelRect letterboxRect(IVec2 size, float aspect) {
     return r;
 }
 
-Renderer::Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read) : read_(read) {
+Renderer::Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read, bool waitLater) : read_(read) {
     ok_ = init(lookup, read);
+    startPending_ = ok_;
+    if (!waitLater) ready();
 }
 
 Renderer::~Renderer() {
     if (!gl::loaded()) return;
+    if (startPending_)
+        for (Program& p : started_) {
+            gl::DeleteShader(p.vs);
+            gl::DeleteShader(p.fs);
+            gl::DeleteProgram(p.id);
+        }
     for (auto& [name, t] : pictures_) gl::DeleteTextures(1, &t.id);
     for (auto& [camera, l] : live_)
         if (l.texture.id) gl::DeleteTextures(1, &l.texture.id);
@@ -351,39 +359,14 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
         return false;
     }
     if (!text_.load(read, error_)) return false;
-    Program shapes[kVariants];
+    static_assert(kVariants + 2 == sizeof started_ / sizeof started_[0],
+                  "the shape variants, television and copy");
     for (int v = 0; v < kVariants; ++v) {
         const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
-        shapes[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
+        started_[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
     }
-    Program tv = compile(kTvVs, kTvFs, "television");
-    Program copy = compile(kTvVs, kCopyFs, "copy");
-    bool linked = true;
-    for (int v = 0; v < kVariants; ++v) linked = (shapePrograms_[v] = finish(shapes[v])) != 0 && linked;
-    linked = (tvProgram_ = finish(tv)) != 0 && linked;
-    linked = (copyProgram_ = finish(copy)) != 0 && linked;
-    if (!linked) return false;
-    for (int v = 0; v < kVariants; ++v) {
-        uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
-        uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
-        uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
-    }
-    uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
-    uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
-    uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
-    uTvOut_ = gl::GetUniformLocation(tvProgram_, "u_out");
-    uTvTexel_ = gl::GetUniformLocation(tvProgram_, "u_texel");
-    uTvTime_ = gl::GetUniformLocation(tvProgram_, "u_time");
-    uTvStatic_ = gl::GetUniformLocation(tvProgram_, "u_static");
-    uTvScan_ = gl::GetUniformLocation(tvProgram_, "u_scan");
-    uTvFringe_ = gl::GetUniformLocation(tvProgram_, "u_fringe");
-    uTvReflOn_ = gl::GetUniformLocation(tvProgram_, "u_reflOn");
-    uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
-    uTvClamp_ = gl::GetUniformLocation(tvProgram_, "u_clamp");
-    uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
-    uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
-    uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
-    uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
+    started_[kVariants] = compile(kTvVs, kTvFs, "television");
+    started_[kVariants + 1] = compile(kTvVs, kCopyFs, "copy");
 
     gl::GenBuffers(1, &vbo_);
     gl::GenBuffers(1, &ibo_);
@@ -418,6 +401,39 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     makeTex(atlas_, TextSystem::kAtlasSize, TextSystem::kAtlasSize, text_.atlasPixels().data(), GL_LINEAR);
     text_.clearAtlasDirty();
     verts_.reserve(kMaxQuads * 4);
+    // Sent now, a browser's GPU process compiles the programs and takes the
+    // atlas while the game goes on; kept, they would wait for the first frame.
+    gl::Flush();
+    return true;
+}
+
+bool Renderer::completeStart() {
+    bool linked = true;
+    for (int v = 0; v < kVariants; ++v) linked = (shapePrograms_[v] = finish(started_[v])) != 0 && linked;
+    linked = (tvProgram_ = finish(started_[kVariants])) != 0 && linked;
+    linked = (copyProgram_ = finish(started_[kVariants + 1])) != 0 && linked;
+    if (!linked) return false;
+    for (int v = 0; v < kVariants; ++v) {
+        uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
+        uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
+        uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
+    }
+    uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
+    uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
+    uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
+    uTvOut_ = gl::GetUniformLocation(tvProgram_, "u_out");
+    uTvTexel_ = gl::GetUniformLocation(tvProgram_, "u_texel");
+    uTvTime_ = gl::GetUniformLocation(tvProgram_, "u_time");
+    uTvStatic_ = gl::GetUniformLocation(tvProgram_, "u_static");
+    uTvScan_ = gl::GetUniformLocation(tvProgram_, "u_scan");
+    uTvFringe_ = gl::GetUniformLocation(tvProgram_, "u_fringe");
+    uTvReflOn_ = gl::GetUniformLocation(tvProgram_, "u_reflOn");
+    uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
+    uTvClamp_ = gl::GetUniformLocation(tvProgram_, "u_clamp");
+    uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
+    uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
+    uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
+    uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
     if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
         error_ = "the GL context reported error " + std::to_string(err) + " while the renderer started";
         return false;
@@ -1381,7 +1397,7 @@ bool Renderer::clearsTheScene(const Element& e, const ClipRect& clip, PixelRect&
 }
 
 void Renderer::draw(Engine& engine, float dt) {
-    if (!ok_) return;
+    if (!ready()) return;
     advanceParticles(engine.screenRoot(), dt);
     advanceParticles(engine.survivorRoot(), dt);
     drawWhole(engine);
@@ -1545,7 +1561,7 @@ void Renderer::ensureKeptOutput() {
 }
 
 bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
-    if (!ok_) return false;
+    if (!ready()) return false;
     const IVec2 screen = engine.platform().screenSize();
     if (!sceneDrawn_ || screen != sceneScreen_ || outputSize_.x <= 0 || outputSize_.y <= 0 ||
         !anchorHolds(engine)) {
@@ -1672,7 +1688,7 @@ uint64_t Renderer::frameKey(Engine& engine) const {
 bool Renderer::drawChanged(Engine& engine, float dt) {
     damageRects_ = 0;
     damageArea_ = 0;
-    if (!ok_) return false;
+    if (!ready()) return false;
     advanceParticles(engine.screenRoot(), dt);
     advanceParticles(engine.survivorRoot(), dt);
     const IVec2 screen = engine.platform().screenSize();
@@ -1755,7 +1771,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
 }
 
 bool Renderer::readOutput(ImageRgba& out) {
-    if (!ok_ || outputSize_.x <= 0 || outputSize_.y <= 0) return false;
+    if (!ready() || outputSize_.x <= 0 || outputSize_.y <= 0) return false;
     gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     out.width = outputSize_.x;
     out.height = outputSize_.y;
