@@ -114,8 +114,10 @@ try {
     floor.bytes.push(wire);
     wire = 0;
     game.first.push((await startGame(phone, { home: null })).firstFrameMs);
-    await page.waitForFunction(() => window.vulmekPage.firstShownAt !== null);
-    game.shown.push(await page.evaluate(() => window.vulmekPage.firstShownAt));
+    // (An older page does not say: the line is left out.)
+    await page.waitForFunction(() => window.vulmekPage.firstShownAt, null, { timeout: 5000 }).catch(() => {});
+    const shown = await page.evaluate(() => window.vulmekPage.firstShownAt);
+    if (shown) game.shown.push(shown);
     game.bytes.push(wire);
   }
   const gb = median(game.bytes), fb = median(floor.bytes);
@@ -124,7 +126,7 @@ try {
   console.log(`navigation to the first frame (median of ${loads}): game ${fmt(gf)} ms, floor ${fmt(ff)} ms: ratio ${fmt(gf / ff, 2)}` +
     ` (game ${game.first.map((x) => fmt(x)).join(", ")}; floor ${floor.first.map((x) => fmt(x)).join(", ")})`);
   const gs = median(game.shown), fs_ = median(floor.shown);
-  console.log(`navigation to the first frame on the page (median of ${loads}): game ${fmt(gs)} ms, floor ${fmt(fs_)} ms: ratio ${fmt(gs / fs_, 2)}` +
+  if (game.shown.length) console.log(`navigation to the first frame on the page (median of ${loads}): game ${fmt(gs)} ms, floor ${fmt(fs_)} ms: ratio ${fmt(gs / fs_, 2)}` +
     ` (game ${game.shown.map((x) => fmt(x)).join(", ")}; floor ${floor.shown.map((x) => fmt(x)).join(", ")})`);
   for (const f of ["vulmek.js", "vulmek.wasm", "vulmek.data"]) {
     const size = (ext) => (fs.existsSync(path.join(siteDir(), f + ext)) ? fs.statSync(path.join(siteDir(), f + ext)).size : 0);
