@@ -104,14 +104,19 @@ try {
   cdp.on("Network.loadingFinished", (e) => (wire += e.encodedDataLength));
 
   const game = { first: [], shown: [], bytes: [] }, floor = { first: [], shown: [], bytes: [] };
+  // Each load starts on a settled browser: a software GPU may still be
+  // drawing the page before's first frame, which would slow the next load.
+  const settle = () => page.waitForTimeout(1500);
   for (let i = 0; i < loads; i++) {
     wire = 0;
+    await settle();
     await page.goto(floorServer.url + "floor.html");
     await page.waitForFunction(() => window.floorPage && window.floorPage.firstFrameAt !== null);
     floor.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
     await page.waitForFunction(() => window.floorPage.firstShownAt !== null);
     floor.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
     floor.bytes.push(wire);
+    await settle();
     wire = 0;
     game.first.push((await startGame(phone, { home: null })).firstFrameMs);
     // (An older page does not say: the line is left out.)
