@@ -1,10 +1,13 @@
 // The web build against a bare WebGL page (floor.html), in Debian's chromium
 // on a phone-sized touch page, one interleaved run:
 //   1. the download: bytes over the wire to the first frame (compressed as served);
-//   2. navigation to the first drawn frame (median of interleaved loads, no cache);
+//   2. navigation to the first drawn frame (median of interleaved loads, no cache),
+//      and to the task after the browser's next rendering step, when the frame
+//      is on the page (a software GPU may still be drawing it after the first);
 //   3. a still 7 x 9 play screen for 10 s against the floor redrawing at 30
 //      frames a second: CPU of every chromium process (the software WebGL
-//      included), as a share of one core;
+//      included), as a share of one core; beside it the floor at rest (drawn
+//      once, then nothing), what an idle WebGL page costs here;
 //   4. moves on that screen (each tile swiped right, then back): CPU per frame
 //      drawn (a change drawn only where it is, or whole) against the floor's
 //      CPU per frame at 30 frames a second.
@@ -53,6 +56,41 @@ function childrenCpuMs() {
   return total;
 }
 
+// Of those, what the sound costs: the audio threads of the page and of the
+// browser's audio service (the game's music plays by itself, looped by the browser).
+function audioCpuMs() {
+  const tick = 1000 / 100;
+  const parent = new Map();
+  for (const pid of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  for (const pid of parent.keys()) {
+    let ours = false;
+    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === process.pid) ours = true;
+    if (!ours) continue;
+    try {
+      const service = /--utility-sub-type=audio\./.test(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8"));
+      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+        const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, "utf8");
+        const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+        if (!service && !/^Audio/.test(name)) continue;
+        const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+        total += (Number(f[11]) + Number(f[12])) * tick;
+      }
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return total;
+}
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const fmt = (x, d = 0) => x.toFixed(d);
 
@@ -65,15 +103,26 @@ try {
   let wire = 0;
   cdp.on("Network.loadingFinished", (e) => (wire += e.encodedDataLength));
 
-  const game = { first: [], bytes: [] }, floor = { first: [], bytes: [] };
+  const game = { first: [], shown: [], bytes: [] }, floor = { first: [], shown: [], bytes: [] };
+  // Each load starts on a settled browser: a software GPU may still be
+  // drawing the page before's first frame, which would slow the next load.
+  const settle = () => page.waitForTimeout(1500);
   for (let i = 0; i < loads; i++) {
     wire = 0;
+    await settle();
     await page.goto(floorServer.url + "floor.html");
     await page.waitForFunction(() => window.floorPage && window.floorPage.firstFrameAt !== null);
     floor.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
+    await page.waitForFunction(() => window.floorPage.firstShownAt !== null);
+    floor.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
     floor.bytes.push(wire);
+    await settle();
     wire = 0;
     game.first.push((await startGame(phone, { home: null })).firstFrameMs);
+    // (An older page does not say: the line is left out.)
+    await page.waitForFunction(() => window.vulmekPage.firstShownAt, null, { timeout: 5000 }).catch(() => {});
+    const shown = await page.evaluate(() => window.vulmekPage.firstShownAt);
+    if (shown) game.shown.push(shown);
     game.bytes.push(wire);
   }
   const gb = median(game.bytes), fb = median(floor.bytes);
@@ -81,6 +130,9 @@ try {
   const gf = median(game.first), ff = median(floor.first);
   console.log(`navigation to the first frame (median of ${loads}): game ${fmt(gf)} ms, floor ${fmt(ff)} ms: ratio ${fmt(gf / ff, 2)}` +
     ` (game ${game.first.map((x) => fmt(x)).join(", ")}; floor ${floor.first.map((x) => fmt(x)).join(", ")})`);
+  const gs = median(game.shown), fs_ = median(floor.shown);
+  if (game.shown.length) console.log(`navigation to the first frame on the page (median of ${loads}): game ${fmt(gs)} ms, floor ${fmt(fs_)} ms: ratio ${fmt(gs / fs_, 2)}` +
+    ` (game ${game.shown.map((x) => fmt(x)).join(", ")}; floor ${floor.shown.map((x) => fmt(x)).join(", ")})`);
   for (const f of ["vulmek.js", "vulmek.wasm", "vulmek.data"]) {
     const size = (ext) => (fs.existsSync(path.join(siteDir(), f + ext)) ? fs.statSync(path.join(siteDir(), f + ext)).size : 0);
     console.log(`  ${f.padEnd(12)} ${fmt(size("") / 1024).padStart(5)} KiB, gzip ${fmt(size(".gz") / 1024).padStart(4)} KiB, brotli ${fmt(size(".br") / 1024).padStart(4)} KiB`);
@@ -98,13 +150,17 @@ try {
     await page.waitForTimeout(600);
   }
   await page.waitForTimeout(3000);
+  let audioShare = 0;
   const measure = async () => {
-    const c0 = childrenCpuMs(), t0 = Date.now();
+    const c0 = childrenCpuMs(), a0 = audioCpuMs(), t0 = Date.now();
     await page.waitForTimeout(seconds * 1000);
-    return (childrenCpuMs() - c0) / (Date.now() - t0);
+    const c1 = childrenCpuMs(), a1 = audioCpuMs(), t1 = Date.now();
+    audioShare = (a1 - a0) / (t1 - t0);
+    return (c1 - c0) / (t1 - t0);
   };
   const p0 = await probe(phone);
   const gameShare = await measure();
+  const gameAudio = audioShare;
   const p1 = await probe(phone);
   // Moves: every tile swiped right and back, the slides and the counters drawn.
   const tiles = (await probe(phone, "tag", "case")).elements.slice(0, 8);
@@ -122,9 +178,16 @@ try {
   await page.goto(floorServer.url + "floor.html");
   await page.waitForTimeout(2000);
   const floorShare = await measure();
+  // The floor drawn once, then nothing: what a WebGL page at rest costs (after
+  // the previous page's teardown has settled).
+  await page.goto(floorServer.url + "floor.html?still");
+  await page.waitForTimeout(4000);
+  const idleShare = await measure();
   console.log(`still 7 x 9 play screen, ${seconds} s: game ${fmt(gameShare * 100, 1)} % of one core ` +
-    `(${p1.frame - p0.frame} ticks, ${p1.fullFrames - p0.fullFrames} whole and ${p1.ambientFrames - p0.ambientFrames} cheap frames drawn), ` +
-    `floor redrawing ${fmt(floorShare * 100, 1)} %: ratio ${fmt(gameShare / floorShare, 3)}`);
+    `(${p1.frame - p0.frame} ticks, ${p1.fullFrames - p0.fullFrames} whole and ${p1.ambientFrames - p0.ambientFrames} cheap frames drawn, ` +
+    `${fmt(gameAudio * 100, 1)} % of it the sound output), ` +
+    `floor redrawing ${fmt(floorShare * 100, 1)} %: ratio ${fmt(gameShare / floorShare, 3)}; ` +
+    `floor at rest ${fmt(idleShare * 100, 1)} %`);
   const gameMoveMs = (mc1 - mc0) / moveDrawn, floorFrameMs = (floorShare * 1000) / 30;
   console.log(`moves on it (${tiles.length} tiles swiped right and back, ${fmt((mt1 - mt0) / 1000, 1)} s): game ` +
     `${fmt(gameMoveMs, 1)} ms CPU per frame drawn (${moveWhole} whole, ${movePart} in part), floor ` +

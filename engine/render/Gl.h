@@ -38,6 +38,7 @@ namespace eng::gl {
     X(PFNGLENABLEPROC, Enable)                                     \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)   \
     X(PFNGLFINISHPROC, Finish)                                     \
+    X(PFNGLFLUSHPROC, Flush)                                       \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)         \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                             \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                   \

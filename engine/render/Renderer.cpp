@@ -248,12 +248,20 @@ PixelRect letterboxRect(IVec2 size, float aspect) {
     return r;
 }
 
-Renderer::Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read) : read_(read) {
+Renderer::Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read, bool waitLater) : read_(read) {
     ok_ = init(lookup, read);
+    startPending_ = ok_;
+    if (!waitLater) ready();
 }
 
 Renderer::~Renderer() {
     if (!gl::loaded()) return;
+    if (startPending_)
+        for (Program& p : started_) {
+            gl::DeleteShader(p.vs);
+            gl::DeleteShader(p.fs);
+            gl::DeleteProgram(p.id);
+        }
     for (auto& [name, t] : pictures_) gl::DeleteTextures(1, &t.id);
     for (auto& [camera, l] : live_)
         if (l.texture.id) gl::DeleteTextures(1, &l.texture.id);
@@ -351,39 +359,14 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
         return false;
     }
     if (!text_.load(read, error_)) return false;
-    Program shapes[kVariants];
+    static_assert(kVariants + 2 == sizeof started_ / sizeof started_[0],
+                  "the shape variants, television and copy");
     for (int v = 0; v < kVariants; ++v) {
         const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
-        shapes[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
+        started_[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
     }
-    Program tv = compile(kTvVs, kTvFs, "television");
-    Program copy = compile(kTvVs, kCopyFs, "copy");
-    bool linked = true;
-    for (int v = 0; v < kVariants; ++v) linked = (shapePrograms_[v] = finish(shapes[v])) != 0 && linked;
-    linked = (tvProgram_ = finish(tv)) != 0 && linked;
-    linked = (copyProgram_ = finish(copy)) != 0 && linked;
-    if (!linked) return false;
-    for (int v = 0; v < kVariants; ++v) {
-        uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
-        uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
-        uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
-    }
-    uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
-    uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
-    uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
-    uTvOut_ = gl::GetUniformLocation(tvProgram_, "u_out");
-    uTvTexel_ = gl::GetUniformLocation(tvProgram_, "u_texel");
-    uTvTime_ = gl::GetUniformLocation(tvProgram_, "u_time");
-    uTvStatic_ = gl::GetUniformLocation(tvProgram_, "u_static");
-    uTvScan_ = gl::GetUniformLocation(tvProgram_, "u_scan");
-    uTvFringe_ = gl::GetUniformLocation(tvProgram_, "u_fringe");
-    uTvReflOn_ = gl::GetUniformLocation(tvProgram_, "u_reflOn");
-    uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
-    uTvClamp_ = gl::GetUniformLocation(tvProgram_, "u_clamp");
-    uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
-    uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
-    uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
-    uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
+    started_[kVariants] = compile(kTvVs, kTvFs, "television");
+    started_[kVariants + 1] = compile(kTvVs, kCopyFs, "copy");
 
     gl::GenBuffers(1, &vbo_);
     gl::GenBuffers(1, &ibo_);
@@ -418,6 +401,39 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     makeTex(atlas_, TextSystem::kAtlasSize, TextSystem::kAtlasSize, text_.atlasPixels().data(), GL_LINEAR);
     text_.clearAtlasDirty();
     verts_.reserve(kMaxQuads * 4);
+    // Sent now, a browser's GPU process compiles the programs and takes the
+    // atlas while the game goes on; kept, they would wait for the first frame.
+    gl::Flush();
+    return true;
+}
+
+bool Renderer::completeStart() {
+    bool linked = true;
+    for (int v = 0; v < kVariants; ++v) linked = (shapePrograms_[v] = finish(started_[v])) != 0 && linked;
+    linked = (tvProgram_ = finish(started_[kVariants])) != 0 && linked;
+    linked = (copyProgram_ = finish(started_[kVariants + 1])) != 0 && linked;
+    if (!linked) return false;
+    for (int v = 0; v < kVariants; ++v) {
+        uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
+        uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
+        uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
+    }
+    uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
+    uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
+    uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
+    uTvOut_ = gl::GetUniformLocation(tvProgram_, "u_out");
+    uTvTexel_ = gl::GetUniformLocation(tvProgram_, "u_texel");
+    uTvTime_ = gl::GetUniformLocation(tvProgram_, "u_time");
+    uTvStatic_ = gl::GetUniformLocation(tvProgram_, "u_static");
+    uTvScan_ = gl::GetUniformLocation(tvProgram_, "u_scan");
+    uTvFringe_ = gl::GetUniformLocation(tvProgram_, "u_fringe");
+    uTvReflOn_ = gl::GetUniformLocation(tvProgram_, "u_reflOn");
+    uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
+    uTvClamp_ = gl::GetUniformLocation(tvProgram_, "u_clamp");
+    uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
+    uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
+    uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
+    uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
     if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
         error_ = "the GL context reported error " + std::to_string(err) + " while the renderer started";
         return false;
@@ -1110,58 +1126,90 @@ std::array<float, 21> filterSettings(const TvFilter& f) {
 }
 }  // namespace
 
-uint64_t Renderer::sceneSignature(Engine& engine) {
-    // FNV-1a over what the frame would show.
+namespace {
+// FNV-1a over 32-bit words: a still screen asks for it every tick.
+struct SignatureHash {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t n) {
+    void word(uint32_t w) { h = (h ^ w) * 1099511628211ull; }
+    void f(float v) {
+        uint32_t w;
+        std::memcpy(&w, &v, sizeof w);
+        word(w);
+    }
+    void bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    auto mixf = [&](float v) { mix(&v, sizeof v); };
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            uint32_t w;
+            std::memcpy(&w, b + i, sizeof w);
+            word(w);
+        }
+        uint32_t tail = static_cast<uint32_t>(n - i) << 24;
+        for (size_t k = 0; i < n; ++i, ++k) tail |= static_cast<uint32_t>(b[i]) << (8 * k);
+        word(tail);
+    }
+    void color(const Color& c) {
+        f(c.r);
+        f(c.g);
+        f(c.b);
+        f(c.a);
+    }
+};
+
+// What an active element and its active subtree show. The local transforms
+// are hashed, not the world ones (a world transform is its ancestors' locals
+// composed, each hashed on the way down), and each subtree is bracketed, so
+// an element moved to another parent changes the signature too.
+void signElement(SignatureHash& h, const Element& e) {
+    h.word(0x5eed0001u);
+    h.f(e.localPosition.x);
+    h.f(e.localPosition.y);
+    h.f(e.localScale.x);
+    h.f(e.localScale.y);
+    h.f(e.size.x);
+    h.f(e.size.y);
+    h.word(static_cast<uint32_t>(e.drawOrder));
+    h.f(e.localRotation.z);
+    if (e.body) {
+        h.color(e.body->color);
+        h.bytes(e.body->picture.data(), e.body->picture.size());
+        h.f(static_cast<float>(e.body->shape) + (e.body->visible ? 10.f : 0.f));
+    }
+    if (e.text) {
+        h.bytes(e.text->text.data(), e.text->text.size());
+        h.color(e.text->color);
+        h.f(e.text->fontSize + (e.text->visible ? 1000.f : 0.f) + (e.text->bold ? 5000.f : 0.f));
+    }
+    if (e.button) h.f((e.button->pressed ? 1.f : 0.f) + (e.button->pressable ? 2.f : 0.f));
+    if (e.toggle) h.f(e.toggle->isOn ? 1.f : 0.f);
+    if (e.slider) h.f(e.slider->value);
+    if (e.scroll) h.f(e.scroll->offset);
+    // A looping sparkle's particles come and go by themselves (see motion()).
+    if (e.particles)
+        h.f((e.particles->loop ? 0.f : static_cast<float>(e.particles->particles.size())) +
+            (e.particles->playing ? 0.5f : 0.f) + (e.particles->loop ? 0.25f : 0.f));
+    for (const auto& c : e.children())
+        if (c->activeSelf()) signElement(h, *c);
+    h.word(0x5eed0002u);
+}
+}  // namespace
+
+uint64_t Renderer::sceneSignature(Engine& engine) {
+    SignatureHash h;
     const Camera& cam = engine.camera();
-    mixf(cam.position.x + cam.offset.x);
-    mixf(cam.position.y + cam.offset.y);
+    h.f(cam.position.x + cam.offset.x);
+    h.f(cam.position.y + cam.offset.y);
     const IVec2 s = engine.platform().screenSize();
-    mix(&s, sizeof s);
-    mix(&outputSize_, sizeof outputSize_);
+    h.word(static_cast<uint32_t>(s.x));
+    h.word(static_cast<uint32_t>(s.y));
+    h.word(static_cast<uint32_t>(outputSize_.x));
+    h.word(static_cast<uint32_t>(outputSize_.y));
     const TvFilter& f = engine.camera().filter;
-    const auto fv = filterSettings(f);
-    mix(fv.data(), sizeof(float) * fv.size());
-    mix(f.reflectionPicture.data(), f.reflectionPicture.size());
+    for (float v : filterSettings(f)) h.f(v);
+    h.bytes(f.reflectionPicture.data(), f.reflectionPicture.size());
     for (Element* root : {&engine.screenRoot(), &engine.survivorRoot()})
-        root->visit(
-            [&](Element& e) {
-                const Vec3 p = e.worldPosition(), sc = e.worldScale();
-                const float v[] = {p.x,
-                                   p.y,
-                                   sc.x,
-                                   sc.y,
-                                   e.size.x,
-                                   e.size.y,
-                                   static_cast<float>(e.drawOrder),
-                                   e.localRotation.z};
-                mix(v, sizeof v);
-                if (e.body) {
-                    mix(&e.body->color, sizeof(Color));
-                    mix(e.body->picture.data(), e.body->picture.size());
-                    mixf(static_cast<float>(e.body->shape) + (e.body->visible ? 10.f : 0.f));
-                }
-                if (e.text) {
-                    mix(e.text->text.data(), e.text->text.size());
-                    mix(&e.text->color, sizeof(Color));
-                    mixf(e.text->fontSize + (e.text->visible ? 1000.f : 0.f) + (e.text->bold ? 5000.f : 0.f));
-                }
-                if (e.button) mixf((e.button->pressed ? 1.f : 0.f) + (e.button->pressable ? 2.f : 0.f));
-                if (e.toggle) mixf(e.toggle->isOn ? 1.f : 0.f);
-                if (e.slider) mixf(e.slider->value);
-                if (e.scroll) mixf(e.scroll->offset);
-                // A looping sparkle's particles come and go by themselves (see motion()).
-                if (e.particles)
-                    mixf((e.particles->loop ? 0.f : static_cast<float>(e.particles->particles.size())) +
-                         (e.particles->playing ? 0.5f : 0.f) + (e.particles->loop ? 0.25f : 0.f));
-            },
-            false);
-    return h;
+        if (root->activeSelf()) signElement(h, *root);
+    return h.h;
 }
 
 Renderer::Motion Renderer::motion(Engine& engine) {
@@ -1349,7 +1397,7 @@ bool Renderer::clearsTheScene(const Element& e, const ClipRect& clip, PixelRect&
 }
 
 void Renderer::draw(Engine& engine, float dt) {
-    if (!ok_) return;
+    if (!ready()) return;
     advanceParticles(engine.screenRoot(), dt);
     advanceParticles(engine.survivorRoot(), dt);
     drawWhole(engine);
@@ -1513,7 +1561,7 @@ void Renderer::ensureKeptOutput() {
 }
 
 bool Renderer::drawAmbient(Engine& engine, float dt, bool sparkles) {
-    if (!ok_) return false;
+    if (!ready()) return false;
     const IVec2 screen = engine.platform().screenSize();
     if (!sceneDrawn_ || screen != sceneScreen_ || outputSize_.x <= 0 || outputSize_.y <= 0 ||
         !anchorHolds(engine)) {
@@ -1640,7 +1688,7 @@ uint64_t Renderer::frameKey(Engine& engine) const {
 bool Renderer::drawChanged(Engine& engine, float dt) {
     damageRects_ = 0;
     damageArea_ = 0;
-    if (!ok_) return false;
+    if (!ready()) return false;
     advanceParticles(engine.screenRoot(), dt);
     advanceParticles(engine.survivorRoot(), dt);
     const IVec2 screen = engine.platform().screenSize();
@@ -1723,7 +1771,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
 }
 
 bool Renderer::readOutput(ImageRgba& out) {
-    if (!ok_ || outputSize_.x <= 0 || outputSize_.y <= 0) return false;
+    if (!ready() || outputSize_.x <= 0 || outputSize_.y <= 0) return false;
     gl::BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     out.width = outputSize_.x;
     out.height = outputSize_.y;

@@ -32,8 +32,13 @@ PixelRect letterboxRect(IVec2 size, float aspect);
 
 class Renderer : public Presenter {
   public:
-    // Needs a current GL context; `lookup` finds its entry points.
-    Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read);
+    // Needs a current GL context; `lookup` finds its entry points. With
+    // `waitLater` nothing waits for the GPU while the renderer starts: the
+    // programs are linked and the atlas sent, and their results (link
+    // status, uniform places, errors) are asked for when the first frame is
+    // drawn, so a browser's GPU process compiles while the game starts; ok()
+    // then tells a failed shader only after that frame.
+    Renderer(gl::ProcLookup lookup, const TextSystem::Reader& read, bool waitLater = false);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -168,6 +173,18 @@ class Renderer : public Presenter {
         unsigned id = 0, vs = 0, fs = 0;
         const char* what = "";
     };
+    // The programs started by init(), checked by completeStart().
+    Program started_[6];
+    bool startPending_ = false;
+    bool completeStart();
+    // ok(), finishing the start first if it waits.
+    bool ready() {
+        if (startPending_) {
+            startPending_ = false;
+            ok_ = completeStart();
+        }
+        return ok_;
+    }
     // Starts a program; finish() checks it (0 and error_ set when it failed).
     Program compile(const char* vs, const char* fs, const char* what, const char* defines = nullptr);
     unsigned finish(Program& p);

@@ -84,6 +84,11 @@ EM_JS(void, vulmek_web_quit, (const char* farewell), {
     if (Module.onQuit) Module.onQuit(UTF8ToString(farewell));
 });
 
+EM_JS(void, vulmek_web_start_error, (const char* msg), {
+    if (Module.onStartError) Module.onStartError(UTF8ToString(msg));
+    else console.error("vulmek: " + UTF8ToString(msg));
+});
+
 EM_JS(void, vulmek_web_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -152,6 +157,11 @@ EM_BOOL onRestored(int, const void*, void* user) {
     return EM_TRUE;
 }
 
+EM_BOOL onResizeEvent(int, const EmscriptenUiEvent*, void* user) {
+    static_cast<WebPlatform*>(user)->onResize();
+    return EM_FALSE;
+}
+
 void mainLoop(void* user) { static_cast<WebPlatform*>(user)->tick(emscripten_get_now()); }
 
 }  // namespace
@@ -184,6 +194,9 @@ bool WebPlatform::open(std::string& error) {
     attrs.preserveDrawingBuffer = EM_FALSE;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
+    // The renderer needs no extension; enabling all of them costs a round
+    // trip to the GPU process each, before the first frame.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     context_ = emscripten_webgl_create_context(canvas, &attrs);
     if (context_ <= 0) {
         error = "this browser offers no WebGL";
@@ -204,6 +217,7 @@ bool WebPlatform::open(std::string& error) {
     emscripten_set_wheel_callback(canvas, this, EM_TRUE, onWheelEvent);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKeyEvent);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onResizeEvent);
     emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, onLost);
     emscripten_set_webglcontextrestored_callback(canvas, this, EM_TRUE, onRestored);
     vulmek_web_install();
@@ -235,7 +249,9 @@ std::optional<std::string> WebPlatform::readResource(std::string_view path) cons
 bool WebPlatform::createRenderer(std::string& error) {
     renderer_.reset();
     auto reader = [this](std::string_view path) { return readResource(path); };
-    renderer_ = std::make_unique<Renderer>(&glLookup, reader);
+    // Nothing waits for the GPU process now: it compiles the programs while
+    // the game makes its first frame, and a shader that failed is told after it.
+    renderer_ = std::make_unique<Renderer>(&glLookup, reader, true);
     if (!renderer_->ok()) {
         error = "the renderer did not start: " + renderer_->error();
         renderer_.reset();
@@ -268,7 +284,14 @@ void WebPlatform::tick(double nowMs) {
     if (nextDueMs_ >= 0 && nowMs < nextDueMs_ - 8.0) return;
     nextDueMs_ = (nextDueMs_ < 0 || nowMs > nextDueMs_ + period) ? nowMs + period : nextDueMs_ + period;
     lastTickMs_ = nowMs;
-    updateCanvasSize();
+    // Asking the page for the canvas's size lays the page out: a still screen
+    // asks when the window says it changed, and once a second in case a
+    // change came without a word (a pixel ratio moved, an odd browser).
+    if (!slow_ || sizeDirty_ || nowMs - lastSizeMs_ >= 1000) {
+        sizeDirty_ = false;
+        lastSizeMs_ = nowMs;
+        updateCanvasSize();
+    }
     const bool first = engine_->frameCount() == 0;
     engine_->frame();
     if (frameTimes_.size() >= 120) frameTimes_.erase(frameTimes_.begin());
@@ -280,6 +303,21 @@ void WebPlatform::tick(double nowMs) {
     if (rest != slow_) {
         slow_ = rest;
         emscripten_set_main_loop_timing(slow_ ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF, slow_ ? 100 : 1);
+    }
+    if (renderer_ && !renderer_->ok()) {
+        // A shader the GPU refused shows at the first frame drawn with it.
+        const std::string error = "the renderer did not start: " + renderer_->error();
+        if (engine_) engine_->setPresenter(nullptr);
+        presenter_.reset();
+        renderer_.reset();
+        if (first) {
+            // As when the renderer fails at once: the page says why and the game stops.
+            vulmek_web_start_error(error.c_str());
+            emscripten_cancel_main_loop();
+        } else {
+            log(error);
+        }
+        return;
     }
     if (first) vulmek_web_first_frame();
     // The sounds are made after the first picture, one per frame: none can
@@ -324,7 +362,13 @@ void WebPlatform::updateCanvasSize() {
     if (size == output_) return;
     output_ = size;
     native_ = size;
-    emscripten_set_canvas_element_size(canvas, size.x, size.y);
+    // The page may have sized the canvas already (web/index.html does, with
+    // the context made while the game downloads): sizing it again would
+    // throw its picture away for nothing.
+    int cw = 0, ch = 0;
+    if (emscripten_get_canvas_element_size(canvas, &cw, &ch) != EMSCRIPTEN_RESULT_SUCCESS || cw != size.x ||
+        ch != size.y)
+        emscripten_set_canvas_element_size(canvas, size.x, size.y);
     if (renderer_) renderer_->setOutput(0, size);
 }
 
@@ -436,6 +480,11 @@ void WebPlatform::onWheel(const EmscriptenWheelEvent& ev) {
     // CSS pixels to the game's screen pixels, through the same mapping as a press.
     const Vec2 a = canvasToScreen(x, y), b = canvasToScreen(x, y + dy);
     next_.wheel += a.y - b.y;
+    wake();
+}
+
+void WebPlatform::onResize() {
+    sizeDirty_ = true;
     wake();
 }
 

@@ -91,6 +91,8 @@ class WebPlatform : public Platform {
     }
     std::string keysPressed() const override { return keys_; }
     void onHidden();
+    // The window changed size: the canvas is measured again at the next tick.
+    void onResize();
     void onContextLost();
     void onContextRestored();
     void tick(double nowMs);
@@ -129,6 +131,8 @@ class WebPlatform : public Platform {
     std::string farewell_;
     bool contextLost_ = false;
     double lastFrameMs_ = -1, lastTickMs_ = -1, nextDueMs_ = -1;
+    bool sizeDirty_ = true;
+    double lastSizeMs_ = -1e9;
     std::vector<double> frameTimes_;
     int renderersMade_ = 0;
 

@@ -1,10 +1,10 @@
 // A still screen rests in the browser: nothing is drawn, the game ticks ten
 // times a second, and a touch brings back the animation frames at once. The
 // 7 x 9 play screen, whose circles sparkle, rests too, and its sparkles stay
-// on the picture.
+// on the picture. A resting screen still follows the window's size at once.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openPhone, startGame, probe, waitForScreen, tapElement, openSevenByNineLevels, screenshot } from "./harness.mjs";
+import { openPhone, startGame, probe, waitForScreen, tapElement, openSevenByNineLevels, screenshot, waitFor } from "./harness.mjs";
 
 // What changed over `ms`: ticks of the game and pictures drawn.
 async function over(phone, ms) {
@@ -45,6 +45,29 @@ test("a still screen rests and a touch wakes it", async (t) => {
     const rate = ((after.frame - before) * 1000) / ms;
     assert.ok(rate > 18, `${after.frame - before} frames in ${ms} ms with a finger down`);
     assert.equal(after.resting, false);
+  });
+
+  await t.test("a turned phone is drawn at its new size at once, resting or not", async () => {
+    await phone.page.waitForTimeout(1500);
+    assert.equal((await probe(phone)).resting, true);
+    const before = await probe(phone);
+    const t0 = Date.now();
+    await phone.page.setViewportSize({ width: 844, height: 390 });
+    // A still screen looks at its size only when the window says it changed
+    // (or once a second): it must not wait for that second.
+    let now = before;
+    while (Date.now() - t0 < 2000 && (now.native[0] !== 1688 || now.fullFrames === before.fullFrames)) {
+      await phone.page.waitForTimeout(25);
+      now = await probe(phone);
+    }
+    const ms = Date.now() - t0;
+    assert.deepEqual(now.native, [1688, 780], "the output follows the canvas");
+    assert.ok(now.fullFrames > before.fullFrames, "a frame drawn at the new size");
+    assert.ok(ms < 400, `the new size drawn after ${ms} ms`);
+    const canvas = await phone.page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    assert.deepEqual(canvas, [1688, 780]);
+    await phone.page.setViewportSize({ width: 390, height: 844 });
+    await waitFor(phone, "the upright size back", async () => (await probe(phone)).native[0] === 780);
   });
 
   await t.test("the 7 x 9 play screen rests with its sparkles on the picture", async () => {

@@ -562,6 +562,99 @@ TEST_F(RendererTest, SignatureChangesWithWhatIsShownOnly) {
     EXPECT_TRUE(r->animating(*s.engine)) << "static moves by itself";
 }
 
+// A tile moves on the screen when its holder moves, scales, switches off or
+// takes it from another holder: the signature of what is shown follows each.
+TEST_F(RendererTest, SignatureFollowsWhatHoldersDoToTheirTiles) {
+    REQUIRE_GL();
+    CleanScene s(R"({"elements": [
+        {"name": "left", "position": [-100, 0], "children": [
+            {"name": "t", "size": [80, 80], "body": {"color": "6CBDCF"}}]},
+        {"name": "right", "position": [100, 0], "children": [
+            {"name": "u", "size": [80, 80], "body": {"color": "6CBDCF"}}]}]})",
+                 kScreen);
+    std::string error;
+    eng::Renderer* r = eng::offscreenRenderer(*s.engine, kScreen, error);
+    ASSERT_NE(r, nullptr) << error;
+    eng::Element& left = *s.engine->find("left");
+    eng::Element& right = *s.engine->find("right");
+    const uint64_t still = r->sceneSignature(*s.engine);
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"holder moved", [&] { left.localPosition.y = 40; }, [&] { left.localPosition.y = 0; }},
+        {"holder scaled",
+         [&] {
+             left.localScale = {2, 2, 1};
+         },
+         [&] {
+             left.localScale = {1, 1, 1};
+         }},
+        {"holder switched off", [&] { left.setActive(false); }, [&] { left.setActive(true); }},
+        {"tile handed to the other holder", [&] { right.addChild(left.detach(s.engine->find("t"))); },
+         [&] { left.addChild(right.detach(s.engine->find("t"))); }},
+        // The same elements in the same order, one level up: only the nesting tells.
+        {"tile taken out of its holder onto the screen",
+         [&] { s.engine->screenRoot().addChild(right.detach(s.engine->find("u"))); },
+         [&] { right.addChild(s.engine->screenRoot().detach(s.engine->find("u"))); }},
+    };
+    for (auto& c : changes) {
+        c.apply();
+        EXPECT_NE(r->sceneSignature(*s.engine), still) << c.what;
+        c.undo();
+        EXPECT_EQ(r->sceneSignature(*s.engine), still) << c.what << " undone";
+    }
+}
+
+// A renderer that starts without waiting for the GPU (the browser's) asks
+// for its programs' results at the first frame: that frame is the picture
+// of one that waited, every program (shapes, glyphs, the television) in it.
+TEST_F(RendererTest, ARendererThatWaitsLaterDrawsTheSameFirstFrame) {
+    REQUIRE_GL();
+    rendertest::Scene s(R"({"elements": [
+        {"name": "t", "size": [160, 160], "body": {"color": "6CBDCF"}, "text": {"text": "37", "color": "FFFFFF"}},
+        {"name": "c", "position": [0, 300], "size": [120, 120], "body": {"shape": "circle", "color": "F2B134"}}]})",
+                        kScreen);
+    const eng::ImageRgba waited = shoot(s);
+    ASSERT_GT(waited.width, 0);
+
+    unsigned tex = 0, fbo = 0;
+    eng::gl::GenTextures(1, &tex);
+    eng::gl::BindTexture(GL_TEXTURE_2D, tex);
+    eng::gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kScreen.x, kScreen.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        nullptr);
+    eng::gl::GenFramebuffers(1, &fbo);
+    eng::gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    eng::gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    eng::ImageRgba later;
+    {
+        eng::Renderer late(
+            eng::offscreenLookup(), [&](std::string_view path) { return s.platform.readResource(path); },
+            true);
+        EXPECT_TRUE(late.ok()) << late.error();
+        late.setOutput(fbo, kScreen);
+        late.draw(*s.engine, 0);
+        EXPECT_TRUE(late.ok()) << late.error();
+        ASSERT_TRUE(late.readOutput(later));
+    }
+    eng::gl::DeleteFramebuffers(1, &fbo);
+    eng::gl::DeleteTextures(1, &tex);
+    ASSERT_EQ(later.width, waited.width);
+    ASSERT_EQ(later.height, waited.height);
+    size_t differ = 0, lit = 0;
+    for (size_t i = 0; i + 3 < waited.pixels.size(); i += 4) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(waited.pixels[i + k]) - int(later.pixels[i + k])) > 2) {
+                ++differ;
+                break;
+            }
+        if (later.pixels[i] + later.pixels[i + 1] + later.pixels[i + 2] > 150) ++lit;
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_GT(lit, 1000u) << "the tile, its label and the circle are drawn";
+}
+
 // What changes by itself decides how often a still picture is drawn.
 TEST_F(RendererTest, MotionTellsStillFromAmbientFromMoving) {
     REQUIRE_GL();
