@@ -50,9 +50,6 @@ void Preload::start() {
     // Takes effect after this start step, so the first-run writes below come first.
     engine().loadScreen("Accueil");
 
-    // A broken level file is reported now, naming the file and the place, not when a level is chosen.
-    reportLevelFiles(engine());
-
     auto& store = engine().store();
     playerscoreint = store.getInt("PlayerScore", -1);
     if (playerscoreint >= 0) {
@@ -86,6 +83,13 @@ void Preload::update() {
     auto& platform = engine().platform();
     if (platform.targetFrameRate() != target) platform.setTargetFrameRate(target);
     saveNotice.update(engine().store().saveFailing(), languageInt);
+    // A broken level file is reported at start-up, naming the file and the place, not
+    // only when one of its levels is chosen; on the second frame, so reading the four
+    // files does not hold back the first picture (the home screen needs no level).
+    if (!levelFilesChecked_ && engine().frameCount() >= 2) {
+        levelFilesChecked_ = true;
+        reportLevelFiles(engine());
+    }
 }
 
 }  // namespace vulmek

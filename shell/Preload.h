@@ -38,6 +38,7 @@ class Preload : public eng::Behaviour {
 
   private:
     void firstRun();
+    bool levelFilesChecked_ = false;
 };
 
 }  // namespace vulmek

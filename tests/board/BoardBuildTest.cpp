@@ -701,6 +701,15 @@ TEST(BoardBuild, BrokenLevelFilesAreReportedWithFileLevelAndField) {
     }
 }
 
+// The broken files are told at start-up, on the home screen, before any level is chosen.
+TEST(BoardBuild, BrokenLevelFilesAreReportedAtStartUp) {
+    GameRun r("tests/board/levels/syntax");
+    r.sim.frames(3);
+    EXPECT_EQ(r.sim.dump()["screen"], "Accueil");
+    EXPECT_TRUE(r.logged("leveldata/LevelBuild.json:4:"));
+    EXPECT_TRUE(r.logged("LevelBuild2nd: the level file leveldata/LevelBuild2nd.json is missing"));
+}
+
 // A missing level file is written to stderr once by each game that reads it: a
 // second game in the process (a test, a tool) says it again, its own reads do not.
 TEST(BoardBuild, EachGameSaysAMissingLevelFileOnceOnStderr) {
