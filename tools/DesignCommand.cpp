@@ -281,7 +281,10 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // `more` scales the search of a level that needs more than its first one gave.
     auto designLevel = [&](const Entry& e, std::uint64_t salt, double more = 1.0, bool fixedCounts = false) {
         DesignReport total;
-        for (int round = 0; round < 4; ++round) {
+        // Routes where no count can be set right again are one more try for a level that
+        // has designs already: one round, not a wider one after it.
+        const int rounds = fixedCounts ? 1 : 4;
+        for (int round = 0; round < rounds; ++round) {
             DesignBrief s = specOf(e, size, effort * more * (1 + round));
             s.fixedCounts = fixedCounts;
             if (more > 1) {
