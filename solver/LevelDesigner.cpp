@@ -526,6 +526,15 @@ double designScore(const DesignMeasures& m) {
 
 namespace {
 
+// Kinds that let a tile set its count right again after a wrong step: the mode tiles
+// (a plus and a minus turn the count round, an equal tile stops it) and the tiles that
+// set or scale the number (equal-calcul, multiplication by 0 or -1).
+bool repairsCount(ElementKind k) {
+    return k == ElementKind::Plus || k == ElementKind::Minus || k == ElementKind::Equal ||
+           k == ElementKind::Different || k == ElementKind::EqualCalcul || k == ElementKind::Multiplication ||
+           k == ElementKind::WhiteColour;
+}
+
 // One plan being built: the board so far, the moves of the plan, and the cells some
 // route has entered (no element may be put there any more).
 class Planner {
@@ -538,7 +547,7 @@ class Planner {
           earlier_(cellCount(brief.size), false),
           earlierStarts_(cellCount(brief.size), false),
           straight_(brief.maxT <= 0.5),
-          forceOrder_(brief.maxT <= kForcedOrderT) {}
+          forceOrder_(brief.maxT <= kForcedOrderT || brief.fixedCounts) {}
 
     std::optional<DesignBoard> run();
 
@@ -638,7 +647,16 @@ class Planner {
     // The tile's turn begins: every cell the routes so far have entered counts as an
     // earlier route's. Where few first moves may win, the tile is moved (before any
     // move of it is planned) next to an earlier route, so that it can run into it.
-    void beginTurn(int& cell, const std::vector<int>& earlierStarts);
+    void beginTurn(int& cell, const std::vector<int>& earlierStarts, bool boxIn);
+    // Empty cells beside `cell`: the first moves a tile standing there has.
+    int openNeighbours(int cell) const {
+        int open = 0;
+        for (Direction d : kDirections) {
+            const int t = neighbour(brief_.size, cell, d);
+            if (t >= 0 && board_.codes[t] == 0 && sim_->state.tileAt(t) < 0) ++open;
+        }
+        return open;
+    }
     bool plainStep(int& cell, Direction h1, Direction h2);
     bool placeAndEnter(int& cell, ElementKind kind, int tileColour);
     bool placeCircle(int cell, bool white, int colour);
@@ -665,9 +683,14 @@ class Planner {
     bool straight_ = false;
     bool forceOrder_ = false;        // routes that fix the order of the tiles (see preferEarlierRoutes)
     std::optional<Direction> last_;  // the current tile's last move
+    int boxedOpen_ = 0;              // first moves left to the tile beginTurn boxed in last
 };
 
-void Planner::beginTurn(int& cell, const std::vector<int>& earlierStarts) {
+// A tile that could set its count right again may keep one first move of its own: each
+// one more is a first move that still wins.
+constexpr int kMostOpenAroundRepairer = 1;
+
+void Planner::beginTurn(int& cell, const std::vector<int>& earlierStarts, bool boxIn) {
     for (int c = 0; c < cellCount(brief_.size); ++c)
         if (touched_[c] && sim_->state.tileAt(c) < 0) earlier_[c] = true;
     for (int c : earlierStarts) earlierStarts_[c] = true;
@@ -679,18 +702,38 @@ void Planner::beginTurn(int& cell, const std::vector<int>& earlierStarts) {
         }
         return false;
     };
-    // Beside an earlier tile's start already: stay. Else next to one (or, when no cell
-    // there is free, next to an earlier route) unless the tile is beside a route.
-    if (beside(cell, earlierStarts_)) return;
     std::vector<int> spots;
-    for (const std::vector<bool>* cells : {&earlierStarts_, &earlier_}) {
-        if (cells == &earlier_ && beside(cell, earlier_)) return;
-        for (int c = 0; c < cellCount(brief_.size); ++c)
-            if (fresh(c) && beside(c, *cells)) spots.push_back(c);
-        if (!spots.empty()) break;
+    if (boxIn) {
+        // A tile that could set its count right again after a wrong step: of the cells
+        // beside an earlier tile's start (its own among them), one with the fewest empty
+        // cells around it. Its step into that start is blocked until the earlier tile
+        // has gone, and every other first move it has is one it may repair.
+        int fewest = 5;
+        for (int c = 0; c < cellCount(brief_.size); ++c) {
+            if ((c != cell && !fresh(c)) || !beside(c, earlierStarts_)) continue;
+            // The cell the tile leaves is empty once it has moved.
+            int open = openNeighbours(c);
+            for (Direction d : kDirections)
+                if (c != cell && neighbour(brief_.size, c, d) == cell) ++open;
+            if (open < fewest) spots.clear(), fewest = open;
+            if (open == fewest) spots.push_back(c);
+        }
+        boxedOpen_ = spots.empty() ? 5 : fewest;
+    }
+    if (spots.empty()) {
+        // Beside an earlier tile's start already: stay. Else next to one (or, when no
+        // cell there is free, next to an earlier route) unless the tile is beside a route.
+        if (beside(cell, earlierStarts_)) return;
+        for (const std::vector<bool>* cells : {&earlierStarts_, &earlier_}) {
+            if (cells == &earlier_ && beside(cell, earlier_)) return;
+            for (int c = 0; c < cellCount(brief_.size); ++c)
+                if (fresh(c) && beside(c, *cells)) spots.push_back(c);
+            if (!spots.empty()) break;
+        }
     }
     if (spots.empty()) return;
     const int to = spots[uniform(rng_, 0, static_cast<int>(spots.size()) - 1)];
+    if (to == cell) return;
     const DesignBoard before = board_;
     put(to, board_.codes[cell], board_.values[cell], board_.textColours[cell]);
     clear(cell);
@@ -955,6 +998,9 @@ std::optional<DesignBoard> Planner::run() {
             std::remove_if(extras.begin(), extras.end(),
                            [](ElementKind k) { return k == ElementKind::Plus || k == ElementKind::Minus; }),
             extras.end());
+    // Where no count may be set right again, nothing that could do it comes unasked.
+    if (brief_.fixedCounts)
+        extras.erase(std::remove_if(extras.begin(), extras.end(), repairsCount), extras.end());
     std::shuffle(extras.begin(), extras.end(), rng_);
     const int extraCount =
         extras.empty() ? 0 : uniform(rng_, 0, std::min<int>(2, static_cast<int>(extras.size())));
@@ -972,6 +1018,13 @@ std::optional<DesignBoard> Planner::run() {
     std::vector<int> colours;
     for (int i = 0; i < tiles; ++i) colours.push_back(uniform(rng_, 1, 5));
     const bool multiplication = std::count(kinds.begin(), kinds.end(), ElementKind::Multiplication) > 0;
+    // Where the tiles have one order, two tiles of one colour could take each other's
+    // turn: each its own colour.
+    if (brief_.fixedCounts && tiles <= 5) {
+        std::vector<int> palette{1, 2, 3, 4, 5};
+        std::shuffle(palette.begin(), palette.end(), rng_);
+        colours.assign(palette.begin(), palette.begin() + tiles);
+    }
     if (multiplication && tiles >= 2) colours[1] = colours[0];
 
     // Start cells close together, away from the edges at first.
@@ -1060,6 +1113,14 @@ std::optional<DesignBoard> Planner::run() {
             std::iter_swap(g.begin() + pos(ElementKind::Plus), g.begin() + pos(ElementKind::Minus));
     }
     if (!rebuild()) return std::nullopt;
+    // The tiles that could set their count right again move after the others (the
+    // white colour tile's giver keeps its turn first: its taker comes after it).
+    auto repairs = [&](int t) {
+        return t == donor || std::any_of(goals[t].begin(), goals[t].end(), repairsCount);
+    };
+    if (brief_.fixedCounts)
+        std::stable_partition(order.begin() + (donor >= 0 ? 1 : 0), order.end(),
+                              [&](int t) { return !repairs(t); });
 
     // Plain steps: the length budget spread over the tiles' route segments.
     const int target = uniform(rng_, brief_.minLength, brief_.maxLength);
@@ -1074,7 +1135,9 @@ std::optional<DesignBoard> Planner::run() {
         // Where this tile stands now: tiles do not move before their turn.
         std::vector<int> before;
         for (int k = 0; k < idx; ++k) before.push_back(starts[order[k]]);
-        beginTurn(cell, before);
+        boxedOpen_ = 0;
+        beginTurn(cell, before, brief_.fixedCounts && repairs(t));
+        if (boxedOpen_ > kMostOpenAroundRepairer) return std::nullopt;
         starts[t] = cell;
         const Direction h1 = kDirections[uniform(rng_, 0, 1)], h2 = kDirections[uniform(rng_, 2, 3)];
         const int share = plainBudget / tiles + (idx < plainBudget % tiles ? 1 : 0);

@@ -121,6 +121,13 @@ struct DesignBrief {
     // Every special kind on the board necessary, not only the required ones (the
     // tutorials and the levels right after them: each kind there is one being taught).
     bool everyKindNecessary = false;
+    // Routes on which a tile that can set its count right again (a plus, minus, equal,
+    // equal-calcul or multiplication tile on its way, or a white colour tile that ends
+    // its count) cannot make up for a wrong first move: the tiles have one order (as on
+    // a finale), such a tile moves after the others, and it starts beside an earlier
+    // tile's start where the fewest empty cells surround it, so it has few first moves
+    // at all and its one forward step is blocked until the tile before it has gone.
+    bool fixedCounts = false;
     std::uint64_t seed = 1;
     int candidates = 4000;  // plans tried at most
     int survivors = 10;     // plans passing the rules before the search stops drawing

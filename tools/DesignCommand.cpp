@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -278,10 +279,14 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     };
     // A level that finds nothing is tried again with a wider length band and more tries.
     // `more` scales the search of a level that needs more than its first one gave.
-    auto designLevel = [&](const Entry& e, std::uint64_t salt, double more = 1.0) {
+    auto designLevel = [&](const Entry& e, std::uint64_t salt, double more = 1.0, bool fixedCounts = false) {
         DesignReport total;
-        for (int round = 0; round < 4; ++round) {
+        // Routes where no count can be set right again are one more try for a level that
+        // has designs already: one round, not a wider one after it.
+        const int rounds = fixedCounts ? 1 : 4;
+        for (int round = 0; round < rounds; ++round) {
             DesignBrief s = specOf(e, size, effort * more * (1 + round));
+            s.fixedCounts = fixedCounts;
             if (more > 1) {
                 s.climbed = static_cast<int>(s.climbed * more);
                 s.workBudget = static_cast<std::size_t>(static_cast<double>(s.workBudget) * more);
@@ -412,33 +417,57 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // A level none of whose options passes, and a level at the top of its block (T band
     // up to 0.25) none of whose options is within its band, is designed again from two
     // other seeds, each search half as large again (more plans, more of them improved,
-    // longer climbs, more solver work).
+    // longer climbs, more solver work). A block level, finale or extra level none of
+    // whose options is within its T band is also designed on routes where no count can
+    // be set right again (DesignBrief::fixedCounts): once more for a finale, from two
+    // seeds for the others (more of the same search does not bring their T down).
     std::map<std::string, std::vector<DesignResult>> rejected;  // for a level nothing passes
     {
+        struct Search {
+            std::size_t level;
+            std::uint64_t salt;
+            bool fixedCounts;
+        };
         std::vector<std::size_t> again;
+        std::vector<Search> searches;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const Entry& e = entries[i];
             if (!options.count(e.name)) continue;
             std::vector<DesignResult> kept = admitted(e, options[e.name]);
             const LevelDesigner d = designerOf(e);
             const bool tight = e.t.max <= 0.25 + 1e-9 && !is(e, ScheduleRole::Tutorial);
-            if (kept.empty() || (tight && std::none_of(kept.begin(), kept.end(), [&](const DesignResult& r) {
-                                     return d.tInBand(r.measures.t);
-                                 })))
-                again.push_back(i);
+            const bool inBand = std::any_of(kept.begin(), kept.end(),
+                                            [&](const DesignResult& r) { return d.tInBand(r.measures.t); });
+            const bool fixable =
+                is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale) || is(e, ScheduleRole::Extra);
+            const bool plain = kept.empty() || (tight && !inBand);
+            const bool fixed = fixable && !inBand;
+            if (plain || fixed) again.push_back(i);
+            if (plain) searches.push_back({i, 7, false}), searches.push_back({i, 8, false});
+            if (fixed) {
+                searches.push_back({i, 9, true});
+                if (!plain) searches.push_back({i, 10, true});
+            }
             rejected[e.name] = options[e.name];
             options[e.name] = std::move(kept);
         }
-        // Two searches a level, from two seeds, side by side; their designs in seed order.
-        std::vector<std::size_t> searches;
-        for (std::size_t i : again) searches.push_back(2 * i), searches.push_back(2 * i + 1);
-        std::vector<std::optional<DesignReport>> halves(2 * entries.size());
-        runAll(searches, [&](std::size_t k) { halves[k] = designLevel(entries[k / 2], 7 + k % 2, 1.5); });
+        // The searches side by side; each level's designs in the order of its searches.
+        std::vector<std::optional<DesignReport>> found(searches.size());
+        std::vector<std::size_t> items(searches.size());
+        std::iota(items.begin(), items.end(), std::size_t{0});
+        runAll(items, [&](std::size_t k) {
+            const Search& q = searches[k];
+            found[k] = designLevel(entries[q.level], q.salt, 1.5, q.fixedCounts);
+        });
         std::vector<std::optional<DesignReport>> more(entries.size());
-        for (std::size_t i : again) {
-            more[i] = std::move(halves[2 * i]);
-            more[i]->candidates += halves[2 * i + 1]->candidates;
-            for (DesignResult& r : halves[2 * i + 1]->results) more[i]->results.push_back(std::move(r));
+        for (std::size_t k = 0; k < searches.size(); ++k) {
+            std::optional<DesignReport>& m = more[searches[k].level];
+            if (!m) {
+                m = std::move(found[k]);
+                continue;
+            }
+            m->candidates += found[k]->candidates;
+            for (DesignResult& r : found[k]->results) m->results.push_back(std::move(r));
         }
         std::vector<std::pair<std::string, const DesignBoard*>> boards;
         for (std::size_t i : again)
@@ -584,7 +613,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // their measured scores (their targets). When level 100 is the hardest, another of
     // its options under the hardest other level is taken (within its T band first, then
     // the nearest its target); while none within its band is found, it is designed again
-    // with its target 8, 16, then 24 points below that level.
+    // with its target 8, 16, then 24 points below that level, on its own routes and then
+    // on routes where no count can be set right again.
     const auto at100 =
         std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Level100"; });
     if (chosen.count("Level100") && at100 != entries.end()) {
@@ -610,10 +640,15 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 }
             };
             consider(options["Level100"]);
-            for (std::uint64_t salt = 4; !inBand() && salt <= 6; ++salt) {
+            // The lower targets on the level's own routes first, then on routes where no
+            // count can be set right again.
+            for (std::uint64_t salt = 4; !inBand() && salt <= 12; ++salt) {
+                if (salt > 6 && salt < 10) continue;
+                const bool fixedCounts = salt >= 10;
                 Entry lower = *at100;
-                lower.score = std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - 3));
-                DesignReport again = designLevel(lower, salt);
+                lower.score =
+                    std::min(lower.score, hardest - 8.0 * static_cast<double>(salt - (fixedCounts ? 9 : 3)));
+                DesignReport again = designLevel(lower, salt, 1.0, fixedCounts);
                 tried["Level100"] += again.candidates;
                 std::vector<std::pair<std::string, const DesignBoard*>> boards;
                 for (const DesignResult& r : again.results) boards.emplace_back("Level100", &r.board);

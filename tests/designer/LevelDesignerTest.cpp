@@ -522,5 +522,56 @@ TEST(LevelDesignerRules, AdmittedOnlyOnTheReportsFiguresAndChecks) {
     ASSERT_TRUE(decoy);
     EXPECT_EQ(decoy->decoyCell, 1);
 }
+
+// A block level that needs a plus tile (and so its minus tile): a tile with both on its
+// way can make up for any wrong step (two moves more before the minus, two back after
+// it), so on routes that leave that tile its first moves most first moves still win.
+DesignBrief plusMinusBrief(std::uint64_t seed) {
+    DesignBrief brief;
+    brief.require = {ElementKind::Plus};
+    brief.allow = {ElementKind::Plus, ElementKind::Minus};
+    brief.minTiles = brief.maxTiles = 2;
+    brief.minCircles = brief.maxCircles = 2;
+    brief.minLength = 8, brief.maxLength = 14;
+    brief.minT = 0.3, brief.maxT = 0.5;
+    brief.score = 40;
+    brief.seed = seed;
+    brief.candidates = 400;
+    brief.survivors = 8;
+    brief.climbSteps = 0;
+    brief.keep = 8;
+    return brief;
+}
+
+TEST(LevelDesignerSearch, FixedCountRoutesBringAPlusAndMinusLevelIntoItsTBand) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        DesignBrief brief = plusMinusBrief(seed);
+        auto lowestT = [](const DesignReport& r) {
+            double t = 2;
+            for (const DesignResult& x : r.results) t = std::min(t, x.measures.t);
+            return t;
+        };
+        const DesignReport plain = LevelDesigner(brief).design();
+        ASSERT_FALSE(plain.results.empty());
+        EXPECT_GT(lowestT(plain), brief.maxT) << "the level's own routes already reach the band";
+        brief.fixedCounts = true;
+        LevelDesigner designer(brief);
+        const DesignReport fixed = designer.design();
+        ASSERT_FALSE(fixed.results.empty());
+        EXPECT_LE(lowestT(fixed), brief.maxT);
+        for (const DesignResult& r : fixed.results) {
+            const DesignMeasures m = measureDesign(r.board);
+            EXPECT_TRUE(designer.acceptable(r.board, m));
+            ASSERT_NE(m.kind(ElementKind::Plus), nullptr);
+            EXPECT_TRUE(m.kind(ElementKind::Plus)->necessary);
+            // Two tiles of one colour could take each other's turn.
+            const Level level = r.board.level();
+            ASSERT_EQ(level.movers().size(), 2u);
+            EXPECT_NE(level.movers()[0].colour, level.movers()[1].colour);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vulmek::solver

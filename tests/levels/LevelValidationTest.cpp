@@ -682,7 +682,9 @@ TEST(Validator, NeverThrowsOnACutOffFile) {
     // Every prefix of a real file: a half-written file must give errors, not a crash.
     const std::string text = readLevelData("LevelBuild2nd.json");
     ASSERT_FALSE(text.empty());
-    for (std::size_t n = 0; n < text.size(); n += 7) {
+    // A prefix that cuts only the white space after the closing brace is the whole file.
+    const std::size_t whole = text.find_last_not_of(" \t\r\n") + 1;
+    for (std::size_t n = 0; n < whole; n += 7) {
         std::vector<LevelError> errors;
         LevelFile file;
         ASSERT_NO_THROW(file = parseLevelFile(std::string_view(text).substr(0, n), "cut.json", errors)) << n;
