@@ -289,9 +289,12 @@ void CaseScript::mergeWithTile(eng::Element& other) {
         vanish(other);
         return;
     }
-    // 7.3 a colour tile repaints
+    // 7.3 a colour tile repaints; not the tile an undo puts back: a tile that took a
+    // white colour tile's mark shows no number until its put-back gives it back, and
+    // it would repaint the teleport tile it goes back onto.
     if (!isWhiteColour(otherBody) && otherLabel.empty()) {
-        if (!o->isTeleportation && !isWhite) {
+        const Cancel* cancel = engine().instance<Cancel>();
+        if (!o->isTeleportation && !isWhite && !(cancel && cancel->puttingBack(&other))) {
             setBodyColour(self, otherBody);
             vanish(other);
             playSound(engine(), "fusion");
