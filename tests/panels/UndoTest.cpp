@@ -130,10 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  6,
                  {"swipe 0 right", "swipe 7 right", "swipe 1 right"}},
-        // a shipped board: a red tile teleports from 30 to 54, walks on into the white
-        // colour tile at 47 and is taken back onto the teleport tile it left (which
-        // stays black: a tile being put back repaints nothing)
-        KindCase{"large_white_colour_back_onto_teleport", "", 4, 47, {"swipe 31 left", "swipe 54 up"}},
+        // a red tile teleports from 30 to 54, walks on into the white colour tile at 47
+        // and is taken back onto the teleport tile it left (which stays black: a tile
+        // being put back repaints nothing)
+        KindCase{"large_white_colour_back_onto_teleport",
+                 "tests/panels/levels/kinds7",
+                 4,
+                 9,
+                 {"swipe 31 left", "swipe 54 up"}},
         // two tiles of one colour enter one colour-calcul plus tile (one move, two
         // contacts), then multiplications by 0 and by -2
         KindCase{"small_two_on_colour_calcul_and_times_zero",

@@ -144,6 +144,13 @@ kinds7 = [
          ". . . . T1 R2 .",
          E7, E7, E7, E7,
          ". . . . . . oP99"]),
+    # a tile teleports from 30 to 54, then takes the white colour tile above it
+    (9, [E7, E7, E7, E7,
+         ". . T1 R0 . . .",
+         E7,
+         ". . . . . W .",
+         ". . . . . T1 .",
+         ". . . . . . oP99"]),
 ]
 write("kinds7", "LevelBuildHard2nd", kinds7, 7, 9)
 
