@@ -312,7 +312,7 @@ void WebPlatform::tick(double nowMs) {
         renderer_.reset();
         if (first) {
             // As when the renderer fails at once: the page says why and the game stops.
-            vulmek_web_start_error(error.c_str());
+            reportStartError(error);
             emscripten_cancel_main_loop();
         } else {
             log(error);
@@ -400,6 +400,8 @@ Vec2 WebPlatform::screenToCss(Vec2 screenPx) const {
 }
 
 WebPlatform* WebPlatform::instance() { return g_platform; }
+
+void WebPlatform::reportStartError(const std::string& message) { vulmek_web_start_error(message.c_str()); }
 
 void WebPlatform::press(Vec2 p) {
     next_.down = true;

@@ -50,6 +50,8 @@ class WebPlatform : public Platform {
     // pixels of the page (origin top-left): where a player would touch.
     Vec2 screenToCss(Vec2 screenPx) const;
     static WebPlatform* instance();
+    // Tells the page the game could not start (its status line says why).
+    static void reportStartError(const std::string& message);
     // CPU time of the last engine frames (milliseconds, oldest first), for
     // the performance report; at most the last 120.
     const std::vector<double>& frameTimes() const { return frameTimes_; }
