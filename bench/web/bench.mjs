@@ -4,6 +4,9 @@
 //   2. navigation to the first drawn frame (median of interleaved loads, no cache),
 //      and to the task after the browser's next rendering step, when the frame
 //      is on the page (a software GPU may still be drawing it after the first);
+//      1 and 2 also against the floor program compiled like the game
+//      (bench/floor, built by the web preset into <build>/floor, served by the
+//      game's server, compressed alike);
 //   3. a still 7 x 9 play screen for 10 s against the floor redrawing at 30
 //      frames a second: CPU of every chromium process (the software WebGL
 //      included), as a share of one core; beside it the floor at rest (drawn
@@ -11,13 +14,15 @@
 //   4. moves on that screen (each tile swiped right, then back): CPU per frame
 //      drawn (a change drawn only where it is, or whole) against the floor's
 //      CPU per frame at 30 frames a second.
-//   node bench/web/bench.mjs [SITE_DIR] [--loads N] [--seconds S]
+//   node bench/web/bench.mjs [SITE_DIR] [--loads N] [--seconds S] [--floor-site DIR]
+// (the compiled floor's folder: by default "floor" beside SITE_DIR)
 // Prints one line per figure with the game/floor ratio. Nothing passes or fails.
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { openPhone, siteDir, probe, tapElement, waitForScreen, startGame, openSevenByNineLevels, swipe } from "../../tests/browser/harness.mjs";
 import { serve } from "../../web/serve.mjs";
+import { childrenCpuMs, audioCpuMs } from "./cpu.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -29,72 +34,16 @@ const site = args.find((a, i) => !a.startsWith("--") && !(i > 0 && args[i - 1].s
 if (site) process.env.VULMEK_WEB_SITE = path.resolve(site);
 siteDir();
 const loads = opt("--loads", 5), seconds = opt("--seconds", 10);
-
-// CPU milliseconds of every process below this one (chromium and its helpers).
-function childrenCpuMs() {
-  const tick = 1000 / 100;  // USER_HZ
-  const parent = new Map(), cpu = new Map();
-  for (const pid of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(pid)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parent.set(Number(pid), Number(f[1]));
-      cpu.set(Number(pid), (Number(f[11]) + Number(f[12])) * tick);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  let total = 0;
-  for (const [pid, ms] of cpu) {
-    for (let p = parent.get(pid); p; p = parent.get(p))
-      if (p === process.pid) {
-        total += ms;
-        break;
-      }
-  }
-  return total;
-}
-
-// Of those, what the sound costs: the audio threads of the page and of the
-// browser's audio service (the game's music plays by itself, looped by the browser).
-function audioCpuMs() {
-  const tick = 1000 / 100;
-  const parent = new Map();
-  for (const pid of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(pid)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  let total = 0;
-  for (const pid of parent.keys()) {
-    let ours = false;
-    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === process.pid) ours = true;
-    if (!ours) continue;
-    try {
-      const service = /--utility-sub-type=audio\./.test(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8"));
-      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
-        const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, "utf8");
-        const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
-        if (!service && !/^Audio/.test(name)) continue;
-        const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-        total += (Number(f[11]) + Number(f[12])) * tick;
-      }
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return total;
-}
+const floorSiteArg = args.indexOf("--floor-site") >= 0 ? args[args.indexOf("--floor-site") + 1] : null;
+const floorSite = path.resolve(floorSiteArg || path.join(siteDir(), "..", "floor"));
+const hasCompiledFloor = fs.existsSync(path.join(floorSite, "floor.wasm"));
+if (!hasCompiledFloor) console.log(`(no compiled floor in ${floorSite}: build the web preset; its lines are left out)`);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const fmt = (x, d = 0) => x.toFixed(d);
 
 const floorServer = await serve(here);
+const compiledServer = hasCompiledFloor ? await serve(floorSite) : null;
 const phone = await openPhone();
 try {
   const { page, cdp } = phone;
@@ -104,6 +53,7 @@ try {
   cdp.on("Network.loadingFinished", (e) => (wire += e.encodedDataLength));
 
   const game = { first: [], shown: [], bytes: [] }, floor = { first: [], shown: [], bytes: [] };
+  const compiled = { first: [], shown: [], bytes: [] };
   // Each load starts on a settled browser: a software GPU may still be
   // drawing the page before's first frame, which would slow the next load.
   const settle = () => page.waitForTimeout(1500);
@@ -116,6 +66,15 @@ try {
     await page.waitForFunction(() => window.floorPage.firstShownAt !== null);
     floor.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
     floor.bytes.push(wire);
+    if (compiledServer) {
+      await settle();
+      wire = 0;
+      await page.goto(compiledServer.url + "index.html");
+      await page.waitForFunction(() => window.floorPage && window.floorPage.firstShownAt !== null, null, { timeout: 15000 });
+      compiled.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
+      compiled.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
+      compiled.bytes.push(wire);
+    }
     await settle();
     wire = 0;
     game.first.push((await startGame(phone, { home: null })).firstFrameMs);
@@ -136,6 +95,18 @@ try {
   for (const f of ["vulmek.js", "vulmek.wasm", "vulmek.data"]) {
     const size = (ext) => (fs.existsSync(path.join(siteDir(), f + ext)) ? fs.statSync(path.join(siteDir(), f + ext)).size : 0);
     console.log(`  ${f.padEnd(12)} ${fmt(size("") / 1024).padStart(5)} KiB, gzip ${fmt(size(".gz") / 1024).padStart(4)} KiB, brotli ${fmt(size(".br") / 1024).padStart(4)} KiB`);
+  }
+  if (compiledServer) {
+    const cb = median(compiled.bytes), cf = median(compiled.first), cs = median(compiled.shown);
+    console.log(`download to the first frame against the compiled floor: game ${fmt(gb / 1024)} KiB, compiled floor ${fmt(cb / 1024, 1)} KiB: ratio ${fmt(gb / cb, 1)}`);
+    console.log(`navigation to the first frame against the compiled floor (median of ${loads}): game ${fmt(gf)} ms, compiled floor ${fmt(cf)} ms: ratio ${fmt(gf / cf, 2)}` +
+      ` (compiled floor ${compiled.first.map((x) => fmt(x)).join(", ")})`);
+    if (game.shown.length) console.log(`navigation to the first frame on the page against the compiled floor (median of ${loads}): game ${fmt(gs)} ms, compiled floor ${fmt(cs)} ms: ratio ${fmt(gs / cs, 2)}` +
+      ` (compiled floor ${compiled.shown.map((x) => fmt(x)).join(", ")})`);
+    for (const f of ["floor.js", "floor.wasm"]) {
+      const size = (ext) => (fs.existsSync(path.join(floorSite, f + ext)) ? fs.statSync(path.join(floorSite, f + ext)).size : 0);
+      console.log(`  ${f.padEnd(12)} ${fmt(size("") / 1024).padStart(5)} KiB, gzip ${fmt(size(".gz") / 1024).padStart(4)} KiB, brotli ${fmt(size(".br") / 1024).padStart(4)} KiB`);
+    }
   }
 
   // A still 7 x 9 play screen: its set opened, its busiest level, the tutorial put away.
@@ -195,4 +166,5 @@ try {
 } finally {
   await phone.close();
   await floorServer.close();
+  if (compiledServer) await compiledServer.close();
 }
