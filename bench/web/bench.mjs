@@ -14,8 +14,10 @@
 //   4. moves on that screen (each tile swiped right, then back): CPU per frame
 //      drawn (a change drawn only where it is, or whole) against the floor's
 //      CPU per frame at 30 frames a second.
-//   node bench/web/bench.mjs [SITE_DIR] [--loads N] [--seconds S] [--floor-site DIR]
-// (the compiled floor's folder: by default "floor" beside SITE_DIR)
+//   node bench/web/bench.mjs [SITE_DIR] [--loads N] [--seconds S] [--floor-site DIR] [--baseline DIR]
+// (the compiled floor's folder: by default "floor" beside SITE_DIR; --baseline:
+// another build of the game, say the one before a change, loaded in turn with
+// the others and its still screen measured too, for before/after in one run)
 // Prints one line per figure with the game/floor ratio. Nothing passes or fails.
 import fs from "node:fs";
 import path from "node:path";
@@ -37,6 +39,8 @@ const loads = opt("--loads", 5), seconds = opt("--seconds", 10);
 const floorSiteArg = args.indexOf("--floor-site") >= 0 ? args[args.indexOf("--floor-site") + 1] : null;
 const floorSite = path.resolve(floorSiteArg || path.join(siteDir(), "..", "floor"));
 const hasCompiledFloor = fs.existsSync(path.join(floorSite, "floor.wasm"));
+const baselineArg = args.indexOf("--baseline") >= 0 ? args[args.indexOf("--baseline") + 1] : null;
+const baselineSite = baselineArg ? path.resolve(baselineArg) : null;
 if (!hasCompiledFloor) console.log(`(no compiled floor in ${floorSite}: build the web preset; its lines are left out)`);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -44,6 +48,7 @@ const fmt = (x, d = 0) => x.toFixed(d);
 
 const floorServer = await serve(here);
 const compiledServer = hasCompiledFloor ? await serve(floorSite) : null;
+const baselineServer = baselineSite ? await serve(baselineSite) : null;
 const phone = await openPhone();
 try {
   const { page, cdp } = phone;
@@ -53,7 +58,8 @@ try {
   cdp.on("Network.loadingFinished", (e) => (wire += e.encodedDataLength));
 
   const game = { first: [], shown: [], bytes: [] }, floor = { first: [], shown: [], bytes: [] };
-  const compiled = { first: [], shown: [], bytes: [] };
+  const compiled = { first: [], shown: [], bytes: [] }, baseline = { first: [], shown: [], bytes: [] };
+  const baselinePhone = baselineServer ? { ...phone, url: baselineServer.url + "index.html?nosw" } : null;
   // Each load starts on a settled browser: a software GPU may still be
   // drawing the page before's first frame, which would slow the next load.
   const settle = () => page.waitForTimeout(1500);
@@ -83,6 +89,16 @@ try {
     const shown = await page.evaluate(() => window.vulmekPage.firstShownAt);
     if (shown) game.shown.push(shown);
     game.bytes.push(wire);
+    game.marks = (game.marks || []).concat([await page.evaluate(() => window.vulmekPage.marks || {})]);
+    if (baselinePhone) {
+      await settle();
+      wire = 0;
+      baseline.first.push((await startGame(baselinePhone, { home: null })).firstFrameMs);
+      await page.waitForFunction(() => window.vulmekPage.firstShownAt, null, { timeout: 5000 }).catch(() => {});
+      const bshown = await page.evaluate(() => window.vulmekPage.firstShownAt);
+      if (bshown) baseline.shown.push(bshown);
+      baseline.bytes.push(wire);
+    }
   }
   const gb = median(game.bytes), fb = median(floor.bytes);
   console.log(`download to the first frame: game ${fmt(gb / 1024)} KiB, floor ${fmt(fb / 1024, 1)} KiB: ratio ${fmt(gb / fb, 1)}`);
@@ -92,6 +108,10 @@ try {
   const gs = median(game.shown), fs_ = median(floor.shown);
   if (game.shown.length) console.log(`navigation to the first frame on the page (median of ${loads}): game ${fmt(gs)} ms, floor ${fmt(fs_)} ms: ratio ${fmt(gs / fs_, 2)}` +
     ` (game ${game.shown.map((x) => fmt(x)).join(", ")}; floor ${floor.shown.map((x) => fmt(x)).join(", ")})`);
+  const steps = Object.keys(game.marks[0] || {})
+    .map((k) => [k, median(game.marks.map((m) => m[k] ?? Infinity))])
+    .sort((a, b) => a[1] - b[1]);
+  if (steps.length) console.log(`  the game's start-up steps (median ms since navigation): ${steps.map(([k, v]) => `${k} ${fmt(v)}`).join(", ")}, first frame ${fmt(gf)}`);
   for (const f of ["vulmek.js", "vulmek.wasm", "vulmek.data"]) {
     const size = (ext) => (fs.existsSync(path.join(siteDir(), f + ext)) ? fs.statSync(path.join(siteDir(), f + ext)).size : 0);
     console.log(`  ${f.padEnd(12)} ${fmt(size("") / 1024).padStart(5)} KiB, gzip ${fmt(size(".gz") / 1024).padStart(4)} KiB, brotli ${fmt(size(".br") / 1024).padStart(4)} KiB`);
@@ -109,18 +129,27 @@ try {
     }
   }
 
+  if (baselinePhone) {
+    const bb = median(baseline.bytes), bf = median(baseline.first), bs = median(baseline.shown);
+    console.log(`baseline build ${baselineSite}: download ${fmt(bb / 1024)} KiB; navigation to the first frame (median of ${loads}) ` +
+      `${fmt(bf)} ms (${baseline.first.map((x) => fmt(x)).join(", ")}): this build / baseline ${fmt(gf / bf, 2)}` +
+      (baseline.shown.length ? `; on the page ${fmt(bs)} ms (${baseline.shown.map((x) => fmt(x)).join(", ")}): this build / baseline ${fmt(gs / bs, 2)}` : ""));
+  }
+
   // A still 7 x 9 play screen: its set opened, its busiest level, the tutorial put away.
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: false });
-  await startGame(phone);
-  await openSevenByNineLevels(phone);
-  await tapElement(phone, "handler", "Level3");
-  await waitForScreen(phone, "NotEasyGrid");
-  await page.waitForTimeout(4000);
-  for (let i = 0; i < 4 && (await probe(phone, "handler", "Oktuto")).elements.length; i++) {
-    await tapElement(phone, "handler", "Oktuto");
-    await page.waitForTimeout(600);
-  }
-  await page.waitForTimeout(3000);
+  const openStillScreen = async (ph) => {
+    await startGame(ph);
+    await openSevenByNineLevels(ph);
+    await tapElement(ph, "handler", "Level3");
+    await waitForScreen(ph, "NotEasyGrid");
+    await page.waitForTimeout(4000);
+    for (let i = 0; i < 4 && (await probe(ph, "handler", "Oktuto")).elements.length; i++) {
+      await tapElement(ph, "handler", "Oktuto");
+      await page.waitForTimeout(600);
+    }
+    await page.waitForTimeout(3000);
+  };
   let audioShare = 0;
   const measure = async () => {
     const c0 = childrenCpuMs(), a0 = audioCpuMs(), t0 = Date.now();
@@ -129,6 +158,13 @@ try {
     audioShare = (a1 - a0) / (t1 - t0);
     return (c1 - c0) / (t1 - t0);
   };
+  if (baselinePhone) {
+    await openStillScreen(baselinePhone);
+    const baselineShare = await measure();
+    console.log(`still 7 x 9 play screen of the baseline build, ${seconds} s: ${fmt(baselineShare * 100, 1)} % of one core ` +
+      `(${fmt(audioShare * 100, 1)} % of it the sound output)`);
+  }
+  await openStillScreen(phone);
   const p0 = await probe(phone);
   const gameShare = await measure();
   const gameAudio = audioShare;
@@ -167,4 +203,5 @@ try {
   await phone.close();
   await floorServer.close();
   if (compiledServer) await compiledServer.close();
+  if (baselineServer) await baselineServer.close();
 }
