@@ -60,44 +60,41 @@ try {
   const game = { first: [], shown: [], bytes: [] }, floor = { first: [], shown: [], bytes: [] };
   const compiled = { first: [], shown: [], bytes: [] }, baseline = { first: [], shown: [], bytes: [] };
   const baselinePhone = baselineServer ? { ...phone, url: baselineServer.url + "index.html?nosw" } : null;
-  // Each load starts on a settled browser: a software GPU may still be
-  // drawing the page before's first frame, which would slow the next load.
-  const settle = () => page.waitForTimeout(1500);
-  for (let i = 0; i < loads; i++) {
-    wire = 0;
-    await settle();
-    await page.goto(floorServer.url + "floor.html");
-    await page.waitForFunction(() => window.floorPage && window.floorPage.firstFrameAt !== null);
-    floor.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
-    await page.waitForFunction(() => window.floorPage.firstShownAt !== null);
-    floor.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
-    floor.bytes.push(wire);
-    if (compiledServer) {
-      await settle();
-      wire = 0;
-      await page.goto(compiledServer.url + "index.html");
-      await page.waitForFunction(() => window.floorPage && window.floorPage.firstShownAt !== null, null, { timeout: 15000 });
-      compiled.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
-      compiled.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
-      compiled.bytes.push(wire);
-    }
-    await settle();
-    wire = 0;
-    game.first.push((await startGame(phone, { home: null })).firstFrameMs);
+  // Each load starts on a settled browser, from a blank page: a software GPU
+  // may still be drawing the page before's first frame, and a floor left
+  // redrawing would slow the next load. The pages take turns in a rotating
+  // order, so none always comes after the same one.
+  const settle = async () => {
+    await page.goto("about:blank");
+    await page.waitForTimeout(1500);
+  };
+  const gamePage = async (ph, into) => {
+    into.first.push((await startGame(ph, { home: null })).firstFrameMs);
     // (An older page does not say: the line is left out.)
     await page.waitForFunction(() => window.vulmekPage.firstShownAt, null, { timeout: 5000 }).catch(() => {});
     const shown = await page.evaluate(() => window.vulmekPage.firstShownAt);
-    if (shown) game.shown.push(shown);
-    game.bytes.push(wire);
-    game.marks = (game.marks || []).concat([await page.evaluate(() => window.vulmekPage.marks || {})]);
-    if (baselinePhone) {
+    if (shown) into.shown.push(shown);
+    into.marks = (into.marks || []).concat([await page.evaluate(() => window.vulmekPage.marks || {})]);
+  };
+  const floorPage = async (url, into) => {
+    await page.goto(url);
+    await page.waitForFunction(() => window.floorPage && window.floorPage.firstShownAt !== null, null, { timeout: 15000 });
+    into.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
+    into.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
+  };
+  const pages = [
+    [floor, () => floorPage(floorServer.url + "floor.html", floor)],
+    ...(compiledServer ? [[compiled, () => floorPage(compiledServer.url + "index.html", compiled)]] : []),
+    [game, () => gamePage(phone, game)],
+    ...(baselinePhone ? [[baseline, () => gamePage(baselinePhone, baseline)]] : []),
+  ];
+  for (let i = 0; i < loads; i++) {
+    for (let k = 0; k < pages.length; k++) {
+      const [into, load] = pages[(i + k) % pages.length];
       await settle();
       wire = 0;
-      baseline.first.push((await startGame(baselinePhone, { home: null })).firstFrameMs);
-      await page.waitForFunction(() => window.vulmekPage.firstShownAt, null, { timeout: 5000 }).catch(() => {});
-      const bshown = await page.evaluate(() => window.vulmekPage.firstShownAt);
-      if (bshown) baseline.shown.push(bshown);
-      baseline.bytes.push(wire);
+      await load();
+      into.bytes.push(wire);
     }
   }
   const gb = median(game.bytes), fb = median(floor.bytes);
