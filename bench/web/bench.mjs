@@ -62,8 +62,9 @@ try {
   const baselinePhone = baselineServer ? { ...phone, url: baselineServer.url + "index.html?nosw" } : null;
   // Each load starts on a settled browser, from a blank page: a software GPU
   // may still be drawing the page before's first frame, and a floor left
-  // redrawing would slow the next load. The pages take turns in a rotating
-  // order, so none always comes after the same one.
+  // redrawing would slow the next load. The pages take turns in an order
+  // shuffled anew for every load (the same every run), so none always comes
+  // after the same one: whatever follows a floor redrawing starts slower.
   const settle = async () => {
     await page.goto("about:blank");
     await page.waitForTimeout(1500);
@@ -88,9 +89,14 @@ try {
     [game, () => gamePage(phone, game)],
     ...(baselinePhone ? [[baseline, () => gamePage(baselinePhone, baseline)]] : []),
   ];
+  let seed = 16;
+  const random = () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 2147483648;
+  };
   for (let i = 0; i < loads; i++) {
-    for (let k = 0; k < pages.length; k++) {
-      const [into, load] = pages[(i + k) % pages.length];
+    const order = pages.map((p) => [random(), p]).sort((a, b) => a[0] - b[0]).map(([, p]) => p);
+    for (const [into, load] of order) {
       await settle();
       wire = 0;
       await load();
