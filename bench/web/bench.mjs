@@ -25,22 +25,14 @@ import { fileURLToPath } from "node:url";
 import { openPhone, siteDir, probe, tapElement, waitForScreen, startGame, openSevenByNineLevels, swipe } from "../../tests/browser/harness.mjs";
 import { serve } from "../../web/serve.mjs";
 import { childrenCpuMs, audioCpuMs } from "./cpu.mjs";
+import { benchArgs } from "./args.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const opt = (name, def) => {
-  const i = args.indexOf(name);
-  return i >= 0 && args[i + 1] ? Number(args[i + 1]) : def;
-};
-const site = args.find((a, i) => !a.startsWith("--") && !(i > 0 && args[i - 1].startsWith("--")));
-if (site) process.env.VULMEK_WEB_SITE = path.resolve(site);
-siteDir();
-const loads = opt("--loads", 5), seconds = opt("--seconds", 10);
-const floorSiteArg = args.indexOf("--floor-site") >= 0 ? args[args.indexOf("--floor-site") + 1] : null;
-const floorSite = path.resolve(floorSiteArg || path.join(siteDir(), "..", "floor"));
+const { text, number } = benchArgs();
+const loads = number("--loads", 5), seconds = number("--seconds", 10);
+const floorSite = path.resolve(text("--floor-site") || path.join(siteDir(), "..", "floor"));
 const hasCompiledFloor = fs.existsSync(path.join(floorSite, "floor.wasm"));
-const baselineArg = args.indexOf("--baseline") >= 0 ? args[args.indexOf("--baseline") + 1] : null;
-const baselineSite = baselineArg ? path.resolve(baselineArg) : null;
+const baselineSite = text("--baseline") ? path.resolve(text("--baseline")) : null;
 if (!hasCompiledFloor) console.log(`(no compiled floor in ${floorSite}: build the web preset; its lines are left out)`);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

@@ -8,19 +8,12 @@
 // it while it plays), with and without its gain node; the buffer converted
 // once to the context's rate (decodeAudioData of the same samples as a WAV);
 // a context made at 44.1 kHz. Nothing passes or fails.
-import path from "node:path";
-import { openPhone, siteDir, startGame, tap } from "../../tests/browser/harness.mjs";
+import { openPhone, startGame, tap } from "../../tests/browser/harness.mjs";
 import { childrenCpuMs, audioCpuMs } from "./cpu.mjs";
+import { benchArgs } from "./args.mjs";
 
-const args = process.argv.slice(2);
-const opt = (name, def) => {
-  const i = args.indexOf(name);
-  return i >= 0 && args[i + 1] ? Number(args[i + 1]) : def;
-};
-const site = args.find((a, i) => !a.startsWith("--") && !(i > 0 && args[i - 1].startsWith("--")));
-if (site) process.env.VULMEK_WEB_SITE = path.resolve(site);
-siteDir();
-const rounds = opt("--rounds", 3), seconds = opt("--seconds", 10);
+const { number } = benchArgs();
+const rounds = number("--rounds", 3), seconds = number("--seconds", 10);
 
 const WAYS = [
   ["no context running", { ctx: "none" }],
