@@ -19,63 +19,9 @@
 #include <thread>
 
 #include "bench/floor/Clock.h"
+#include "bench/floor/FloorGl.h"
 
 namespace {
-
-const char* kVs = R"(#version 100
-attribute vec2 a_pos;
-varying vec2 v_uv;
-void main() {
-    v_uv = a_pos * 0.5 + 0.5;
-    gl_Position = vec4(a_pos, 0.0, 1.0);
-}
-)";
-
-// The scene pass: a gradient that changes every frame, so nothing can be skipped.
-const char* kSceneFs = R"(#version 100
-precision mediump float;
-uniform float u_time;
-varying vec2 v_uv;
-void main() {
-    gl_FragColor = vec4(v_uv, 0.5 + 0.5 * sin(u_time), 1.0);
-}
-)";
-
-// The post-process pass: the picture and two taps beside it, as a filter reads it.
-const char* kPostFs = R"(#version 100
-precision mediump float;
-uniform sampler2D u_scene;
-uniform vec2 u_texel;
-varying vec2 v_uv;
-void main() {
-    vec3 c = texture2D(u_scene, v_uv).rgb;
-    vec3 b = 0.5 * (texture2D(u_scene, v_uv + u_texel * 2.5).rgb + texture2D(u_scene, v_uv - u_texel * 2.5).rgb);
-    gl_FragColor = vec4(c + 0.2 * b * b, 1.0);
-}
-)";
-
-GLuint compile(const char* vs, const char* fs) {
-    auto stage = [](GLenum type, const char* src) {
-        GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            std::fprintf(stderr, "vulmek-floor: shader: %s\n", log);
-            std::exit(1);
-        }
-        return s;
-    };
-    GLuint p = glCreateProgram();
-    glAttachShader(p, stage(GL_VERTEX_SHADER, vs));
-    glAttachShader(p, stage(GL_FRAGMENT_SHADER, fs));
-    glBindAttribLocation(p, 0, "a_pos");
-    glLinkProgram(p);
-    return p;
-}
 
 bool parseSize(const char* s, int& w, int& h) {
     return std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
@@ -126,45 +72,11 @@ int main(int argc, char** argv) {
     }
     SDL_GL_SetSwapInterval(0);
 
-    const GLuint scene = compile(kVs, kSceneFs), post = compile(kVs, kPostFs);
-    const GLint uTime = glGetUniformLocation(scene, "u_time");
-    const GLint uScene = glGetUniformLocation(post, "u_scene"),
-                uTexel = glGetUniformLocation(post, "u_texel");
-    GLuint tex = 0, fbo = 0, vbo = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    const float full[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof full, full, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-
-    int frame = 0;
+    floorgl::Passes passes(sw, sh);
     auto drawFrame = [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, sw, sh);
-        glUseProgram(scene);
-        glUniform1f(uTime, static_cast<float>(frame++) * 0.033f);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         int dw = ww, dh = wh;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        glViewport(0, 0, dw, dh);
-        glUseProgram(post);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glUniform1i(uScene, 0);
-        glUniform2f(uTexel, 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh));
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        passes.draw(dw, dh);
         SDL_GL_SwapWindow(window);
         glFinish();
     };

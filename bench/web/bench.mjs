@@ -4,6 +4,9 @@
 //   2. navigation to the first drawn frame (median of interleaved loads, no cache),
 //      and to the task after the browser's next rendering step, when the frame
 //      is on the page (a software GPU may still be drawing it after the first);
+//      1 and 2 also against the floor program compiled like the game
+//      (bench/floor, built by the web preset into <build>/floor, served by the
+//      game's server, compressed alike);
 //   3. a still 7 x 9 play screen for 10 s against the floor redrawing at 30
 //      frames a second: CPU of every chromium process (the software WebGL
 //      included), as a share of one core; beside it the floor at rest (drawn
@@ -11,90 +14,33 @@
 //   4. moves on that screen (each tile swiped right, then back): CPU per frame
 //      drawn (a change drawn only where it is, or whole) against the floor's
 //      CPU per frame at 30 frames a second.
-//   node bench/web/bench.mjs [SITE_DIR] [--loads N] [--seconds S]
+//   node bench/web/bench.mjs [SITE_DIR] [--loads N] [--seconds S] [--floor-site DIR] [--baseline DIR]
+// (the compiled floor's folder: by default "floor" beside SITE_DIR; --baseline:
+// another build of the game, say the one before a change, loaded in turn with
+// the others and its still screen measured too, for before/after in one run)
 // Prints one line per figure with the game/floor ratio. Nothing passes or fails.
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { openPhone, siteDir, probe, tapElement, waitForScreen, startGame, openSevenByNineLevels, swipe } from "../../tests/browser/harness.mjs";
 import { serve } from "../../web/serve.mjs";
+import { childrenCpuMs, audioCpuMs } from "./cpu.mjs";
+import { benchArgs } from "./args.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const opt = (name, def) => {
-  const i = args.indexOf(name);
-  return i >= 0 && args[i + 1] ? Number(args[i + 1]) : def;
-};
-const site = args.find((a, i) => !a.startsWith("--") && !(i > 0 && args[i - 1].startsWith("--")));
-if (site) process.env.VULMEK_WEB_SITE = path.resolve(site);
-siteDir();
-const loads = opt("--loads", 5), seconds = opt("--seconds", 10);
-
-// CPU milliseconds of every process below this one (chromium and its helpers).
-function childrenCpuMs() {
-  const tick = 1000 / 100;  // USER_HZ
-  const parent = new Map(), cpu = new Map();
-  for (const pid of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(pid)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parent.set(Number(pid), Number(f[1]));
-      cpu.set(Number(pid), (Number(f[11]) + Number(f[12])) * tick);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  let total = 0;
-  for (const [pid, ms] of cpu) {
-    for (let p = parent.get(pid); p; p = parent.get(p))
-      if (p === process.pid) {
-        total += ms;
-        break;
-      }
-  }
-  return total;
-}
-
-// Of those, what the sound costs: the audio threads of the page and of the
-// browser's audio service (the game's music plays by itself, looped by the browser).
-function audioCpuMs() {
-  const tick = 1000 / 100;
-  const parent = new Map();
-  for (const pid of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(pid)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  let total = 0;
-  for (const pid of parent.keys()) {
-    let ours = false;
-    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === process.pid) ours = true;
-    if (!ours) continue;
-    try {
-      const service = /--utility-sub-type=audio\./.test(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8"));
-      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
-        const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, "utf8");
-        const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
-        if (!service && !/^Audio/.test(name)) continue;
-        const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-        total += (Number(f[11]) + Number(f[12])) * tick;
-      }
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return total;
-}
+const { text, number } = benchArgs();
+const loads = number("--loads", 5), seconds = number("--seconds", 10);
+const floorSite = path.resolve(text("--floor-site") || path.join(siteDir(), "..", "floor"));
+const hasCompiledFloor = fs.existsSync(path.join(floorSite, "floor.wasm"));
+const baselineSite = text("--baseline") ? path.resolve(text("--baseline")) : null;
+if (!hasCompiledFloor) console.log(`(no compiled floor in ${floorSite}: build the web preset; its lines are left out)`);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const fmt = (x, d = 0) => x.toFixed(d);
 
 const floorServer = await serve(here);
+const compiledServer = hasCompiledFloor ? await serve(floorSite) : null;
+const baselineServer = baselineSite ? await serve(baselineSite) : null;
 const phone = await openPhone();
 try {
   const { page, cdp } = phone;
@@ -104,26 +50,50 @@ try {
   cdp.on("Network.loadingFinished", (e) => (wire += e.encodedDataLength));
 
   const game = { first: [], shown: [], bytes: [] }, floor = { first: [], shown: [], bytes: [] };
-  // Each load starts on a settled browser: a software GPU may still be
-  // drawing the page before's first frame, which would slow the next load.
-  const settle = () => page.waitForTimeout(1500);
-  for (let i = 0; i < loads; i++) {
-    wire = 0;
-    await settle();
-    await page.goto(floorServer.url + "floor.html");
-    await page.waitForFunction(() => window.floorPage && window.floorPage.firstFrameAt !== null);
-    floor.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
-    await page.waitForFunction(() => window.floorPage.firstShownAt !== null);
-    floor.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
-    floor.bytes.push(wire);
-    await settle();
-    wire = 0;
-    game.first.push((await startGame(phone, { home: null })).firstFrameMs);
+  const compiled = { first: [], shown: [], bytes: [] }, baseline = { first: [], shown: [], bytes: [] };
+  const baselinePhone = baselineServer ? { ...phone, url: baselineServer.url + "index.html?nosw" } : null;
+  // Each load starts on a settled browser, from a blank page: a software GPU
+  // may still be drawing the page before's first frame, and a floor left
+  // redrawing would slow the next load. The pages take turns in an order
+  // shuffled anew for every load (the same every run), so none always comes
+  // after the same one: whatever follows a floor redrawing starts slower.
+  const settle = async () => {
+    await page.goto("about:blank");
+    await page.waitForTimeout(1500);
+  };
+  const gamePage = async (ph, into) => {
+    into.first.push((await startGame(ph, { home: null })).firstFrameMs);
     // (An older page does not say: the line is left out.)
     await page.waitForFunction(() => window.vulmekPage.firstShownAt, null, { timeout: 5000 }).catch(() => {});
     const shown = await page.evaluate(() => window.vulmekPage.firstShownAt);
-    if (shown) game.shown.push(shown);
-    game.bytes.push(wire);
+    if (shown) into.shown.push(shown);
+    into.marks = (into.marks || []).concat([await page.evaluate(() => window.vulmekPage.marks || {})]);
+  };
+  const floorPage = async (url, into) => {
+    await page.goto(url);
+    await page.waitForFunction(() => window.floorPage && window.floorPage.firstShownAt !== null, null, { timeout: 15000 });
+    into.first.push(await page.evaluate(() => window.floorPage.firstFrameAt));
+    into.shown.push(await page.evaluate(() => window.floorPage.firstShownAt));
+  };
+  const pages = [
+    [floor, () => floorPage(floorServer.url + "floor.html", floor)],
+    ...(compiledServer ? [[compiled, () => floorPage(compiledServer.url + "index.html", compiled)]] : []),
+    [game, () => gamePage(phone, game)],
+    ...(baselinePhone ? [[baseline, () => gamePage(baselinePhone, baseline)]] : []),
+  ];
+  let seed = 16;
+  const random = () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 2147483648;
+  };
+  for (let i = 0; i < loads; i++) {
+    const order = pages.map((p) => [random(), p]).sort((a, b) => a[0] - b[0]).map(([, p]) => p);
+    for (const [into, load] of order) {
+      await settle();
+      wire = 0;
+      await load();
+      into.bytes.push(wire);
+    }
   }
   const gb = median(game.bytes), fb = median(floor.bytes);
   console.log(`download to the first frame: game ${fmt(gb / 1024)} KiB, floor ${fmt(fb / 1024, 1)} KiB: ratio ${fmt(gb / fb, 1)}`);
@@ -133,23 +103,48 @@ try {
   const gs = median(game.shown), fs_ = median(floor.shown);
   if (game.shown.length) console.log(`navigation to the first frame on the page (median of ${loads}): game ${fmt(gs)} ms, floor ${fmt(fs_)} ms: ratio ${fmt(gs / fs_, 2)}` +
     ` (game ${game.shown.map((x) => fmt(x)).join(", ")}; floor ${floor.shown.map((x) => fmt(x)).join(", ")})`);
+  const steps = Object.keys(game.marks[0] || {})
+    .map((k) => [k, median(game.marks.map((m) => m[k] ?? Infinity))])
+    .sort((a, b) => a[1] - b[1]);
+  if (steps.length) console.log(`  the game's start-up steps (median ms since navigation): ${steps.map(([k, v]) => `${k} ${fmt(v)}`).join(", ")}, first frame ${fmt(gf)}`);
   for (const f of ["vulmek.js", "vulmek.wasm", "vulmek.data"]) {
     const size = (ext) => (fs.existsSync(path.join(siteDir(), f + ext)) ? fs.statSync(path.join(siteDir(), f + ext)).size : 0);
     console.log(`  ${f.padEnd(12)} ${fmt(size("") / 1024).padStart(5)} KiB, gzip ${fmt(size(".gz") / 1024).padStart(4)} KiB, brotli ${fmt(size(".br") / 1024).padStart(4)} KiB`);
   }
+  if (compiledServer) {
+    const cb = median(compiled.bytes), cf = median(compiled.first), cs = median(compiled.shown);
+    console.log(`download to the first frame against the compiled floor: game ${fmt(gb / 1024)} KiB, compiled floor ${fmt(cb / 1024, 1)} KiB: ratio ${fmt(gb / cb, 1)}`);
+    console.log(`navigation to the first frame against the compiled floor (median of ${loads}): game ${fmt(gf)} ms, compiled floor ${fmt(cf)} ms: ratio ${fmt(gf / cf, 2)}` +
+      ` (compiled floor ${compiled.first.map((x) => fmt(x)).join(", ")})`);
+    if (game.shown.length) console.log(`navigation to the first frame on the page against the compiled floor (median of ${loads}): game ${fmt(gs)} ms, compiled floor ${fmt(cs)} ms: ratio ${fmt(gs / cs, 2)}` +
+      ` (compiled floor ${compiled.shown.map((x) => fmt(x)).join(", ")})`);
+    for (const f of ["floor.js", "floor.wasm"]) {
+      const size = (ext) => (fs.existsSync(path.join(floorSite, f + ext)) ? fs.statSync(path.join(floorSite, f + ext)).size : 0);
+      console.log(`  ${f.padEnd(12)} ${fmt(size("") / 1024).padStart(5)} KiB, gzip ${fmt(size(".gz") / 1024).padStart(4)} KiB, brotli ${fmt(size(".br") / 1024).padStart(4)} KiB`);
+    }
+  }
+
+  if (baselinePhone) {
+    const bb = median(baseline.bytes), bf = median(baseline.first), bs = median(baseline.shown);
+    console.log(`baseline build ${baselineSite}: download ${fmt(bb / 1024)} KiB; navigation to the first frame (median of ${loads}) ` +
+      `${fmt(bf)} ms (${baseline.first.map((x) => fmt(x)).join(", ")}): this build / baseline ${fmt(gf / bf, 2)}` +
+      (baseline.shown.length ? `; on the page ${fmt(bs)} ms (${baseline.shown.map((x) => fmt(x)).join(", ")}): this build / baseline ${fmt(gs / bs, 2)}` : ""));
+  }
 
   // A still 7 x 9 play screen: its set opened, its busiest level, the tutorial put away.
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: false });
-  await startGame(phone);
-  await openSevenByNineLevels(phone);
-  await tapElement(phone, "handler", "Level3");
-  await waitForScreen(phone, "NotEasyGrid");
-  await page.waitForTimeout(4000);
-  for (let i = 0; i < 4 && (await probe(phone, "handler", "Oktuto")).elements.length; i++) {
-    await tapElement(phone, "handler", "Oktuto");
-    await page.waitForTimeout(600);
-  }
-  await page.waitForTimeout(3000);
+  const openStillScreen = async (ph) => {
+    await startGame(ph);
+    await openSevenByNineLevels(ph);
+    await tapElement(ph, "handler", "Level3");
+    await waitForScreen(ph, "NotEasyGrid");
+    await page.waitForTimeout(4000);
+    for (let i = 0; i < 4 && (await probe(ph, "handler", "Oktuto")).elements.length; i++) {
+      await tapElement(ph, "handler", "Oktuto");
+      await page.waitForTimeout(600);
+    }
+    await page.waitForTimeout(3000);
+  };
   let audioShare = 0;
   const measure = async () => {
     const c0 = childrenCpuMs(), a0 = audioCpuMs(), t0 = Date.now();
@@ -158,6 +153,13 @@ try {
     audioShare = (a1 - a0) / (t1 - t0);
     return (c1 - c0) / (t1 - t0);
   };
+  if (baselinePhone) {
+    await openStillScreen(baselinePhone);
+    const baselineShare = await measure();
+    console.log(`still 7 x 9 play screen of the baseline build, ${seconds} s: ${fmt(baselineShare * 100, 1)} % of one core ` +
+      `(${fmt(audioShare * 100, 1)} % of it the sound output)`);
+  }
+  await openStillScreen(phone);
   const p0 = await probe(phone);
   const gameShare = await measure();
   const gameAudio = audioShare;
@@ -195,4 +197,6 @@ try {
 } finally {
   await phone.close();
   await floorServer.close();
+  if (compiledServer) await compiledServer.close();
+  if (baselineServer) await baselineServer.close();
 }

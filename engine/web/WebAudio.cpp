@@ -44,16 +44,89 @@ EM_JS(int, vulmek_audio_init, (), {
         }
         a.resume();
     };
-    // Each sound becomes an AudioBuffer once, as soon as there is a context.
+    // Each sound becomes an AudioBuffer once, as soon as there is a context,
+    // at the context's own rate: a buffer at another rate would be converted
+    // by the browser every time it plays, the music for as long as it plays.
+    // The conversion is the browser's own (decodeAudioData of the samples as
+    // a WAV file, off the page's thread); an effect is playable at once at
+    // its own rate meanwhile, and the music starts when its conversion is in
+    // (a few tens of milliseconds after the first touch).
     a.makeBuffers = function() {
-        for (var name in a.pcm) {
-            var p = a.pcm[name];
-            var buf = a.ctx.createBuffer(2, p.l.length, p.rate);
-            buf.getChannelData(0).set(p.l);
-            buf.getChannelData(1).set(p.r);
-            a.buffers[name] = buf;
-        }
+        for (var name in a.pcm) a.makeBuffer(name, a.pcm[name]);
         a.pcm = {};
+    };
+    a.direct = function(p) {
+        var n = Math.max(1, p.frames), buf = a.ctx.createBuffer(2, n, p.rate);
+        var l = buf.getChannelData(0), r = buf.getChannelData(1), s = p.samples;
+        for (var i = 0; i < p.frames; i++) {
+            l[i] = s[2 * i] / 32768;
+            r[i] = s[2 * i + 1] / 32768;
+        }
+        return buf;
+    };
+    a.makeBuffer = function(name, p) {
+        var rate = a.ctx.sampleRate;
+        var wrap = a.wrapFrames(p, rate);
+        if (rate === p.rate || !p.frames || wrap < 0 || !a.ctx.decodeAudioData) {
+            a.buffers[name] = a.direct(p);
+            return;
+        }
+        if (!p.loop) a.buffers[name] = a.direct(p);
+        a.converting = (a.converting || 0) + 1;
+        var done = function(buf) {
+            a.converting--;
+            a.buffers[name] = buf;
+            if (a.pendingMusic && a.pendingMusic.name === name && !a.music) a.startMusic(name, a.pendingMusic.volume);
+        };
+        // Callbacks, which every browser has; the promise too where there is one.
+        var settled = false;
+        var ok = function(decoded) {
+            if (settled) return;
+            settled = true;
+            done(a.trim(decoded, p, wrap));
+        };
+        var failed = function(e) {
+            if (settled) return;
+            settled = true;
+            console.info("vulmek: sound " + name + " kept at " + p.rate + " Hz (" + e + ")");
+            done(a.direct(p));
+        };
+        var promise = a.ctx.decodeAudioData(a.wav(p, wrap), ok, failed);
+        if (promise && promise.then) promise.then(ok, failed);
+    };
+    // A looping sound is converted with its end before its start and its
+    // start after its end, so the join is converted as the loop plays it (a
+    // file's edges would be taken as silence), then cut back to one turn. The
+    // frames added each side map to a whole number of frames at `rate`; -1
+    // when that would take more than the sound's length (a rate with no small
+    // common measure): the browser then converts it as it plays, as before.
+    a.wrapFrames = function(p, rate) {
+        if (!p.loop) return 0;
+        var gcd = function(x, y) { return y ? gcd(y, x % y) : x; };
+        var step = p.rate / gcd(p.rate, rate), k = step * Math.ceil(64 / step);
+        return k <= p.frames ? k : -1;
+    };
+    a.wav = function(p, wrap) {
+        var n = p.frames + 2 * wrap, bytes = new ArrayBuffer(44 + 4 * n), v = new DataView(bytes);
+        var text = function(at, t) { for (var i = 0; i < t.length; i++) v.setUint8(at + i, t.charCodeAt(i)); };
+        text(0, "RIFF"); v.setUint32(4, 36 + 4 * n, true); text(8, "WAVEfmt ");
+        v.setUint32(16, 16, true); v.setUint16(20, 1, true); v.setUint16(22, 2, true);
+        v.setUint32(24, p.rate, true); v.setUint32(28, 4 * p.rate, true); v.setUint16(32, 4, true);
+        v.setUint16(34, 16, true); text(36, "data"); v.setUint32(40, 4 * n, true);
+        var out = new Int16Array(bytes, 44), s = p.samples, all = 2 * p.frames;
+        if (wrap) out.set(s.subarray(all - 2 * wrap), 0);
+        out.set(s, 2 * wrap);
+        if (wrap) out.set(s.subarray(0, 2 * wrap), 2 * wrap + all);
+        return bytes;
+    };
+    a.trim = function(decoded, p, wrap) {
+        if (!wrap) return decoded;
+        var rate = decoded.sampleRate, skip = wrap * rate / p.rate;
+        var n = Math.min(Math.round(p.frames * rate / p.rate), decoded.length - skip);
+        var buf = a.ctx.createBuffer(decoded.numberOfChannels, n, rate);
+        for (var c = 0; c < decoded.numberOfChannels; c++)
+            buf.getChannelData(c).set(decoded.getChannelData(c).subarray(skip, skip + n));
+        return buf;
     };
     a.startMusic = function(name, volume) {
         if (a.music) { try { a.music.stop(); } catch (e) {} }
@@ -71,6 +144,7 @@ EM_JS(int, vulmek_audio_init, (), {
         g.connect(a.ctx.destination);
         src.start();
         a.music = src;
+        a.musicStarts = (a.musicStarts || 0) + 1;
         a.musicGain = g;
     };
     ["touchend", "pointerup", "mousedown", "keydown"].forEach(function(t) {
@@ -85,16 +159,11 @@ EM_JS(int, vulmek_audio_init, (), {
     return 1;
 });
 
-EM_JS(void, vulmek_audio_add, (const char* name, const short* pcm, int frames, int rate), {
-    var n = Math.max(1, frames);
-    var l = new Float32Array(n), r = new Float32Array(n);
-    var base = pcm >> 1;
-    for (var i = 0; i < frames; i++) {
-        l[i] = HEAP16[base + 2 * i] / 32768;
-        r[i] = HEAP16[base + 2 * i + 1] / 32768;
-    }
+EM_JS(void, vulmek_audio_add, (const char* name, const short* pcm, int frames, int rate, int loop), {
+    // The samples as they are (16-bit, interleaved left and right), until there is a context.
+    var samples = HEAP16.slice(pcm >> 1, (pcm >> 1) + 2 * frames);
     var a = Module.vulmekAudio, key = UTF8ToString(name);
-    a.pcm[key] = { l: l, r: r, rate: rate };
+    a.pcm[key] = { samples: samples, frames: frames, rate: rate, loop: !!loop };
     a.soundsReady = (a.soundsReady || 0) + 1;
     if (a.ctx) {
         a.makeBuffers();
@@ -112,6 +181,8 @@ EM_JS(void, vulmek_audio_effect, (const char* name, float volume), {
     g.gain.value = Math.max(0, volume);
     src.connect(g);
     g.connect(a.ctx.destination);
+    // Out of the graph once it has played.
+    src.onended = function() { g.disconnect(); };
     src.start();
     a.effectsStarted = (a.effectsStarted || 0) + 1;
 });
@@ -146,7 +217,7 @@ bool WebAudio::renderNext() {
     const auto& names = synth::soundNames();
     if (!available_ || rendered_ >= names.size()) return false;
     const synth::Sound s = synth::render(names[rendered_++]);
-    vulmek_audio_add(s.name.c_str(), s.pcm.data(), static_cast<int>(s.frames()), synth::kSampleRate);
+    vulmek_audio_add(s.name.c_str(), s.pcm.data(), static_cast<int>(s.frames()), synth::kSampleRate, s.loop ? 1 : 0);
     return rendered_ < names.size();
 }
 
