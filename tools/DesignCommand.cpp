@@ -509,9 +509,9 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // A level none of whose options has both its T within its band and its score within
     // 10 points of its target is designed again aiming at the score (aimedEntry): the
     // length band narrowed to the lengths its target implies and no kind on the board but
-    // the ones it requires; where no option is within the T band, also on routes where no
-    // count can be set right again. Its new designs join the ones it had, and the choice
-    // below prefers a design that meets both.
+    // the ones it requires; where no option is within the T band, once more on routes
+    // where no count can be set right again. Its new designs join the ones it had, and
+    // the choice below prefers a design that meets both.
     {
         struct Search {
             std::size_t level;
@@ -534,10 +534,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             searches.push_back({i, aim, 13, false});
             searches.push_back({i, aim, 14, false});
             if (std::none_of(mine.begin(), mine.end(),
-                             [&](const DesignResult& r) { return d.tInBand(r.measures.t); })) {
+                             [&](const DesignResult& r) { return d.tInBand(r.measures.t); }))
                 searches.push_back({i, aim, 15, true});
-                searches.push_back({i, aim, 16, true});
-            }
         }
         std::vector<std::optional<DesignReport>> found(searches.size());
         std::vector<std::size_t> items(searches.size());
