@@ -754,6 +754,41 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 analyseAll(boards);
                 consider(admitted(*at100, again.results));
             }
+            // Still none within its band: aimed at 8 and 16 points below that level (the
+            // lengths those scores imply, no kind but the required ones), and once more at
+            // 8 below on routes where no count can be set right again; side by side.
+            if (!inBand()) {
+                struct Search {
+                    Entry aim;
+                    std::uint64_t salt;
+                    bool fixedCounts;
+                };
+                std::vector<Search> searches;
+                for (int k = 1; k <= 2; ++k) {
+                    Entry lower = *at100;
+                    lower.score = std::min(lower.score, hardest - 8.0 * k);
+                    searches.push_back({aimedEntry(lower, options["Level100"], size, effort),
+                                        16 + static_cast<std::uint64_t>(k), false});
+                }
+                searches.push_back({searches.front().aim, 19, true});
+                std::vector<std::optional<DesignReport>> found(searches.size());
+                std::vector<std::size_t> items(searches.size());
+                std::iota(items.begin(), items.end(), std::size_t{0});
+                runAll(items, [&](std::size_t k) {
+                    const Search& q = searches[k];
+                    found[k] = designLevel(q.aim, q.salt, 1.5, q.fixedCounts, true);
+                });
+                std::vector<std::pair<std::string, const DesignBoard*>> boards;
+                for (const std::optional<DesignReport>& f : found) {
+                    tried["Level100"] += f->candidates;
+                    for (const DesignResult& r : f->results) boards.emplace_back("Level100", &r.board);
+                }
+                analyseAll(boards);
+                for (const std::optional<DesignReport>& f : found) consider(admitted(*at100, f->results));
+                err << "  Level100: aimed below the hardest level (" << fixed(hardest, 1) << "), L "
+                    << searches.front().aim.length.min << "-" << searches.front().aim.length.max << ", "
+                    << (inBand() ? "a design within the T band found" : "none within the T band") << '\n';
+            }
             if (pick) {
                 chosen["Level100"] = *pick;
                 records["Level100"] = recordOf(catalogue, "Level100", pick->board);
