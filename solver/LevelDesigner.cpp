@@ -1306,6 +1306,45 @@ std::optional<DesignResult> LevelDesigner::admit(const DesignResult& design, con
     return adopt(r);
 }
 
+namespace {
+// The effort an analysis score stands for (difficultyScore: an effort of 30 scores 50).
+double effortOf(double score) {
+    score = std::clamp(score, 0.5, 99.5);
+    return 30.0 * std::sqrt(score / (100.0 - score));
+}
+}  // namespace
+
+DesignBrief aimedAtScore(const DesignBrief& brief, const std::vector<DesignMeasures>& designs) {
+    auto required = [&](ElementKind k) {
+        return std::find(brief.require.begin(), brief.require.end(), k) != brief.require.end();
+    };
+    const int kinds = static_cast<int>(brief.require.size()) +
+                      (required(ElementKind::Different) && !required(ElementKind::Equal)) +
+                      (required(ElementKind::Plus) && !required(ElementKind::Minus));
+    std::vector<double> perMove;
+    for (const DesignMeasures& m : designs) {
+        if (!m.solved || m.length <= 0) continue;
+        double effort = effortOf(m.score);
+        if (m.strategies > 1) effort *= 1.0 + 0.15 * std::log2(static_cast<double>(m.strategies));
+        int present = 0;
+        for (const DesignKindUse& k : m.kinds) present += k.count > 0;
+        perMove.push_back(effort / m.length - 0.3 * std::min(present, 4));
+    }
+    DesignBrief aim = brief;
+    aim.allow = brief.require;
+    if (perMove.empty()) return aim;
+    std::sort(perMove.begin(), perMove.end());
+    const double cost = perMove[perMove.size() / 2] + 0.3 * std::min(kinds, 4);
+    const double length = effortOf(brief.score) / std::max(cost, 0.5);
+    const int hi = std::max(
+        brief.minLength,
+        std::min(brief.maxLength, std::max(static_cast<int>(std::ceil(length)) + 1, brief.minLength + 1)));
+    const int lo = std::min(hi, std::max(brief.minLength, static_cast<int>(std::floor(length)) - 2));
+    aim.minLength = lo;
+    aim.maxLength = hi;
+    return aim;
+}
+
 int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<DesignResult>& designs) {
     const int n = static_cast<int>(std::min(slots.size(), designs.size()));
     int swaps = 0;
@@ -1321,6 +1360,11 @@ int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<Des
                     slots[i]->tInBand(designs[i].measures.t) + slots[j]->tInBand(designs[j].measures.t);
                 const int after = slots[i]->tInBand(atI->measures.t) + slots[j]->tInBand(atJ->measures.t);
                 if (after < before) continue;
+                const int nearBefore = slots[i]->scoreNear(designs[i].measures.score) +
+                                       slots[j]->scoreNear(designs[j].measures.score);
+                const int nearAfter =
+                    slots[i]->scoreNear(atI->measures.score) + slots[j]->scoreNear(atJ->measures.score);
+                if (nearAfter < nearBefore) continue;
                 designs[i] = std::move(*atI);
                 designs[j] = std::move(*atJ);
                 ++swaps;
@@ -1529,6 +1573,7 @@ std::vector<std::optional<DesignResult>> chooseBlock(const std::vector<const Lev
             if (!required(ElementKind::Plus) && !required(ElementKind::Minus))
                 keepIf([&](const DesignResult& r) { return !holdsRecovering(r.measures); });
         }
+        keepIf([&](const DesignResult& r) { return slot.scoreNear(r.measures.score); });
         for (const DesignResult& r : mine) ids[i].push_back(idOf[canonicalKey(r.board)]);
         offered[i] = std::move(mine);
     }

@@ -22,6 +22,7 @@
 // Everything is driven by the seed: the same brief gives the same levels.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -180,6 +181,12 @@ class LevelDesigner {
     // one decoy this level may keep.
     std::optional<DesignResult> admit(const DesignResult& design, const LevelAnalysis& analysis) const;
     bool tInBand(double t) const { return t >= brief_.minT - 1e-9 && t <= brief_.maxT + 1e-9; }
+    // The score counts as on target within 10 points, as the level report counts it.
+    bool scoreNear(double score) const { return std::abs(score - brief_.score) <= kScoreNear + 1e-9; }
+    // Both targets a design passing the rules can still miss: T within its band and the
+    // score near its target.
+    bool meetsTargets(const DesignMeasures& m) const { return tInBand(m.t) && scoreNear(m.score); }
+    static constexpr double kScoreNear = 10;
 
     const DesignBrief& brief() const { return brief_; }
 
@@ -199,10 +206,10 @@ class LevelDesigner {
 // The designs of one block put in rising order of score. designs[i] was made for the
 // level of slots[i], the block's levels in play order. A pair where the earlier level
 // holds the harder design is swapped when each design passes the other level's rules
-// (LevelDesigner::adopt) and the two levels miss no more T bands than before; the
-// designs are otherwise left where they are. Each swap removes at least one such pair,
-// so the result is reached in a bounded number of steps and depends only on the inputs.
-// Returns the number of swaps.
+// (LevelDesigner::adopt) and the two levels miss no more T bands, and no more score
+// targets, than before; the designs are otherwise left where they are. Each swap removes at least one such
+// pair, so the result is reached in a bounded number of steps and depends only on the inputs. Returns the
+// number of swaps.
 int orderByScore(const std::vector<const LevelDesigner*>& slots, std::vector<DesignResult>& designs);
 
 // One design per level of a block, chosen so that the block rises. options[i] holds the
@@ -231,12 +238,24 @@ std::vector<int> chooseRisingDistinct(const std::vector<std::vector<DesignResult
 // within its T band is offered no design outside it; a level whose band tops out at
 // 0.25 (a finale) is offered, when none is within, only the designs of its lowest T,
 // and, where it does not require plus or minus tiles, no design holding them when
-// others are left (those let a tile turn its count round and undo a wrong step). The
-// choice is then chooseRisingDistinct's. Returns the design per level (none for a
+// others are left (those let a tile turn its count round and undo a wrong step). Of
+// what is left, a level offered designs whose score is near its target is offered no
+// design whose score is not (a block rising on a level far off its target misses a
+// target to gain a pair). The choice is then chooseRisingDistinct's. Returns the design per level (none for a
 // level with nothing offered) and, in `offered`, what each level was offered.
 std::vector<std::optional<DesignResult>> chooseBlock(
     const std::vector<const LevelDesigner*>& slots, const std::vector<std::vector<DesignResult>>& own,
     double slack = 1.0, std::vector<std::vector<DesignResult>>* offered = nullptr);
+
+// The brief aimed at its target score, for a level whose designs (measured, each
+// passing its rules) all miss it. The designs tell how much effort a move of this level
+// costs: the score's effort (designScore before it is squashed onto 0..100) over the
+// length, the strategies' discount undone and the kinds' load taken out, their median.
+// With the load of the required kinds alone (a different tile brings its equal tile, a
+// plus tile its minus tile) the target's effort gives the length to aim at: the length
+// band is narrowed to a few moves round it, within the brief's band, and no kind may
+// come but the required ones, since every kind more adds to the load of every move.
+DesignBrief aimedAtScore(const DesignBrief& brief, const std::vector<DesignMeasures>& designs);
 
 // The designer's measures of a board with the level analysis's figures in their place
 // (T and first moves, dead ends, bound, tile orders, strategies, kinds with their

@@ -167,6 +167,18 @@ std::string fixed(double v, int digits) {
     return s.str();
 }
 
+// The level's entry aimed at its target score (aimedAtScore): the length band narrowed
+// and no kind allowed but the required ones.
+Entry aimedEntry(const Entry& e, const std::vector<DesignResult>& designs, BoardSize size, double effort) {
+    std::vector<DesignMeasures> measures;
+    for (const DesignResult& r : designs) measures.push_back(r.measures);
+    const DesignBrief aimed = aimedAtScore(specOf(e, size, effort), measures);
+    Entry aim = e;
+    aim.length = {aimed.minLength, aimed.maxLength};
+    aim.allow = aimed.allow;
+    return aim;
+}
+
 }  // namespace
 
 int designCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -279,11 +291,12 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     };
     // A level that finds nothing is tried again with a wider length band and more tries.
     // `more` scales the search of a level that needs more than its first one gave.
-    auto designLevel = [&](const Entry& e, std::uint64_t salt, double more = 1.0, bool fixedCounts = false) {
+    auto designLevel = [&](const Entry& e, std::uint64_t salt, double more = 1.0, bool fixedCounts = false,
+                           bool oneRound = false) {
         DesignReport total;
         // Routes where no count can be set right again are one more try for a level that
         // has designs already: one round, not a wider one after it.
-        const int rounds = fixedCounts ? 1 : 4;
+        const int rounds = fixedCounts || oneRound ? 1 : 4;
         for (int round = 0; round < rounds; ++round) {
             DesignBrief s = specOf(e, size, effort * more * (1 + round));
             s.fixedCounts = fixedCounts;
@@ -493,10 +506,89 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             rejected[e.name].insert(rejected[e.name].end(), fresh.begin(), fresh.end());
         }
     }
-    // Each level takes its first option within its T band (at the top of a block, none
-    // within: the first of the lowest T), else its first; a block may choose another
-    // below. A level none of whose designs passes keeps its best one with the report's
-    // figures, and says so.
+    // A level none of whose options has both its T within its band and its score within
+    // 10 points of its target is designed again aiming at the score (aimedEntry): the
+    // length band narrowed to the lengths its target implies and no kind on the board but
+    // the ones it requires; where no option is within the T band, once more on routes
+    // where no count can be set right again. Its new designs join the ones it had, and
+    // the choice below prefers a design that meets both.
+    {
+        struct Search {
+            std::size_t level;
+            Entry aim;
+            std::uint64_t salt;
+            bool fixedCounts;
+        };
+        std::vector<std::size_t> again;
+        std::vector<Search> searches;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            if (!options.count(e.name) || options[e.name].empty()) continue;
+            const std::vector<DesignResult>& mine = options[e.name];
+            const LevelDesigner d = designerOf(e);
+            if (std::any_of(mine.begin(), mine.end(),
+                            [&](const DesignResult& r) { return d.meetsTargets(r.measures); }))
+                continue;
+            const Entry aim = aimedEntry(e, mine, size, effort);
+            again.push_back(i);
+            searches.push_back({i, aim, 13, false});
+            searches.push_back({i, aim, 14, false});
+            if (std::none_of(mine.begin(), mine.end(),
+                             [&](const DesignResult& r) { return d.tInBand(r.measures.t); }))
+                searches.push_back({i, aim, 15, true});
+        }
+        std::vector<std::optional<DesignReport>> found(searches.size());
+        std::vector<std::size_t> items(searches.size());
+        std::iota(items.begin(), items.end(), std::size_t{0});
+        runAll(items, [&](std::size_t k) {
+            const Search& q = searches[k];
+            found[k] = designLevel(q.aim, q.salt, 1.5, q.fixedCounts, true);
+        });
+        std::vector<std::optional<DesignReport>> more(entries.size());
+        for (std::size_t k = 0; k < searches.size(); ++k) {
+            std::optional<DesignReport>& m = more[searches[k].level];
+            if (!m) {
+                m = std::move(found[k]);
+                continue;
+            }
+            m->candidates += found[k]->candidates;
+            for (DesignResult& r : found[k]->results) m->results.push_back(std::move(r));
+        }
+        std::vector<std::pair<std::string, const DesignBoard*>> boards;
+        for (std::size_t i : again)
+            for (const DesignResult& r : more[i]->results) boards.emplace_back(entries[i].name, &r.board);
+        analyseAll(boards);
+        for (std::size_t i : again) {
+            const Entry& e = entries[i];
+            const Search& q = *std::find_if(searches.begin(), searches.end(),
+                                            [&](const Search& s) { return s.level == i; });
+            tried[e.name] += more[i]->candidates;
+            std::vector<DesignResult> fresh;
+            for (const DesignResult& r : more[i]->results)
+                if (owner.emplace(canonicalKey(r.board), e.name).second) fresh.push_back(r);
+            const std::vector<DesignResult> kept = admitted(e, fresh);
+            const LevelDesigner d = designerOf(e);
+            const int meeting = static_cast<int>(std::count_if(
+                kept.begin(), kept.end(), [&](const DesignResult& r) { return d.meetsTargets(r.measures); }));
+            double best = options[e.name].front().measures.score;
+            for (const DesignResult& r : kept)
+                if (std::abs(r.measures.score - e.score) < std::abs(best - e.score)) best = r.measures.score;
+            err << "  " << e.name << ": aimed at score " << fixed(e.score, 0) << " (L " << q.aim.length.min
+                << "-" << q.aim.length.max << ", kinds " << kindList(q.aim.allow) << "), "
+                << more[i]->candidates << " candidates, " << kept.size() << " passing (" << meeting
+                << " meeting T band and score; nearest score " << fixed(best, 1) << ")\n";
+            std::vector<DesignResult>& mine = options[e.name];
+            mine.insert(mine.end(), kept.begin(), kept.end());
+            std::stable_sort(mine.begin(), mine.end(), [](const DesignResult& a, const DesignResult& b) {
+                return a.distance < b.distance;
+            });
+        }
+    }
+    // Each level takes its first option within its T band whose score is near its target
+    // (one whose tiles interact first, where they should), else its first option within
+    // its T band (at the top of a block, none within: the first of the lowest T), else
+    // its first; a block may choose another below. A level none of whose designs passes
+    // keeps its best one with the report's figures, and says so.
     for (const Entry& e : entries) {
         if (!options.count(e.name)) continue;
         std::vector<DesignResult>& mine = options[e.name];
@@ -508,8 +600,15 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             mine.push_back(best);
         }
         const LevelDesigner d = designerOf(e);
-        auto pick = std::find_if(mine.begin(), mine.end(),
-                                 [&](const DesignResult& r) { return d.tInBand(r.measures.t); });
+        auto pick = std::find_if(mine.begin(), mine.end(), [&](const DesignResult& r) {
+            return d.meetsTargets(r.measures) && (r.measures.interacts || !d.brief().wantInteraction);
+        });
+        if (pick == mine.end())
+            pick = std::find_if(mine.begin(), mine.end(),
+                                [&](const DesignResult& r) { return d.meetsTargets(r.measures); });
+        if (pick == mine.end())
+            pick = std::find_if(mine.begin(), mine.end(),
+                                [&](const DesignResult& r) { return d.tInBand(r.measures.t); });
         if (pick == mine.end()) {
             pick = mine.begin();
             if (e.t.max <= 0.25 + 1e-9)
@@ -654,6 +753,41 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 for (const DesignResult& r : again.results) boards.emplace_back("Level100", &r.board);
                 analyseAll(boards);
                 consider(admitted(*at100, again.results));
+            }
+            // Still none within its band: aimed at 8 and 16 points below that level (the
+            // lengths those scores imply, no kind but the required ones), and once more at
+            // 8 below on routes where no count can be set right again; side by side.
+            if (!inBand()) {
+                struct Search {
+                    Entry aim;
+                    std::uint64_t salt;
+                    bool fixedCounts;
+                };
+                std::vector<Search> searches;
+                for (int k = 1; k <= 2; ++k) {
+                    Entry lower = *at100;
+                    lower.score = std::min(lower.score, hardest - 8.0 * k);
+                    searches.push_back({aimedEntry(lower, options["Level100"], size, effort),
+                                        16 + static_cast<std::uint64_t>(k), false});
+                }
+                searches.push_back({searches.front().aim, 19, true});
+                std::vector<std::optional<DesignReport>> found(searches.size());
+                std::vector<std::size_t> items(searches.size());
+                std::iota(items.begin(), items.end(), std::size_t{0});
+                runAll(items, [&](std::size_t k) {
+                    const Search& q = searches[k];
+                    found[k] = designLevel(q.aim, q.salt, 1.5, q.fixedCounts, true);
+                });
+                std::vector<std::pair<std::string, const DesignBoard*>> boards;
+                for (const std::optional<DesignReport>& f : found) {
+                    tried["Level100"] += f->candidates;
+                    for (const DesignResult& r : f->results) boards.emplace_back("Level100", &r.board);
+                }
+                analyseAll(boards);
+                for (const std::optional<DesignReport>& f : found) consider(admitted(*at100, f->results));
+                err << "  Level100: aimed below the hardest level (" << fixed(hardest, 1) << "), L "
+                    << searches.front().aim.length.min << "-" << searches.front().aim.length.max << ", "
+                    << (inBand() ? "a design within the T band found" : "none within the T band") << '\n';
             }
             if (pick) {
                 chosen["Level100"] = *pick;

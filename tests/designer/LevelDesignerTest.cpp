@@ -573,5 +573,81 @@ TEST(LevelDesignerSearch, FixedCountRoutesBringAPlusAndMinusLevelIntoItsTBand) {
     }
 }
 
+TEST(LevelDesignerSearch, AimingAtTheScoreBringsATooHardLevelNearItsTarget) {
+    // A different tile brings its equal tile and a plus tile its minus tile: four kinds
+    // on the board whatever else comes, and a length band that lets the routes run long.
+    // The search's best design is far harder than the target; aimed at the score (the
+    // length its designs imply, no kind but the required ones) it finds one near the
+    // target that keeps every other rule and its T band.
+    DesignBrief brief;
+    brief.require = {ElementKind::Different, ElementKind::Plus};
+    brief.allow = {ElementKind::Plus,      ElementKind::Minus,  ElementKind::Equal,
+                   ElementKind::Different, ElementKind::Calcul, ElementKind::WhiteCircle};
+    brief.minTiles = 2, brief.maxTiles = 3;
+    brief.minCircles = 2, brief.maxCircles = 4;
+    brief.minLength = 8, brief.maxLength = 16;
+    brief.minT = 0.3, brief.maxT = 0.5;
+    brief.score = 35;
+    brief.seed = 2;
+    brief.candidates = 400;
+    brief.survivors = 6;
+    brief.climbSteps = 10;
+    const LevelDesigner designer(brief);
+    const DesignReport first = LevelDesigner(brief).design();
+    ASSERT_FALSE(first.results.empty());
+    const DesignMeasures& best = first.results.front().measures;
+    ASSERT_TRUE(designer.tInBand(best.t));
+    ASSERT_GT(best.score, brief.score + LevelDesigner::kScoreNear) << "the search already meets the score";
+
+    std::vector<DesignMeasures> measured;
+    for (const DesignResult& r : first.results) measured.push_back(r.measures);
+    const DesignBrief aimed = aimedAtScore(brief, measured);
+    EXPECT_GE(aimed.minLength, brief.minLength);
+    EXPECT_LT(aimed.maxLength, best.length);
+    EXPECT_EQ(aimed.allow, brief.require);
+    const DesignReport again = LevelDesigner(aimed).design();
+    const auto near = std::find_if(again.results.begin(), again.results.end(),
+                                   [&](const DesignResult& r) { return designer.meetsTargets(r.measures); });
+    ASSERT_NE(near, again.results.end());
+    // The level's own rules hold on the design aimed at the score.
+    EXPECT_TRUE(designer.adopt(*near));
+    EXPECT_LT(designer.distance(near->measures), designer.distance(best));
+}
+
+TEST(LevelDesignerChoice, AScoreNearItsTargetComesBeforeARisingPair) {
+    // Blue tile at 0 to a blue circle further right: 3, 4 and 5 moves, scores rising.
+    const DesignResult three = measured(small({{0, 1, 0}, {3, 11, 2}}));
+    const DesignResult four = measured(small({{0, 1, 0}, {4, 11, 3}}));
+    const DesignResult five = measured(small({{0, 1, 0}, {5, 11, 4}}));
+    const double s3 = three.measures.score, s4 = four.measures.score, s5 = five.measures.score;
+    ASSERT_GT(s4 - s3, 0.5);
+    ASSERT_GT(s5 - s4, 0.5);
+    auto briefAt = [](double score) {
+        DesignBrief b = plainBrief(1, 10, 0.0, 1.0);
+        b.score = score;
+        return b;
+    };
+    // The first level's target lies 9.5 above the 5-move walk: only that one is near it.
+    const LevelDesigner first(briefAt(s5 + 9.5)), second(briefAt(s4));
+    ASSERT_TRUE(first.scoreNear(s5));
+    ASSERT_FALSE(first.scoreNear(s4));
+    ASSERT_FALSE(first.scoreNear(s3));
+    {
+        // With slack enough to offer the 3-move walk to the first level, the block would
+        // rise on it (3 moves, then 4); the first level keeps the design near its target.
+        const std::vector<std::optional<DesignResult>> picked =
+            chooseBlock({&first, &second}, {{five, three}, {four}}, 3.0);
+        ASSERT_TRUE(picked[0] && picked[1]);
+        EXPECT_EQ(picked[0]->board, five.board);
+        EXPECT_EQ(picked[1]->board, four.board);
+    }
+    {
+        // A swap that puts the 3-move walk on the first level would lose it its score.
+        std::vector<DesignResult> designs{*first.adopt(five), *second.adopt(three)};
+        EXPECT_EQ(orderByScore({&first, &second}, designs), 0);
+        EXPECT_EQ(designs[0].board, five.board);
+    }
+}
+
 }  // namespace
 }  // namespace vulmek::solver
