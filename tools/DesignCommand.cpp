@@ -416,6 +416,40 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         });
         return kept;
     };
+    // Searches of several levels side by side: search k (`design(k)`) is for the level
+    // entries[levelOf(k)]. Returns, per level, the designs of its searches in their order
+    // with the candidates they tried; the designs of `levels` are measured as the report
+    // measures them.
+    auto searchSideBySide = [&](std::size_t count, auto&& levelOf, auto&& design,
+                                const std::vector<std::size_t>& levels) {
+        std::vector<std::optional<DesignReport>> found(count);
+        std::vector<std::size_t> items(count);
+        std::iota(items.begin(), items.end(), std::size_t{0});
+        runAll(items, [&](std::size_t k) { found[k] = design(k); });
+        std::vector<std::optional<DesignReport>> more(entries.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            std::optional<DesignReport>& m = more[levelOf(k)];
+            if (!m) {
+                m = std::move(found[k]);
+                continue;
+            }
+            m->candidates += found[k]->candidates;
+            for (DesignResult& r : found[k]->results) m->results.push_back(std::move(r));
+        }
+        std::vector<std::pair<std::string, const DesignBoard*>> boards;
+        for (std::size_t i : levels)
+            for (const DesignResult& r : more[i]->results) boards.emplace_back(entries[i].name, &r.board);
+        analyseAll(boards);
+        return more;
+    };
+    // A level's new designs that no other level holds (`fresh`, each now owned by it) and,
+    // of those, the ones passing on the report's figures (`kept`); their candidates counted.
+    auto freshDesigns = [&](const Entry& e, const DesignReport& more, std::vector<DesignResult>& fresh) {
+        tried[e.name] += more.candidates;
+        for (const DesignResult& r : more.results)
+            if (owner.emplace(canonicalKey(r.board), e.name).second) fresh.push_back(r);
+        return admitted(e, fresh);
+    };
     {
         std::vector<std::pair<std::string, const DesignBoard*>> boards;
         for (const Entry& e : entries)
@@ -465,34 +499,17 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             options[e.name] = std::move(kept);
         }
         // The searches side by side; each level's designs in the order of its searches.
-        std::vector<std::optional<DesignReport>> found(searches.size());
-        std::vector<std::size_t> items(searches.size());
-        std::iota(items.begin(), items.end(), std::size_t{0});
-        runAll(items, [&](std::size_t k) {
-            const Search& q = searches[k];
-            found[k] = designLevel(entries[q.level], q.salt, 1.5, q.fixedCounts);
-        });
-        std::vector<std::optional<DesignReport>> more(entries.size());
-        for (std::size_t k = 0; k < searches.size(); ++k) {
-            std::optional<DesignReport>& m = more[searches[k].level];
-            if (!m) {
-                m = std::move(found[k]);
-                continue;
-            }
-            m->candidates += found[k]->candidates;
-            for (DesignResult& r : found[k]->results) m->results.push_back(std::move(r));
-        }
-        std::vector<std::pair<std::string, const DesignBoard*>> boards;
-        for (std::size_t i : again)
-            for (const DesignResult& r : more[i]->results) boards.emplace_back(entries[i].name, &r.board);
-        analyseAll(boards);
+        std::vector<std::optional<DesignReport>> more = searchSideBySide(
+            searches.size(), [&](std::size_t k) { return searches[k].level; },
+            [&](std::size_t k) {
+                const Search& q = searches[k];
+                return designLevel(entries[q.level], q.salt, 1.5, q.fixedCounts);
+            },
+            again);
         for (std::size_t i : again) {
             const Entry& e = entries[i];
-            tried[e.name] += more[i]->candidates;
             std::vector<DesignResult> fresh;
-            for (const DesignResult& r : more[i]->results)
-                if (owner.emplace(canonicalKey(r.board), e.name).second) fresh.push_back(r);
-            const std::vector<DesignResult> kept = admitted(e, fresh);
+            const std::vector<DesignResult> kept = freshDesigns(e, *more[i], fresh);
             const LevelDesigner d = designerOf(e);
             const int inBand = static_cast<int>(std::count_if(
                 kept.begin(), kept.end(), [&](const DesignResult& r) { return d.tInBand(r.measures.t); }));
@@ -537,36 +554,19 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                              [&](const DesignResult& r) { return d.tInBand(r.measures.t); }))
                 searches.push_back({i, aim, 15, true});
         }
-        std::vector<std::optional<DesignReport>> found(searches.size());
-        std::vector<std::size_t> items(searches.size());
-        std::iota(items.begin(), items.end(), std::size_t{0});
-        runAll(items, [&](std::size_t k) {
-            const Search& q = searches[k];
-            found[k] = designLevel(q.aim, q.salt, 1.5, q.fixedCounts, true);
-        });
-        std::vector<std::optional<DesignReport>> more(entries.size());
-        for (std::size_t k = 0; k < searches.size(); ++k) {
-            std::optional<DesignReport>& m = more[searches[k].level];
-            if (!m) {
-                m = std::move(found[k]);
-                continue;
-            }
-            m->candidates += found[k]->candidates;
-            for (DesignResult& r : found[k]->results) m->results.push_back(std::move(r));
-        }
-        std::vector<std::pair<std::string, const DesignBoard*>> boards;
-        for (std::size_t i : again)
-            for (const DesignResult& r : more[i]->results) boards.emplace_back(entries[i].name, &r.board);
-        analyseAll(boards);
+        std::vector<std::optional<DesignReport>> more = searchSideBySide(
+            searches.size(), [&](std::size_t k) { return searches[k].level; },
+            [&](std::size_t k) {
+                const Search& q = searches[k];
+                return designLevel(q.aim, q.salt, 1.5, q.fixedCounts, true);
+            },
+            again);
         for (std::size_t i : again) {
             const Entry& e = entries[i];
             const Search& q = *std::find_if(searches.begin(), searches.end(),
                                             [&](const Search& s) { return s.level == i; });
-            tried[e.name] += more[i]->candidates;
             std::vector<DesignResult> fresh;
-            for (const DesignResult& r : more[i]->results)
-                if (owner.emplace(canonicalKey(r.board), e.name).second) fresh.push_back(r);
-            const std::vector<DesignResult> kept = admitted(e, fresh);
+            const std::vector<DesignResult> kept = freshDesigns(e, *more[i], fresh);
             const LevelDesigner d = designerOf(e);
             const int meeting = static_cast<int>(std::count_if(
                 kept.begin(), kept.end(), [&](const DesignResult& r) { return d.meetsTargets(r.measures); }));
