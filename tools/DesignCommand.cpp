@@ -416,19 +416,33 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         });
         return kept;
     };
-    // Searches of several levels side by side: search k (`design(k)`) is for the level
-    // entries[levelOf(k)]. Returns, per level, the designs of its searches in their order
-    // with the candidates they tried; the designs of `levels` are measured as the report
-    // measures them.
-    auto searchSideBySide = [&](std::size_t count, auto&& levelOf, auto&& design,
-                                const std::vector<std::size_t>& levels) {
-        std::vector<std::optional<DesignReport>> found(count);
-        std::vector<std::size_t> items(count);
+    // One more search for a level (entries[level]) after its first: on `aim`, its entry
+    // or that entry changed, from `salt`, half as large again as the first.
+    struct Search {
+        std::size_t level;
+        Entry aim;
+        std::uint64_t salt;
+        bool fixedCounts;
+        bool oneRound;
+    };
+    // The searches side by side, their reports in their order.
+    auto runSearches = [&](const std::vector<Search>& searches) {
+        std::vector<std::optional<DesignReport>> found(searches.size());
+        std::vector<std::size_t> items(searches.size());
         std::iota(items.begin(), items.end(), std::size_t{0});
-        runAll(items, [&](std::size_t k) { found[k] = design(k); });
+        runAll(items, [&](std::size_t k) {
+            const Search& q = searches[k];
+            found[k] = designLevel(q.aim, q.salt, 1.5, q.fixedCounts, q.oneRound);
+        });
+        return found;
+    };
+    // Returns, per level, the designs of its searches in their order with the candidates
+    // they tried; the designs of `levels` are measured as the report measures them.
+    auto searchSideBySide = [&](const std::vector<Search>& searches, const std::vector<std::size_t>& levels) {
+        std::vector<std::optional<DesignReport>> found = runSearches(searches);
         std::vector<std::optional<DesignReport>> more(entries.size());
-        for (std::size_t k = 0; k < count; ++k) {
-            std::optional<DesignReport>& m = more[levelOf(k)];
+        for (std::size_t k = 0; k < searches.size(); ++k) {
+            std::optional<DesignReport>& m = more[searches[k].level];
             if (!m) {
                 m = std::move(found[k]);
                 continue;
@@ -470,11 +484,6 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // seeds for the others (more of the same search does not bring their T down).
     std::map<std::string, std::vector<DesignResult>> rejected;  // for a level nothing passes
     {
-        struct Search {
-            std::size_t level;
-            std::uint64_t salt;
-            bool fixedCounts;
-        };
         std::vector<std::size_t> again;
         std::vector<Search> searches;
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -490,22 +499,19 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             const bool plain = kept.empty() || (tight && !inBand);
             const bool fixed = fixable && !inBand;
             if (plain || fixed) again.push_back(i);
-            if (plain) searches.push_back({i, 7, false}), searches.push_back({i, 8, false});
+            if (plain) {
+                searches.push_back({i, e, 7, false, false});
+                searches.push_back({i, e, 8, false, false});
+            }
             if (fixed) {
-                searches.push_back({i, 9, true});
-                if (!plain) searches.push_back({i, 10, true});
+                searches.push_back({i, e, 9, true, false});
+                if (!plain) searches.push_back({i, e, 10, true, false});
             }
             rejected[e.name] = options[e.name];
             options[e.name] = std::move(kept);
         }
         // The searches side by side; each level's designs in the order of its searches.
-        std::vector<std::optional<DesignReport>> more = searchSideBySide(
-            searches.size(), [&](std::size_t k) { return searches[k].level; },
-            [&](std::size_t k) {
-                const Search& q = searches[k];
-                return designLevel(entries[q.level], q.salt, 1.5, q.fixedCounts);
-            },
-            again);
+        std::vector<std::optional<DesignReport>> more = searchSideBySide(searches, again);
         for (std::size_t i : again) {
             const Entry& e = entries[i];
             std::vector<DesignResult> fresh;
@@ -530,12 +536,6 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // where no count can be set right again. Its new designs join the ones it had, and
     // the choice below prefers a design that meets both.
     {
-        struct Search {
-            std::size_t level;
-            Entry aim;
-            std::uint64_t salt;
-            bool fixedCounts;
-        };
         std::vector<std::size_t> again;
         std::vector<Search> searches;
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -548,19 +548,13 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
                 continue;
             const Entry aim = aimedEntry(e, mine, size, effort);
             again.push_back(i);
-            searches.push_back({i, aim, 13, false});
-            searches.push_back({i, aim, 14, false});
+            searches.push_back({i, aim, 13, false, true});
+            searches.push_back({i, aim, 14, false, true});
             if (std::none_of(mine.begin(), mine.end(),
                              [&](const DesignResult& r) { return d.tInBand(r.measures.t); }))
-                searches.push_back({i, aim, 15, true});
+                searches.push_back({i, aim, 15, true, true});
         }
-        std::vector<std::optional<DesignReport>> more = searchSideBySide(
-            searches.size(), [&](std::size_t k) { return searches[k].level; },
-            [&](std::size_t k) {
-                const Search& q = searches[k];
-                return designLevel(q.aim, q.salt, 1.5, q.fixedCounts, true);
-            },
-            again);
+        std::vector<std::optional<DesignReport>> more = searchSideBySide(searches, again);
         for (std::size_t i : again) {
             const Entry& e = entries[i];
             const Search& q = *std::find_if(searches.begin(), searches.end(),
@@ -758,26 +752,16 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             // lengths those scores imply, no kind but the required ones), and once more at
             // 8 below on routes where no count can be set right again; side by side.
             if (!inBand()) {
-                struct Search {
-                    Entry aim;
-                    std::uint64_t salt;
-                    bool fixedCounts;
-                };
+                const auto level = static_cast<std::size_t>(at100 - entries.begin());
                 std::vector<Search> searches;
                 for (int k = 1; k <= 2; ++k) {
                     Entry lower = *at100;
                     lower.score = std::min(lower.score, hardest - 8.0 * k);
-                    searches.push_back({aimedEntry(lower, options["Level100"], size, effort),
-                                        16 + static_cast<std::uint64_t>(k), false});
+                    searches.push_back({level, aimedEntry(lower, options["Level100"], size, effort),
+                                        16 + static_cast<std::uint64_t>(k), false, true});
                 }
-                searches.push_back({searches.front().aim, 19, true});
-                std::vector<std::optional<DesignReport>> found(searches.size());
-                std::vector<std::size_t> items(searches.size());
-                std::iota(items.begin(), items.end(), std::size_t{0});
-                runAll(items, [&](std::size_t k) {
-                    const Search& q = searches[k];
-                    found[k] = designLevel(q.aim, q.salt, 1.5, q.fixedCounts, true);
-                });
+                searches.push_back({level, searches.front().aim, 19, true, true});
+                const std::vector<std::optional<DesignReport>> found = runSearches(searches);
                 std::vector<std::pair<std::string, const DesignBoard*>> boards;
                 for (const std::optional<DesignReport>& f : found) {
                     tried["Level100"] += f->candidates;
