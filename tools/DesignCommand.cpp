@@ -619,11 +619,15 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // options and the other block levels' ones that pass its rules, no design twice, the
     // most consecutive pairs rising and then the closest to the targets (chooseBlock);
     // then a pair still falling swaps designs where each passes the other level's rules
-    // (orderByScore). A block is a run of block levels, spikes among them, and the
-    // finale that ends it: the pairs the report counts as rising or not.
-    {
+    // (orderByScore). A block is a run of block levels and the finale that ends it, a
+    // spike among them stepped over (a peak above both its neighbours keeps its own
+    // pick): the pairs the report counts as rising or not. Returns the blocks, each as
+    // its entries in play order.
+    auto orderBlocks = [&] {
+        std::vector<std::vector<std::size_t>> blocks;
         std::vector<std::size_t> block;
         auto order = [&] {
+            if (block.size() >= 2) blocks.push_back(block);
             if (block.size() < 2) return block.clear();
             std::vector<LevelDesigner> designers;
             designers.reserve(block.size());
@@ -683,6 +687,7 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         };
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const Entry& e = entries[i];
+            if (is(e, ScheduleRole::Block) && e.spike) continue;
             const bool inBlock = is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale);
             if (!inBlock || !chosen.count(e.name)) {
                 order();
@@ -692,6 +697,46 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
             if (is(e, ScheduleRole::Finale)) order();
         }
         order();
+        return blocks;
+    };
+    std::vector<std::vector<std::size_t>> blocks = orderBlocks();
+    // A pair of a block still falling is searched again on both sides, aiming past the
+    // fall: the later level at a score just above the earlier one's, the earlier level at
+    // one just below the later one's, each aim kept within 9 points of its level's target
+    // (aimedEntry: the lengths that score implies, no kind but the required ones). The new
+    // designs join the levels' options and the blocks are chosen again; twice at most.
+    for (std::uint64_t round = 0; round < 2; ++round) {
+        std::vector<std::size_t> again;
+        std::vector<Search> searches;
+        auto aimAt = [&](std::size_t i, double score, std::uint64_t salt) {
+            const Entry& e = entries[i];
+            Entry aim = e;
+            aim.score = std::clamp(score, e.score - 9.0, e.score + 9.0);
+            if (std::find(again.begin(), again.end(), i) == again.end()) again.push_back(i);
+            searches.push_back({i, aimedEntry(aim, options[e.name], size, effort), salt, false, true});
+        };
+        for (const std::vector<std::size_t>& b : blocks)
+            for (std::size_t k = 1; k < b.size(); ++k) {
+                const Entry &early = entries[b[k - 1]], &late = entries[b[k]];
+                const double before = chosen[early.name].measures.score,
+                             after = chosen[late.name].measures.score;
+                if (after >= before) continue;
+                if (before + 1.0 <= late.score + 9.0) aimAt(b[k], before + 2.0, 20 + 2 * round);
+                if (after - 1.0 >= early.score - 9.0) aimAt(b[k - 1], after - 2.0, 21 + 2 * round);
+            }
+        if (searches.empty()) break;
+        std::sort(again.begin(), again.end());
+        std::vector<std::optional<DesignReport>> more = searchSideBySide(searches, again);
+        for (std::size_t i : again) {
+            const Entry& e = entries[i];
+            std::vector<DesignResult> fresh;
+            const std::vector<DesignResult> kept = freshDesigns(e, *more[i], fresh);
+            err << "  " << e.name << ": searched again for a rising block, " << more[i]->candidates
+                << " candidates, " << kept.size() << " passing\n";
+            std::vector<DesignResult>& mine = options[e.name];
+            mine.insert(mine.end(), kept.begin(), kept.end());
+        }
+        blocks = orderBlocks();
     }
     // From here on a board is taken when a level holds it (the options not chosen are
     // free again).

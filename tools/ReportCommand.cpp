@@ -289,19 +289,25 @@ std::string markdownPage(const SetReport& set) {
                 fixed(at->second->a.score, 1) + (dip ? " < " : " >= ") + fixed(before->second->a.score, 1);
     }
     if (tutorials) md << "- A dip at each tutorial: " << percent(dipped, tutorials) << " (" << dips << ")\n";
-    // Rising within blocks: consecutive block levels, finale included, whose score does not fall.
+    // Rising within blocks: consecutive block levels, finale included, whose score does not
+    // fall. A scheduled spike is a peak above the levels either side of it, so the block is
+    // followed past it: the level before a spike is paired with the level after it.
     if (set.schedule) {
         int pairs = 0, rising = 0;
         for (const auto& [n, row] : byNumber) {
+            if (!row->plan || row->plan->role != ScheduleRole::Block || row->plan->spike) continue;
             auto next = byNumber.find(n + 1);
-            if (next == byNumber.end() || !row->plan || !next->second->plan) continue;
-            const ScheduleRole r0 = row->plan->role, r1 = next->second->plan->role;
-            if (r0 != ScheduleRole::Block || (r1 != ScheduleRole::Block && r1 != ScheduleRole::Finale))
-                continue;
+            if (next != byNumber.end() && next->second->plan && next->second->plan->spike &&
+                next->second->plan->role == ScheduleRole::Block)
+                next = byNumber.find(n + 2);
+            if (next == byNumber.end() || !next->second->plan) continue;
+            const ScheduleRole r1 = next->second->plan->role;
+            if (r1 != ScheduleRole::Block && r1 != ScheduleRole::Finale) continue;
             ++pairs;
             rising += next->second->a.score >= row->a.score;
         }
-        md << "- Rising within blocks (the next block level or finale at least as hard): "
+        md << "- Rising within blocks (the next block level or finale at least as hard, a scheduled spike "
+              "stepped over): "
            << percent(rising, pairs) << "\n";
         int met = 0, measured = 0, metL = 0, metT = 0, metScore = 0, metReq = 0;
         for (const LevelRow& row : set.rows) {

@@ -382,6 +382,25 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         if (s.spike) ++spikes;
         out.levels.push_back(std::move(s));
     }
+    // A spike is a peak: its target above the targets of the levels either side of it.
+    std::map<std::string, const ScheduledLevel*> byName;
+    for (const ScheduledLevel& l : out.levels) byName.emplace(l.name, &l);
+    for (const ScheduledLevel& l : out.levels) {
+        if (!l.spike) continue;
+        // Spikes are regular levels ("Level57"); their neighbours are the levels either side in play order.
+        const std::string digits = l.name.substr(std::min<std::size_t>(5, l.name.size()));
+        if (l.name.rfind("Level", 0) != 0 || digits.empty() ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const int n = std::stoi(digits);
+        for (int m : {n - 1, n + 1}) {
+            const auto it = byName.find("Level" + std::to_string(m));
+            if (it == byName.end() || it->second->score < l.score) continue;
+            r.fault(l.name, "score",
+                    "a spike's target must be above its neighbours', but " + it->second->name + "'s is " +
+                        json(it->second->score).dump() + " against " + json(l.score).dump());
+        }
+    }
     for (const std::string& n : names)
         if (!seen.count(n))
             r.fault(n, "", "not scheduled (every level of " + out.catalogue + " needs an entry)");

@@ -124,6 +124,34 @@ TEST_F(Report, TheContactSheetDrawsEveryBoardInThePalette) {
     EXPECT_NE(svg.find(">-2</text>"), std::string::npos);
 }
 
+// A scheduled spike is a peak above both its neighbours: rising within a block steps
+// over it, pairing the level before it with the level after it (LevelBuild's Level63 is
+// a spike between block levels 62 and 64, so the three make one pair).
+TEST(ReportRising, AScheduledSpikeIsSteppedOver) {
+    const fs::path dir = fs::temp_directory_path() / ("vulmek-report-spike-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data" / "schedule");
+    std::vector<levels::LevelError> errors;
+    const levels::LevelFile shipped =
+        levels::parseLevelFile(levels::test::readLevelData("LevelBuild.json"), "LevelBuild.json", errors);
+    levels::LevelFile three{shipped.catalogue, {}};
+    for (const char* n : {"Level62", "Level63", "Level64"})
+        if (const auto* r = shipped.find(n)) three.levels.push_back(*r);
+    ASSERT_EQ(three.levels.size(), 3u);
+    std::ofstream(dir / "data" / "LevelBuild.json") << levels::writeLevelFile(three);
+    std::ofstream(dir / "data" / "schedule" / "LevelBuild.json")
+        << levels::test::readLevelData("schedule/LevelBuild.json");
+    std::ostringstream out, err;
+    ASSERT_EQ(reportCommand({(dir / "data" / "LevelBuild.json").string(), "--out", (dir / "report").string()},
+                            out, err),
+              0)
+        << err.str();
+    const std::string md = read(dir / "report" / "LevelBuild.md");
+    fs::remove_all(dir);
+    const std::regex line("\\n- Rising within blocks [^\\n]*: [01]/1 \\(");
+    EXPECT_TRUE(std::regex_search(md, line)) << md;
+}
+
 }  // namespace
 }  // namespace vulmek::tools
 

@@ -157,6 +157,9 @@ TEST(ScheduleValidation, EachFaultIsNamedByFileLevelAndField) {
              for (int n = 40; n < 49; ++n) entry(d, "Level" + std::to_string(n))["spike"] = true;
          },
          "field \"spike\": 9 spikes; a set has 8 level-unlock bonuses"},
+        {"spike in a trough", [](json& d) { entry(d, "Level94")["score"] = entry(d, "Level95")["score"]; },
+         "level \"Level94\": field \"score\": a spike's target must be above its neighbours', but Level95's "
+         "is "},
         {"entry not an object", [](json& d) { d["levels"].push_back(3); },
          "level \"entry 100\": expected an object, found an integer"},
     };
@@ -211,7 +214,7 @@ TEST(ScheduleValidation, ReadsEveryField) {
          {"circles", {2, 5}},
          {"length", {12, 18}},
          {"t", {0.0, 0.25}},
-         {"score", 41.5},
+         {"score", 91.5},
          {"seed", 99045},
          {"spike", true}};
     std::vector<ScheduleError> errors;
@@ -225,7 +228,7 @@ TEST(ScheduleValidation, ReadsEveryField) {
     EXPECT_EQ(e->circles, (IntBand{2, 5}));
     EXPECT_EQ(e->length, (IntBand{12, 18}));
     EXPECT_EQ(e->t, (RealBand{0.0, 0.25}));
-    EXPECT_DOUBLE_EQ(e->score, 41.5);
+    EXPECT_DOUBLE_EQ(e->score, 91.5);
     EXPECT_EQ(e->seed, 99045u);
     EXPECT_TRUE(e->spike);
     EXPECT_FALSE(e->decoy);
