@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "JsonText.h"
 #include "LevelFormat.h"
@@ -382,6 +383,12 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         if (s.spike) ++spikes;
         out.levels.push_back(std::move(s));
     }
+    // A target as the schedule writes it (48, 41.5).
+    auto targetText = [](double v) {
+        std::ostringstream s;
+        s << v;
+        return s.str();
+    };
     // A spike is a peak: its target above the targets of the levels either side of it.
     std::map<std::string, const ScheduledLevel*> byName;
     for (const ScheduledLevel& l : out.levels) byName.emplace(l.name, &l);
@@ -398,8 +405,25 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
             if (it == byName.end() || it->second->score < l.score) continue;
             r.fault(l.name, "score",
                     "a spike's target must be above its neighbours', but " + it->second->name + "'s is " +
-                        json(it->second->score).dump() + " against " + json(l.score).dump());
+                        targetText(it->second->score) + " against " + targetText(l.score));
         }
+    }
+    // A block rises to its finale: no block level or finale below the block level before
+    // it (a spike stepped over, the level before it paired with the level after it).
+    auto numbered = [&](int n) -> const ScheduledLevel* {
+        const auto it = byName.find("Level" + std::to_string(n));
+        return it == byName.end() ? nullptr : it->second;
+    };
+    for (int n = 1; n < 100; ++n) {
+        const ScheduledLevel* l = numbered(n);
+        if (!l || l->role != ScheduleRole::Block || l->spike) continue;
+        const ScheduledLevel* next = numbered(n + 1);
+        if (next && next->spike && next->role == ScheduleRole::Block) next = numbered(n + 2);
+        if (!next || (next->role != ScheduleRole::Block && next->role != ScheduleRole::Finale)) continue;
+        if (next->score < l->score)
+            r.fault(next->name, "score",
+                    "a block rises to its finale, but this target is below " + l->name + "'s (" +
+                        targetText(next->score) + " against " + targetText(l->score) + ")");
     }
     for (const std::string& n : names)
         if (!seen.count(n))

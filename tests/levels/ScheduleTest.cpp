@@ -160,6 +160,9 @@ TEST(ScheduleValidation, EachFaultIsNamedByFileLevelAndField) {
         {"spike in a trough", [](json& d) { entry(d, "Level94")["score"] = entry(d, "Level95")["score"]; },
          "level \"Level94\": field \"score\": a spike's target must be above its neighbours', but Level95's "
          "is "},
+        {"block falling", [](json& d) { entry(d, "Level61")["score"] = 40; },
+         "level \"Level61\": field \"score\": a block rises to its finale, but this target is below "
+         "Level60's (40 against 48)"},
         {"entry not an object", [](json& d) { d["levels"].push_back(3); },
          "level \"entry 100\": expected an object, found an integer"},
     };
