@@ -627,8 +627,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         std::vector<std::vector<std::size_t>> blocks;
         std::vector<std::size_t> block;
         auto order = [&] {
-            if (block.size() >= 2) blocks.push_back(block);
             if (block.size() < 2) return block.clear();
+            blocks.push_back(block);
             std::vector<LevelDesigner> designers;
             designers.reserve(block.size());
             std::vector<std::vector<DesignResult>> own, firsts;

@@ -289,22 +289,18 @@ std::string markdownPage(const SetReport& set) {
                 fixed(at->second->a.score, 1) + (dip ? " < " : " >= ") + fixed(before->second->a.score, 1);
     }
     if (tutorials) md << "- A dip at each tutorial: " << percent(dipped, tutorials) << " (" << dips << ")\n";
-    // Rising within blocks: consecutive block levels, finale included, whose score does not
-    // fall. A scheduled spike is a peak above the levels either side of it, so the block is
-    // followed past it: the level before a spike is paired with the level after it.
+    // Rising within blocks: the schedule's pairs (each block level with the next block level
+    // or finale, a scheduled spike stepped over) whose score does not fall.
     if (set.schedule) {
+        std::map<const ScheduledLevel*, const LevelRow*> byPlan;
+        for (const auto& [n, row] : byNumber)
+            if (row->plan) byPlan[row->plan] = row;
         int pairs = 0, rising = 0;
-        for (const auto& [n, row] : byNumber) {
-            if (!row->plan || row->plan->role != ScheduleRole::Block || row->plan->spike) continue;
-            auto next = byNumber.find(n + 1);
-            if (next != byNumber.end() && next->second->plan && next->second->plan->spike &&
-                next->second->plan->role == ScheduleRole::Block)
-                next = byNumber.find(n + 2);
-            if (next == byNumber.end() || !next->second->plan) continue;
-            const ScheduleRole r1 = next->second->plan->role;
-            if (r1 != ScheduleRole::Block && r1 != ScheduleRole::Finale) continue;
+        for (const auto& [early, late] : risingPairs(*set.schedule)) {
+            const auto a = byPlan.find(early), b = byPlan.find(late);
+            if (a == byPlan.end() || b == byPlan.end()) continue;
             ++pairs;
-            rising += next->second->a.score >= row->a.score;
+            rising += b->second->a.score >= a->second->a.score;
         }
         md << "- Rising within blocks (the next block level or finale at least as hard, a scheduled spike "
               "stepped over): "

@@ -250,6 +250,24 @@ const ScheduledLevel* Schedule::find(std::string_view name) const {
     return nullptr;
 }
 
+const ScheduledLevel* Schedule::numbered(int n) const {
+    return find("Level" + std::to_string(n));
+}
+
+std::vector<std::pair<const ScheduledLevel*, const ScheduledLevel*>> risingPairs(const Schedule& schedule) {
+    std::vector<std::pair<const ScheduledLevel*, const ScheduledLevel*>> pairs;
+    auto blockSpike = [](const ScheduledLevel* l) { return l && l->role == ScheduleRole::Block && l->spike; };
+    for (int n = 1; n < 100; ++n) {
+        const ScheduledLevel* l = schedule.numbered(n);
+        if (!l || l->role != ScheduleRole::Block || l->spike) continue;
+        const ScheduledLevel* next = schedule.numbered(n + 1);
+        if (blockSpike(next)) next = schedule.numbered(n + 2);
+        if (next && (next->role == ScheduleRole::Block || next->role == ScheduleRole::Finale))
+            pairs.emplace_back(l, next);
+    }
+    return pairs;
+}
+
 bool isSampleLevel(std::string_view catalogue, std::string_view name) {
     static const std::set<std::pair<std::string_view, std::string_view>> samples = {
         {"LevelBuild", "Level1"},         {"LevelBuild", "Level2"},         {"LevelBuild", "Level11"},
@@ -390,41 +408,21 @@ Schedule parseSchedule(std::string_view text, std::string_view fileName, std::ve
         return s.str();
     };
     // A spike is a peak: its target above the targets of the levels either side of it.
-    std::map<std::string, const ScheduledLevel*> byName;
-    for (const ScheduledLevel& l : out.levels) byName.emplace(l.name, &l);
-    for (const ScheduledLevel& l : out.levels) {
-        if (!l.spike) continue;
-        // Spikes are regular levels ("Level57"); their neighbours are the levels either side in play order.
-        const std::string digits = l.name.substr(std::min<std::size_t>(5, l.name.size()));
-        if (l.name.rfind("Level", 0) != 0 || digits.empty() ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const int n = std::stoi(digits);
-        for (int m : {n - 1, n + 1}) {
-            const auto it = byName.find("Level" + std::to_string(m));
-            if (it == byName.end() || it->second->score < l.score) continue;
-            r.fault(l.name, "score",
-                    "a spike's target must be above its neighbours', but " + it->second->name + "'s is " +
-                        targetText(it->second->score) + " against " + targetText(l.score));
-        }
+    for (int n = 1; n <= 100; ++n) {
+        const ScheduledLevel* l = out.numbered(n);
+        if (!l || !l->spike) continue;
+        for (const ScheduledLevel* m : {out.numbered(n - 1), n < 100 ? out.numbered(n + 1) : nullptr})
+            if (m && m->score >= l->score)
+                r.fault(l->name, "score",
+                        "a spike's target must be above its neighbours', but " + m->name + "'s is " +
+                            targetText(m->score) + " against " + targetText(l->score));
     }
-    // A block rises to its finale: no block level or finale below the block level before
-    // it (a spike stepped over, the level before it paired with the level after it).
-    auto numbered = [&](int n) -> const ScheduledLevel* {
-        const auto it = byName.find("Level" + std::to_string(n));
-        return it == byName.end() ? nullptr : it->second;
-    };
-    for (int n = 1; n < 100; ++n) {
-        const ScheduledLevel* l = numbered(n);
-        if (!l || l->role != ScheduleRole::Block || l->spike) continue;
-        const ScheduledLevel* next = numbered(n + 1);
-        if (next && next->spike && next->role == ScheduleRole::Block) next = numbered(n + 2);
-        if (!next || (next->role != ScheduleRole::Block && next->role != ScheduleRole::Finale)) continue;
+    // A block rises to its finale.
+    for (const auto& [l, next] : risingPairs(out))
         if (next->score < l->score)
             r.fault(next->name, "score",
                     "a block rises to its finale, but this target is below " + l->name + "'s (" +
                         targetText(next->score) + " against " + targetText(l->score) + ")");
-    }
     for (const std::string& n : names)
         if (!seen.count(n))
             r.fault(n, "", "not scheduled (every level of " + out.catalogue + " needs an entry)");

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LevelGenerator.h"
@@ -70,6 +71,8 @@ struct Schedule {
     std::vector<ScheduledLevel> levels;
 
     const ScheduledLevel* find(std::string_view name) const;
+    // The regular level of that number ("Level57"), if scheduled.
+    const ScheduledLevel* numbered(int n) const;
 };
 
 struct ScheduleError {
@@ -84,6 +87,11 @@ struct ScheduleError {
 // tutorial levels as tutorials, allow within the set's progression, require within
 // allow, bands ordered and in range, at most 8 spikes.
 Schedule parseSchedule(std::string_view text, std::string_view fileName, std::vector<ScheduleError>& errors);
+
+// The pairs of levels a block rises over, in play order: each block level with the next
+// block level or the finale that ends its block, a scheduled spike stepped over (the
+// level before it paired with the level after it; a spike is a peak above both).
+std::vector<std::pair<const ScheduledLevel*, const ScheduledLevel*>> risingPairs(const Schedule& schedule);
 
 // The most spikes a set may schedule: a player has this many level-unlock bonuses.
 inline constexpr int kMaxSpikes = 8;
