@@ -103,8 +103,9 @@ BoardShot snapshot(eng::Engine& engine) {
     }
     n = 0;
     for (eng::Element* e : gm->circles()) {
-        CircleShot cs = shotOf(n++, *e);
-        if (cs.sx <= 0) cs.contact = false, cs.body = cs.text = "";
+        const vulmek::CircleScript* c = vulmek::circleOf(e);
+        CircleShot cs{shotOf(n++, *e), c ? c->numToAdd : 0};
+        if (cs.sx <= 0) cs.contact = false, cs.body = cs.text = "", cs.amount = 0;
         s.circles.push_back(std::move(cs));
     }
     return s;
@@ -135,6 +136,8 @@ std::string differences(const BoardShot& want, const BoardShot& got) {
         const CircleShot &a = want.circles[i], &b = got.circles[i];
         if (!sameLook("circle", i, a, b, false, d)) continue;
         if (a.contact != b.contact) d << "circle " << i << " contact " << b.contact << "\n";
+        if (a.amount != b.amount)
+            d << "circle " << i << " amount " << b.amount << ", expected " << a.amount << "\n";
     }
     return d.str();
 }

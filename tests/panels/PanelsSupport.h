@@ -35,7 +35,9 @@ struct TileShot : ElementShot {
     bool onIncreasing, onEqual, isInvincible, isColor;
     int numberPosition;
 };
-using CircleShot = ElementShot;
+struct CircleShot : ElementShot {
+    int amount;  // what a calcul circle adds to this circle (numToAdd)
+};
 struct BoardShot {
     std::vector<TileShot> tiles;
     std::vector<CircleShot> circles;
