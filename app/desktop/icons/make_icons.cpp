@@ -30,15 +30,16 @@ struct Rgba {
 // A shape of the 512-unit design: true where the point (x, y) is inside.
 bool roundedBox(float x, float y, float x0, float y0, float x1, float y1, float radius) {
     const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
-    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 &&
+           (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
 }
 
 // Keep in step with vulmek.svg.
 Rgba sample(float x, float y) {
-    if (roundedBox(x, y, 248, 236, 440, 428, 96)) return {0.949f, 0.604f, 0.290f, 1};   // the circle #f29a4a
-    if (roundedBox(x, y, 174, 150, 208, 272, 4)) return {1, 1, 1, 1};                    // the tile's 1
-    if (roundedBox(x, y, 80, 96, 304, 320, 30)) return {0.184f, 0.502f, 0.929f, 1};      // the tile #2f80ed
-    if (roundedBox(x, y, 16, 16, 496, 496, 104)) return {0.043f, 0.051f, 0.071f, 1};     // the glass #0b0d12
+    if (roundedBox(x, y, 248, 236, 440, 428, 96)) return {0.949f, 0.604f, 0.290f, 1};  // the circle #f29a4a
+    if (roundedBox(x, y, 174, 150, 208, 272, 4)) return {1, 1, 1, 1};                  // the tile's 1
+    if (roundedBox(x, y, 80, 96, 304, 320, 30)) return {0.184f, 0.502f, 0.929f, 1};    // the tile #2f80ed
+    if (roundedBox(x, y, 16, 16, 496, 496, 104)) return {0.043f, 0.051f, 0.071f, 1};   // the glass #0b0d12
     return {0, 0, 0, 0};
 }
 
@@ -58,7 +59,9 @@ bool draw(int size, const std::string& path) {
                 }
             uint8_t* p = &px[(static_cast<size_t>(py) * size + px0) * 4];
             const float n = kSub * kSub;
-            auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             p[0] = byte(a > 0 ? r / a : 0), p[1] = byte(a > 0 ? g / a : 0), p[2] = byte(a > 0 ? b / a : 0);
             p[3] = byte(a / n);
         }
