@@ -23,6 +23,9 @@ add_custom_command(OUTPUT ${VULMEK_MANPAGE}
 add_custom_target(vulmek_package_files ALL DEPENDS ${VULMEK_CHANGELOG} ${VULMEK_MANPAGE} vulmek_fonts)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${VULMEK_CHANGELOG} DESTINATION ${VULMEK_DOC_DESTINATION})
 install(FILES ${VULMEK_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# bash-completion loads a command's completion from a file of the command's name.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/vulmek.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME vulmek)
 
 set(CPACK_PACKAGE_NAME vulmek)
 set(CPACK_PACKAGE_VENDOR "Vulmek developers")

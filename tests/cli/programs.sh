@@ -98,5 +98,18 @@ if [[ -n "$game" ]]; then
   done
 fi
 
+# Bash completion, read off the same --help: the commands, then a command's options.
+# shellcheck source=../../packaging/vulmek.bash
+source "$(dirname "$0")/../../packaging/vulmek.bash"
+complete_line() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  _vulmek_complete
+  echo "${COMPREPLY[*]}"
+}
+[[ "$(complete_line "$levels" '')" == "${commands[*]}" ]] || fail "completing a command: $(complete_line "$levels" '')"
+[[ "$(complete_line "$levels" design --e)" == "--effort" ]] || fail "completing design --e: $(complete_line "$levels" design --e)"
+[[ "$(complete_line "$sim" --se)" == "--seed" ]] || fail "completing vulmek-sim --se: $(complete_line "$sim" --se)"
+
 [[ $fails -eq 0 ]] && echo ok
 exit $((fails > 0))

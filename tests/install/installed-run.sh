@@ -21,7 +21,7 @@ for f in bin/vulmek share/vulmek/screens/Accueil.json share/vulmek/leveldata/Lev
          share/vulmek/assets/fonts/DejaVuSans-Bold.ttf share/vulmek/assets/pictures/case.png \
          share/vulmek/assets/tutorial/schema1.png share/applications/vulmek.desktop \
          share/metainfo/vulmek.metainfo.xml share/icons/hicolor/scalable/apps/vulmek.svg \
-         share/doc/vulmek/copyright share/man/man6/vulmek.6.gz; do
+         share/doc/vulmek/copyright share/man/man6/vulmek.6.gz share/bash-completion/completions/vulmek; do
   [[ -f "$work/usr/$f" ]] || fail "not installed: $f"
 done
 for size in 16 24 32 48 64 128 256 512; do
