@@ -128,8 +128,8 @@ int LevelsTool::run(const std::vector<std::string>& args) {
     for (const auto& c : commands) app->add_subcommand(c.name, c.summary);
     app->footer("Run 'vulmek-levels COMMAND --help' for the options of a command.");
     if (args.empty()) {
-        err_ << app->help();
-        return cli::kUsageError;
+        err_ << app->help() << '\n';
+        return cli::usageError(*app, "no command given", err_);
     }
     if (args[0].size() > 1 && args[0][0] == '-') {
         if (auto code = cli::parse(*app, {args[0]}, out_, err_)) return *code;

@@ -89,7 +89,8 @@ done
 # No command at all: the list, on the error output, as a mistake.
 "$levels" >"$work/out" 2>"$work/err"
 code=$?
-[[ $code -eq 2 && ! -s "$work/out" ]] && grep -q '^  design ' "$work/err" || fail "vulmek-levels alone exits $code"
+[[ $code -eq 2 && ! -s "$work/out" ]] && grep -q '^  design ' "$work/err" &&
+  grep -q '^vulmek-levels: no command given$' "$work/err" || fail "vulmek-levels alone exits $code: $(tail -2 "$work/err")"
 # The desktop help lists the keys.
 if [[ -n "$game" ]]; then
   "$game" --help >"$work/out"
