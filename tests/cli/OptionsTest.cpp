@@ -53,14 +53,10 @@ TEST(StrictNumbers, RangesAreKeptAtTheirEdges) {
         double effort;
         unsigned jobs;
     } cases[] = {
-        {{"--effort", "2.5", "--jobs", "8"}, -1, 2.5, 8},
-        {{"--effort", "nan"}, kUsageError, 1.5, 4},
-        {{"--effort", "0"}, kUsageError, 1.5, 4},
-        {{"--effort", "100"}, -1, 100, 4},
-        {{"--effort", "100.0001"}, kUsageError, 1.5, 4},
-        {{"--jobs", "1025"}, kUsageError, 1.5, 4},
-        {{"--jobs", "4294967297"}, kUsageError, 1.5, 4},
-        {{"--jobs=1"}, -1, 1.5, 1},
+        {{"--effort", "2.5", "--jobs", "8"}, -1, 2.5, 8}, {{"--effort", "nan"}, kUsageError, 1.5, 4},
+        {{"--effort", "0"}, kUsageError, 1.5, 4},         {{"--effort", "100"}, -1, 100, 4},
+        {{"--effort", "100.0001"}, kUsageError, 1.5, 4},  {{"--jobs", "1025"}, kUsageError, 1.5, 4},
+        {{"--jobs", "4294967297"}, kUsageError, 1.5, 4},  {{"--jobs=1"}, -1, 1.5, 1},
     };
     for (const auto& c : cases) {
         double effort = 1.5;
