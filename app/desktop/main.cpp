@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Store.h"
 #include "engine/desktop/DesktopPlatform.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RestingPresenter.h"
 #include "shell/Game.h"
@@ -89,6 +90,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vulmek: %s.\n", problem.c_str());
         return dataGiven ? vulmek::cli::kUsageError : 1;
     }
+    // The fonts are read as the window opens: one that is missing is a broken data
+    // folder, and must not be taken for a display that cannot draw.
+    const eng::FontFiles fonts;
+    for (const auto* chain : {&fonts.regular, &fonts.bold})
+        for (const std::string& font : *chain)
+            if (!eng::readFile(options.dataRoot + "/" + font)) {
+                std::fprintf(
+                    stderr, "vulmek: the game's data folder %s is incomplete: %s cannot be read; %s.\n",
+                    options.dataRoot.c_str(), font.c_str(),
+                    dataGiven ? "name the whole data folder with --data DIR" : "install the game again");
+                return dataGiven ? vulmek::cli::kUsageError : 1;
+            }
 
     const std::string storePath =
         options.storePath.empty() ? eng::FileStoreBackend::defaultPath() : options.storePath;

@@ -86,6 +86,13 @@ play "$work/moved" 1 "$work/nodata"
 grep -q "the game's data folder is missing (looked in $work/moved/bin/../share/vulmek" "$work/nodata.err" \
   || fail "no data: $(cat "$work/nodata.err")"
 grep -q 'display' "$work/nodata.err" && fail "no data is blamed on the display: $(cat "$work/nodata.err")"
+# A data folder with a font gone is incomplete, not a display fault.
+mv "$work/away" "$work/moved/share/vulmek"
+mv "$work/moved/share/vulmek/assets/fonts/DejaVuSans.ttf" "$work/font"
+play "$work/moved" 1 "$work/nofont"
+grep -q "the game's data folder $work/moved/bin/../share/vulmek is incomplete: assets/fonts/DejaVuSans.ttf cannot be read" \
+  "$work/nofont.err" || fail "a font gone: $(cat "$work/nofont.err")"
+grep -q 'display' "$work/nofont.err" && fail "a font gone is blamed on the display: $(cat "$work/nofont.err")"
 # A --data folder that is not the game's is a wrong argument.
 mkdir "$work/empty"
 play "$work/moved" 2 "$work/baddata" --data "$work/empty"
