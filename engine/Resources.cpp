@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace eng {
 
@@ -44,28 +45,83 @@ bool isDir(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-}  // namespace
 
-std::string ResourceDir::findDataRoot(const char* argv0) {
-    if (const char* d = std::getenv("VULMEK_DATA"); d && *d) return d;
+// The folder of the running program, links resolved (a link in ~/bin to an
+// installed program still finds the installed data).
+std::string programDir(const char* argv0) {
     std::string exe;
     char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
-        buf[n] = 0;
-        exe = buf;
+        exe.assign(buf, static_cast<size_t>(n));
     } else if (argv0) {
         exe = argv0;
     }
-    auto slash = exe.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
-    for (const std::string& c : {dir + "/../share/vulmek", dir + "/data"})
-        if (isDir(c + "/screens") || isDir(c + "/leveldata")) return c;
-#ifdef VULMEK_SOURCE_DIR
-    return VULMEK_SOURCE_DIR;
-#else
-    return ".";
+    const auto slash = exe.find_last_of('/');
+    return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+bool inside(const std::string& path, const std::string& dir) {
+    return !dir.empty() && path.size() >= dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+           (path.size() == dir.size() || path[dir.size()] == '/');
+}
+}  // namespace
+
+std::vector<std::string> ResourceDir::dataRootCandidates(const char* argv0) {
+    if (const char* d = std::getenv("VULMEK_DATA"); d && *d) return {d};
+    std::vector<std::string> out;
+    const std::string dir = programDir(argv0);
+    out.push_back(dir + "/../share/vulmek");
+    out.push_back(dir + "/data");
+#if defined(VULMEK_SOURCE_DIR) && defined(VULMEK_BUILD_DIR)
+    // The source tree only serves a program that has not been installed: an
+    // installed copy must find its own data or say that it is missing, even
+    // on the machine it was built on.
+    if (inside(dir, VULMEK_BUILD_DIR)) out.push_back(VULMEK_SOURCE_DIR);
 #endif
+    return out;
+}
+
+std::string ResourceDir::findDataRoot(const char* argv0) {
+    if (const char* d = std::getenv("VULMEK_DATA"); d && *d) return d;
+    for (const std::string& c : dataRootCandidates(argv0))
+        if (isDir(c + "/screens") || isDir(c + "/leveldata")) return c;
+    return "";
+}
+
+std::string ResourceDir::missingData(const std::string& root) {
+    if (root.empty()) return "is not there";
+    if (!isDir(root)) return "does not exist";
+    for (const char* sub : {"screens", "leveldata", "assets"})
+        if (!isDir(root + "/" + sub)) return std::string("has no ") + sub + "/ folder";
+    return "";
+}
+
+bool ResourceDir::locateData(const std::string& given, const char* argv0, std::string& root,
+                             std::string& problem) {
+    if (!given.empty()) {
+        root = given;
+        if (const std::string why = missingData(root); !why.empty()) {
+            problem = "the data folder " + root + " (--data) " + why;
+            return false;
+        }
+        return true;
+    }
+    const char* env = std::getenv("VULMEK_DATA");
+    root = findDataRoot(argv0);
+    if (const std::string why = missingData(root); !why.empty()) {
+        if (env && *env) {
+            problem = "the data folder " + root + " (VULMEK_DATA) " + why;
+        } else {
+            std::string places;
+            for (const std::string& c : dataRootCandidates(argv0)) places += (places.empty() ? "" : ", ") + c;
+            problem = root.empty() ? "the game's data folder is missing (looked in " + places + ")"
+                                   : "the game's data folder " + root + " " + why;
+            problem += "; install the game again, or name the folder with --data DIR";
+        }
+        return false;
+    }
+    return true;
 }
 
 }  // namespace eng

@@ -18,9 +18,22 @@ class ResourceDir {
     void overridePrefix(std::string prefix, std::string dir);
     std::optional<std::string> read(std::string_view path) const;
     std::string resolve(std::string_view path) const;
-    // The folder holding the game's data: $VULMEK_DATA, else beside the
-    // executable (share/vulmek or the source tree the build came from).
+    // The folder holding the game's data: $VULMEK_DATA, else the one installed
+    // beside the executable (PREFIX/share/vulmek for PREFIX/bin/vulmek), else,
+    // for a program still in the build tree it was built in, that build's
+    // source tree. "" when none of them is there.
     static std::string findDataRoot(const char* argv0);
+    // The places findDataRoot looks in, in order, for a message that says
+    // where the data was looked for.
+    static std::vector<std::string> dataRootCandidates(const char* argv0);
+    // Why `root` cannot be the data folder ("does not exist", "has no screens/
+    // folder", ...), or "" when it holds the game's data.
+    static std::string missingData(const std::string& root);
+    // The data folder a program starts on: `given` (its --data option) or the
+    // one found from the executable. False with the message to print when
+    // there is none, naming the folder (or every place looked in) and why.
+    static bool locateData(const std::string& given, const char* argv0, std::string& root,
+                           std::string& problem);
 
   private:
     std::string root_;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "LevelAnalysis.h"
+#include "Options.h"
 #include "board/LevelFormat.h"
 
 namespace vulmek::tools {
@@ -15,12 +16,6 @@ using namespace solver;
 namespace lv = vulmek::levels;
 
 namespace {
-
-int usage(std::ostream& err) {
-    err << "usage: vulmek-levels analyse [--fast] [--max-states N] [--dead-cap N] FILE [LEVEL...]\n"
-           "       --fast leaves out necessity, minimality and strategies\n";
-    return 2;
-}
 
 std::string fixed(double v, int digits) {
     std::ostringstream s;
@@ -51,36 +46,26 @@ std::string kinds(const LevelAnalysis& a) {
 
 int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     AnalysisOptions options;
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto number = [&](std::size_t& target) {
-            if (i + 1 >= args.size()) return false;
-            try {
-                std::size_t used = 0;
-                const unsigned long long v = std::stoull(args[i + 1], &used);
-                if (used != args[i + 1].size() || v == 0) return false;
-                target = v;
-            } catch (const std::exception&) {
-                return false;
-            }
-            ++i;
-            return true;
-        };
-        if (a == "--fast") {
-            options.necessity = options.minimality = options.strategies = false;
-        } else if (a == "--max-states") {
-            if (!number(options.maxStates)) return usage(err);
-        } else if (a == "--dead-cap") {
-            if (!number(options.deadCap)) return usage(err);
-        } else if (a.rfind("--", 0) == 0) {
-            err << "analyse: unknown option " << a << '\n';
-            return usage(err);
-        } else {
-            rest.push_back(a);
-        }
+    std::vector<std::string> rest;  // FILE [LEVEL...]
+    {
+        auto app = cli::makeApp("vulmek-levels analyse",
+                                "Every measure of the level analysis of the levels of FILE (or of the LEVELs "
+                                "named), one line per level under a header line.");
+        bool fast = false;
+        std::string file;
+        std::vector<std::string> levels;
+        app->add_option("FILE", file, "a level file, e.g. leveldata/LevelBuild.json")->required();
+        app->add_option("LEVEL", levels, "only these levels, e.g. Level12");
+        app->add_flag("--fast", fast, "leave out necessity, minimality and strategies");
+        cli::addNumber<std::size_t>(*app, "--max-states", options.maxStates, 1, SIZE_MAX,
+                                    "give up a search after N boards");
+        cli::addNumber<std::size_t>(*app, "--dead-cap", options.deadCap, 1, SIZE_MAX,
+                                    "judge the dead ends on the first N boards");
+        if (auto code = cli::parse(*app, args, out, err)) return *code;
+        if (fast) options.necessity = options.minimality = options.strategies = false;
+        rest.push_back(file);
+        rest.insert(rest.end(), levels.begin(), levels.end());
     }
-    if (rest.empty()) return usage(err);
     const std::string& path = rest[0];
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -27,6 +27,7 @@
 #include "LevelAnalysis.h"
 #include "LevelDesigner.h"
 #include "LevelFormat.h"
+#include "Options.h"
 #include "Schedule.h"
 #include "Solutions.h"
 #include "Solver.h"
@@ -37,14 +38,6 @@ using namespace solver;
 namespace lv = vulmek::levels;
 
 namespace {
-
-int usage(std::ostream& err) {
-    err << "usage: vulmek-levels design SCHEDULE --out FILE [--solutions FILE] [--jobs N] [--only "
-           "LevelN...]\n"
-           "       [--effort X]   SCHEDULE: leveldata/schedule/<Catalogue>.json; --effort scales the "
-           "search\n";
-    return 2;
-}
 
 using Entry = ScheduledLevel;
 
@@ -186,53 +179,28 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     double effort = 1.5;
     std::set<std::string> only;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        if (a == "--out") {
-            auto v = value();
-            if (!v) return usage(err);
-            outPath = *v;
-        } else if (a == "--solutions") {
-            auto v = value();
-            if (!v) return usage(err);
-            solutionsPath = *v;
-        } else if (a == "--jobs") {
-            auto v = value();
-            if (!v || v->empty() || v->find_first_not_of("0123456789") != std::string::npos ||
-                std::stoul(*v) == 0) {
-                err << "design: --jobs needs a positive number\n";
-                return usage(err);
-            }
-            jobs = static_cast<unsigned>(std::stoul(*v));
-        } else if (a == "--effort") {
-            auto v = value();
-            try {
-                effort = v ? std::stod(*v) : 0;
-            } catch (const std::exception&) {
-                effort = 0;
-            }
-            if (effort <= 0 || effort > 100) {
-                err << "design: --effort needs a number above 0\n";
-                return usage(err);
-            }
-        } else if (a == "--only") {
-            // Every following argument that names a level.
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) only.insert(args[++i]);
-            if (only.empty()) return usage(err);
-        } else if (a.rfind("--", 0) == 0) {
-            err << "design: unknown option " << a << '\n';
-            return usage(err);
-        } else if (schedulePath.empty()) {
-            schedulePath = a;
-        } else {
-            return usage(err);
-        }
+    {
+        auto app =
+            cli::makeApp("vulmek-levels design",
+                         "Designs every level of a catalogue to its schedule entry (the samples stay as "
+                         "given), on every core, and writes the catalogue file and its stored shortest "
+                         "solutions. The result depends on the schedule and its seeds, never on --jobs.");
+        std::vector<std::string> levels;
+        app->add_option("SCHEDULE", schedulePath, "the schedule, leveldata/schedule/<Catalogue>.json")
+            ->required();
+        app->add_option("--out", outPath, "the catalogue file to write, e.g. leveldata/LevelBuild.json")
+            ->required()
+            ->type_name("FILE");
+        app->add_option("--solutions", solutionsPath,
+                        "the stored solutions (default solutions/ beside --out)")
+            ->type_name("FILE");
+        cli::addNumber(*app, "--jobs", jobs, 1u, 1024u, "design on N threads (default: every core)");
+        cli::addReal(*app, "--effort", effort, 0, 100, true, "scale the search by X (default 1.5)");
+        app->add_option("--only", levels, "design these levels again and keep the others")
+            ->type_name("LEVEL");
+        if (auto code = cli::parse(*app, args, out, err)) return *code;
+        only.insert(levels.begin(), levels.end());
     }
-    if (schedulePath.empty() || outPath.empty()) return usage(err);
 
     std::string catalogue;
     std::vector<Entry> entries;

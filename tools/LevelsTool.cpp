@@ -84,56 +84,74 @@ std::string eraseOrderText(const Level& level, const SolveReport& r) {
 
 }  // namespace
 
-int LevelsTool::usage() {
-    err_ << "usage: vulmek-levels solve [--max-states N] [--count-solutions] FILE LEVELNAME\n"
-            "       vulmek-levels verify [--max-states N] FILES...\n"
-            "       vulmek-levels show FILE LEVELNAME\n"
-            "       vulmek-levels stats [--dead-cap N] FILES...\n"
-            "       vulmek-levels generate --size 6x6|7x9 [--kinds a,b,...] [--min N] [--max N]\n"
-            "                              [--count N] [--seed S] [--tiles N] [--min-tiles N] [--min-circles "
-            "N]\n"
-            "                              [--catalogue NAME] [--out FILE] [--require a,b,...]\n"
-            "                              --require: designed levels on which each of those kinds is "
-            "necessary\n"
-            "       kinds: ";
-    for (const std::string& k : elementKindNames()) err_ << k << ' ';
-    err_ << '\n';
-    return 2;
-}
-
 int LevelsTool::run(const std::vector<std::string>& args) {
-    if (args.empty()) return usage();
-    const std::string& cmd = args[0];
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (cmd == "solve") return solve(rest);
-    if (cmd == "verify") return verify(rest);
-    if (cmd == "show") return show(rest);
-    if (cmd == "stats") return stats(rest);
-    if (cmd == "generate") return generate(rest);
-    if (cmd == "analyse") return analyseCommand(rest, out_, err_);
-    if (cmd == "design") return designCommand(rest, out_, err_);
-    if (cmd == "solutions") return solutionsCommand(rest, out_, err_);
-    if (cmd == "replay") return replayCommand(rest, out_, err_);
-    if (cmd == "report") return reportCommand(rest, out_, err_);
-    return usage();
+    using Run = int (*)(LevelsTool&, const std::vector<std::string>&);
+    const struct {
+        const char* name;
+        const char* summary;
+        Run run;
+    } commands[] = {
+        {"solve", "a shortest solution of one level, as a vulmek-sim script",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return t.solve(a); }},
+        {"verify", "every level of the files solved (in hint order too) and each set checked",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return t.verify(a); }},
+        {"show", "one level's board as text",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return t.show(a); }},
+        {"stats", "length, solutions, branching and dead ends of every level",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return t.stats(a); }},
+        {"generate", "random levels of a board size, or designed ones (--require)",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return t.generate(a); }},
+        {"analyse", "every measure of the level analysis, one line per level",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return analyseCommand(a, t.out_, t.err_); }},
+        {"design", "every level of a catalogue designed to its schedule",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return designCommand(a, t.out_, t.err_); }},
+        {"solutions", "a shortest solution of every level of a catalogue, stored",
+         [](LevelsTool& t, const std::vector<std::string>& a) {
+             return solutionsCommand(a, t.out_, t.err_);
+         }},
+        {"replay", "stored solutions checked and written as a vulmek-sim script",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return replayCommand(a, t.out_, t.err_); }},
+        {"report", "the level report of each set: a page, a curve and a contact sheet",
+         [](LevelsTool& t, const std::vector<std::string>& a) { return reportCommand(a, t.out_, t.err_); }},
+    };
+    // The command word comes first; everything after it is the command's own,
+    // --help included.
+    if (!args.empty())
+        for (const auto& c : commands)
+            if (args[0] == c.name)
+                return c.run(*this, std::vector<std::string>(args.begin() + 1, args.end()));
+
+    auto app = cli::makeApp("vulmek-levels",
+                            "The level tools of Vulmek: solve, check, design and report "
+                            "the level files of leveldata/.");
+    cli::addVersion(*app, "vulmek-levels");
+    for (const auto& c : commands) app->add_subcommand(c.name, c.summary);
+    app->footer("Run 'vulmek-levels COMMAND --help' for the options of a command.");
+    if (args.empty()) {
+        err_ << app->help() << '\n';
+        return cli::usageError(*app, "no command given", err_);
+    }
+    if (args[0].size() > 1 && args[0][0] == '-') {
+        if (auto code = cli::parse(*app, {args[0]}, out_, err_)) return *code;
+    }
+    return cli::usageError(*app, "unknown command \"" + args[0] + "\"", err_);
 }
 
-int LevelsTool::solve(const std::vector<std::string>& givenArgs) {
-    // --count-solutions is a flag: counting the distinct shortest solutions costs far
-    // more than finding one, so it is only done when asked for.
-    std::vector<std::string> allArgs;
-    bool count = false;
-    for (const std::string& a : givenArgs) {
-        if (a == "--count-solutions")
-            count = true;
-        else
-            allArgs.push_back(a);
-    }
-    const Options o = Options(allArgs);
-    const std::vector<std::string>& args = o.rest;
-    if (args.size() != 2) return usage();
+int LevelsTool::solve(const std::vector<std::string>& given) {
     SolveOptions options;
-    if (!o.number<std::size_t>("max-states", 1, SIZE_MAX, options.maxStates, err_)) return 2;
+    bool count = false;
+    std::vector<std::string> args(2);  // FILE LEVELNAME
+    {
+        auto app = cli::makeApp("vulmek-levels solve",
+                                "A shortest solution of one level, printed as a vulmek-sim script.");
+        app->add_option("FILE", args[0], "a level file, e.g. leveldata/LevelBuild.json")->required();
+        app->add_option("LEVELNAME", args[1], "the level, e.g. Level12")->required();
+        cli::addNumber<std::size_t>(*app, "--max-states", options.maxStates, 1, SIZE_MAX,
+                                    "give up after N boards");
+        // Counting the distinct shortest solutions costs far more than finding one.
+        app->add_flag("--count-solutions", count, "count the distinct shortest solutions too (slow)");
+        if (auto code = cli::parse(*app, given, out_, err_)) return *code;
+    }
     bool faults = false;
     const auto file = loadFile(args[0], err_, faults);
     if (!file) return 1;
@@ -166,12 +184,19 @@ int LevelsTool::solve(const std::vector<std::string>& givenArgs) {
     return 0;
 }
 
-int LevelsTool::verify(const std::vector<std::string>& allArgs) {
-    const Options o = Options(allArgs);
-    const std::vector<std::string>& args = o.rest;
-    if (args.empty()) return usage();
+int LevelsTool::verify(const std::vector<std::string>& given) {
+    std::vector<std::string> args;
     std::size_t maxStates = 4'000'000;
-    if (!o.number<std::size_t>("max-states", 1, SIZE_MAX, maxStates, err_)) return 2;
+    {
+        auto app =
+            cli::makeApp("vulmek-levels verify",
+                         "Every level of the files solved, and solved in hint-rank order; each set's "
+                         "progression, tutorials and stored solutions checked. Exit 1 on a FAIL line.");
+        app->add_option("FILES", args, "level files, e.g. leveldata/*.json")->required();
+        cli::addNumber<std::size_t>(*app, "--max-states", maxStates, 1, SIZE_MAX,
+                                    "give up on a level after N boards (default 4000000)");
+        if (auto code = cli::parse(*app, given, out_, err_)) return *code;
+    }
     int levels = 0, failed = 0, warned = 0;
     for (const std::string& path : args) {
         bool faults = false;
@@ -245,8 +270,15 @@ int LevelsTool::verify(const std::vector<std::string>& allArgs) {
     return failed ? 1 : 0;
 }
 
-int LevelsTool::show(const std::vector<std::string>& args) {
-    if (args.size() != 2) return usage();
+int LevelsTool::show(const std::vector<std::string>& given) {
+    std::vector<std::string> args(2);  // FILE LEVELNAME
+    {
+        auto app =
+            cli::makeApp("vulmek-levels show", "One level's board as text, with the legend of its letters.");
+        app->add_option("FILE", args[0], "a level file, e.g. leveldata/LevelBuild.json")->required();
+        app->add_option("LEVELNAME", args[1], "the level, e.g. Level12")->required();
+        if (auto code = cli::parse(*app, given, out_, err_)) return *code;
+    }
     bool faults = false;
     const auto file = loadFile(args[0], err_, faults);
     if (!file) return 1;
@@ -263,18 +295,25 @@ int LevelsTool::show(const std::vector<std::string>& args) {
     return 0;
 }
 
-int LevelsTool::stats(const std::vector<std::string>& args) {
-    const Options o = Options(args);
-    if (o.rest.empty()) return usage();
+int LevelsTool::stats(const std::vector<std::string>& given) {
+    std::vector<std::string> files;
     std::size_t deadCap = 20'000;
-    if (!o.number<std::size_t>("dead-cap", 1, SIZE_MAX, deadCap, err_)) return 2;
+    {
+        auto app = cli::makeApp("vulmek-levels stats",
+                                "Length, number of shortest solutions, branching and dead-end share of every "
+                                "level of the files, one line each.");
+        app->add_option("FILES", files, "level files, e.g. leveldata/*.json")->required();
+        cli::addNumber<std::size_t>(*app, "--dead-cap", deadCap, 1, SIZE_MAX,
+                                    "judge the dead ends on the first N boards (default 20000)");
+        if (auto code = cli::parse(*app, given, out_, err_)) return *code;
+    }
     out_ << "# dead-end ratio: share of the first " << deadCap
          << " reachable boards (breadth-first) from which no win remains; 'open' boards were not decided\n";
     out_ << std::left << std::setw(30) << "level" << std::right << std::setw(7) << "length" << std::setw(10)
          << "solutions" << std::setw(10) << "expanded" << std::setw(10) << "branching" << std::setw(10)
          << "explored" << std::setw(8) << "dead%" << std::setw(8) << "open" << '\n';
     int failed = 0;
-    for (const std::string& path : o.rest) {
+    for (const std::string& path : files) {
         bool faults = false;
         const auto file = loadFile(path, err_, faults);
         if (!file) {
@@ -300,53 +339,112 @@ int LevelsTool::stats(const std::vector<std::string>& args) {
     return failed ? 1 : 0;
 }
 
-int LevelsTool::generate(const std::vector<std::string>& args) {
-    const Options o = Options(args);
-    GeneratorOptions g;
-    const std::string size = o.get("size").value_or("6x6");
-    if (size != "6x6" && size != "7x9") return usage();
-    g.size = size == "6x6" ? BoardSize::Small6x6 : BoardSize::Large7x9;
-    if (auto kinds = o.get("kinds")) {
-        std::stringstream ks(*kinds);
-        for (std::string k; std::getline(ks, k, ',');) {
-            if (k.empty() || k == "basic") continue;
-            auto kind = elementKindFromName(k);
-            if (!kind) {
-                err_ << "unknown kind " << k << '\n';
-                return usage();
-            }
-            g.kinds.push_back(*kind);
-        }
+namespace {
+
+// "a,b,c" as kinds; "" and "basic" stand for no kind. The first unknown name, if any, in `unknown`.
+std::vector<ElementKind> kindList(const std::string& text, std::string& unknown) {
+    std::vector<ElementKind> kinds;
+    std::stringstream ks(text);
+    for (std::string k; std::getline(ks, k, ',');) {
+        if (k.empty() || k == "basic") continue;
+        if (const auto kind = elementKindFromName(k))
+            kinds.push_back(*kind);
+        else if (unknown.empty())
+            unknown = k;
     }
+    return kinds;
+}
+
+}  // namespace
+
+int LevelsTool::generate(const std::vector<std::string>& args) {
+    GeneratorOptions g;
+    g.minLength = 4, g.maxLength = 10;
+    g.maxTiles = 3, g.minTiles = 1, g.minCircles = 0;
+    g.seed = 1;
     int count = 5;
-    if (!readGeneratorOptions(o, g, count, err_)) return 2;
+    std::string size = "6x6", kindsText, requireText;
+    std::optional<std::string> catalogueName, outFile;
+    {
+        auto app =
+            cli::makeApp("vulmek-levels generate",
+                         "Random levels of one board size, each with its shortest length and number of "
+                         "shortest solutions; with --require, designed levels instead.");
+        // The solver searches solutions up to its own length cap; a band above it is never met.
+        const int longest = SolveOptions{}.maxLength;
+        // A level holds at most kMaxMovers movable tiles, whatever the board's size.
+        const int mostTiles = Level::kMaxMovers;
+        app->add_option("--size", size, "the board: 6x6 (default) or 7x9")
+            ->check(CLI::IsMember({"6x6", "7x9"}))
+            ->type_name("6x6|7x9");
+        app->add_option("--kinds", kindsText, "the kinds of tile that may appear, e.g. calcul,wall")
+            ->type_name("a,b,...");
+        cli::addNumber(*app, "--min", g.minLength, 1, longest,
+                       "shortest solution at least N moves (default 4)");
+        cli::addNumber(*app, "--max", g.maxLength, 1, longest,
+                       "shortest solution at most N moves (default 10)");
+        cli::addNumber(*app, "--count", count, 1, 100'000, "N levels (default 5)");
+        cli::addNumber<std::uint64_t>(*app, "--seed", g.seed, 0, UINT64_MAX, "the random draw (default 1)");
+        cli::addNumber(*app, "--tiles", g.maxTiles, 1, mostTiles, "at most N movable tiles (default 3)");
+        cli::addNumber(*app, "--min-tiles", g.minTiles, 1, mostTiles, "at least N movable tiles (default 1)");
+        cli::addNumber(*app, "--min-circles", g.minCircles, 0, solver::Level::kMaxCircles,
+                       "at least N circles (default 0)");
+        app->add_option("--catalogue", catalogueName,
+                        "the catalogue the levels are for (default LevelBuild2nd or LevelBuildHard2nd)")
+            ->type_name("NAME");
+        app->add_option("--out", outFile, "write the level file there instead of to the output")
+            ->type_name("FILE");
+        app->add_option("--require", requireText, "designed levels on which each of these kinds is necessary")
+            ->type_name("a,b,...");
+        std::string known;
+        for (const std::string& k : elementKindNames()) known += (known.empty() ? "" : " ") + k;
+        app->footer("kinds: " + known);
+        if (auto code = cli::parse(*app, args, out_, err_)) return *code;
+        std::string unknown;
+        g.kinds = kindList(kindsText, unknown);
+        if (!unknown.empty()) return cli::usageError(*app, "--kinds: unknown kind \"" + unknown + "\"", err_);
+        if (g.minLength > g.maxLength)
+            return cli::usageError(*app,
+                                   "--min " + std::to_string(g.minLength) + " is more than --max " +
+                                       std::to_string(g.maxLength) +
+                                       ": no level can be both that short and that long",
+                                   err_);
+        if (g.minTiles > g.maxTiles)
+            return cli::usageError(*app,
+                                   "--min-tiles " + std::to_string(g.minTiles) + " is more than --tiles " +
+                                       std::to_string(g.maxTiles),
+                                   err_);
+        // Each tile leaves at most one circle behind it, so more circles than tiles never come.
+        if (g.minCircles > g.maxTiles)
+            return cli::usageError(*app,
+                                   "--min-circles " + std::to_string(g.minCircles) +
+                                       " is more than --tiles " + std::to_string(g.maxTiles) +
+                                       ": a candidate has at most one circle per tile",
+                                   err_);
+    }
+    g.size = size == "6x6" ? BoardSize::Small6x6 : BoardSize::Large7x9;
     const std::string catalogue =
-        o.get("catalogue").value_or(g.size == BoardSize::Small6x6 ? "LevelBuild2nd" : "LevelBuildHard2nd");
+        catalogueName.value_or(g.size == BoardSize::Small6x6 ? "LevelBuild2nd" : "LevelBuildHard2nd");
     if (lv::boardColumns(catalogue) != columns(g.size)) {
-        err_ << "catalogue " << catalogue << " does not have a " << size << " board\n";
-        return 2;
+        err_ << "vulmek-levels generate: catalogue " << catalogue << " does not have a " << size
+             << " board\n";
+        return cli::kUsageError;
     }
     // Levels are named Level1, Level2, ... in order: a count past the catalogue's last
     // such name can never be written.
     for (int i = 1; i <= count; ++i)
         if (!lv::expectedIndex(catalogue, "Level" + std::to_string(i))) {
-            err_ << "catalogue " << catalogue << " has no Level" << i << ": --count is at most " << i - 1
-                 << '\n';
-            return 2;
+            err_ << "vulmek-levels generate: catalogue " << catalogue << " has no Level" << i
+                 << ": --count is at most " << i - 1 << '\n';
+            return cli::kUsageError;
         }
     // --require: designed levels (LevelDesigner) on which each listed kind is necessary,
     // instead of scattered ones.
-    std::vector<ElementKind> require;
-    if (auto kinds = o.get("require")) {
-        std::stringstream ks(*kinds);
-        for (std::string k; std::getline(ks, k, ',');) {
-            auto kind = elementKindFromName(k);
-            if (!kind) {
-                err_ << "unknown kind " << k << '\n';
-                return usage();
-            }
-            require.push_back(*kind);
-        }
+    std::string unknownRequired;
+    const std::vector<ElementKind> require = kindList(requireText, unknownRequired);
+    if (!unknownRequired.empty()) {
+        err_ << "vulmek-levels generate: --require: unknown kind \"" << unknownRequired << "\"\n";
+        return cli::kUsageError;
     }
     std::set<std::string> designedKeys;
     LevelGenerator generator(g);
@@ -422,7 +520,7 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
              << (level->solutionsCapped ? "+" : "") << " shortest solutions\n";
     }
     const std::string text = lv::writeLevelFile(file);
-    if (auto path = o.get("out")) {
+    if (const auto& path = outFile) {
         std::ofstream f(*path, std::ios::binary);
         f << text;
         if (!f) {

@@ -1,5 +1,6 @@
-// The subcommands of vulmek-levels: solve, verify, show, stats and generate, over
-// level-data files read with the shared level-format reader.
+// vulmek-levels: the command word read and the command run. Its own subcommands
+// (solve, verify, show, stats, generate) are here, over level-data files read with
+// the shared level-format reader; the others have a file each.
 #pragma once
 
 #include <iosfwd>
@@ -20,7 +21,6 @@ class LevelsTool {
     int show(const std::vector<std::string>& args);
     int stats(const std::vector<std::string>& args);
     int generate(const std::vector<std::string>& args);
-    int usage();
 
     std::ostream& out_;
     std::ostream& err_;

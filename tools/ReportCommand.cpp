@@ -17,6 +17,7 @@
 #include "BoardSvg.h"
 #include "LevelAnalysis.h"
 #include "LevelFormat.h"
+#include "Options.h"
 #include "Progression.h"
 #include "Schedule.h"
 #include "Solutions.h"
@@ -535,13 +536,6 @@ std::vector<Input> inputsOf(const std::vector<std::string>& args, std::ostream& 
     return out;
 }
 
-int usage(std::ostream& err) {
-    err << "usage: vulmek-levels report [--jobs N] [--max-states N] SCHEDULE-DIR|FILES... --out DIR\n"
-           "       a schedule directory (leveldata/schedule) reports the catalogue files beside it;\n"
-           "       a catalogue file is set against leveldata/schedule/<Catalogue>.json when there is one\n";
-    return 2;
-}
-
 std::string indexPage(const std::vector<SetReport>& sets) {
     std::ostringstream md;
     md << "# Level report\n\n"
@@ -598,30 +592,23 @@ int reportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     std::string outDir;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     solver::AnalysisOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == "--out" || a == "--jobs" || a == "--max-states") && i + 1 == args.size()) return usage(err);
-        if (a == "--out") {
-            outDir = args[++i];
-        } else if (a == "--jobs" || a == "--max-states") {
-            try {
-                const unsigned long v = std::stoul(args[++i]);
-                if (v == 0) return usage(err);
-                if (a == "--jobs")
-                    jobs = static_cast<unsigned>(v);
-                else
-                    options.maxStates = v;
-            } catch (const std::exception&) {
-                err << "report: " << a << " takes a number, not \"" << args[i] << "\"\n";
-                return 2;
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            return usage(err);
-        } else {
-            paths.push_back(a);
-        }
+    {
+        auto app = cli::makeApp("vulmek-levels report",
+                                "The level report of each set: a Markdown page with every level measured "
+                                "against its schedule entry, an SVG curve of score and T, a contact sheet of "
+                                "the boards, and an index page comparing the sets.");
+        app->add_option("INPUTS", paths,
+                        "a schedule folder (leveldata/schedule: the catalogue files beside it) or catalogue "
+                        "files (each set against leveldata/schedule/<Catalogue>.json when there is one)")
+            ->required();
+        app->add_option("--out", outDir, "the folder the pages are written to, e.g. docs/levels")
+            ->required()
+            ->type_name("DIR");
+        cli::addNumber(*app, "--jobs", jobs, 1u, 1024u, "measure on N threads (default: every core)");
+        cli::addNumber<std::size_t>(*app, "--max-states", options.maxStates, 1, SIZE_MAX,
+                                    "give up a search after N boards");
+        if (auto code = cli::parse(*app, args, out, err)) return *code;
     }
-    if (paths.empty() || outDir.empty()) return usage(err);
     bool faults = false;
     std::vector<SetReport> sets;
     for (const Input& in : inputsOf(paths, err, faults)) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "Options.h"
 #include "Solutions.h"
 #include "Solver.h"
 
@@ -63,26 +64,18 @@ bool writeText(const std::string& path, const std::string& text, std::ostream& e
 int solutionsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string file, outPath;
     std::size_t maxStates = 4'000'000;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out" && i + 1 < args.size()) {
-            outPath = args[++i];
-        } else if (args[i] == "--max-states" && i + 1 < args.size()) {
-            try {
-                maxStates = std::stoul(args[++i]);
-            } catch (const std::exception&) {
-                err << "solutions: --max-states takes a number, not \"" << args[i] << "\"\n";
-                return 2;
-            }
-        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
-            file = args[i];
-        } else {
-            err << "usage: vulmek-levels solutions FILE --out SOLFILE [--max-states N]\n";
-            return 2;
-        }
-    }
-    if (file.empty() || outPath.empty()) {
-        err << "usage: vulmek-levels solutions FILE --out SOLFILE [--max-states N]\n";
-        return 2;
+    {
+        auto app = cli::makeApp("vulmek-levels solutions",
+                                "A shortest solution of every level of a catalogue file, stored (for the "
+                                "hand-made samples and any level edited by hand).");
+        app->add_option("FILE", file, "a level file, e.g. leveldata/LevelBuild.json")->required();
+        app->add_option("--out", outPath,
+                        "the solutions file to write, e.g. leveldata/solutions/LevelBuild.json")
+            ->required()
+            ->type_name("SOLFILE");
+        cli::addNumber<std::size_t>(*app, "--max-states", maxStates, 1, SIZE_MAX,
+                                    "give up on a level after N boards (default 4000000)");
+        if (auto code = cli::parse(*app, args, out, err)) return *code;
     }
     const auto levels = readLevels(file, err);
     if (!levels) return 1;
@@ -109,15 +102,18 @@ int solutionsCommand(const std::vector<std::string>& args, std::ostream& out, st
 int replayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     std::string outPath;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out" && i + 1 < args.size())
-            outPath = args[++i];
-        else
-            files.push_back(args[i]);
-    }
-    if (files.size() != 2) {
-        err << "usage: vulmek-levels replay FILE SOLFILE [--out SCRIPT]\n";
-        return 2;
+    {
+        auto app =
+            cli::makeApp("vulmek-levels replay",
+                         "Checks the stored solutions of SOLFILE against the levels of FILE in the rules "
+                         "model and writes the vulmek-sim script that plays them all in the real game.");
+        files.resize(2);
+        app->add_option("FILE", files[0], "a level file, e.g. leveldata/LevelBuild.json")->required();
+        app->add_option("SOLFILE", files[1], "its solutions, e.g. leveldata/solutions/LevelBuild.json")
+            ->required();
+        app->add_option("--out", outPath, "write the script there instead of to the output")
+            ->type_name("SCRIPT");
+        if (auto code = cli::parse(*app, args, out, err)) return *code;
     }
     const auto levels = readLevels(files[0], err);
     const auto text = readText(files[1], err);

@@ -1,5 +1,5 @@
 // vulmek: the desktop program. A portrait window showing the game through
-// its retro television; mouse or touch play, Escape is the back key.
+// its retro television; mouse, touch or keyboard play, Escape is the back key.
 #include <time.h>
 
 #include <cstdio>
@@ -7,12 +7,16 @@
 #include <cstring>
 #include <string>
 
+#include "WindowIcon.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/Store.h"
 #include "engine/desktop/DesktopPlatform.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RestingPresenter.h"
 #include "shell/Game.h"
+#include "tools/Options.h"
 
 namespace {
 
@@ -23,22 +27,18 @@ double monotonicMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: vulmek [options]\n"
-                 "  --fullscreen     start full screen (F11 or Alt+Enter toggles it)\n"
-                 "  --store PATH     the settings file (default %s)\n"
-                 "  --levels DIR     read the level catalogues from DIR instead of leveldata/\n"
-                 "  --data DIR       the game's data folder (screens/, leveldata/, assets/)\n"
-                 "  --no-camera      no camera picture on the tube (also VULMEK_NO_CAMERA=1)\n"
-                 "  --no-sound       play silent\n"
-                 "  --frames N       quit after N frames (timing the start-up)\n"
-                 "  --timings        print the start-up's and the exit's times at exit, as one JSON line\n"
-                 "  --version        print the version\n"
-                 "  --help           this text\n"
-                 "Play with the mouse or a touch screen; Escape is the back key.\n",
-                 eng::FileStoreBackend::defaultPath().c_str());
-}
+// The keys of the game on a desktop, after the options in --help.
+constexpr const char* kKeys =
+    "Keys:\n"
+    "  Tab, Shift+Tab          move the focus from tile to tile\n"
+    "  arrows                  move the focused tile, as a swipe would\n"
+    "  Enter                   press the focused button of a panel\n"
+    "  Escape                  back (on a level: asks first)\n"
+    "  Z                       undo the last move\n"
+    "  R                       play the level again from the start\n"
+    "  H                       the level's hints\n"
+    "  F11, Alt+Enter          full screen on and off\n"
+    "Play with the mouse or a touch screen too.";
 
 }  // namespace
 
@@ -50,58 +50,65 @@ int main(int argc, char** argv) {
     }();
     eng::DesktopOptions options;
     long maxFrames = -1;
-    bool timings = false;
+    bool timings = false, verbose = false, noCamera = false, noSound = false;
     double firstFrameMs = -1, loopEndMs = -1;
     eng::IVec2 windowSize, renderSize;
     options.argv0 = argc > 0 ? argv[0] : nullptr;
+    options.icon = std::string_view(kWindowIcon, sizeof kWindowIcon);
     if (const char* v = std::getenv("VULMEK_NO_CAMERA"); v && std::strcmp(v, "1") == 0)
         options.camera = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "vulmek: %s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            out = argv[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            usage(stdout);
-            return 0;
-        } else if (a == "--version") {
-            std::printf("vulmek %s\n", VULMEK_VERSION);
-            return 0;
-        } else if (a == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (a == "--no-camera") {
-            options.camera = false;
-        } else if (a == "--timings") {
-            timings = true;
-        } else if (a == "--no-sound") {
-            options.audio = false;
-        } else if (a == "--store") {
-            value(options.storePath);
-        } else if (a == "--levels") {
-            value(options.levelsDir);
-        } else if (a == "--data") {
-            value(options.dataRoot);
-        } else if (a == "--frames") {
-            std::string n;
-            value(n);
-            maxFrames = std::strtol(n.c_str(), nullptr, 10);
-        } else {
-            std::fprintf(stderr, "vulmek: unknown option \"%s\"\n", a.c_str());
-            usage(stderr);
-            return 2;
-        }
+    auto app = vulmek::cli::makeApp(
+        "vulmek",
+        "Vulmek, a number puzzle: slide the numbered tiles onto the circles, seen through an old "
+        "television.");
+    vulmek::cli::addVersion(*app, "vulmek");
+    app->add_flag("--fullscreen", options.fullscreen, "start full screen (F11 or Alt+Enter toggles it)");
+    app->add_option("--store", options.storePath,
+                    "the settings file (default " + eng::FileStoreBackend::defaultPath() + ")")
+        ->type_name("PATH");
+    app->add_option("--levels", options.levelsDir, "read the level catalogues from DIR instead of leveldata/")
+        ->type_name("DIR");
+    app->add_option("--data", options.dataRoot, "the game's data folder (screens/, leveldata/, assets/)")
+        ->type_name("DIR");
+    app->add_flag("--no-camera", noCamera, "no camera picture on the tube (also VULMEK_NO_CAMERA=1)");
+    app->add_flag("--no-sound", noSound, "play silent");
+    vulmek::cli::addNumber(*app, "--frames", maxFrames, 1L, 1'000'000'000L,
+                           "quit after N frames (timing the start)");
+    app->add_flag("--timings", timings, "print the start's and the exit's times at exit, as one JSON line");
+    app->add_flag("--verbose", verbose,
+                  "print what the sound library says while it looks for a sound device");
+    app->footer(kKeys);
+    if (auto code = vulmek::cli::parse(*app, argc, argv, std::cout, std::cerr)) return *code;
+    if (noCamera) options.camera = false;
+    if (noSound) options.audio = false;
+    options.verbose = verbose;
+
+    // The data first: without it nothing else can start, and the player is told so.
+    const bool dataGiven = !options.dataRoot.empty();
+    if (std::string problem;
+        !eng::ResourceDir::locateData(options.dataRoot, options.argv0, options.dataRoot, problem)) {
+        std::fprintf(stderr, "vulmek: %s.\n", problem.c_str());
+        return dataGiven ? vulmek::cli::kUsageError : 1;
     }
+    // The fonts are read as the window opens: one that is missing is a broken data
+    // folder, and must not be taken for a display that cannot draw.
+    const eng::FontFiles fonts;
+    for (const auto* chain : {&fonts.regular, &fonts.bold})
+        for (const std::string& font : *chain)
+            if (!eng::readFile(options.dataRoot + "/" + font)) {
+                std::fprintf(
+                    stderr, "vulmek: the game's data folder %s is incomplete: %s cannot be read; %s.\n",
+                    options.dataRoot.c_str(), font.c_str(),
+                    dataGiven ? "name the whole data folder with --data DIR" : "install the game again");
+                return dataGiven ? vulmek::cli::kUsageError : 1;
+            }
 
     const std::string storePath =
         options.storePath.empty() ? eng::FileStoreBackend::defaultPath() : options.storePath;
     if (const std::string why = eng::FileStoreBackend::unusablePath(storePath); !why.empty()) {
-        std::fprintf(stderr, "vulmek: the settings file %s %s; give a file with --store PATH.\n",
-                     storePath.c_str(), why.c_str());
-        return 2;
+        return vulmek::cli::usageError(
+            *app, "the settings file " + storePath + " " + why + "; give a file with --store PATH",
+            std::cerr);
     }
 
     int status = 0;

@@ -35,6 +35,24 @@ std::map<std::string, Sim::Entry>& Sim::commands() {
     return table;
 }
 
+// The layers' commands join the table once, before the first runner needs them.
+void registerLayerCommands() {
+    static const bool commandsRegistered = [] {
+        registerBoardCommands();
+        registerPlayCommands();
+        registerMenuCommands();
+        return true;
+    }();
+    (void)commandsRegistered;
+}
+
+std::vector<std::string> Sim::commandNames() {
+    registerLayerCommands();
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : commands()) names.push_back(name);
+    return names;
+}
+
 void Sim::addCommand(std::string name, Command c) {
     // A layer's command reads its arguments only; an error that is not a usage
     // line is a failed check (exit code 1).
@@ -84,13 +102,7 @@ Sim::Sim(SimOptions opts, std::ostream& out) : opts_(std::move(opts)), out_(out)
     platform_->resources.setRoot(opts_.dataRoot.empty() ? eng::ResourceDir::findDataRoot(nullptr)
                                                         : opts_.dataRoot);
     if (!opts_.levelsDir.empty()) platform_->resources.overridePrefix("leveldata/", opts_.levelsDir);
-    static const bool commandsRegistered = [] {
-        registerBoardCommands();
-        registerPlayCommands();
-        registerMenuCommands();
-        return true;
-    }();
-    (void)commandsRegistered;
+    registerLayerCommands();
     registerBehaviours(registry_);
     engine_ = std::make_unique<eng::Engine>(*platform_, registry_, screenTable(), opts_.seed);
     engine_->setScreenBuilder(screenBuilder(registry_));

@@ -69,6 +69,8 @@ class Sim {
     // "usage", else 1 (a failed check).
     using Command = std::function<bool(Sim&, const std::vector<std::string>& args, std::string& error)>;
     static void addCommand(std::string name, Command c);
+    // The first words of every script line the runner takes, in order (its --help lists them).
+    static std::vector<std::string> commandNames();
 
     // Taps a world point: pointer down for one frame, up the next.
     void tapWorld(eng::Vec2 world);
@@ -119,6 +121,8 @@ class Sim {
 void registerBoardCommands();
 void registerPlayCommands();
 void registerMenuCommands();
+// All three, once.
+void registerLayerCommands();
 
 // Splits a script line into words; double quotes group words ("a b").
 std::vector<std::string> splitWords(const std::string& line);

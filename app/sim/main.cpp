@@ -1,79 +1,67 @@
-// vulmek-sim [--store PATH] [--lang CODE] [--seed N] [--levels DIR] [--size WxH] [SCRIPT|-]
+// vulmek-sim: the real game with no window, driven by a script (see Sim.h).
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/sim/Sim.h"
+#include "engine/Resources.h"
 #include "engine/Store.h"
-
-namespace {
-
-int usage(const std::string& problem) {
-    if (!problem.empty()) std::cerr << "vulmek-sim: " << problem << "\n";
-    std::cerr << "usage: vulmek-sim [--store PATH] [--lang en|fr|de|es|...] [--seed N] [--levels DIR]"
-                 " [--size WxH] [--quiet] [SCRIPT|-]\n";
-    return 2;
-}
-
-}  // namespace
+#include "tools/Options.h"
 
 int main(int argc, char** argv) {
     vulmek::SimOptions opts;
     std::string script = "-";
-    bool haveScript = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            usage("");
-            return 0;
-        } else if (a == "--store") {
-            if (!value(opts.storePath)) return usage("--store needs a path");
-        } else if (a == "--lang") {
-            if (!value(opts.language) || opts.language.empty()) return usage("--lang needs a language code");
-        } else if (a == "--levels") {
-            if (!value(opts.levelsDir)) return usage("--levels needs a folder");
-        } else if (a == "--data") {
-            if (!value(opts.dataRoot)) return usage("--data needs a folder");
-        } else if (a == "--quiet") {
-            opts.echoLog = false;
-        } else if (a == "--seed") {
-            if (!value(v)) return usage("--seed needs a number");
-            try {
-                size_t used = 0;
-                // stoull takes "-1" as 2^64 - 1: a sign is refused before it wraps round.
-                if (v.empty() || v[0] == '-' || v[0] == '+' || v[0] == ' ') throw std::invalid_argument(v);
-                opts.seed = std::stoull(v, &used);
-                if (used != v.size()) throw std::invalid_argument(v);
-            } catch (const std::exception&) {
-                return usage("--seed: \"" + v + "\" is not a whole number");
-            }
-        } else if (a == "--size") {
-            if (!value(v)) return usage("--size needs WxH");
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
-                w <= 0 || h <= 0 || w > 16384 || h > 16384)
-                return usage("--size: \"" + v + "\" is not WIDTHxHEIGHT in pixels, e.g. 1080x2400");
-            opts.size = {w, h};
-        } else if (!a.empty() && a[0] == '-' && a != "-") {
-            return usage("unknown option \"" + a + "\"");
-        } else {
-            if (haveScript) return usage("only one script can be given");
-            script = a;
-            haveScript = true;
-        }
-    }
+    bool quiet = false;
+    auto app = vulmek::cli::makeApp(
+        "vulmek-sim",
+        "The game with no window, driven by a script of lines such as \"click Play\", \"wait 2\" "
+        "and \"dump\": simulated time, the real input path. Exit 1 when an expect fails, 2 on a bad "
+        "line.");
+    vulmek::cli::addVersion(*app, "vulmek-sim");
+    app->add_option("SCRIPT", script, "the script to run; - (the default) reads it from the input");
+    app->add_option("--store", opts.storePath, "the settings file (default: a fresh one, removed at exit)")
+        ->type_name("PATH");
+    app->add_option("--lang", opts.language,
+                    "the device language: en (default), fr, de, es or any other code")
+        ->type_name("CODE")
+        ->check([](const std::string& code) { return code.empty() ? "needs a language code" : ""; });
+    vulmek::cli::addNumber<uint64_t>(*app, "--seed", opts.seed, 0, UINT64_MAX,
+                                     "the game's random draw (default 1)");
+    app->add_option("--levels", opts.levelsDir, "read the level catalogues from DIR instead of leveldata/")
+        ->type_name("DIR");
+    app->add_option("--data", opts.dataRoot, "the game's data folder (screens/, leveldata/, assets/)")
+        ->type_name("DIR");
+    app->add_option_function<std::string>(
+           "--size",
+           [&opts](const std::string& v) {
+               int w = 0, h = 0;
+               char x = 0, extra = 0;
+               if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+                   w <= 0 || h <= 0 || w > 16384 || h > 16384)
+                   throw CLI::ValidationError("--size: \"" + v +
+                                              "\" is not WIDTHxHEIGHT in pixels, e.g. 1080x2400");
+               opts.size = {w, h};
+           },
+           "the device's display in pixels (default 1080x2400)")
+        ->type_name("WxH");
+    app->add_flag("--quiet", quiet, "leave out the game's log lines");
+    std::string names;
+    for (const std::string& n : vulmek::Sim::commandNames()) names += (names.empty() ? "" : " ") + n;
+    app->footer("Script commands: " + names + ".");
+    if (auto code = vulmek::cli::parse(*app, argc, argv, std::cout, std::cerr)) return *code;
+    opts.echoLog = !quiet;
 
     if (!opts.storePath.empty()) {
         // Only a regular file (or a missing one) is read or replaced: never a folder or a device.
         if (const std::string why = eng::FileStoreBackend::unusablePath(opts.storePath); !why.empty())
-            return usage("--store " + opts.storePath + " " + why + "; the settings need a file");
+            return vulmek::cli::usageError(
+                *app, "--store " + opts.storePath + " " + why + "; the settings need a file", std::cerr);
+    }
+    const bool dataGiven = !opts.dataRoot.empty();
+    if (std::string problem;
+        !eng::ResourceDir::locateData(opts.dataRoot, argc > 0 ? argv[0] : nullptr, opts.dataRoot, problem)) {
+        std::cerr << "vulmek-sim: " << problem << ".\n";
+        return dataGiven ? vulmek::cli::kUsageError : 1;
     }
 
     std::ifstream file;

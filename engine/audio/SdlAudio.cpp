@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +39,21 @@ int mixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// ALSA prints every step of a failed probe to stderr through its error handler.
+// SDL loads the library itself when it probes; loading it first (the same copy)
+// lets the game give it a handler that says nothing. Without ALSA there is
+// nothing to quieten.
+void alsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept for the whole run
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&alsaSaysNothing);
+}
+
 class SdlAudio : public SdlAudioOut {
   public:
     ~SdlAudio() override {
@@ -55,6 +71,7 @@ class SdlAudio : public SdlAudioOut {
     }
 
     bool open(std::string& error, SdlAudioOptions options) {
+        if (!options.verbose) quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("no audio: ") + SDL_GetError();
             return false;

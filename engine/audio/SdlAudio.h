@@ -33,6 +33,10 @@ struct SdlAudioOptions {
     // Tests: run on the background thread before it starts on the music, so a
     // test can hold it there and know its requests come before the music exists.
     std::function<void()> beforeBackground;
+    // What the system's sound library says while the device is probed (eight
+    // lines from ALSA on a machine with no sound card) goes to the terminal only
+    // when asked for; the game's own one-line "no sound" is said either way.
+    bool verbose = false;
 };
 
 // Opens the default audio device and renders the game's sounds into it.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
 #if __has_include("engine/audio/SdlAudio.h")
@@ -135,6 +136,7 @@ bool DesktopPlatform::open(std::string& error) {
         return false;
     }
     fullscreen_ = options_.fullscreen;
+    setWindowIcon();
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(1);
     renderer_ = std::make_unique<Renderer>(reinterpret_cast<gl::ProcLookup>(&SDL_GL_GetProcAddress),
@@ -152,7 +154,9 @@ bool DesktopPlatform::open(std::string& error) {
         // Returns before the music is made (a background thread makes it):
         // the first frame does not wait for it.
         std::string audioError;
-        std::unique_ptr<SdlAudioOut> sdl = createSdlAudio(audioError);
+        SdlAudioOptions audioOptions;
+        audioOptions.verbose = options_.verbose;
+        std::unique_ptr<SdlAudioOut> sdl = createSdlAudio(audioError, std::move(audioOptions));
         sdlAudio_ = sdl.get();
         audio_ = std::move(sdl);
         if (!audio_) log("vulmek: no sound: " + audioError);
@@ -163,6 +167,22 @@ bool DesktopPlatform::open(std::string& error) {
 #endif
     lastTicks_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void DesktopPlatform::setWindowIcon() {
+    if (options_.icon.empty()) return;
+    ImageRgba icon;
+    std::string why;
+    // A window without its icon is still the game: a picture that cannot be read is only logged.
+    if (!decodeImage(options_.icon, icon, why)) {
+        log("vulmek: the window icon cannot be read: " + why);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 void DesktopPlatform::updateOutputSize() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -27,6 +28,8 @@ struct DesktopOptions {
     bool fullscreen = false;
     bool camera = true;
     bool audio = true;
+    bool verbose = false;   // the sound library's own messages while it probes the device
+    std::string_view icon;  // the window's icon, a PNG in memory ("" = none)
     const char* argv0 = nullptr;
 };
 
@@ -87,6 +90,7 @@ class DesktopPlatform : public Platform {
   private:
     void handle(const SDL_Event& ev, Engine& engine);
     void updateOutputSize();
+    void setWindowIcon();
     Vec2 windowToScreen(Engine& engine, float wx, float wy) const;
 
     DesktopOptions options_;

@@ -163,7 +163,7 @@ TEST(GenerateRequire, EveryLevelNeedsTheRequiredKind) {
     }
     std::ostringstream out2, err2;
     EXPECT_EQ(LevelsTool(out2, err2).run({"generate", "--size", "6x6", "--require", "equals"}), 2);
-    EXPECT_NE(err2.str().find("unknown kind equals"), std::string::npos);
+    EXPECT_NE(err2.str().find("--require: unknown kind \"equals\""), std::string::npos) << err2.str();
 }
 
 }  // namespace

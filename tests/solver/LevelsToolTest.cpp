@@ -290,23 +290,25 @@ TEST_F(LevelsToolTest, BadNumericOptionsAreNamedUpFront) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"solve", "--max-states", "abc", path, "Level1"}, "--max-states abc: not a whole number from 1 to "},
-        {{"solve", "--max-states", "-1", path, "Level1"}, "--max-states -1: not a whole number"},
-        {{"verify", "--max-states", "0", path}, "--max-states 0: not a whole number from 1"},
-        {{"verify", "--max-states", "12x", path}, "--max-states 12x:"},
+        {{"solve", "--max-states", "abc", path, "Level1"},
+         "--max-states: \"abc\" is not a whole number from 1 to "},
+        {{"solve", "--max-states", "-1", path, "Level1"}, "--max-states: \"-1\" is not a whole number"},
+        {{"verify", "--max-states", "0", path}, "--max-states: \"0\" is not a whole number from 1"},
+        {{"verify", "--max-states", "12x", path}, "--max-states: \"12x\""},
         {{"verify", "--max-states", "99999999999999999999999", path},
-         "--max-states 99999999999999999999999:"},
-        {{"stats", "--dead-cap", " 5", path}, "--dead-cap  5:"},
-        {{"generate", "--count", "99999999999"}, "--count 99999999999: not a whole number from 1 to 100000"},
-        {{"generate", "--count", "-1"}, "--count -1:"},
-        {{"generate", "--tiles", "40"}, "--tiles 40: not a whole number from 1 to 16"},
-        {{"generate", "--tiles", "0"}, "--tiles 0:"},
+         "--max-states: \"99999999999999999999999\""},
+        {{"stats", "--dead-cap", " 5", path}, "--dead-cap: \" 5\""},
+        {{"generate", "--count", "99999999999"},
+         "--count: \"99999999999\" is not a whole number from 1 to 100000"},
+        {{"generate", "--count", "-1"}, "--count: \"-1\""},
+        {{"generate", "--tiles", "40"}, "--tiles: \"40\" is not a whole number from 1 to 16"},
+        {{"generate", "--tiles", "0"}, "--tiles: \"0\""},
         {{"generate", "--min", "10", "--max", "2"}, "--min 10 is more than --max 2"},
-        {{"generate", "--min", "+4"}, "--min +4:"},
-        {{"generate", "--max", "4.5"}, "--max 4.5:"},
+        {{"generate", "--min", "+4"}, "--min: \"+4\""},
+        {{"generate", "--max", "4.5"}, "--max: \"4.5\""},
         {{"generate", "--min-tiles", "5"}, "--min-tiles 5 is more than --tiles 3"},
         {{"generate", "--min-circles", "4", "--tiles", "3"}, "--min-circles 4 is more than --tiles 3"},
-        {{"generate", "--seed", "-3"}, "--seed -3:"},
+        {{"generate", "--seed", "-3"}, "--seed: \"-3\""},
     };
     for (const auto& c : cases) {
         std::string line;
