@@ -10,6 +10,7 @@
 
 #include "board/GridMaker.h"
 #include "board/LevelCatalogue.h"
+#include "board/LevelPar.h"
 #include "board/Settings.h"
 #include "board/Sound.h"
 #include "engine/Engine.h"
@@ -21,6 +22,7 @@
 #include "play/PlayCommon.h"
 #include "play/PlayPanels.h"
 #include "play/PositionScript.h"
+#include "play/WinScore.h"
 
 namespace vulmek {
 
@@ -159,6 +161,8 @@ void PlayController::start() {
     // Level end.
     victorysound = 1;
     levelIsend = false;
+    winRecorded_ = false;
+    winMoves_ = 0;
     AllCircleOn.clear();
     if (const BoardBuilder* builder = currentBoardBuilder(engine()))
         for (eng::Element* e : builder->activeElementsCopy)
@@ -673,7 +677,8 @@ void PlayController::gameover() {
         panels_->showWin(successText(currentLanguage(engine())), colorBlanc);
     else
         levelIsend = true;
-    unlocklevel();
+    const int32_t points = unlocklevel();
+    if (!winRecorded_) recordWin(points);
     if (victorysound == 1) {
         victorysound = 0;
         playSound(engine(), "victoire");
@@ -688,9 +693,9 @@ eng::Vec3 PlayController::helpShift(const eng::Element* e) const {
     return panels_ ? panels_->helpShift(e) : eng::Vec3{0, 0, 0};
 }
 
-void PlayController::unlocklevel() {
+int32_t PlayController::unlocklevel() {
     const ScreenKeys* k = keysOf(sceneName);
-    if (!k) return;
+    if (!k) return 0;
     eng::SettingsStore& store = engine().store();
     referencelevelunlock = store.getInt(k->progressKey, 0);
     levelunlock = indexthislevel;
@@ -699,17 +704,38 @@ void PlayController::unlocklevel() {
                                                                  : (k->set - 1) * 100 + indexthislevel1 + 1;
     clueint = store.getInt("cluesItem" + std::to_string(clueIndex), 0);
     store.setInt("levelMoreArray" + std::to_string(k->set) + std::to_string(indexthislevel1), 0);
-    if (referencelevelunlock >= levelunlock) return;
+    if (referencelevelunlock >= levelunlock) return 0;
     int32_t points;
     if (clueint == 0)
         points = 2;
     else if (clueint == 1)
         points = 1;
     else
-        return;
+        return 0;
     store.setInt(k->progressKey, levelunlock);
     playerScore += points;
     store.setInt("PlayerScore", playerScore);
+    return points;
+}
+
+// The first frame of the win: the moves it took are the moves still on the
+// board, one undo record each (an undone move is no move of the win); a win in
+// fewer moves than the saved best becomes the best. The win panel says it all.
+void PlayController::recordWin(int32_t points) {
+    winRecorded_ = true;
+    winMoves_ = cancel ? static_cast<int32_t>(cancel->moveCount()) : 0;
+    const ScreenKeys* k = keysOf(sceneName);
+    if (!k) return;
+    const int level = indexthislevel1 + 1;
+    eng::SettingsStore& store = engine().store();
+    int32_t best = bestMoves(store, k->set, level);
+    if (winMoves_ > 0 && (best == 0 || winMoves_ < best)) {
+        best = winMoves_;
+        store.setInt(bestMovesKey(k->set, level), best);
+    }
+    if (panels_)
+        panels_->showWinScore(winScoreText(currentLanguage(engine()),
+                                           {points, winMoves_, best, levelPar(engine(), k->set, level)}));
 }
 
 void PlayController::leaveLevel() {

@@ -153,6 +153,8 @@ class PlayController : public eng::Behaviour {
     bool reachesElement() const { return triggerOn; }
     bool teleporting() const { return teleportationIsWorking; }
     bool levelEnded() const;
+    // The moves the win took (undone moves not counted); 0 before the win.
+    int32_t winMoves() const { return winMoves_; }
     const eng::Element* message() const { return messageText; }
 
     void configure(eng::Fields& fields) override;
@@ -213,7 +215,9 @@ class PlayController : public eng::Behaviour {
     void registerInstance();
     void movementByMouse();
     void gameover();
-    void unlocklevel();
+    // Saves the won level's progress and points; the points this call gave (0 once given).
+    int32_t unlocklevel();
+    void recordWin(int32_t points);
     // How far the help slides have carried an element (see PlayPanels::helpShift).
     eng::Vec3 helpShift(const eng::Element* e) const;
     bool takeUpMover();  // the picked tile's state before its move; false: no tile
@@ -264,6 +268,8 @@ class PlayController : public eng::Behaviour {
     int32_t indexthislevel = 0, indexthislevel1 = 0;
     int32_t levelunlock = 0, referencelevelunlock = 0, playerScore = 0, clueint = 0;
     std::string level;
+    bool winRecorded_ = false;  // the win's moves, best and points are taken
+    int32_t winMoves_ = 0;
 
     void press();
     void release();

@@ -46,6 +46,8 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
     panels["confirm"] = pp.reloadOn();
     panels["clue"] = open(cluePanel);
     panels["win"] = open(pp.winPanel());
+    panels["winScore"] = pp.winScore() ? labelOf(*pp.winScore()) : std::string();
+    panels["winMoves"] = gm.winMoves();
     panels["tutorial"] = builder && builder->tutoOn;
     std::string question;
     if (pp.reloadOn() && open(pp.reloadpanel()))

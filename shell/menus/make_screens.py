@@ -23,6 +23,7 @@ PANEL = "2A3045FF"
 DANGER = "B8434AFF"
 LOCKED = "5C637DFF"
 BONUS = "F2A93BFF"
+SOLVED = "8FE250FF"
 DIM = "000000A0"
 
 
@@ -265,7 +266,14 @@ def level_screen(name, set_no, catalogue, part_tag, part_text, play_handler, boa
               "body": {"shape": "outline", "color": LOCKED, "outline": 5},
               "text": text("{i}", 46, LOCKED, bold=True),
               "button": {"onClick": ["Level{i}", play_handler], "pressable": False},
-              "repeat": {"start": 1, "count": 100, "columns": cols, "step": [pitch_x, -pitch_y]}}
+              "repeat": {"start": 1, "count": 100, "columns": cols, "step": [pitch_x, -pitch_y]},
+              # Shown once the level is won (a tick, lower corner) and once its best is at par (a star,
+              # upper corner), both clear of the number.
+              "children": [
+                  {"name": "Solved", "active": False, "position": [37, -31, 0], "size": [30, 30], "order": 3,
+                   "text": text("\u2713", 26, SOLVED, bold=True, best=False)},
+                  {"name": "Par", "active": False, "position": [37, 29, 0], "size": [30, 30], "order": 3,
+                   "text": text("\u2605", 28, GOLD, bold=True, best=False)}]}
     d["elements"] += [
         {"name": catalogue, "tag": "levelbuild", "behaviours": [catalogue]},
         {"name": "LevelMore", "behaviours": [{"class": "LevelMore", "fields": {"set": set_no}}]},
