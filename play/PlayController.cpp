@@ -188,18 +188,17 @@ void PlayController::update() {
 void PlayController::movementByMouse() {
     cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn() : false;
     const eng::PointerFrame& p = engine().pointer();
-    if (p.down) press();
-    if (p.up) release();
+    if (p.down) press(p.position);
+    if (p.up) release(p.position);
 }
 
-void PlayController::press() {
+void PlayController::press(eng::Vec2 pos) {
     if (teleportationIsWorking || (panels_ && panels_->reloadOn()) || cancelOn ||
         !hintFlags(engine()).clueFinish)
         return;
     pressAccepted_ = true;
     triggerOn = false;
     pickedTile_ = nullptr;
-    const eng::Vec2 pos = engine().pointer().position;
     pressAt_ = pos;
     const std::vector<eng::RayHit> hits = engine().raycast(engine().screenToWorld(pos), {1, 0}, 10);
     if (hits.empty()) return;
@@ -279,7 +278,7 @@ std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to) {
     return std::nullopt;
 }
 
-void PlayController::release() {
+void PlayController::release(eng::Vec2 to) {
     // A release answers the press accepted since the last release, or nothing: a
     // pick left over from an earlier press or from a refused one is not moved.
     const bool pressed = pressAccepted_;
@@ -287,8 +286,28 @@ void PlayController::release() {
     if (!pressed) return;
     if (teleportationIsWorking || !pickedTile_ || pickedTile_->tag != "case") return;
     if (!takeUpMover()) return;
-    const std::optional<Direction> way = swipeDirection(pressAt_, engine().pointer().position);
+    const std::optional<Direction> way = swipeDirection(pressAt_, to);
     if (way) move(*way);
+}
+
+void PlayController::keySwipe(const eng::Element* tile, Direction d) {
+    const BoardBuilder* builder = currentBoardBuilder(engine());
+    if (!tile || (builder && !builder->activeElements.empty())) return;
+    cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn() : false;
+    // A finger's swipe from the tile's middle, 40 pixels towards `d`: the press's
+    // gates, picks and refusals, then the release's move, as a touch would meet them.
+    const eng::Vec3 w = tile->worldPosition();
+    const eng::Vec2 from = engine().worldToScreen({w.x, w.y});
+    const eng::Vec2 by = d == Direction::Left    ? eng::Vec2{-40, 0}
+                         : d == Direction::Right ? eng::Vec2{40, 0}
+                         : d == Direction::Up    ? eng::Vec2{0, 40}
+                                                 : eng::Vec2{0, -40};
+    press(from);
+    release({from.x + by.x, from.y + by.y});
+}
+
+void PlayController::goOn() {
+    if (levelEnded()) leaveLevel();
 }
 
 bool PlayController::takeUp(eng::Element* tile) {

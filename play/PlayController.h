@@ -135,6 +135,11 @@ class PlayController : public eng::Behaviour {
     // a tile), and moves it one cell as a release in direction `d` would.
     bool takeUp(eng::Element* tile);
     void moveTile(eng::Element* tile, Direction d);
+    // Keyboard play: the swipe a finger would make on `tile` towards `d` (screen up is
+    // up), through the press and the release with all their gates; and the tap that
+    // leaves a finished level.
+    void keySwipe(const eng::Element* tile, Direction d);
+    void goOn();
 
     BoardSize boardSize() const { return board_; }
     // The message is showing: its text is not in its resting colour.
@@ -271,8 +276,8 @@ class PlayController : public eng::Behaviour {
     bool winRecorded_ = false;  // the win's moves, best and points are taken
     int32_t winMoves_ = 0;
 
-    void press();
-    void release();
+    void press(eng::Vec2 pos);
+    void release(eng::Vec2 to);
     void leaveLevel();
     void animateCamera();
     void findScreenObjects();

@@ -1,5 +1,5 @@
 // vulmek: the desktop program. A portrait window showing the game through
-// its retro television; mouse or touch play, Escape is the back key.
+// its retro television; mouse, touch or keyboard play.
 #include <time.h>
 
 #include <cstdio>
@@ -23,6 +23,17 @@ double monotonicMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The keys, as --help lists them after the options (one block, so that any
+// option parser can print it as its footer).
+constexpr const char* kKeys =
+    "Play with the mouse or a touch screen, or with the keyboard:\n"
+    "  Tab, Shift+Tab   give the next / previous tile the focus (a click on a tile too)\n"
+    "  arrow keys       move the focused tile, as a swipe would\n"
+    "  Enter            press the focused button of a panel; go on after a win\n"
+    "  Escape           ask to go back (on a panel: answer no; on a menu: back)\n"
+    "  Z, R, H          undo, reload, hints\n"
+    "  F11, Alt+Enter   full screen on and off\n";
+
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: vulmek [options]\n"
@@ -36,8 +47,8 @@ void usage(FILE* out) {
                  "  --timings        print the start-up's and the exit's times at exit, as one JSON line\n"
                  "  --version        print the version\n"
                  "  --help           this text\n"
-                 "Play with the mouse or a touch screen; Escape is the back key.\n",
-                 eng::FileStoreBackend::defaultPath().c_str());
+                 "%s",
+                 eng::FileStoreBackend::defaultPath().c_str(), kKeys);
 }
 
 }  // namespace
