@@ -63,9 +63,11 @@ int32_t levelPar(eng::Engine& engine, int set, int level) {
         else
             parseParTable(*text, st.table, error);
         if (!error.empty()) {
+            // A table without its file is the game's log's (a set of levels from elsewhere has no
+            // par); a table that does not read is also said on stderr.
             const std::string line = std::string(kParPath) + ": " + error + "; no level shows its par star";
             engine.log(line);
-            engine.toStderrOnce(std::string(kParPath), "vulmek: " + line);
+            if (text) engine.toStderrOnce(std::string(kParPath), "vulmek: " + line);
         }
     }
     if (set < 1 || set > 4 || level < 1) return 0;

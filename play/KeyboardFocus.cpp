@@ -66,7 +66,8 @@ std::vector<eng::Element*> KeyboardFocus::movableTiles() const {
     const bool hard = gm->boardSize() == BoardSize::Large7x9;
     for (eng::Element* e : gm->tiles()) {
         const CaseScript* t = tileOf(e);
-        if (!e || !t || !present(*e) || t->isTeleportation || t->isColor || t->isFontColor || t->isLerp) continue;
+        if (!e || !t || !present(*e) || t->isTeleportation || t->isColor || t->isFontColor || t->isLerp)
+            continue;
         if (isWhiteColour(bodyColour(*e)) && !(hard && t->isInvincible)) continue;
         out.push_back(e);
     }

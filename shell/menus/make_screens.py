@@ -17,10 +17,10 @@ SCREENS = os.path.join(ROOT, "screens")
 BG = "1E2230FF"
 GOLD = "FAD15BFF"
 WHITE = "FFFFFFFF"
-PRIMARY = "3A7BD5FF"
+PRIMARY = "2A63B8FF"
 SECONDARY = "323A56FF"
 PANEL = "2A3045FF"
-DANGER = "B8434AFF"
+DANGER = "A33840FF"
 LOCKED = "5C637DFF"
 BONUS = "F2A93BFF"
 SOLVED = "8FE250FF"
@@ -242,11 +242,11 @@ def difficulty(name, part_tag, part_text, easy_handler, hard_handler):
         title(part_tag, part_text),
         button("EasyButton", (0, 220), (520, 280), [easy_handler], color=PRIMARY, children=[
             label("EasyWord", (110, 50), (260, 80), "eASY", 56, tag="easytranslate", order=12),
-            label("EasyLabel", (110, -40), (240, 90), "6 × 6", 60, color="FFFFFFCC", order=12),
+            label("EasyLabel", (110, -40), (240, 90), "6 × 6", 60, order=12),
             stars((110, -105), 1), grid_icon(6, 6, 26)]),
         button("HardButton", (0, -150), (520, 280), [hard_handler], color=DANGER, children=[
             label("HardWord", (110, 50), (260, 80), "HARD", 56, tag="hardtranslate", order=12),
-            label("HardLabel", (110, -40), (240, 90), "7 × 9", 60, color="FFFFFFCC", order=12),
+            label("HardLabel", (110, -40), (240, 90), "7 × 9", 60, order=12),
             stars((110, -105), 3), grid_icon(7, 9, 20)]),
     ]
     write(name, d)
