@@ -93,7 +93,8 @@ class TextContrast : public ::testing::Test {
                 if (e.parent() && e.parent()->text && e.parent()->text->text == e.text->text) return;
                 if (e.parent())
                     for (const auto& c : e.parent()->children())
-                        if (c.get() != &e && c->text && c->text->text == e.text->text && c->drawOrder > e.drawOrder)
+                        if (c.get() != &e && c->text && c->text->text == e.text->text &&
+                            c->drawOrder > e.drawOrder)
                             return;
                 if (!under.empty() && !inside(e, under)) return;
                 for (const eng::Element* b = &e; b; b = b->parent())
