@@ -30,8 +30,10 @@ constexpr std::pair<std::string_view, std::string_view> kNoButton[] = {
 const eng::Color kRingOnBoard{0.980392f, 0.819608f, 0.356863f, 1};  // FAD15B
 const eng::Color kRingOnPanel{0.117647f, 0.133333f, 0.188235f, 1};  // 1E2230
 
+// The confirmation and the tutorial ask from the moment they start to grow (their flags
+// say so): a key pressed while one opens answers it.
 bool opened(const eng::Element* e) {
-    return e && e->activeInHierarchy() && e->worldScale().x > 0.5f;
+    return e && e->activeInHierarchy();
 }
 
 void buttonsUnder(eng::Element& root, std::vector<eng::Element*>& out) {
@@ -81,7 +83,9 @@ eng::Element* KeyboardFocus::askingPanel() const {
     eng::Engine& eng = engine();
     if (const PlayPanels* p = eng.instance<PlayPanels>(); p && p->reloadOn())
         if (eng::Element* e = eng.findWithTag("reloadpanel", true); opened(e)) return e;
-    if (const ClueScript* c = eng.instance<ClueScript>(); c && opened(c->cluePanel()))
+    // The hint panel has no flag of its own while it shrinks away: it asks while more than half grown.
+    if (const ClueScript* c = eng.instance<ClueScript>();
+        c && opened(c->cluePanel()) && c->cluePanel()->worldScale().x > 0.5f)
         return eng.findWithTag("cluepanel", true);
     if (const BoardBuilder* b = currentBoardBuilder(eng); b && b->tutoOn)
         if (eng::Element* e = eng.findWithTag("tutopanel", true); opened(e)) return e;
