@@ -163,6 +163,8 @@ void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
         j["label"] = t.text ? t.text->text : "";
         j["body"] = t.body ? hexOf(t.body->color) : "";
         j["text"] = t.text ? hexOf(t.text->color) : "";
+        // The shade drawn around a light label ("" without one).
+        j["textOutline"] = t.text && t.text->outline.a > 0 ? hexOf(t.text->outline) : "";
         j["kind"] = tileKind(t);
         j["onIncreasing"] = ts ? ts->onIncreasing : true;
         j["onEqual"] = ts ? ts->onEqual : false;

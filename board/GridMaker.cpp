@@ -345,8 +345,14 @@ void BoardBuilder::show(const Place& p, eng::Element& which) {
 // A colour-calcul tile: its label in the colour it calculates with, drawn above the tile on it.
 void BoardBuilder::labelColourOf(const Place& p) {
     if (!isPlayColour(p.textCode)) return;
-    setLabelColour(p.tile, colourOfCode(p.textCode));
-    if (p.tile.text) p.tile.text->bold = true;
+    const eng::Color c = colourOfCode(p.textCode);
+    setLabelColour(p.tile, c);
+    // The label keeps the exact palette colour the rules compare; a deep shade of
+    // it around the glyphs lets a light colour (orange, green) read on the white tile.
+    if (p.tile.text) {
+        p.tile.text->bold = true;
+        p.tile.text->outline = {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1};
+    }
     if (p.ts) p.ts->isFontColor = true;
     p.tile.drawOrder = 2;
 }

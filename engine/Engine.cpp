@@ -555,6 +555,7 @@ void Engine::frame() {
     pointer_ = platform_.pointer();
     back_ = platform_.backKey();
     keys_ = platform_.keysPressed();
+    keysDown_ = platform_.keysDown();
 
     // 1. UI input
     uiStep();

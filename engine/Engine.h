@@ -161,6 +161,12 @@ class Engine {
     const PointerFrame& pointer() const { return pointer_; }
     bool backKey() const { return back_; }
     const std::string& keysPressed() const { return keys_; }
+    const std::vector<Key>& keysDown() const { return keysDown_; }
+    bool keyDown(Key k) const {
+        for (Key d : keysDown_)
+            if (d == k) return true;
+        return false;
+    }
 
     // ---- contacts and camera
     std::vector<RayHit> raycast(Vec2 origin, Vec2 dir, float length);
@@ -227,6 +233,7 @@ class Engine {
     PointerFrame pointer_;
     bool back_ = false;
     std::string keys_;
+    std::vector<Key> keysDown_;
 
     struct TaskEntry {
         TaskId id;

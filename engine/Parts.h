@@ -37,6 +37,9 @@ struct Text {
     // Signs and symbols (= ≠ + - x ×) drawn as tall as the digits, centred on them,
     // so that "=" or "x2" on a tile reads as large as a number.
     bool signsAtDigitHeight = false;
+    // Drawn around the glyphs when not transparent: a light label on a light tile
+    // keeps its own colour and still stands out.
+    Color outline{0, 0, 0, 0};
     // A place in the running text for a picture: the byte offset of the space
     // it stands in for, and its width in the text's units (-1: none).
     int inlineAt = -1;

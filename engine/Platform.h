@@ -2,9 +2,11 @@
 // Backends: headless (tests and vulmek-sim), desktop (SDL2), web (emscripten).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -29,6 +31,10 @@ struct PointerFrame {
     float wheel = 0;
 };
 
+// The keys of keyboard play. Escape is the keyboard's own key, apart from the
+// device back key (which leaves a screen at once): on a play screen it asks first.
+enum class Key : uint8_t { Tab, ShiftTab, Left, Right, Up, Down, Enter, Escape };
+
 // Optional services; a backend without them returns nullptr.
 class AudioOut;
 class CameraSource;
@@ -43,6 +49,8 @@ class Platform {
     virtual bool backKey() const = 0;  // the device back key went down this frame
     // Letter keys ('a'..'z', lower case) that went down this frame, on a keyboard; "" without one.
     virtual std::string keysPressed() const { return {}; }
+    // The keys of keyboard play that went down this frame, in order; none without a keyboard.
+    virtual std::vector<Key> keysDown() const { return {}; }
 
     virtual IVec2 nativeDisplaySize() const = 0;
     virtual IVec2 screenSize() const = 0;  // the current rendering resolution

@@ -10,6 +10,7 @@
 
 #include "board/GridMaker.h"
 #include "board/LevelCatalogue.h"
+#include "board/LevelPar.h"
 #include "board/Settings.h"
 #include "board/Sound.h"
 #include "engine/Engine.h"
@@ -21,6 +22,7 @@
 #include "play/PlayCommon.h"
 #include "play/PlayPanels.h"
 #include "play/PositionScript.h"
+#include "play/WinScore.h"
 
 namespace vulmek {
 
@@ -159,6 +161,8 @@ void PlayController::start() {
     // Level end.
     victorysound = 1;
     levelIsend = false;
+    winRecorded_ = false;
+    winMoves_ = 0;
     AllCircleOn.clear();
     if (const BoardBuilder* builder = currentBoardBuilder(engine()))
         for (eng::Element* e : builder->activeElementsCopy)
@@ -184,18 +188,17 @@ void PlayController::update() {
 void PlayController::movementByMouse() {
     cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn() : false;
     const eng::PointerFrame& p = engine().pointer();
-    if (p.down) press();
-    if (p.up) release();
+    if (p.down) press(p.position);
+    if (p.up) release(p.position);
 }
 
-void PlayController::press() {
+void PlayController::press(eng::Vec2 pos) {
     if (teleportationIsWorking || (panels_ && panels_->reloadOn()) || cancelOn ||
         !hintFlags(engine()).clueFinish)
         return;
     pressAccepted_ = true;
     triggerOn = false;
     pickedTile_ = nullptr;
-    const eng::Vec2 pos = engine().pointer().position;
     pressAt_ = pos;
     const std::vector<eng::RayHit> hits = engine().raycast(engine().screenToWorld(pos), {1, 0}, 10);
     if (hits.empty()) return;
@@ -275,7 +278,7 @@ std::optional<Direction> swipeDirection(eng::Vec2 from, eng::Vec2 to) {
     return std::nullopt;
 }
 
-void PlayController::release() {
+void PlayController::release(eng::Vec2 to) {
     // A release answers the press accepted since the last release, or nothing: a
     // pick left over from an earlier press or from a refused one is not moved.
     const bool pressed = pressAccepted_;
@@ -283,8 +286,28 @@ void PlayController::release() {
     if (!pressed) return;
     if (teleportationIsWorking || !pickedTile_ || pickedTile_->tag != "case") return;
     if (!takeUpMover()) return;
-    const std::optional<Direction> way = swipeDirection(pressAt_, engine().pointer().position);
+    const std::optional<Direction> way = swipeDirection(pressAt_, to);
     if (way) move(*way);
+}
+
+void PlayController::keySwipe(const eng::Element* tile, Direction d) {
+    const BoardBuilder* builder = currentBoardBuilder(engine());
+    if (!tile || (builder && !builder->activeElements.empty())) return;
+    cancelOn = engine().instance<Cancel>() ? engine().instance<Cancel>()->cancelOn() : false;
+    // A finger's swipe from the tile's middle, 40 pixels towards `d`: the press's
+    // gates, picks and refusals, then the release's move, as a touch would meet them.
+    const eng::Vec3 w = tile->worldPosition();
+    const eng::Vec2 from = engine().worldToScreen({w.x, w.y});
+    const eng::Vec2 by = d == Direction::Left    ? eng::Vec2{-40, 0}
+                         : d == Direction::Right ? eng::Vec2{40, 0}
+                         : d == Direction::Up    ? eng::Vec2{0, 40}
+                                                 : eng::Vec2{0, -40};
+    press(from);
+    release({from.x + by.x, from.y + by.y});
+}
+
+void PlayController::goOn() {
+    if (levelEnded()) leaveLevel();
 }
 
 bool PlayController::takeUp(eng::Element* tile) {
@@ -673,7 +696,8 @@ void PlayController::gameover() {
         panels_->showWin(successText(currentLanguage(engine())), colorBlanc);
     else
         levelIsend = true;
-    unlocklevel();
+    const int32_t points = unlocklevel();
+    if (!winRecorded_) recordWin(points);
     if (victorysound == 1) {
         victorysound = 0;
         playSound(engine(), "victoire");
@@ -688,9 +712,9 @@ eng::Vec3 PlayController::helpShift(const eng::Element* e) const {
     return panels_ ? panels_->helpShift(e) : eng::Vec3{0, 0, 0};
 }
 
-void PlayController::unlocklevel() {
+int32_t PlayController::unlocklevel() {
     const ScreenKeys* k = keysOf(sceneName);
-    if (!k) return;
+    if (!k) return 0;
     eng::SettingsStore& store = engine().store();
     referencelevelunlock = store.getInt(k->progressKey, 0);
     levelunlock = indexthislevel;
@@ -699,17 +723,38 @@ void PlayController::unlocklevel() {
                                                                  : (k->set - 1) * 100 + indexthislevel1 + 1;
     clueint = store.getInt("cluesItem" + std::to_string(clueIndex), 0);
     store.setInt("levelMoreArray" + std::to_string(k->set) + std::to_string(indexthislevel1), 0);
-    if (referencelevelunlock >= levelunlock) return;
+    if (referencelevelunlock >= levelunlock) return 0;
     int32_t points;
     if (clueint == 0)
         points = 2;
     else if (clueint == 1)
         points = 1;
     else
-        return;
+        return 0;
     store.setInt(k->progressKey, levelunlock);
     playerScore += points;
     store.setInt("PlayerScore", playerScore);
+    return points;
+}
+
+// The first frame of the win: the moves it took are the moves still on the
+// board, one undo record each (an undone move is no move of the win); a win in
+// fewer moves than the saved best becomes the best. The win panel says it all.
+void PlayController::recordWin(int32_t points) {
+    winRecorded_ = true;
+    winMoves_ = cancel ? static_cast<int32_t>(cancel->moveCount()) : 0;
+    const ScreenKeys* k = keysOf(sceneName);
+    if (!k) return;
+    const int level = indexthislevel1 + 1;
+    eng::SettingsStore& store = engine().store();
+    int32_t best = bestMoves(store, k->set, level);
+    if (winMoves_ > 0 && (best == 0 || winMoves_ < best)) {
+        best = winMoves_;
+        store.setInt(bestMovesKey(k->set, level), best);
+    }
+    if (panels_)
+        panels_->showWinScore(winScoreText(currentLanguage(engine()),
+                                           {points, winMoves_, best, levelPar(engine(), k->set, level)}));
 }
 
 void PlayController::leaveLevel() {

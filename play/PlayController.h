@@ -135,6 +135,11 @@ class PlayController : public eng::Behaviour {
     // a tile), and moves it one cell as a release in direction `d` would.
     bool takeUp(eng::Element* tile);
     void moveTile(eng::Element* tile, Direction d);
+    // Keyboard play: the swipe a finger would make on `tile` towards `d` (screen up is
+    // up), through the press and the release with all their gates; and the tap that
+    // leaves a finished level.
+    void keySwipe(const eng::Element* tile, Direction d);
+    void goOn();
 
     BoardSize boardSize() const { return board_; }
     // The message is showing: its text is not in its resting colour.
@@ -153,6 +158,8 @@ class PlayController : public eng::Behaviour {
     bool reachesElement() const { return triggerOn; }
     bool teleporting() const { return teleportationIsWorking; }
     bool levelEnded() const;
+    // The moves the win took (undone moves not counted); 0 before the win.
+    int32_t winMoves() const { return winMoves_; }
     const eng::Element* message() const { return messageText; }
 
     void configure(eng::Fields& fields) override;
@@ -213,7 +220,9 @@ class PlayController : public eng::Behaviour {
     void registerInstance();
     void movementByMouse();
     void gameover();
-    void unlocklevel();
+    // Saves the won level's progress and points; the points this call gave (0 once given).
+    int32_t unlocklevel();
+    void recordWin(int32_t points);
     // How far the help slides have carried an element (see PlayPanels::helpShift).
     eng::Vec3 helpShift(const eng::Element* e) const;
     bool takeUpMover();  // the picked tile's state before its move; false: no tile
@@ -264,9 +273,11 @@ class PlayController : public eng::Behaviour {
     int32_t indexthislevel = 0, indexthislevel1 = 0;
     int32_t levelunlock = 0, referencelevelunlock = 0, playerScore = 0, clueint = 0;
     std::string level;
+    bool winRecorded_ = false;  // the win's moves, best and points are taken
+    int32_t winMoves_ = 0;
 
-    void press();
-    void release();
+    void press(eng::Vec2 pos);
+    void release(eng::Vec2 to);
     void leaveLevel();
     void animateCamera();
     void findScreenObjects();

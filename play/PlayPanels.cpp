@@ -138,6 +138,7 @@ void PlayPanels::findLabels() {
     boardPlate_ = eng.findWithTag("boardplate", true);
     WinPanel_ = eng.findWithTag("winpanel", true);
     winCue_ = eng.findWithTag("wincue", true);
+    winScore_ = eng.findWithTag("winscore", true);
     myendText_ = eng.findWithTag("wintext", true);
     myendText1_ = eng.findWithTag("wintext1", true);
     myendText2_ = eng.findWithTag("wintext2", true);
@@ -408,6 +409,10 @@ void PlayPanels::showWin(const char* success, eng::Color textColour) {
         for (eng::Element* l : {myendText_, myendText1_, myendText2_})
             if (l) setLabel(*l, success);
     startTask(Partyend(0.5f, textColour));
+}
+
+void PlayPanels::showWinScore(const std::string& text) {
+    if (winScore_ && !text.empty()) setLabel(*winScore_, text);
 }
 
 eng::Task PlayPanels::Partyend(float time, eng::Color textColour) {

@@ -8,6 +8,7 @@
 // scroll offset while it is open, and the win panel's cue beats.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -63,6 +64,9 @@ class PlayPanels : public eng::Behaviour {
     // the win texts take `success` (none: as laid out) and, after 0.4 s, the panel
     // appears and its texts blend to their colours (the first to `textColour`).
     void showWin(const char* success, eng::Color textColour);
+    // What the win earned, on the panel's score line (tag "winscore"); "" leaves it as laid out.
+    void showWinScore(const std::string& text);
+    const eng::Element* winScore() const { return winScore_; }
     // The win panel has appeared whole: a tap leaves the level.
     bool winShown() const { return winShown_; }
 
@@ -121,6 +125,7 @@ class PlayPanels : public eng::Behaviour {
     // ---- win panel
     eng::Element* WinPanel_ = nullptr;
     eng::Element* winCue_ = nullptr;  // the win panel's sign that a tap goes on
+    eng::Element* winScore_ = nullptr;
     eng::Element *myendText_ = nullptr, *myendText1_ = nullptr, *myendText2_ = nullptr;
     eng::Color colorWin1_{1, 0.85f, 0.3f, 1}, colorWin2_{0.55f, 0.9f, 1, 1};
     bool winShown_ = false;

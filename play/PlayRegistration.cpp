@@ -8,6 +8,7 @@
 #include "play/CaseScript.h"
 #include "play/CircleScript.h"
 #include "play/ClueScript.h"
+#include "play/KeyboardFocus.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
 #include "play/PlayPanels.h"
@@ -24,6 +25,7 @@ void registerPlayBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PlayPanels>("PlayPanels");
     registry.add<Cancel>("Cancel");
     registry.add<ClueScript>("ClueScript");
+    registry.add<KeyboardFocus>("KeyboardFocus");
 }
 
 namespace {
@@ -46,6 +48,8 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
     panels["confirm"] = pp.reloadOn();
     panels["clue"] = open(cluePanel);
     panels["win"] = open(pp.winPanel());
+    panels["winScore"] = pp.winScore() ? labelOf(*pp.winScore()) : std::string();
+    panels["winMoves"] = gm.winMoves();
     panels["tutorial"] = builder && builder->tutoOn;
     std::string question;
     if (pp.reloadOn() && open(pp.reloadpanel()))
@@ -167,6 +171,12 @@ void inspectPlay(eng::Engine& engine, nlohmann::ordered_json& out) {
         picked = t ? t->numberPosition : -2;
     }
     out["picked"] = picked;
+    // Keyboard play: the focused tile by its cell (-1 = none), the panel button in focus, the ring.
+    if (const KeyboardFocus* f = engine.instance<KeyboardFocus>()) {
+        out["focus"] = {{"cell", f->tile() ? numberPositionOf(*f->tile()) : -1},
+                        {"button", f->button() ? f->button()->name : std::string()},
+                        {"visible", f->visible()}};
+    }
     // The mode icons of the present tiles, by the cell they stand on.
     auto icons = nlohmann::ordered_json::object();
     for (eng::Element* e : gm->tiles()) {

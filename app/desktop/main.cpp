@@ -1,5 +1,5 @@
 // vulmek: the desktop program. A portrait window showing the game through
-// its retro television; mouse, touch or keyboard play, Escape is the back key.
+// its retro television; mouse, touch or keyboard play.
 #include <time.h>
 
 #include <cstdio>
@@ -27,18 +27,18 @@ double monotonicMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The keys of the game on a desktop, after the options in --help.
+// The keys, as --help lists them after the options (one block, so that any
+// option parser can print it as its footer).
 constexpr const char* kKeys =
-    "Keys:\n"
-    "  Tab, Shift+Tab          move the focus from tile to tile\n"
-    "  arrows                  move the focused tile, as a swipe would\n"
-    "  Enter                   press the focused button of a panel\n"
-    "  Escape                  back (on a level: asks first)\n"
-    "  Z                       undo the last move\n"
-    "  R                       play the level again from the start\n"
-    "  H                       the level's hints\n"
-    "  F11, Alt+Enter          full screen on and off\n"
-    "Play with the mouse or a touch screen too.";
+    "Keys (play with the mouse or a touch screen too):\n"
+    "  Tab, Shift+Tab   give the next / previous tile the focus (a click on a tile too)\n"
+    "  arrows           move the focused tile, as a swipe would\n"
+    "  Enter            press the focused button of a panel; go on after a win\n"
+    "  Escape           ask to go back (on a panel: answer no; on a menu: back)\n"
+    "  Z                undo the last move\n"
+    "  R                play the level again from the start\n"
+    "  H                the level's hints\n"
+    "  F11, Alt+Enter   full screen on and off\n";
 
 }  // namespace
 

@@ -461,13 +461,24 @@ bool Sim::commandCall(const std::vector<std::string>& w, const std::string&, std
 }
 
 bool Sim::commandKey(const std::vector<std::string>& w, const std::string&, std::string& error, int&) {
+    static const std::pair<const char*, eng::Key> kPlayKeys[] = {
+        {"tab", eng::Key::Tab},     {"shift-tab", eng::Key::ShiftTab},
+        {"left", eng::Key::Left},   {"right", eng::Key::Right},
+        {"up", eng::Key::Up},       {"down", eng::Key::Down},
+        {"enter", eng::Key::Enter}, {"escape", eng::Key::Escape}};
     const bool letter = w.size() == 2 && w[1].size() == 1 && w[1][0] >= 'a' && w[1][0] <= 'z';
-    if (w.size() != 2 || (w[1] != "back" && !letter)) {
-        error = "usage: key back | key LETTER (a to z, a keyboard key)";
+    const eng::Key* playKey = nullptr;
+    if (w.size() == 2)
+        for (const auto& [name, k] : kPlayKeys)
+            if (w[1] == name) playKey = &k;
+    if (w.size() != 2 || (w[1] != "back" && !letter && !playKey)) {
+        error = "usage: key back | key LETTER (a to z) | key tab|shift-tab|left|right|up|down|enter|escape";
         return false;
     }
     if (letter)
         platform_->pressKey(w[1][0]);
+    else if (playKey)
+        platform_->pressKey(*playKey);
     else
         platform_->pressBack();
     frames(1);

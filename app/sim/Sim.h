@@ -10,8 +10,11 @@
 //   click NAME              tap the centre of the first active element with that name or tag
 //                           (level:N = the level button whose text is N)
 //   call HANDLER            call a handler of the current screen by name
-//   key back                press the device back key
+//   key back                press the device back key (it leaves a screen at once)
 //   key LETTER              press a keyboard key (a to z)
+//   key tab|shift-tab|left|right|up|down|enter|escape
+//                           press a key of keyboard play (escape is the keyboard's, not
+//                           the device back key: on a play screen it asks first)
 //   shot FILE.png           screenshot of the current frame
 //   expect PATH VALUE       check a field of the dump (PATH like tiles.3.label); exit 1 when it differs
 //   expect store:KEY VALUE  check a saved value (null = absent)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -26,6 +27,34 @@
 #endif
 
 namespace eng {
+
+namespace {
+
+// The keys of keyboard play; Alt+Enter stays the fullscreen switch.
+std::optional<Key> playKey(const SDL_Keysym& k) {
+    switch (k.scancode) {
+        case SDL_SCANCODE_TAB:
+            return (k.mod & KMOD_SHIFT) ? Key::ShiftTab : Key::Tab;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (k.mod & KMOD_ALT) return std::nullopt;
+            return Key::Enter;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 std::string languageFromLocale(const std::string& value) {
     if (value.empty() || value == "C" || value == "POSIX" || value.rfind("C.", 0) == 0) return "";
@@ -214,9 +243,10 @@ void DesktopPlatform::handle(const SDL_Event& ev, Engine& engine) {
             break;
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
-            if (ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK ||
-                ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+            if (ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 backNext_ = true;
+            else if (std::optional<Key> k = playKey(ev.key.keysym))
+                keysDownNext_.push_back(*k);
             else if (ev.key.keysym.scancode == SDL_SCANCODE_F11 ||
                      ((ev.key.keysym.scancode == SDL_SCANCODE_RETURN ||
                        ev.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
@@ -323,6 +353,8 @@ double DesktopPlatform::beginFrame() {
     backNext_ = false;
     keys_ = std::move(keysNext_);
     keysNext_.clear();
+    keysDown_ = std::move(keysDownNext_);
+    keysDownNext_.clear();
     const uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastTicks_ = now;

@@ -1,6 +1,7 @@
 // The desktop backend (SDL2): a portrait window with a GLES 2 context (GL 2.1
-// as a fallback), mouse and touch as the one pointer, Escape and the AC Back
-// key as the back key, the system language from the locale variables, the
+// as a fallback), mouse and touch as the one pointer, the AC Back key as the
+// back key, the letter keys and the keys of keyboard play (Tab, the arrows,
+// Enter, Escape), the system language from the locale variables, the
 // settings file, the game's data folder, SDL2_mixer audio and the V4L2 camera.
 #pragma once
 
@@ -66,6 +67,7 @@ class DesktopPlatform : public Platform {
     PointerFrame pointer() const override { return frame_; }
     bool backKey() const override { return back_; }
     std::string keysPressed() const override { return keys_; }
+    std::vector<Key> keysDown() const override { return keysDown_; }
     IVec2 nativeDisplaySize() const override { return native_; }
     IVec2 screenSize() const override { return screen_; }
     void setResolution(int w, int h, bool fullscreen) override;
@@ -116,6 +118,7 @@ class DesktopPlatform : public Platform {
     bool held_ = false;
     bool back_ = false, backNext_ = false;
     std::string keys_, keysNext_;
+    std::vector<Key> keysDown_, keysDownNext_;
     long long fingerId_ = -1;  // the finger that is the pointer, -1 = none
 };
 

@@ -39,6 +39,8 @@ double HeadlessPlatform::beginFrame() {
     backNext_ = false;
     keys_ = std::move(keysNext_);
     keysNext_.clear();
+    keysDown_ = std::move(keysDownNext_);
+    keysDownNext_.clear();
     return frameSeconds;
 }
 

@@ -25,7 +25,9 @@ class HeadlessPlatform : public Platform {
     void wheel(Vec2 p, float dy);
     void pressBack() { backNext_ = true; }
     void pressKey(char letter) { keysNext_ += letter; }
+    void pressKey(Key k) { keysDownNext_.push_back(k); }
     std::string keysPressed() const override { return keys_; }
+    std::vector<Key> keysDown() const override { return keysDown_; }
 
     double beginFrame() override;
     PointerFrame pointer() const override { return frame_; }
@@ -69,6 +71,7 @@ class HeadlessPlatform : public Platform {
     bool held_ = false;
     bool back_ = false, backNext_ = false;
     std::string keys_, keysNext_;
+    std::vector<Key> keysDown_, keysDownNext_;
 };
 
 }  // namespace eng

@@ -336,7 +336,9 @@ float TextSystem::signScale(uint32_t cp, bool bold) {
     }
     // Copies: a full atlas starts again and forgets its glyphs.
     const Glyph digit = glyph('0', bold);
-    const Glyph sign = glyph(minus ? '+' : cp, bold);
+    // "≠" grows as "=" does (its own box is twice as tall with the stroke), so the
+    // two read at one size and weight.
+    const Glyph sign = glyph(minus ? '+' : cp == 0x2260 ? '=' : cp, bold);
     const float signH = sign.inkY1 - sign.inkY0, digitH = digit.inkY1 - digit.inkY0;
     if (!sign.hasBitmap || !digit.hasBitmap || signH <= 0 || digitH <= 0) return 1;
     const float cap = std::clamp(signCap_, 1.0f, 4.0f);
@@ -445,6 +447,30 @@ float TextSystem::fitSigns(float size, float boxW, std::vector<Line>& lines, Fit
     return size;
 }
 
+void TextSystem::placeNotEqual(TextLayout& out, float pen, float baseline, float mid, float k, float size,
+                               bool bold) {
+    // Copies: a full atlas starts again and forgets its glyphs (the layout is then made again).
+    const Glyph eq = glyph('=', bold), slash = glyph('/', bold), ne = glyph(0x2260, bold);
+    if (!eq.hasBitmap || !slash.hasBitmap) return;
+    const float slashH = slash.inkY1 - slash.inkY0, eqH = eq.inkY1 - eq.inkY0;
+    if (slashH <= 0 || eqH <= 0) return;
+    // The bars of "=", grown a little less than a lone "=" so that the stroke across
+    // them can stand out above and below and the sign still be as tall as the digits.
+    const float kb = k * 0.84f;
+    const float dx = ((ne.inkX0 + ne.inkX1) * k - (eq.inkX0 + eq.inkX1) * kb) * 0.5f;
+    const float eqMid = (eq.inkY0 + eq.inkY1) * 0.5f;
+    out.glyphs.push_back({pen + (dx + eq.x0 * kb) * size, baseline + (mid + (eq.y0 - eqMid) * kb) * size,
+                          pen + (dx + eq.x1 * kb) * size, baseline + (mid + (eq.y1 - eqMid) * kb) * size,
+                          eq.u0, eq.v0, eq.u1, eq.v1});
+    // The stroke, of the bars' weight (grown across as they are), a quarter taller than they.
+    const float ky = eqH * kb * 1.25f / slashH, kx = kb * 0.8f;
+    const float cx = pen + (dx + (eq.inkX0 + eq.inkX1) * 0.5f * kb) * size;
+    const float sCx = (slash.inkX0 + slash.inkX1) * 0.5f, sCy = (slash.inkY0 + slash.inkY1) * 0.5f;
+    out.glyphs.push_back({cx + (slash.x0 - sCx) * kx * size, baseline + (mid + (slash.y0 - sCy) * ky) * size,
+                          cx + (slash.x1 - sCx) * kx * size, baseline + (mid + (slash.y1 - sCy) * ky) * size,
+                          slash.u0, slash.v0, slash.u1, slash.v1});
+}
+
 TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
     TextLayout out;
     if (!loaded() || text.text.empty()) return out;
@@ -536,6 +562,13 @@ TextLayout TextSystem::layoutOnce(const Text& text, Vec2 box) {
             }
             const float k = signScale(cp, text.bold);
             const Glyph digit = k != 1 ? glyph('0', text.bold) : Glyph{};
+            if (cp == 0x2260 && k != 1) {
+                // A grown "≠" is the grown "=" crossed by a stroke of its own weight.
+                const float mid = (digit.inkY0 + digit.inkY1) * 0.5f;
+                placeNotEqual(out, pen, baseline, mid, k, size, text.bold);
+                pen += glyph(cp, text.bold).advance * k * size;
+                continue;
+            }
             const Glyph& g = glyph(cp, text.bold);
             if (g.hasBitmap && k != 1) {
                 // Grown about the digits' middle height, so the sign stays level with them.

@@ -101,6 +101,7 @@ class TextSystem {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     const Glyph& glyph(uint32_t cp, bool bold);
+    void placeNotEqual(TextLayout& out, float pen, float baseline, float mid, float k, float size, bool bold);
     struct Line {
         std::vector<uint32_t> cps;
         float width = 0;  // em units

@@ -96,7 +96,8 @@ void main() {
     if (kind < 2.5 && v_params.w < 0.5)
         col.rgb *= 1.0 + 0.07 * clamp(v_local.y / max(v_half.y, 1.0), -1.0, 1.0);
 #elif VARIANT == 2
-    a = smoothstep(EDGE - v_params.y, EDGE + v_params.y, texture2D(u_tex, v_uv).a);
+    // v_params.z widens the glyph past its edge: an outline drawn under it.
+    a = smoothstep(EDGE - v_params.z - v_params.y, EDGE - v_params.z + v_params.y, texture2D(u_tex, v_uv).a);
 #else
     float r = length(v_local) / max(v_half.x, 0.001);
     a = exp(-r * r * 6.0) * 0.8 + (1.0 - smoothstep(0.08, 0.22, r)) * 0.5;
@@ -861,7 +862,23 @@ void Renderer::drawTextPart(Engine&, Element& e, Vec2 c, Vec3 scale) {
     // Light labels on light tiles (white on orange) get a soft dark shadow, so
     // they still read through the television's glow.
     const float lum = 0.299f * col.r + 0.587f * col.g + 0.114f * col.b;
-    if (lum > 0.7f && fontPx > 9) {
+    if (t.outline.a > 0) {
+        // About a twentieth of the em around every glyph, under it: the same width on
+        // a sign grown to the digits' height, whose field is drawn larger.
+        const Color ring{t.outline.r, t.outline.g, t.outline.b, t.outline.a * col.a};
+        for (const PlacedGlyph& g : l.glyphs) {
+            const Vec2 a{c.x + g.x0 * sx, c.y + g.y0 * sy}, b{c.x + g.x1 * sx, c.y + g.y1 * sy};
+            const Vec2 half{std::fabs(b.x - a.x) * 0.5f, std::fabs(b.y - a.y) * 0.5f};
+            const float u0 = sx >= 0 ? g.u0 : g.u1, u1 = sx >= 0 ? g.u1 : g.u0;
+            const float v0 = sy >= 0 ? g.v0 : g.v1, v1 = sy >= 0 ? g.v1 : g.v0;
+            const float atlasW = std::fabs(g.u1 - g.u0) * TextSystem::kAtlasSize;
+            const float grown = atlasW > 0 ? half.x * 2 / atlasW / std::max(s, 1e-3f) : 1;
+            const float edge =
+                std::clamp(2.4f / std::max(grown, 1.0f), 0.8f, 4.0f) * TextSystem::kDistPerPixel;
+            quad({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}, half, half, ring, kGlyph, smooth, edge, 0, u0, v0,
+                 u1, v1);
+        }
+    } else if (lum > 0.7f && fontPx > 9) {
         const float dy = std::max(1.0f, fontPx * 0.035f);
         const Color shade{0.05f, 0.06f, 0.1f, 0.3f * col.a};
         const float soft = std::min(0.35f, smooth * 3.0f);

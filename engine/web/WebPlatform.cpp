@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/render/Gl.h"
@@ -128,10 +129,25 @@ EM_BOOL onWheelEvent(int, const EmscriptenWheelEvent* ev, void* user) {
 }
 
 EM_BOOL onKeyEvent(int, const EmscriptenKeyboardEvent* ev, void* user) {
-    if (std::strcmp(ev->key, "Escape") == 0 || std::strcmp(ev->key, "GoBack") == 0 ||
-        std::strcmp(ev->key, "BrowserBack") == 0) {
+    if (std::strcmp(ev->key, "GoBack") == 0 || std::strcmp(ev->key, "BrowserBack") == 0) {
         if (!ev->repeat) static_cast<WebPlatform*>(user)->onBack();
         return EM_TRUE;
+    }
+    // The keys of keyboard play, kept from the page (Tab would leave the canvas,
+    // the arrows scroll); Alt or Meta with them is the browser's.
+    if (!ev->altKey && !ev->metaKey) {
+        static constexpr std::pair<const char*, Key> kPlayKeys[] = {
+            {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+            {"ArrowDown", Key::Down}, {"Enter", Key::Enter},      {"Escape", Key::Escape}};
+        if (std::strcmp(ev->key, "Tab") == 0) {
+            if (!ev->repeat) static_cast<WebPlatform*>(user)->onPlayKey(ev->shiftKey ? Key::ShiftTab : Key::Tab);
+            return EM_TRUE;
+        }
+        for (const auto& [name, k] : kPlayKeys)
+            if (std::strcmp(ev->key, name) == 0) {
+                if (!ev->repeat) static_cast<WebPlatform*>(user)->onPlayKey(k);
+                return EM_TRUE;
+            }
     }
     // Letter keys press the buttons that have them as shortcuts (Z undo, R reload, H hints).
     if (!ev->repeat && !ev->altKey && !ev->metaKey && ev->key[0] && !ev->key[1]) {
@@ -347,6 +363,8 @@ double WebPlatform::beginFrame() {
     backNext_ = false;
     keys_ = std::move(keysNext_);
     keysNext_.clear();
+    keysDown_ = std::move(keysDownNext_);
+    keysDownNext_.clear();
     return dt;
 }
 

@@ -1,6 +1,7 @@
 // The browser backend (emscripten): a WebGL 1 canvas that fills the page at
 // up to two device pixels per CSS pixel, touch and mouse as the one pointer,
-// Escape and the browser's back button or gesture as the back key, the
+// the browser's back button or gesture as the back key, the letter keys and
+// the keys of keyboard play (Tab, the arrows, Enter, Escape), the
 // settings in localStorage, Web Audio, the front camera through
 // getUserMedia, and the browser's language. The page's animation frames
 // drive the game at its target frame rate; nothing here blocks.
@@ -92,6 +93,11 @@ class WebPlatform : public Platform {
         wake();
     }
     std::string keysPressed() const override { return keys_; }
+    void onPlayKey(Key k) {
+        keysDownNext_.push_back(k);
+        wake();
+    }
+    std::vector<Key> keysDown() const override { return keysDown_; }
     void onHidden();
     // The window changed size: the canvas is measured again at the next tick.
     void onResize();
@@ -142,6 +148,7 @@ class WebPlatform : public Platform {
     bool held_ = false;
     bool back_ = false, backNext_ = false;
     std::string keys_, keysNext_;
+    std::vector<Key> keysDown_, keysDownNext_;
     long touchId_ = -1;  // the touch that is the pointer, -1 = none
     bool mouseDown_ = false;
 };

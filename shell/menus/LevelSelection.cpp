@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "board/LevelPar.h"
 #include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "shell/Preload.h"
@@ -69,6 +70,13 @@ void UnlockLevel::start() {
             if (label) label->color = *c;
             if (myButton->body) myButton->body->color = *c;
         }
+        // Won: every level below the mark but those skipped with a bonus, and any
+        // level with a saved best (a bonus skip does not undo a win).
+        const int level = i + 1;
+        const LevelMarks marks = levelMarks(bestMoves(eng.store(), set, level), levelPar(eng, set, level),
+                                            level < levelunlock && levelMoreInt != 1);
+        if (eng::Element* m = myButton->child("Solved")) m->setActive(marks.solved);
+        if (eng::Element* m = myButton->child("Par")) m->setActive(marks.par);
     }
 }
 

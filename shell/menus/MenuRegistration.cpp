@@ -89,7 +89,9 @@ void inspectMenus(eng::Engine& engine, ordered_json& out) {
                               {"pressable", b->button && b->button->pressable},
                               {"textColor", t ? t->color.hex8() : std::string()},
                               {"imageColor", b->body ? b->body->color.hex8() : std::string()},
-                              {"scale", round3(b->localScale.x)}});
+                              {"scale", round3(b->localScale.x)},
+                              {"solved", b->child("Solved") && b->child("Solved")->activeSelf()},
+                              {"par", b->child("Par") && b->child("Par")->activeSelf()}});
         }
         out["levels"] = std::move(levels);
         if (auto* ls = engine.findBehaviour<LevelScroll>())

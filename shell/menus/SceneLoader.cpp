@@ -236,7 +236,10 @@ void Escape::start() {
 
 void Escape::update() {
     eng::Engine& eng = engine();
-    if (!eng.backKey()) return;
+    // The keyboard's Escape is the back key on menus; on a play screen it asks the
+    // back button's question instead (the keyboard play of the board answers it).
+    const bool escape = eng.keyDown(eng::Key::Escape) && !isPlayScreenNumber(sceneindex);
+    if (!eng.backKey() && !escape) return;
     const int to = backDestination(sceneindex);
     if (to < 0) return;
     if (isPlayScreenNumber(sceneindex)) {

@@ -17,12 +17,13 @@ SCREENS = os.path.join(ROOT, "screens")
 BG = "1E2230FF"
 GOLD = "FAD15BFF"
 WHITE = "FFFFFFFF"
-PRIMARY = "3A7BD5FF"
+PRIMARY = "2A63B8FF"
 SECONDARY = "323A56FF"
 PANEL = "2A3045FF"
-DANGER = "B8434AFF"
+DANGER = "A33840FF"
 LOCKED = "5C637DFF"
 BONUS = "F2A93BFF"
+SOLVED = "8FE250FF"
 DIM = "000000A0"
 
 
@@ -241,11 +242,11 @@ def difficulty(name, part_tag, part_text, easy_handler, hard_handler):
         title(part_tag, part_text),
         button("EasyButton", (0, 220), (520, 280), [easy_handler], color=PRIMARY, children=[
             label("EasyWord", (110, 50), (260, 80), "eASY", 56, tag="easytranslate", order=12),
-            label("EasyLabel", (110, -40), (240, 90), "6 × 6", 60, color="FFFFFFCC", order=12),
+            label("EasyLabel", (110, -40), (240, 90), "6 × 6", 60, order=12),
             stars((110, -105), 1), grid_icon(6, 6, 26)]),
         button("HardButton", (0, -150), (520, 280), [hard_handler], color=DANGER, children=[
             label("HardWord", (110, 50), (260, 80), "HARD", 56, tag="hardtranslate", order=12),
-            label("HardLabel", (110, -40), (240, 90), "7 × 9", 60, color="FFFFFFCC", order=12),
+            label("HardLabel", (110, -40), (240, 90), "7 × 9", 60, order=12),
             stars((110, -105), 3), grid_icon(7, 9, 20)]),
     ]
     write(name, d)
@@ -265,7 +266,14 @@ def level_screen(name, set_no, catalogue, part_tag, part_text, play_handler, boa
               "body": {"shape": "outline", "color": LOCKED, "outline": 5},
               "text": text("{i}", 46, LOCKED, bold=True),
               "button": {"onClick": ["Level{i}", play_handler], "pressable": False},
-              "repeat": {"start": 1, "count": 100, "columns": cols, "step": [pitch_x, -pitch_y]}}
+              "repeat": {"start": 1, "count": 100, "columns": cols, "step": [pitch_x, -pitch_y]},
+              # Shown once the level is won (a tick, lower corner) and once its best is at par (a star,
+              # upper corner), both clear of the number.
+              "children": [
+                  {"name": "Solved", "active": False, "position": [37, -31, 0], "size": [30, 30], "order": 3,
+                   "text": text("\u2713", 26, SOLVED, bold=True, best=False)},
+                  {"name": "Par", "active": False, "position": [37, 29, 0], "size": [30, 30], "order": 3,
+                   "text": text("\u2605", 28, GOLD, bold=True, best=False)}]}
     d["elements"] += [
         {"name": catalogue, "tag": "levelbuild", "behaviours": [catalogue]},
         {"name": "LevelMore", "behaviours": [{"class": "LevelMore", "fields": {"set": set_no}}]},

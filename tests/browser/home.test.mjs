@@ -30,9 +30,9 @@ test("the home screen on a phone", async (t) => {
     assert.equal(img.height, 1688);
     const play = await element(phone, "text", "PLAY");
     // Screenshot pixels are CSS pixels x 2. The button's middle band is its blue
-    // (3A7BD5, lit a little by the tube); the white label sits in it.
+    // (2A63B8, lit a little by the tube); the white label sits in it.
     const bx = (play.x - play.w * 0.45) * 2, by = (play.y - play.h * 0.4) * 2;
-    const blue = shareNear(img, bx, by, play.w * 0.9 * 2, play.h * 0.8 * 2, [0x3a, 0x7b, 0xd5], 45);
+    const blue = shareNear(img, bx, by, play.w * 0.9 * 2, play.h * 0.8 * 2, [0x2a, 0x63, 0xb8], 45);
     assert.ok(blue > 0.4, `play button: ${(blue * 100).toFixed(0)} % of its pixels are its blue`);
     const white = shareNear(img, bx, by, play.w * 0.9 * 2, play.h * 0.8 * 2, [255, 255, 255], 40);
     assert.ok(white > 0.03, `play button label: ${(white * 100).toFixed(1)} % white pixels`);

@@ -2,7 +2,7 @@
 // in-process, its board rendered off screen, the television filter off):
 //  - signs and symbols ("=", "≠", "+", "-", the "x" of "x2", the "=" of "=5",
 //    the "+" of "+3") stand as tall as the digits beside them;
-//  - colour-blind letters are at least 9 CSS pixels tall on a 390 x 844 phone,
+//  - colour-blind letters are at least 10 CSS pixels tall on a 390 x 844 phone,
 //    below the number, never touching it, on tiles and circles of both boards.
 // Skipped when this machine has no GL context to offer.
 #include <gtest/gtest.h>
@@ -226,7 +226,7 @@ TEST_P(BoardLook, ColourBlindLettersAreLargeAndBelowTheNumber) {
         const Box& number = lines[0];
         const Box& letter = lines[1];
         EXPECT_GT(letter.y0, number.y1 + 1) << what << ": the letter stays clear of the number";
-        EXPECT_GE(static_cast<float>(letter.height()) * cssPerPixel(), 9.0f)
+        EXPECT_GE(static_cast<float>(letter.height()) * cssPerPixel(), 10.0f)
             << what << ": letter height in CSS px";
     }
 }

@@ -1,10 +1,12 @@
 // The desktop backend on SDL's off-screen video driver: the window's shape,
 // the pointer mapped through the letterbox to the game's pixels, touch-emulated
-// mouse events ignored, the back key, full screen, and the system language.
+// mouse events ignored, the back key and the keys of keyboard play, full
+// screen, and the system language.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopPlatform.h"
@@ -177,17 +179,67 @@ TEST_F(DesktopWindow, TheWheelScrollsForOneFrameTowardsAListsEndWhenTurnedDown) 
     EXPECT_EQ(step().wheel, 0);
 }
 
-TEST_F(DesktopWindow, EscapeAndAcBackAreTheBackKeyForOneFrame) {
-    for (SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+TEST_F(DesktopWindow, AcBackIsTheBackKeyForOneFrame) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    push(k);
+    step();
+    EXPECT_TRUE(platform->backKey());
+    EXPECT_TRUE(platform->keysDown().empty());
+    step();
+    EXPECT_FALSE(platform->backKey());
+}
+
+TEST_F(DesktopWindow, TheKeysOfKeyboardPlayForOneFrame) {
+    struct Case {
+        SDL_Scancode code;
+        Uint16 mod;
+        std::optional<eng::Key> key;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_TAB, KMOD_NONE, eng::Key::Tab},
+        {SDL_SCANCODE_TAB, KMOD_LSHIFT, eng::Key::ShiftTab},
+        {SDL_SCANCODE_LEFT, KMOD_NONE, eng::Key::Left},
+        {SDL_SCANCODE_RIGHT, KMOD_NONE, eng::Key::Right},
+        {SDL_SCANCODE_UP, KMOD_NONE, eng::Key::Up},
+        {SDL_SCANCODE_DOWN, KMOD_NONE, eng::Key::Down},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, eng::Key::Enter},
+        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, eng::Key::Enter},
+        // Escape is the keyboard's own, not the device back key (a play screen asks first).
+        {SDL_SCANCODE_ESCAPE, KMOD_NONE, eng::Key::Escape},
+        // Alt+Enter switches fullscreen; it is no Enter.
+        {SDL_SCANCODE_RETURN, KMOD_LALT, std::nullopt},
+    };
+    for (const Case& c : cases) {
         SDL_Event k{};
         k.type = SDL_KEYDOWN;
-        k.key.keysym.scancode = code;
+        k.key.keysym.scancode = c.code;
+        k.key.keysym.mod = c.mod;
         push(k);
         step();
-        EXPECT_TRUE(platform->backKey()) << code;
+        EXPECT_FALSE(platform->backKey()) << c.code;
+        if (c.key) {
+            ASSERT_EQ(platform->keysDown().size(), 1u) << c.code;
+            EXPECT_EQ(platform->keysDown()[0], *c.key) << c.code;
+        } else {
+            EXPECT_TRUE(platform->keysDown().empty()) << c.code;
+        }
         step();
-        EXPECT_FALSE(platform->backKey());
+        EXPECT_TRUE(platform->keysDown().empty()) << c.code;
+        if (platform->fullscreen()) {
+            push(k);  // Alt+Enter again: back to the window
+            step();
+        }
     }
+    // A key held down repeats in SDL; a repeat is not another move.
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.keysym.scancode = SDL_SCANCODE_LEFT;
+    held.key.repeat = 1;
+    push(held);
+    step();
+    EXPECT_TRUE(platform->keysDown().empty());
 }
 
 }  // namespace
