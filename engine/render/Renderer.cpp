@@ -560,6 +560,19 @@ void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1,
                           soft, uvx(lx[i]), uvy(ly[i])});
     }
     ++quads_;
+    {
+        // What of it the rasteriser fills: cut to the part being drawn and the scroll view's rectangle.
+        float x0 = c.x - qh.x, y0 = c.y - qh.y, x1 = c.x + qh.x, y1 = c.y + qh.y;
+        auto cut = [&](int rx, int ry, int rw, int rh) {
+            x0 = std::max(x0, static_cast<float>(rx)), y0 = std::max(y0, static_cast<float>(ry));
+            x1 = std::min(x1, static_cast<float>(rx + rw)), y1 = std::min(y1, static_cast<float>(ry + rh));
+        };
+        cut(0, 0, sceneSize_.x, sceneSize_.y);
+        if (culling_) cut(cull_.x, cull_.y, cull_.w, cull_.h);
+        if (clip_.on) cut(clip_.x, clip_.y, clip_.w, clip_.h);
+        if (!turn_.on && x1 > x0 && y1 > y0) quadPixels_[variant] += static_cast<double>(x1 - x0) * (y1 - y0);
+        if (turn_.on) quadPixels_[variant] += 4.0 * static_cast<double>(qh.x) * qh.y;
+    }
 }
 
 namespace {
@@ -1418,6 +1431,7 @@ void Renderer::drawWhole(Engine& engine) {
     anchorHere(engine);
     ++frames_;
     quads_ = 0;
+    std::fill(std::begin(quadPixels_), std::end(quadPixels_), 0.0);
     std::vector<DrawItem> items;
     sceneItems(engine, items);
     // What each element draws, for the next frame drawn in part.
@@ -1430,12 +1444,15 @@ void Renderer::drawMeasured(Engine& engine, const std::vector<DrawItem>& items) 
     drawnValid_ = true;
     drawnSceneKey_ = sceneKey(engine);
     drawItems(engine, items, nullptr);
+    if (passHook_) passHook_("scene");
     lastQuads_ = quads_;
+    std::copy(std::begin(quadPixels_), std::end(quadPixels_), std::begin(lastQuadPixels_));
     sceneDrawn_ = true;
     lastFrame_ = Frame::Whole;
 
     forgetOldTexts();
     wholeFilter(engine);
+    if (passHook_) passHook_("television");
 }
 
 void Renderer::wholeFilter(Engine& engine) {
@@ -1712,6 +1729,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     // A new frame: each camera is polled once in it, while it is measured.
     ++frames_;
     quads_ = 0;
+    std::fill(std::begin(quadPixels_), std::end(quadPixels_), 0.0);
     std::vector<DrawItem> items;
     sceneItems(engine, items);
     measure(engine, items);
@@ -1749,6 +1767,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     if (f.staticOn || frameKey(engine) != drawnKey_) {
         drawPieces(engine, items, dirty);
         lastQuads_ = quads_;
+        std::copy(std::begin(quadPixels_), std::end(quadPixels_), std::begin(lastQuadPixels_));
         wholeFilter(engine);
         forgetOldTexts();
         damageRects_ = dirty.size();
@@ -1760,6 +1779,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     const bool wholeFilter = keptNeedsWholeFilter(engine);
     drawPieces(engine, items, dirty);
     lastQuads_ = quads_;
+    std::copy(std::begin(quadPixels_), std::end(quadPixels_), std::begin(lastQuadPixels_));
     if (!dirty.empty() || wholeFilter) filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;
     showKept();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,6 +128,13 @@ class Renderer : public Presenter {
     uint64_t framesDrawn() const { return frames_; }
     // Quads drawn in the last frame (benchmarks).
     size_t lastQuadCount() const { return lastQuads_; }
+    // Called after each pass of a whole frame with its name ("scene",
+    // "television"), so a benchmark can finish and time the passes apart.
+    // The pixels the last frame's quads covered, by shader variant (plain, shapes, glyphs, sparks).
+    const double* lastQuadPixels() const { return lastQuadPixels_; }
+    // The scene target's pixels (the screen and its margin).
+    IVec2 sceneTargetSize() const { return sceneSize_; }
+    void setPassHook(std::function<void(const char* pass)> hook) { passHook_ = std::move(hook); }
 
   private:
     struct Vertex {
@@ -261,6 +269,7 @@ class Renderer : public Presenter {
 
     bool ok_ = false;
     std::string error_;
+    std::function<void(const char*)> passHook_;
     TextSystem::Reader read_;
     TextSystem text_;
 
@@ -301,6 +310,7 @@ class Renderer : public Presenter {
     unsigned boundTex_ = 0;
     ClipRect clip_;
     size_t quads_ = 0, lastQuads_ = 0;
+    double quadPixels_[kVariants] = {}, lastQuadPixels_[kVariants] = {};
     // The turn of the element being drawn: quads are rotated about `pivot`
     // (target pixels) by the angle, their shape and texture with them.
     struct Turn {
