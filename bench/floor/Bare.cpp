@@ -36,9 +36,17 @@ bool makeContext() {
         EGLint major = 0, minor = 0;
         if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) continue;
         eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
-                                attempt == 0 ? 0 : EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                EGL_BLUE_SIZE, 8, EGL_NONE};
+        const EGLint attrs[] = {EGL_RENDERABLE_TYPE,
+                                EGL_OPENGL_ES2_BIT,
+                                EGL_SURFACE_TYPE,
+                                attempt == 0 ? 0 : EGL_PBUFFER_BIT,
+                                EGL_RED_SIZE,
+                                8,
+                                EGL_GREEN_SIZE,
+                                8,
+                                EGL_BLUE_SIZE,
+                                8,
+                                EGL_NONE};
         EGLConfig config = nullptr;
         EGLint n = 0;
         if (!eglChooseConfig(d, attrs, &config, 1, &n) || n < 1) continue;
@@ -91,7 +99,7 @@ int main(int argc, char** argv) {
     const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
     for (int i = 0; i < frames; ++i) drawFrame();
     const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
-    std::printf("{\"program\":\"bare\",\"mode\":\"busy\",\"frames\":%d,\"wallMs\":%.3f,\"cpuMs\":%.3f}\n", frames,
-                w / frames, c / frames);
+    std::printf("{\"program\":\"bare\",\"mode\":\"busy\",\"frames\":%d,\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
+                frames, w / frames, c / frames);
     return 0;
 }
