@@ -374,12 +374,11 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
         return false;
     }
     if (!text_.load(read, error_)) return false;
-    static_assert(kVariants + 1 == sizeof started_ / sizeof started_[0], "the shape variants and copy");
-    for (int v = 0; v < kVariants; ++v) {
-        const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
-        started_[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
-    }
-    started_[kVariants] = compile(kTvVs, kCopyFs, "copy");
+    // The programs a first screen draws with, started now; the sparks' and
+    // the plain copy's when first needed (a browser's GPU process compiles
+    // every program before it shows the first frame).
+    for (int v = 0; v < kVariants; ++v)
+        if (v != kSparkVariant) started_[v] = startShape(v);
     // Every screen starts with its scan lines swept: the first frame's television.
     startTv(kTvScan);
 
@@ -485,18 +484,46 @@ int Renderer::tvLayers(const TvFilter& f, bool reflection) const {
     return layers;
 }
 
+Renderer::Program Renderer::startShape(int v) {
+    const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
+    return compile(kShapeVs, kShapeFs, "shape", def.c_str());
+}
+
+bool Renderer::finishShape(int v) {
+    shapePrograms_[v] = finish(started_[v]);
+    started_[v] = {};
+    if (!shapePrograms_[v]) return false;
+    uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
+    uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
+    uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
+    return true;
+}
+
+unsigned Renderer::shapeProgram(int v) {
+    if (!shapePrograms_[v] && !shapeTried_[v]) {
+        shapeTried_[v] = true;
+        if (!started_[v].id) started_[v] = startShape(v);
+        finishShape(v);
+    }
+    return shapePrograms_[v];
+}
+
+unsigned Renderer::copyProgram() {
+    if (!copyProgram_ && !copyTried_) {
+        copyTried_ = true;
+        Program p = compile(kTvVs, kCopyFs, "copy");
+        copyProgram_ = finish(p);
+        uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
+        uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
+    }
+    return copyProgram_;
+}
+
 bool Renderer::completeStart() {
     bool linked = true;
-    for (int v = 0; v < kVariants; ++v) linked = (shapePrograms_[v] = finish(started_[v])) != 0 && linked;
-    linked = (copyProgram_ = finish(started_[kVariants])) != 0 && linked;
+    for (int v = 0; v < kVariants; ++v)
+        if (v != kSparkVariant) linked = finishShape(v) && linked;
     if (!linked || !tvProgram(kTvScan)) return false;
-    for (int v = 0; v < kVariants; ++v) {
-        uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
-        uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
-        uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
-    }
-    uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
-    uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
     if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
         error_ = "the GL context reported error " + std::to_string(err) + " while the renderer started";
         return false;
@@ -761,7 +788,7 @@ void Renderer::flush() {
         gl::Disable(GL_SCISSOR_TEST);
     }
     const int v = variant_ < 0 ? 0 : variant_;
-    gl::UseProgram(shapePrograms_[v]);
+    gl::UseProgram(shapeProgram(v));
     gl::Uniform2f(uShapeTarget_[v], static_cast<float>(sceneSize_.x), static_cast<float>(sceneSize_.y));
     gl::Uniform1i(uShapeTex_[v], 0);
     gl::Uniform1f(uShapePlain_[v], boundTex_ == white_ || boundTex_ == 0 ? 1.0f : 0.0f);
@@ -1160,7 +1187,7 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
         gl::Disable(GL_SCISSOR_TEST);
     };
     if (!f.enabled) {
-        gl::UseProgram(copyProgram_);
+        gl::UseProgram(copyProgram());
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
         boundTex_ = 0;
@@ -1173,7 +1200,7 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
     const TvProgram* tv = tvProgram(tvLayers(f, reflTex != 0));
     if (!tv) {
         // (Cannot happen with a driver that compiled the others; the picture is then shown plain.)
-        gl::UseProgram(copyProgram_);
+        gl::UseProgram(copyProgram());
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
         boundTex_ = 0;
@@ -1591,9 +1618,10 @@ void Renderer::wholeFilter(Engine& engine) {
     filterTime_ = static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f;
     filterPass(engine, outputFbo_, nullptr);
     keptValid_ = false;
-    // Once the first frames are out, the programs of the layers to come are
-    // made a frame at a time, not when the static first flashes.
-    if (frames_ > 3) startAhead();
+    // Once the start-up's frames are out (its scan-line sweep drawn: a
+    // browser's GPU process compiles between them), the programs of the
+    // layers to come are made a frame at a time, not when the static first flashes.
+    if (frames_ > 45) startAhead();
 }
 
 namespace {
@@ -1781,7 +1809,7 @@ void Renderer::showKept() {
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Viewport(0, 0, outputSize_.x, outputSize_.y);
-    gl::UseProgram(copyProgram_);
+    gl::UseProgram(copyProgram());
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, keptTex_);
     boundTex_ = 0;

@@ -181,9 +181,16 @@ class Renderer : public Presenter {
         unsigned id = 0, vs = 0, fs = 0;
         const char* what = "";
     };
-    // The programs started by init(), checked by completeStart().
     static constexpr int kVariants = 4;  // plain, shapes, glyphs, sparks
-    Program started_[kVariants + 1];
+    static constexpr int kSparkVariant = 3;
+    // The shape programs started by init() (the sparks' when first drawn), checked by completeStart().
+    Program started_[kVariants];
+    bool shapeTried_[kVariants] = {}, copyTried_ = false;
+    Program startShape(int v);
+    bool finishShape(int v);
+    // The program of a shape variant, or of the plain copy, made when first needed.
+    unsigned shapeProgram(int v);
+    unsigned copyProgram();
     bool startPending_ = false;
     bool completeStart();
     // ok(), finishing the start first if it waits.
