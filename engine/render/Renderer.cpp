@@ -1186,20 +1186,11 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
         }
         gl::Disable(GL_SCISSOR_TEST);
     };
-    if (!f.enabled) {
-        gl::UseProgram(copyProgram());
-        gl::ActiveTexture(GL_TEXTURE0);
-        gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
-        boundTex_ = 0;
-        gl::Uniform1i(uCopyScene_, 0);
-        gl::Uniform4f(uCopyRect_, areaRect[0], areaRect[1], areaRect[2], areaRect[3]);
-        drawOver(only);
-        return;
-    }
-    if (f.reflectionOn && f.reflectionCamera && reflTex) liveReflectionSeen_ = true;
-    const TvProgram* tv = tvProgram(tvLayers(f, reflTex != 0));
+    if (f.enabled && f.reflectionOn && f.reflectionCamera && reflTex) liveReflectionSeen_ = true;
+    // (A television program that failed cannot happen with a driver that
+    // compiled the others: the picture is then shown plain.)
+    const TvProgram* tv = f.enabled ? tvProgram(tvLayers(f, reflTex != 0)) : nullptr;
     if (!tv) {
-        // (Cannot happen with a driver that compiled the others; the picture is then shown plain.)
         gl::UseProgram(copyProgram());
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
