@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+
+#include "engine/Resources.h"
 
 namespace eng {
 
@@ -23,8 +24,8 @@ Engine::Engine(Platform& platform, const BehaviourRegistry& registry, std::vecto
 Engine::~Engine() {
     store_->flush();
     if (store_->dirty())
-        std::cerr << "vulmek: the settings could not be saved before quitting ("
-                  << platform_.storeBackend().lastError() << "); the changes since the last save are lost.\n";
+        logLine("vulmek: the settings could not be saved before quitting (" +
+                platform_.storeBackend().lastError() + "); the changes since the last save are lost.");
     // Tear down without running any more game code.
     for (auto& t : tasks_) t.task.reset();
     tasks_.clear();
@@ -237,7 +238,7 @@ Behaviour* Engine::instance(std::string_view name) const {
 
 bool Engine::toStderrOnce(std::string_view key, std::string_view line) {
     if (!saidOnce_.emplace(key).second) return false;
-    std::cerr << line << "\n";
+    logLine(line);
     return true;
 }
 

@@ -19,9 +19,14 @@ int hexDigit(char c) {
 }  // namespace
 
 std::string Color::hex8() const {
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", toByte(r), toByte(g), toByte(b), toByte(a));
-    return buf;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out(8, '0');
+    const int bytes[4] = {toByte(r), toByte(g), toByte(b), toByte(a)};
+    for (int i = 0; i < 4; ++i) {
+        out[2 * i] = kDigits[(bytes[i] >> 4) & 15];
+        out[2 * i + 1] = kDigits[bytes[i] & 15];
+    }
+    return out;
 }
 
 bool Color::fromHex(std::string_view text, Color& out) {

@@ -1,25 +1,44 @@
-// Data-file access for the desktop and headless backends.
+// Data-file access for the desktop and headless backends, and the log. Plain
+// C stdio, not iostreams: streams bring their locale machinery into the
+// browser build (tens of kilobytes of download) for what a read and a write do.
 #include "engine/Resources.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 namespace eng {
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    // One read of the whole file: a stream copy is slow in the browser build.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string data(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (size > 0 && !in.read(data.data(), size)) return std::nullopt;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    // One read of the whole file: piecemeal copies are slow in the browser build.
+    std::string data;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        data.resize(static_cast<size_t>(size));
+        ok = size == 0 || std::fread(data.data(), 1, data.size(), f) == data.size();
+    }
+    std::fclose(f);
+    if (!ok) return std::nullopt;
     return data;
+}
+
+bool writeFile(const std::string& path, std::string_view data) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    return std::fclose(f) == 0 && written;
+}
+
+void logLine(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
 }
 
 void ResourceDir::overridePrefix(std::string prefix, std::string dir) {

@@ -40,7 +40,11 @@ class ResourceDir {
     std::vector<std::pair<std::string, std::string>> overrides_;
 };
 
-// Reads a whole file; nullopt when it cannot be opened.
+// Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> readFile(const std::string& path);
+// Writes a whole file (replacing it); false when it could not be written whole.
+bool writeFile(const std::string& path, std::string_view data);
+// One line (a newline is added) to the game's log, standard error.
+void logLine(std::string_view line);
 
 }  // namespace eng

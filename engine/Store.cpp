@@ -15,10 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/Resources.h"
 
 namespace eng {
 
@@ -74,7 +73,7 @@ void SettingsStore::deleteAll() {
 
 bool SettingsStore::write() {
     if (backend_.save(values_)) {
-        if (failing_) std::cerr << "vulmek: the settings are saved again.\n";
+        if (failing_) logLine("vulmek: the settings are saved again.");
         failing_ = false;
         dirty_ = false;
         retryDelay_ = 0;
@@ -82,8 +81,8 @@ bool SettingsStore::write() {
     }
     // Said once per run of failures: a full disk must not fill the log with one line a frame.
     if (!failing_)
-        std::cerr << "vulmek: the settings could not be saved: " << backend_.lastError()
-                  << ". The game keeps them and tries again.\n";
+        logLine("vulmek: the settings could not be saved: " + backend_.lastError() +
+                ". The game keeps them and tries again.");
     failing_ = true;
     return false;
 }
@@ -306,25 +305,22 @@ StoreMap FileStoreBackend::load() {
     const std::string file = target();
     if (const std::string why = unusablePath(file); !why.empty()) {
         // Never rename or replace a folder or a device: it is not ours.
-        std::cerr
-            << "vulmek: the saved settings path " << path_ << " " << why
-            << "; it is left as it is and nothing can be saved there. The game starts with new settings.\n";
+        logLine("vulmek: the saved settings path " + path_ + " " + why +
+                "; it is left as it is and nothing can be saved there. The game starts with new settings.");
         return out;
     }
     removeStaleTemporaries(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    errno = 0;
+    const std::optional<std::string> read = readFile(file);
+    if (!read) {
         if (errno != ENOENT)
-            std::cerr << "vulmek: the saved settings in " << path_
-                      << " cannot be opened: " << std::strerror(errno)
-                      << ". The game starts with new settings.\n";
+            logLine("vulmek: the saved settings in " + path_ + " cannot be opened: " + std::strerror(errno) +
+                    ". The game starts with new settings.");
         return out;  // no file yet: a first run
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string error;
     std::vector<std::string> dropped;
-    const std::string text = ss.str();
+    const std::string& text = *read;
     const bool readable = parse(text, out, error, &dropped);
     if (readable && dropped.empty()) return out;
 
@@ -338,24 +334,24 @@ StoreMap FileStoreBackend::load() {
     if (readable) {
         // The good keys are kept; the file is rewritten without the bad ones at the first flush.
         dropped_ = true;
-        std::ofstream copy(aside, std::ios::binary);
-        copy << text;
-        copy.close();
-        std::cerr << "vulmek: some saved settings in " << path_ << " could not be read and were left out:";
-        for (const std::string& d : dropped) std::cerr << "\n  " << d;
-        if (copy)
-            std::cerr << "\nThe other settings are kept; the file as it was is kept as " << aside << ".\n";
+        const bool copied = writeFile(aside, text);
+        std::string said =
+            "vulmek: some saved settings in " + path_ + " could not be read and were left out:";
+        for (const std::string& d : dropped) said += "\n  " + d;
+        if (copied)
+            said += "\nThe other settings are kept; the file as it was is kept as " + aside + ".";
         else
-            std::cerr << "\nThe other settings are kept; keeping a copy as " << aside << " failed.\n";
+            said += "\nThe other settings are kept; keeping a copy as " + aside + " failed.";
+        logLine(said);
         return out;
     }
     if (std::rename(file.c_str(), aside.c_str()) == 0) {
-        std::cerr << "vulmek: the saved settings in " << path_ << " could not be read: " << error
-                  << ". The file was kept as " << aside << " and the game starts with new settings.\n";
+        logLine("vulmek: the saved settings in " + path_ + " could not be read: " + error +
+                ". The file was kept as " + aside + " and the game starts with new settings.");
     } else {
-        std::cerr << "vulmek: the saved settings in " << path_ << " could not be read: " << error
-                  << "; moving it aside to " << aside << " failed (" << std::strerror(errno)
-                  << "). The game starts with new settings.\n";
+        logLine("vulmek: the saved settings in " + path_ + " could not be read: " + error +
+                "; moving it aside to " + aside + " failed (" + std::strerror(errno) +
+                "). The game starts with new settings.");
     }
     return {};
 }

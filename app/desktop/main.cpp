@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
             windowSize = renderer.outputSize();
             renderSize = platform.screenSize();
             loopEndMs = monotonicMs();
+            // The window goes and the sound fades out without waiting for its device to drain.
+            platform.prepareExit();
             // The engine's destructor flushes the settings.
         }
     }

@@ -78,15 +78,18 @@ Picture tileFace() {
     return p;
 }
 
+// 128 pixels: a tile shows it at about 90 (a 1080-pixel-wide phone), and a
+// smooth blend needs no more; twice that was a quarter of the game's data.
 Picture universal() {
-    Picture p(256, 256);
+    constexpr int kSide = 128;
+    Picture p(kSide, kSide);
     const Rgb ring[] = {hex(0x6CBDCF), hex(0x8FE250), hex(0xFAD15B),
                         hex(0xE55E5E), hex(0x9986C1), hex(0x6CBDCF)};
     const float pi = 3.14159265f;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / 128 - 1,
-                        v = 1 - (static_cast<float>(y) + 0.5f) / 128;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / (kSide / 2) - 1,
+                        v = 1 - (static_cast<float>(y) + 0.5f) / (kSide / 2);
             // A swirl: the angle turns with the distance, like colours being stirred together.
             const float r = std::hypot(u, v);
             float a = std::atan2(v, u) + r * 1.6f;

@@ -1,7 +1,7 @@
-// The floor's drawing, shared by the window program (Floor.cpp) and the
-// browser's (FloorWeb.cpp): one full-screen pass into an off-screen picture
-// at the rendering resolution and one post-process pass from it into the
-// window, through GLES 2 (WebGL 1 in the browser).
+// The floor's drawing, shared by the window program (Floor.cpp), the bare
+// one without a window (Bare.cpp) and the browser's (FloorWeb.cpp): one
+// full-screen pass into an off-screen picture at the rendering resolution and
+// one plain copy of it into the output, through GLES 2 (WebGL 1 in the browser).
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -30,16 +30,14 @@ void main() {
 }
 )";
 
-// The post-process pass: the picture and two taps beside it, as a filter reads it.
+// The post-process pass: a plain copy of the picture, one fetch a pixel (the
+// least a filter over the picture can cost; anything more is the game's own).
 inline const char* kPostFs = R"(#version 100
 precision mediump float;
 uniform sampler2D u_scene;
-uniform vec2 u_texel;
 varying vec2 v_uv;
 void main() {
-    vec3 c = texture2D(u_scene, v_uv).rgb;
-    vec3 b = 0.5 * (texture2D(u_scene, v_uv + u_texel * 2.5).rgb + texture2D(u_scene, v_uv - u_texel * 2.5).rgb);
-    gl_FragColor = vec4(c + 0.2 * b * b, 1.0);
+    gl_FragColor = vec4(texture2D(u_scene, v_uv).rgb, 1.0);
 }
 )";
 
@@ -74,7 +72,6 @@ class Passes {
         post_ = compile(kVs, kPostFs);
         uTime_ = glGetUniformLocation(scene_, "u_time");
         uScene_ = glGetUniformLocation(post_, "u_scene");
-        uTexel_ = glGetUniformLocation(post_, "u_texel");
         glGenTextures(1, &tex_);
         glBindTexture(GL_TEXTURE_2D, tex_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -93,20 +90,19 @@ class Passes {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     }
 
-    // One frame into the default framebuffer of dw x dh pixels.
-    void draw(int dw, int dh) {
+    // One frame into `output` (the default framebuffer, or another picture) of dw x dh pixels.
+    void draw(int dw, int dh, GLuint output = 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glViewport(0, 0, sw_, sh_);
         glUseProgram(scene_);
         glUniform1f(uTime_, static_cast<float>(frame_++) * 0.033f);
         glDrawArrays(GL_TRIANGLES, 0, 6);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
         glViewport(0, 0, dw, dh);
         glUseProgram(post_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex_);
         glUniform1i(uScene_, 0);
-        glUniform2f(uTexel_, 1.0f / static_cast<float>(sw_), 1.0f / static_cast<float>(sh_));
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
 
@@ -115,7 +111,7 @@ class Passes {
   private:
     int sw_, sh_, frame_ = 0;
     GLuint scene_ = 0, post_ = 0, tex_ = 0, fbo_ = 0, vbo_ = 0;
-    GLint uTime_ = -1, uScene_ = -1, uTexel_ = -1;
+    GLint uTime_ = -1, uScene_ = -1;
 };
 
 }  // namespace floorgl

@@ -11,6 +11,11 @@
 //   vulmek-frames still [--set S --level N] [--seconds T]
 //                       the settled board for T seconds, through the presenter and loop of the
 //                       window front ends (after two seconds of it, timed apart)
+//   vulmek-frames passes [--set S --level N] [--frames F]
+//                       F whole frames of that screen, the camera shaking, for each of a few
+//                       settings of the television's layers (as it settles, each layer on
+//                       alone, the television off): each pass (the scene, the television)
+//                       finished and timed apart, one JSON line per setting
 //   vulmek-frames move  [--set S --level N] --script FILE [--whole 1]
 //                       the moves of FILE (runner lines: swipe, wait, key z...) played on
 //                       the board through the window front ends' presenter: each frame
@@ -24,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,9 +73,10 @@ struct StillPresenter : eng::Presenter {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: vulmek-frames busy|still|move [--set S] [--level N] [--frames F] [--seconds T] "
-                     "[--script FILE] [--whole 1]\n");
+        std::fprintf(
+            stderr,
+            "usage: vulmek-frames busy|still|move|passes [--set S] [--level N] [--frames F] [--seconds T] "
+            "[--script FILE] [--whole 1]\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -152,6 +159,70 @@ int main(int argc, char** argv) {
             "\"wallMs\":%.3f,\"cpuMs\":%.3f}\n",
             size.x, size.y, frames, quads / static_cast<size_t>(std::max(1, frames)), whole, kept, inPart,
             wholeFrames ? "true" : "false", w / frames, c / frames);
+    } else if (mode == "passes") {
+        if (!sim.runLine("play " + set + " " + level, error, code) || !sim.runLine("wait 2", error, code)) {
+            std::fprintf(stderr, "vulmek-frames: %s\n", error.c_str());
+            return 1;
+        }
+        eng::TvFilter& tv = engine.camera().filter;
+        const eng::TvFilter settled = tv;
+        // The layers as the game drives them (each alone over the settled screen).
+        struct Setting {
+            const char* name;
+            std::function<void(eng::TvFilter&)> set;
+        };
+        const Setting settings[] = {
+            {"settled", [](eng::TvFilter&) {}},
+            {"scan lines", [](eng::TvFilter& f) { f.scanLinesOn = true, f.scanLineCount = 300; }},
+            {"colour fringe 0.4", [](eng::TvFilter& f) { f.fringeOn = true, f.fringeStrength = 0.4f; }},
+            {"static", [](eng::TvFilter& f) { f.staticOn = true; }},
+            {"reflection picture",
+             [](eng::TvFilter& f) { f.reflectionOn = true, f.reflectionPicture = "room"; }},
+            {"television off", [](eng::TvFilter& f) { f.enabled = false; }},
+        };
+        struct Split {
+            double wall = 0, cpu = 0;
+        };
+        std::map<std::string, Split> split;
+        double markWall = 0, markCpu = 0;
+        r->setPassHook([&](const char* pass) {
+            eng::gl::Finish();
+            const double w = benchclock::wallMs(), c = benchclock::cpuMs();
+            split[pass].wall += w - markWall;
+            split[pass].cpu += c - markCpu;
+            markWall = w, markCpu = c;
+        });
+        const eng::IVec2 out = size;
+        for (const Setting& setting : settings) {
+            tv = settled;
+            setting.set(tv);
+            r->draw(engine, 0);  // a new program or picture is made once
+            eng::gl::Finish();
+            split.clear();
+            const double w0 = benchclock::wallMs(), c0 = benchclock::cpuMs();
+            for (int i = 0; i < frames; ++i) {
+                const float t = static_cast<float>(i) / 30.0f;
+                engine.camera().offset = {7.0f * std::sin(t * 157.0f), 7.0f * std::cos(t * 119.0f)};
+                markWall = benchclock::wallMs(), markCpu = benchclock::cpuMs();
+                r->draw(engine, 1.0f / 30);
+                eng::gl::Finish();
+            }
+            const double w = benchclock::wallMs() - w0, c = benchclock::cpuMs() - c0;
+            const Split sc = split["scene"], te = split["television"];
+            std::printf(
+                "{\"program\":\"game\",\"mode\":\"passes\",\"layers\":\"%s\",\"size\":[%d,%d],"
+                "\"frames\":%d,\"quads\":%zu,\"wallMs\":%.3f,\"cpuMs\":%.3f,\"sceneWallMs\":%.3f,"
+                "\"sceneCpuMs\":%.3f,\"tvWallMs\":%.3f,\"tvCpuMs\":%.3f,\"scenePixels\":%lld,"
+                "\"tvPixels\":%lld,\"quadPixels\":[%.0f,%.0f,%.0f,%.0f]}\n",
+                setting.name, size.x, size.y, frames, r->lastQuadCount(), w / frames, c / frames,
+                sc.wall / frames, sc.cpu / frames, te.wall / frames, te.cpu / frames,
+                static_cast<long long>(r->sceneTargetSize().x) * r->sceneTargetSize().y,
+                static_cast<long long>(out.x) * out.y, r->lastQuadPixels()[0], r->lastQuadPixels()[1],
+                r->lastQuadPixels()[2], r->lastQuadPixels()[3]);
+        }
+        r->setPassHook(nullptr);
+        tv = settled;
+        engine.camera().offset = {0, 0};
     } else if (mode == "move") {
         std::ifstream in(script);
         if (script.empty() || !in) {

@@ -8,6 +8,11 @@
 // The music is a chunk looping forever on a reserved channel rather than a
 // Mix_Music stream: a chunk loops sample-exactly, where a decoded stream may
 // leave a gap at the loop point.
+//
+// At the game's exit the sound does not wait for the device to drain (SDL's
+// close sleeps two buffers, some 50 ms, and the driver may add its own): the
+// mix fades to silence within the next buffer and the device, silent, is left
+// to the system to close with the process (endForExit).
 #include "engine/audio/SdlAudio.h"
 
 #include <SDL.h>
@@ -16,7 +21,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <list>
 #include <map>
 #include <mutex>
@@ -62,12 +70,31 @@ class SdlAudio : public SdlAudioOut {
         if (background_.joinable()) background_.join();
         // The mixer's channel calls are only valid while it is open.
         if (opened_) {
+            // (Under the device's lock: after these the mixer neither reads a
+            // chunk nor calls back into this object.)
             Mix_HaltChannel(-1);
+            Mix_SetPostMix(nullptr, nullptr);
             for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-            Mix_CloseAudio();
+            if (!leftForExit_) Mix_CloseAudio();
         }
         chunks_.clear();
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (initialised_ && !leftForExit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool endForExit() override {
+        if (!opened_ || leftForExit_) return leftForExit_;
+        leftForExit_ = true;
+        std::unique_lock<std::mutex> lock(fadeMutex_);
+        fade_.store(kFadeAsked, std::memory_order_release);
+        // One buffer is some 23 ms; a device that does not play (paused, or
+        // stuck) is silent already and keeps nobody waiting for long.
+        return fadeDone_.wait_for(lock, std::chrono::milliseconds(120),
+                                  [this] { return fade_.load(std::memory_order_acquire) == kFaded; });
+    }
+
+    void observeOutput(std::function<void(const int16_t*, size_t)> observer) override {
+        std::lock_guard<std::mutex> lock(observerMutex_);
+        observer_ = std::move(observer);
     }
 
     bool open(std::string& error, SdlAudioOptions options) {
@@ -92,6 +119,7 @@ class SdlAudio : public SdlAudioOut {
             error = "audio device opened in an unexpected format";
             return false;
         }
+        Mix_SetPostMix(&SdlAudio::afterMix, this);
         Mix_AllocateChannels(kChannelCount);
         Mix_ReserveChannels(1);  // channel 0 is the music's; effects take the others
         // The effects first, here: together they take a few milliseconds, and
@@ -178,6 +206,34 @@ class SdlAudio : public SdlAudioOut {
     }
 
   private:
+    // The device's thread, after the mixer made a buffer: once the exit asked
+    // for it, that buffer fades linearly to nothing and every one after is silent.
+    static void afterMix(void* self, Uint8* stream, int bytes) {
+        auto& a = *static_cast<SdlAudio*>(self);
+        auto* samples = reinterpret_cast<int16_t*>(stream);
+        const size_t count = static_cast<size_t>(std::max(0, bytes)) / sizeof(int16_t);
+        const int fade = a.fade_.load(std::memory_order_acquire);
+        if (fade == kFaded) {
+            std::memset(stream, 0, static_cast<size_t>(std::max(0, bytes)));
+        } else if (fade == kFadeAsked) {
+            const size_t frames = count / synth::kChannels;
+            for (size_t f = 0; f < frames; ++f) {
+                const float k = 1.0f - static_cast<float>(f + 1) / static_cast<float>(frames);
+                for (int c = 0; c < synth::kChannels; ++c) {
+                    int16_t& v = samples[f * synth::kChannels + static_cast<size_t>(c)];
+                    v = static_cast<int16_t>(std::lround(static_cast<float>(v) * k));
+                }
+            }
+            {
+                std::lock_guard<std::mutex> lock(a.fadeMutex_);
+                a.fade_.store(kFaded, std::memory_order_release);
+            }
+            a.fadeDone_.notify_all();
+        }
+        std::lock_guard<std::mutex> lock(a.observerMutex_);
+        if (a.observer_) a.observer_(samples, count);
+    }
+
     Mix_Chunk* find(std::string_view name) const {
         auto it = chunks_.find(name);
         return it == chunks_.end() ? nullptr : it->second;
@@ -220,6 +276,13 @@ class SdlAudio : public SdlAudioOut {
     }
 
     bool initialised_ = false, opened_ = false;
+    bool leftForExit_ = false;  // endForExit(): the device stays open for the process's end
+    static constexpr int kPlaying = 0, kFadeAsked = 1, kFaded = 2;
+    std::atomic<int> fade_{kPlaying};
+    std::mutex fadeMutex_;
+    std::condition_variable fadeDone_;
+    std::mutex observerMutex_;
+    std::function<void(const int16_t*, size_t)> observer_;  // tests: the output as it leaves the mixer
     // The chunks point into these buffers, which are never touched after
     // loading (a list: adding one moves no other).
     std::list<synth::Sound> sounds_;

@@ -10,6 +10,8 @@
 // starts as soon as it is taken over.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +29,14 @@ class SdlAudioOut : public AudioOut {
     virtual bool loading() const = 0;
     // Waits for the background thread to finish, then update().
     virtual void finishLoading() = 0;
+    // The process is about to end: the sound fades out within the next
+    // buffer (waited for, at most a little over one) and from then on the
+    // device plays silence; destroying this object then leaves the device
+    // open for the system to close with the process, rather than waiting for
+    // it to drain. True once the fade was played. Only for the program's exit.
+    virtual bool endForExit() = 0;
+    // Tests: `observer` sees every buffer as it leaves the mixer (on the device's thread).
+    virtual void observeOutput(std::function<void(const int16_t*, size_t)> observer) = 0;
 };
 
 struct SdlAudioOptions {

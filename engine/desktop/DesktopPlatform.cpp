@@ -82,12 +82,15 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options) : options_(std::move(op
 }
 
 DesktopPlatform::~DesktopPlatform() {
-    // Closing the sound device waits for SDL to drain two buffers (some 50 ms):
-    // it closes on a thread of its own while the window and GL go, and the
-    // game has quit by the time both are done.
+    // Closing the sound device waits for SDL to drain two buffers (some 50 ms).
+    // At the program's exit (prepareExit) the sound has faded out and its
+    // device is left for the system to close with the process; otherwise it
+    // closes on a thread of its own while the window and GL go.
     sdlAudio_ = nullptr;
     std::thread soundCloser;
-    if (audio_) {
+    if (audio_ && exiting_) {
+        audio_.reset();  // quick: nothing waits for the device
+    } else if (audio_) {
         try {
             soundCloser = std::thread([sound = std::move(audio_)]() mutable { sound.reset(); });
         } catch (const std::system_error&) {
@@ -99,7 +102,21 @@ DesktopPlatform::~DesktopPlatform() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (soundCloser.joinable()) soundCloser.join();
-    if (sdlUp_) SDL_Quit();
+    if (!sdlUp_) return;
+    if (soundLeftOpen_)
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+    else
+        SDL_Quit();
+}
+
+void DesktopPlatform::prepareExit() {
+    exiting_ = true;
+    // The player sees the game go at once; the sound's last buffer fades meanwhile.
+    if (window_) SDL_HideWindow(window_);
+    if (sdlAudio_) {
+        sdlAudio_->endForExit();  // (false only when the device played nothing more: silent anyway)
+        soundLeftOpen_ = true;
+    }
 }
 
 void DesktopPlatform::log(std::string_view line) {

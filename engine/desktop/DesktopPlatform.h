@@ -49,6 +49,11 @@ class DesktopPlatform : public Platform {
     // Opens the window, the GL context and the renderer; false with the reason
     // (no display, no GL) in `error`.
     bool open(std::string& error);
+    // The program is about to end (its loop is over): the window is hidden,
+    // the sound fades out within a buffer and its device is left for the
+    // system to close with the process, so the exit does not wait for it to
+    // drain. After this only the platform's destruction should follow.
+    void prepareExit();
     Renderer& renderer() { return *renderer_; }
 
     // Reads the window's events into the next frame's input; true when
@@ -106,6 +111,7 @@ class DesktopPlatform : public Platform {
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     bool sdlUp_ = false;
+    bool exiting_ = false, soundLeftOpen_ = false;  // prepareExit()
 
     IVec2 native_{0, 0}, screen_{0, 0};
     bool fullscreen_ = false;      // the window's state

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "engine/Resources.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -19,6 +19,8 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// The game's pictures are PNG files: the other decoders would only add to the download.
+#define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -56,14 +58,12 @@ bool writePng(const std::string& path, const ImageRgba& image, std::string& erro
 }
 
 bool readPng(const std::string& path, ImageRgba& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    const std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
         error = "cannot open " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return decodeImage(ss.str(), out, error);
+    return decodeImage(*bytes, out, error);
 }
 
 }  // namespace eng

@@ -118,7 +118,9 @@ void main() {
 )";
 
 // The retro television: curvature, colour fringe, glow, scan lines, tube
-// reflection, glass highlight, vignette, grain, static.
+// reflection, glass highlight, vignette, grain, static. The layers the game
+// switches (static, scan lines, the reflection, a fringe wider than a pixel)
+// are in the program only when defined (see Renderer::startTv).
 const char* kTvFs = R"(#version 100
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -132,10 +134,10 @@ uniform vec4 u_clamp;    // the first and last texel centres of the screen's par
 uniform vec2 u_out;      // picture size, output pixels
 uniform vec2 u_texel;    // one scene pixel in picture coordinates
 uniform float u_time;
-uniform vec2 u_static;   // on, amount
-uniform vec3 u_scan;     // on, lines, depth
+uniform vec2 u_static;   // (unused), amount
+uniform vec3 u_scan;     // (unused), lines, depth
 uniform vec2 u_fringe;   // radial and horizontal pull, output pixels
-uniform vec2 u_reflOn;   // on, strength
+uniform vec2 u_reflOn;   // (unused), strength
 uniform vec4 u_reflRect; // the part of the reflected picture that covers the glass
 uniform vec4 u_preset;   // curvature, vignette, glow, grain
 uniform vec4 u_bezel;
@@ -164,13 +166,19 @@ void main() {
 
     float t = u_time;
     vec2 tnoise = vec2(fract(t * 7.31) * 311.0, fract(t * 3.17) * 173.0);
-    if (u_static.x > 0.5) {
-        float row = floor(uv.y * u_out.y / 3.0);
-        uv.x += (hash(vec2(row, tnoise.x)) - 0.5) * 0.014 * u_static.y;
-    }
+#ifdef STATIC_NOISE
+    float row = floor(uv.y * u_out.y / 3.0);
+    uv.x += (hash(vec2(row, tnoise.x)) - 0.5) * 0.014 * u_static.y;
+#endif
 
     vec2 off = (cc * 2.0 * u_fringe.x + vec2(u_fringe.y, 0.0)) / u_out;
+#ifdef WIDE_FRINGE
     vec3 col = vec3(scene(uv + off).r, scene(uv).g, scene(uv - off).b);
+#else
+    // Pulled apart by less than a pixel: the middle channel is read between the two others.
+    vec3 fa = scene(uv + off), fb = scene(uv - off);
+    vec3 col = vec3(fa.r, 0.5 * (fa.g + fb.g), fb.b);
+#endif
 
     // Bloom from two taps across the pixel and the pixel itself: cheap enough
     // for a software renderer, and the tube is soft anyway.
@@ -178,19 +186,19 @@ void main() {
     vec3 bl = 0.25 * (scene(uv + g) + scene(uv + vec2(-g.x, -g.y * 0.5))) + 0.5 * col;
     col += u_preset.z * bl * bl;
 
-    if (u_scan.x > 0.5) {
-        float s = 0.5 + 0.5 * sin(uv.y * u_scan.y * 6.2831853);
-        col *= (1.0 - u_scan.z * (1.0 - s)) * (1.0 + u_scan.z * 0.3);
-    }
+#ifdef SCAN_LINES
+    float s = 0.5 + 0.5 * sin(uv.y * u_scan.y * 6.2831853);
+    col *= (1.0 - u_scan.z * (1.0 - s)) * (1.0 + u_scan.z * 0.3);
+#endif
 
-    if (u_reflOn.x > 0.5) {
-        vec2 ruv = u_reflRect.xy + vec2(1.0 - uv.x, 1.0 - uv.y) * u_reflRect.zw;
-        vec3 r = texture2D(u_refl, ruv).rgb;
-        float lum = dot(r, vec3(0.299, 0.587, 0.114));
-        r = mix(vec3(lum), r, 0.6);
-        float glass = 0.6 + 0.4 * (1.0 - smoothstep(0.0, 0.75, length(cc - vec2(-0.15, 0.2))));
-        col = 1.0 - (1.0 - col) * (1.0 - r * u_reflOn.y * glass);
-    }
+#ifdef REFLECTION
+    vec2 ruv = u_reflRect.xy + vec2(1.0 - uv.x, 1.0 - uv.y) * u_reflRect.zw;
+    vec3 r = texture2D(u_refl, ruv).rgb;
+    float lum = dot(r, vec3(0.299, 0.587, 0.114));
+    r = mix(vec3(lum), r, 0.6);
+    float glass = 0.6 + 0.4 * (1.0 - smoothstep(0.0, 0.75, length(cc - vec2(-0.15, 0.2))));
+    col = 1.0 - (1.0 - col) * (1.0 - r * u_reflOn.y * glass);
+#endif
 
     // The glass catches the room's light in one soft patch.
     float hl = 1.0 - smoothstep(0.0, 0.42, length((cc - vec2(-0.2, 0.3)) * vec2(1.0, 1.7)));
@@ -202,11 +210,11 @@ void main() {
     vec2 cell = floor(v_uv * u_out);
     col += (hash(cell + tnoise) - 0.5) * u_preset.w;
 
-    if (u_static.x > 0.5) {
-        float sn = hash(floor(v_uv * u_out / 1.5) + tnoise.yx);
-        float band = smoothstep(0.0, 0.2, abs(fract(v_uv.y * 1.3 - t * 1.9) - 0.5));
-        col = mix(col, vec3(sn) * (0.7 + 0.3 * band), u_static.y);
-    }
+#ifdef STATIC_NOISE
+    float sn = hash(floor(v_uv * u_out / 1.5) + tnoise.yx);
+    float band = smoothstep(0.0, 0.2, abs(fract(v_uv.y * 1.3 - t * 1.9) - 0.5));
+    col = mix(col, vec3(sn) * (0.7 + 0.3 * band), u_static.y);
+#endif
 
     col = mix(u_bezel.rgb, col, mask);
     gl_FragColor = vec4(col, 1.0);
@@ -276,7 +284,14 @@ Renderer::~Renderer() {
         if (b) gl::DeleteBuffers(1, &b);
     for (unsigned p : shapePrograms_)
         if (p) gl::DeleteProgram(p);
-    if (tvProgram_) gl::DeleteProgram(tvProgram_);
+    for (TvProgram& t : tv_) {
+        if (t.pending) {
+            gl::DeleteShader(t.started.vs);
+            gl::DeleteShader(t.started.fs);
+            gl::DeleteProgram(t.started.id);
+        }
+        if (t.id) gl::DeleteProgram(t.id);
+    }
     if (copyProgram_) gl::DeleteProgram(copyProgram_);
 }
 
@@ -360,14 +375,13 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
         return false;
     }
     if (!text_.load(read, error_)) return false;
-    static_assert(kVariants + 2 == sizeof started_ / sizeof started_[0],
-                  "the shape variants, television and copy");
-    for (int v = 0; v < kVariants; ++v) {
-        const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
-        started_[v] = compile(kShapeVs, kShapeFs, "shape", def.c_str());
-    }
-    started_[kVariants] = compile(kTvVs, kTvFs, "television");
-    started_[kVariants + 1] = compile(kTvVs, kCopyFs, "copy");
+    // The programs a first screen draws with, started now; the sparks' and
+    // the plain copy's when first needed (a browser's GPU process compiles
+    // every program before it shows the first frame).
+    for (int v = 0; v < kVariants; ++v)
+        if (v != kSparkVariant) started_[v] = startShape(v);
+    // Every screen starts with its scan lines swept: the first frame's television.
+    startTv(kTvScan);
 
     gl::GenBuffers(1, &vbo_);
     gl::GenBuffers(1, &ibo_);
@@ -408,33 +422,109 @@ bool Renderer::init(gl::ProcLookup lookup, const TextSystem::Reader& read) {
     return true;
 }
 
+void Renderer::startTv(int layers) {
+    TvProgram& t = tv_[layers];
+    if (t.tried) return;
+    t.tried = true;
+    std::string defines;
+    if (layers & kTvStatic) defines += "#define STATIC_NOISE\n";
+    if (layers & kTvScan) defines += "#define SCAN_LINES\n";
+    if (layers & kTvReflection) defines += "#define REFLECTION\n";
+    if (layers & kTvWideFringe) defines += "#define WIDE_FRINGE\n";
+    t.started = compile(kTvVs, kTvFs, "television", defines.c_str());
+    t.pending = true;
+}
+
+Renderer::TvProgram* Renderer::tvProgram(int layers) {
+    TvProgram& t = tv_[layers];
+    startTv(layers);
+    if (t.pending) {
+        t.pending = false;
+        t.id = finish(t.started);
+        if (!t.id) return nullptr;
+        const unsigned p = t.id;
+        t.scene = gl::GetUniformLocation(p, "u_scene");
+        t.refl = gl::GetUniformLocation(p, "u_refl");
+        t.rect = gl::GetUniformLocation(p, "u_rect");
+        t.out = gl::GetUniformLocation(p, "u_out");
+        t.texel = gl::GetUniformLocation(p, "u_texel");
+        t.time = gl::GetUniformLocation(p, "u_time");
+        t.stat = gl::GetUniformLocation(p, "u_static");
+        t.scan = gl::GetUniformLocation(p, "u_scan");
+        t.fringe = gl::GetUniformLocation(p, "u_fringe");
+        t.reflOn = gl::GetUniformLocation(p, "u_reflOn");
+        t.reflRect = gl::GetUniformLocation(p, "u_reflRect");
+        t.clamp = gl::GetUniformLocation(p, "u_clamp");
+        t.preset = gl::GetUniformLocation(p, "u_preset");
+        t.bezel = gl::GetUniformLocation(p, "u_bezel");
+    }
+    return t.id ? &t : nullptr;
+}
+
+void Renderer::startAhead() {
+    // A screen settled, the flash of static between screens, a play screen's start.
+    static constexpr int kAhead[] = {0, kTvStatic, kTvScan | kTvWideFringe, kTvWideFringe};
+    const int refl = liveReflectionSeen_ ? kTvReflection : 0;
+    for (int layers : kAhead)
+        if (!tv_[layers | refl].tried) {
+            startTv(layers | refl);
+            gl::Flush();
+            return;
+        }
+}
+
+int Renderer::tvLayers(const TvFilter& f, bool reflection) const {
+    int layers = 0;
+    if (f.staticOn) layers |= kTvStatic;
+    if (f.scanLinesOn) layers |= kTvScan;
+    if (f.reflectionOn && reflection) layers |= kTvReflection;
+    // The colour fringe pulls the channels apart by this much at most; within
+    // a pixel the middle channel is read between the two others.
+    const float fringe = (f.fringeOn ? std::max(0.0f, f.fringeStrength) : 0.0f) + f.presetFringe;
+    if (fringe * 0.009f * static_cast<float>(outputSize_.y) > kNarrowFringePx) layers |= kTvWideFringe;
+    return layers;
+}
+
+Renderer::Program Renderer::startShape(int v) {
+    const std::string def = "#define VARIANT " + std::to_string(v) + "\n";
+    return compile(kShapeVs, kShapeFs, "shape", def.c_str());
+}
+
+bool Renderer::finishShape(int v) {
+    shapePrograms_[v] = finish(started_[v]);
+    started_[v] = {};
+    if (!shapePrograms_[v]) return false;
+    uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
+    uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
+    uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
+    return true;
+}
+
+unsigned Renderer::shapeProgram(int v) {
+    if (!shapePrograms_[v] && !shapeTried_[v]) {
+        shapeTried_[v] = true;
+        if (!started_[v].id) started_[v] = startShape(v);
+        finishShape(v);
+    }
+    return shapePrograms_[v];
+}
+
+unsigned Renderer::copyProgram() {
+    if (!copyProgram_ && !copyTried_) {
+        copyTried_ = true;
+        Program p = compile(kTvVs, kCopyFs, "copy");
+        copyProgram_ = finish(p);
+        uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
+        uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
+    }
+    return copyProgram_;
+}
+
 bool Renderer::completeStart() {
     bool linked = true;
-    for (int v = 0; v < kVariants; ++v) linked = (shapePrograms_[v] = finish(started_[v])) != 0 && linked;
-    linked = (tvProgram_ = finish(started_[kVariants])) != 0 && linked;
-    linked = (copyProgram_ = finish(started_[kVariants + 1])) != 0 && linked;
-    if (!linked) return false;
-    for (int v = 0; v < kVariants; ++v) {
-        uShapeTarget_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_target");
-        uShapeTex_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_tex");
-        uShapePlain_[v] = gl::GetUniformLocation(shapePrograms_[v], "u_plain");
-    }
-    uTvScene_ = gl::GetUniformLocation(tvProgram_, "u_scene");
-    uTvRefl_ = gl::GetUniformLocation(tvProgram_, "u_refl");
-    uTvRect_ = gl::GetUniformLocation(tvProgram_, "u_rect");
-    uTvOut_ = gl::GetUniformLocation(tvProgram_, "u_out");
-    uTvTexel_ = gl::GetUniformLocation(tvProgram_, "u_texel");
-    uTvTime_ = gl::GetUniformLocation(tvProgram_, "u_time");
-    uTvStatic_ = gl::GetUniformLocation(tvProgram_, "u_static");
-    uTvScan_ = gl::GetUniformLocation(tvProgram_, "u_scan");
-    uTvFringe_ = gl::GetUniformLocation(tvProgram_, "u_fringe");
-    uTvReflOn_ = gl::GetUniformLocation(tvProgram_, "u_reflOn");
-    uTvReflRect_ = gl::GetUniformLocation(tvProgram_, "u_reflRect");
-    uTvClamp_ = gl::GetUniformLocation(tvProgram_, "u_clamp");
-    uTvPreset_ = gl::GetUniformLocation(tvProgram_, "u_preset");
-    uTvBezel_ = gl::GetUniformLocation(tvProgram_, "u_bezel");
-    uCopyScene_ = gl::GetUniformLocation(copyProgram_, "u_scene");
-    uCopyRect_ = gl::GetUniformLocation(copyProgram_, "u_rect");
+    for (int v = 0; v < kVariants; ++v)
+        if (v != kSparkVariant) linked = finishShape(v) && linked;
+    if (!linked || !tvProgram(kTvScan)) return false;
     if (const GLenum err = gl::GetError(); err != GL_NO_ERROR) {
         error_ = "the GL context reported error " + std::to_string(err) + " while the renderer started";
         return false;
@@ -546,21 +636,54 @@ void Renderer::quad(Vec2 c, Vec2 half, Vec2 qh, Color col, float kind, float p1,
         flush();
         variant_ = variant;
     }
-    if (verts_.size() + 4 > kMaxQuads * 4) flush();
+    if (verts_.size() + 16 > kMaxQuads * 4) flush();
     const float su = (u1 - u0), sv = (v1 - v0);
     // The quad may be larger than the shape (soft edges); texture coordinates follow the shape.
     auto uvx = [&](float lx) { return u0 + (lx / std::max(half.x, 1e-4f) * 0.5f + 0.5f) * su; };
     auto uvy = [&](float ly) { return v0 + (0.5f - ly / std::max(half.y, 1e-4f) * 0.5f) * sv; };
-    const float lx[4] = {-qh.x, qh.x, qh.x, -qh.x};
-    const float ly[4] = {-qh.y, -qh.y, qh.y, qh.y};
-    for (int i = 0; i < 4; ++i) {
-        // Only the corners move: the local coordinates the shader shapes
-        // and textures by stay the same, so the whole quad turns.
-        const Vec2 p = turned({c.x + lx[i], c.y + ly[i]});
-        verts_.push_back({p.x, p.y, lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1, p2,
-                          soft, uvx(lx[i]), uvy(ly[i])});
-    }
+    // A part of the quad, by its local coordinates (from its centre).
+    auto part = [&](float lx0, float ly0, float lx1, float ly1) {
+        if (lx1 <= lx0 || ly1 <= ly0) return;
+        const float lx[4] = {lx0, lx1, lx1, lx0};
+        const float ly[4] = {ly0, ly0, ly1, ly1};
+        for (int i = 0; i < 4; ++i) {
+            // Only the corners move: the local coordinates the shader shapes
+            // and textures by stay the same, so the whole quad turns.
+            const Vec2 p = turned({c.x + lx[i], c.y + ly[i]});
+            verts_.push_back({p.x, p.y, lx[i], ly[i], half.x, half.y, col.r, col.g, col.b, col.a, kind, p1,
+                              p2, soft, uvx(lx[i]), uvy(ly[i])});
+        }
+        // What of it the rasteriser fills: cut to the part being drawn and the scroll view's rectangle.
+        if (turn_.on) {
+            quadPixels_[variant] += static_cast<double>(lx1 - lx0) * (ly1 - ly0);
+            return;
+        }
+        float x0 = c.x + lx0, y0 = c.y + ly0, x1 = c.x + lx1, y1 = c.y + ly1;
+        auto cut = [&](int rx, int ry, int rw, int rh) {
+            x0 = std::max(x0, static_cast<float>(rx)), y0 = std::max(y0, static_cast<float>(ry));
+            x1 = std::min(x1, static_cast<float>(rx + rw)), y1 = std::min(y1, static_cast<float>(ry + rh));
+        };
+        cut(0, 0, sceneSize_.x, sceneSize_.y);
+        if (culling_) cut(cull_.x, cull_.y, cull_.w, cull_.h);
+        if (clip_.on) cut(clip_.x, clip_.y, clip_.w, clip_.h);
+        if (x1 > x0 && y1 > y0) quadPixels_[variant] += static_cast<double>(x1 - x0) * (y1 - y0);
+    };
     ++quads_;
+    if (!hole_.on) {
+        part(-qh.x, -qh.y, qh.x, qh.y);
+        return;
+    }
+    // The hole is covered whole by what is drawn next: the quad around it, in up to four strips.
+    const float hx0 = std::max(hole_.x0, -qh.x), hy0 = std::max(hole_.y0, -qh.y);
+    const float hx1 = std::min(hole_.x1, qh.x), hy1 = std::min(hole_.y1, qh.y);
+    if (hx1 <= hx0 || hy1 <= hy0) {
+        part(-qh.x, -qh.y, qh.x, qh.y);
+        return;
+    }
+    part(-qh.x, -qh.y, qh.x, hy0);
+    part(-qh.x, hy1, qh.x, qh.y);
+    part(-qh.x, hy0, hx0, hy1);
+    part(hx1, hy0, qh.x, hy1);
 }
 
 namespace {
@@ -666,7 +789,7 @@ void Renderer::flush() {
         gl::Disable(GL_SCISSOR_TEST);
     }
     const int v = variant_ < 0 ? 0 : variant_;
-    gl::UseProgram(shapePrograms_[v]);
+    gl::UseProgram(shapeProgram(v));
     gl::Uniform2f(uShapeTarget_[v], static_cast<float>(sceneSize_.x), static_cast<float>(sceneSize_.y));
     gl::Uniform1i(uShapeTex_[v], 0);
     gl::Uniform1f(uShapePlain_[v], boundTex_ == white_ || boundTex_ == 0 ? 1.0f : 0.0f);
@@ -799,8 +922,25 @@ void Renderer::drawBody(Engine& engine, Element& e, Vec2 c, Vec2 half) {
         const float reach = 0.65f + soft + 1.0f;
         const Vec2 grow =
             b.shape == Shape::Disc ? Vec2{half.x * reach / m, half.y * reach / m} : Vec2{reach, reach};
+        // Under an opaque tile the shadow never shows: only its rim is drawn
+        // (the tile's inside, a smoothing width in from its edge and corners,
+        // covers it whole). A turned tile turns about another point: drawn whole.
+        if (col.a >= 1.0f && !turn_.on) {
+            const float aa = 0.65f + 1.0f;
+            const float dy = c.y - sc.y;
+            float ix = 0, iy = 0;
+            if (b.shape == Shape::Disc) {
+                const float k = std::max(0.0f, (1.0f - aa / m) * 0.7071f);
+                ix = half.x * k, iy = half.y * k;
+            } else {
+                const float r = std::clamp(radius, 0.0f, m);
+                ix = half.x - 0.3f * r - aa, iy = half.y - 0.3f * r - aa;
+            }
+            if (ix > 0 && iy > 0) hole_ = {true, -ix, dy - iy, ix, dy + iy};
+        }
         quad(sc, half, {half.x + std::min(soft * 2, grow.x), half.y + std::min(soft * 2, grow.y)},
              {0, 0, 0, 0.26f * col.a}, b.shape == Shape::Disc ? kDisc : kRounded, radius, 0, soft);
+        hole_ = {};
         turn_.pivot = pivot;
     }
     useTexture(pic ? pic->id : white_);
@@ -1063,8 +1203,12 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
         }
         gl::Disable(GL_SCISSOR_TEST);
     };
-    if (!f.enabled) {
-        gl::UseProgram(copyProgram_);
+    if (f.enabled && f.reflectionOn && f.reflectionCamera && reflTex) liveReflectionSeen_ = true;
+    // (A television program that failed cannot happen with a driver that
+    // compiled the others: the picture is then shown plain.)
+    const TvProgram* tv = f.enabled ? tvProgram(tvLayers(f, reflTex != 0)) : nullptr;
+    if (!tv) {
+        gl::UseProgram(copyProgram());
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
         boundTex_ = 0;
@@ -1073,29 +1217,29 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
         drawOver(only);
         return;
     }
-    gl::UseProgram(tvProgram_);
+    gl::UseProgram(tv->id);
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, reflTex ? reflTex : white_);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, sceneTex_);
     boundTex_ = 0;
-    gl::Uniform1i(uTvScene_, 0);
-    gl::Uniform1i(uTvRefl_, 1);
-    gl::Uniform4f(uTvRect_, areaRect[0], areaRect[1], areaRect[2], areaRect[3]);
-    gl::Uniform4f(uTvClamp_, clampRect[0], clampRect[1], clampRect[2], clampRect[3]);
-    gl::Uniform2f(uTvOut_, static_cast<float>(r.w), static_cast<float>(r.h));
-    gl::Uniform2f(uTvTexel_, 1.0f / std::max(1.0f, d.x), 1.0f / std::max(1.0f, d.y));
-    gl::Uniform1f(uTvTime_, filterTime_);
-    gl::Uniform2f(uTvStatic_, f.staticOn ? 1.0f : 0.0f, std::clamp(f.staticAmount, 0.0f, 1.0f));
+    gl::Uniform1i(tv->scene, 0);
+    gl::Uniform1i(tv->refl, 1);
+    gl::Uniform4f(tv->rect, areaRect[0], areaRect[1], areaRect[2], areaRect[3]);
+    gl::Uniform4f(tv->clamp, clampRect[0], clampRect[1], clampRect[2], clampRect[3]);
+    gl::Uniform2f(tv->out, static_cast<float>(r.w), static_cast<float>(r.h));
+    gl::Uniform2f(tv->texel, 1.0f / std::max(1.0f, d.x), 1.0f / std::max(1.0f, d.y));
+    gl::Uniform1f(tv->time, filterTime_);
+    gl::Uniform2f(tv->stat, f.staticOn ? 1.0f : 0.0f, std::clamp(f.staticAmount, 0.0f, 1.0f));
     // Few, wide lines look like blinds at full depth: they are drawn lighter.
     const float lineDepth =
         std::clamp(f.scanLineDepth, 0.0f, 1.0f) * std::clamp(f.scanLineCount / 300.0f, 0.5f, 1.0f);
-    gl::Uniform3f(uTvScan_, f.scanLinesOn ? 1.0f : 0.0f, std::max(0.0f, f.scanLineCount), lineDepth);
-    gl::Uniform4f(uTvPreset_, f.curvature, f.vignette, f.glow, f.noise);
+    gl::Uniform3f(tv->scan, f.scanLinesOn ? 1.0f : 0.0f, std::max(0.0f, f.scanLineCount), lineDepth);
+    gl::Uniform4f(tv->preset, f.curvature, f.vignette, f.glow, f.noise);
     const float outH = static_cast<float>(r.h);
     const float fringe = (f.fringeOn ? std::max(0.0f, f.fringeStrength) : 0.0f) + f.presetFringe;
-    gl::Uniform2f(uTvFringe_, fringe * 0.006f * outH, fringe * 0.003f * outH);
-    gl::Uniform2f(uTvReflOn_, f.reflectionOn && reflTex ? 1.0f : 0.0f, f.reflectionStrength);
+    gl::Uniform2f(tv->fringe, fringe * 0.006f * outH, fringe * 0.003f * outH);
+    gl::Uniform2f(tv->reflOn, f.reflectionOn && reflTex ? 1.0f : 0.0f, f.reflectionStrength);
     {
         // The reflection covers the glass without being stretched: a landscape
         // camera picture shows its middle part on a portrait tube.
@@ -1106,9 +1250,9 @@ void Renderer::filterPass(Engine& engine, unsigned fbo, const std::vector<PixelR
             cw = ga / pa;
         else
             ch = pa / ga;
-        gl::Uniform4f(uTvReflRect_, (1 - cw) * 0.5f, (1 - ch) * 0.5f, cw, ch);
+        gl::Uniform4f(tv->reflRect, (1 - cw) * 0.5f, (1 - ch) * 0.5f, cw, ch);
     }
-    gl::Uniform4f(uTvBezel_, f.bezel.r, f.bezel.g, f.bezel.b, 1);
+    gl::Uniform4f(tv->bezel, f.bezel.r, f.bezel.g, f.bezel.b, 1);
     drawOver(only);
 }
 
@@ -1332,25 +1476,43 @@ void Renderer::drawItems(Engine& engine, const std::vector<DrawItem>& items, con
     } else {
         gl::Disable(GL_SCISSOR_TEST);
     }
+    auto first = items.begin();
+    PixelRect box, inside;
+    const bool background = first != items.end() && clearsTheScene(*first->element, first->clip, box, inside);
+    const PixelRect whole = only ? *only : PixelRect{0, 0, screen.x, screen.y};
+    // What is not the background's inside (the margin, the background's edge) is the clear colour.
+    const int x0 = background ? std::max(whole.x, inside.x) : 0,
+              y0 = background ? std::max(whole.y, inside.y) : 0;
+    const int x1 = background ? std::min(whole.x + whole.w, inside.x + inside.w) : 0,
+              y1 = background ? std::min(whole.y + whole.h, inside.y + inside.h) : 0;
     gl::ClearColor(f.background.r, f.background.g, f.background.b, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT);
+    if (x1 > x0 && y1 > y0) {
+        // Every pixel cleared once: around the inside, then the inside.
+        const int wx1 = whole.x + whole.w, wy1 = whole.y + whole.h;
+        const PixelRect around[] = {{whole.x, whole.y, whole.w, y0 - whole.y},
+                                    {whole.x, y1, whole.w, wy1 - y1},
+                                    {whole.x, y0, x0 - whole.x, y1 - y0},
+                                    {x1, y0, wx1 - x1, y1 - y0}};
+        gl::Enable(GL_SCISSOR_TEST);
+        for (const PixelRect& a : around)
+            if (a.w > 0 && a.h > 0) {
+                gl::Scissor(a.x, a.y, a.w, a.h);
+                gl::Clear(GL_COLOR_BUFFER_BIT);
+            }
+    } else {
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     variant_ = -1;
     boundTex_ = white_;
     clip_ = {};
-    auto first = items.begin();
-    PixelRect box, inside;
-    if (first != items.end() && clearsTheScene(*first->element, first->clip, box, inside)) {
+    if (background) {
         // A plain opaque rectangle under everything (a screen's background):
         // its inside is a clear, only its edge rows and columns, where it may
         // blend with the clear colour, are drawn.
         const Element& bg = *first->element;
         const Color c = bg.body->color;
-        const PixelRect whole = only ? *only : PixelRect{0, 0, screen.x, screen.y};
-        const int x0 = std::max(whole.x, inside.x), y0 = std::max(whole.y, inside.y);
-        const int x1 = std::min(whole.x + whole.w, inside.x + inside.w),
-                  y1 = std::min(whole.y + whole.h, inside.y + inside.h);
         if (x1 > x0 && y1 > y0) {
             gl::Enable(GL_SCISSOR_TEST);
             gl::Scissor(x0, y0, x1 - x0, y1 - y0);
@@ -1435,6 +1597,7 @@ void Renderer::drawWhole(Engine& engine) {
     anchorHere(engine);
     ++frames_;
     quads_ = 0;
+    std::fill(std::begin(quadPixels_), std::end(quadPixels_), 0.0);
     std::vector<DrawItem> items;
     sceneItems(engine, items);
     // What each element draws, for the next frame drawn in part.
@@ -1447,12 +1610,15 @@ void Renderer::drawMeasured(Engine& engine, const std::vector<DrawItem>& items) 
     drawnValid_ = true;
     drawnSceneKey_ = sceneKey(engine);
     drawItems(engine, items, nullptr);
+    if (passHook_) passHook_("scene");
     lastQuads_ = quads_;
+    std::copy(std::begin(quadPixels_), std::end(quadPixels_), std::begin(lastQuadPixels_));
     sceneDrawn_ = true;
     lastFrame_ = Frame::Whole;
 
     forgetOldTexts();
     wholeFilter(engine);
+    if (passHook_) passHook_("television");
 }
 
 void Renderer::wholeFilter(Engine& engine) {
@@ -1460,6 +1626,10 @@ void Renderer::wholeFilter(Engine& engine) {
     filterTime_ = static_cast<float>(std::fmod(engine.time(), 1000.0)) + 0.37f;
     filterPass(engine, outputFbo_, nullptr);
     keptValid_ = false;
+    // Once the start-up's frames are out (its scan-line sweep drawn: a
+    // browser's GPU process compiles between them), the programs of the
+    // layers to come are made a frame at a time, not when the static first flashes.
+    if (frames_ > 45) startAhead();
 }
 
 namespace {
@@ -1647,7 +1817,7 @@ void Renderer::showKept() {
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_BLEND);
     gl::Viewport(0, 0, outputSize_.x, outputSize_.y);
-    gl::UseProgram(copyProgram_);
+    gl::UseProgram(copyProgram());
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, keptTex_);
     boundTex_ = 0;
@@ -1729,6 +1899,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     // A new frame: each camera is polled once in it, while it is measured.
     ++frames_;
     quads_ = 0;
+    std::fill(std::begin(quadPixels_), std::end(quadPixels_), 0.0);
     std::vector<DrawItem> items;
     sceneItems(engine, items);
     measure(engine, items);
@@ -1766,6 +1937,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     if (f.staticOn || frameKey(engine) != drawnKey_) {
         drawPieces(engine, items, dirty);
         lastQuads_ = quads_;
+        std::copy(std::begin(quadPixels_), std::end(quadPixels_), std::begin(lastQuadPixels_));
         wholeFilter(engine);
         forgetOldTexts();
         damageRects_ = dirty.size();
@@ -1777,6 +1949,7 @@ bool Renderer::drawChanged(Engine& engine, float dt) {
     const bool wholeFilter = keptNeedsWholeFilter(engine);
     drawPieces(engine, items, dirty);
     lastQuads_ = quads_;
+    std::copy(std::begin(quadPixels_), std::end(quadPixels_), std::begin(lastQuadPixels_));
     if (!dirty.empty() || wholeFilter) filterPass(engine, keptFbo_, wholeFilter ? nullptr : &dirty);
     keptValid_ = true;
     showKept();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,6 +128,13 @@ class Renderer : public Presenter {
     uint64_t framesDrawn() const { return frames_; }
     // Quads drawn in the last frame (benchmarks).
     size_t lastQuadCount() const { return lastQuads_; }
+    // Called after each pass of a whole frame with its name ("scene",
+    // "television"), so a benchmark can finish and time the passes apart.
+    // The pixels the last frame's quads covered, by shader variant (plain, shapes, glyphs, sparks).
+    const double* lastQuadPixels() const { return lastQuadPixels_; }
+    // The scene target's pixels (the screen and its margin).
+    IVec2 sceneTargetSize() const { return sceneSize_; }
+    void setPassHook(std::function<void(const char* pass)> hook) { passHook_ = std::move(hook); }
 
   private:
     struct Vertex {
@@ -173,8 +181,16 @@ class Renderer : public Presenter {
         unsigned id = 0, vs = 0, fs = 0;
         const char* what = "";
     };
-    // The programs started by init(), checked by completeStart().
-    Program started_[6];
+    static constexpr int kVariants = 4;  // plain, shapes, glyphs, sparks
+    static constexpr int kSparkVariant = 3;
+    // The shape programs started by init() (the sparks' when first drawn), checked by completeStart().
+    Program started_[kVariants];
+    bool shapeTried_[kVariants] = {}, copyTried_ = false;
+    Program startShape(int v);
+    bool finishShape(int v);
+    // The program of a shape variant, or of the plain copy, made when first needed.
+    unsigned shapeProgram(int v);
+    unsigned copyProgram();
     bool startPending_ = false;
     bool completeStart();
     // ok(), finishing the start first if it waits.
@@ -261,11 +277,11 @@ class Renderer : public Presenter {
 
     bool ok_ = false;
     std::string error_;
+    std::function<void(const char*)> passHook_;
     TextSystem::Reader read_;
     TextSystem text_;
 
-    static constexpr int kVariants = 4;  // plain, shapes, glyphs, sparks
-    unsigned shapePrograms_[kVariants] = {}, tvProgram_ = 0;
+    unsigned shapePrograms_[kVariants] = {};
     int variant_ = -1;  // the variant of the batch being built
     unsigned vbo_ = 0, ibo_ = 0, fullVbo_ = 0;
     unsigned white_ = 0, atlas_ = 0;
@@ -301,6 +317,7 @@ class Renderer : public Presenter {
     unsigned boundTex_ = 0;
     ClipRect clip_;
     size_t quads_ = 0, lastQuads_ = 0;
+    double quadPixels_[kVariants] = {}, lastQuadPixels_[kVariants] = {};
     // The turn of the element being drawn: quads are rotated about `pivot`
     // (target pixels) by the angle, their shape and texture with them.
     struct Turn {
@@ -309,6 +326,12 @@ class Renderer : public Presenter {
         Vec2 pivot;
     };
     Turn turn_;
+    // A part of the next quad (its local coordinates) that what follows covers whole: not drawn.
+    struct Hole {
+        bool on = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    Hole hole_;
     float ppu_ = 1;
     Vec2 camOrigin_;  // world point at the scene's centre
     Vec2 sceneHalf_;
@@ -345,9 +368,29 @@ class Renderer : public Presenter {
     // Uniform locations.
     int uShapeTarget_[kVariants] = {-1, -1, -1, -1}, uShapeTex_[kVariants] = {-1, -1, -1, -1},
         uShapePlain_[kVariants] = {-1, -1, -1, -1};
-    int uTvScene_ = -1, uTvRefl_ = -1, uTvRect_ = -1, uTvOut_ = -1, uTvTime_ = -1, uTvStatic_ = -1,
-        uTvScan_ = -1, uTvFringe_ = -1, uTvReflOn_ = -1, uTvPreset_ = -1, uTvTexel_ = -1, uTvBezel_ = -1,
-        uTvReflRect_ = -1, uTvClamp_ = -1;
+    // The television is one program per set of layers switched on (the
+    // layers off are not in it at all: a software renderer runs every branch),
+    // each made when first needed or started ahead while frames are drawn.
+    enum TvLayer { kTvStatic = 1, kTvScan = 2, kTvReflection = 4, kTvWideFringe = 8, kTvVariants = 16 };
+    struct TvProgram {
+        Program started;
+        bool pending = false, tried = false;
+        unsigned id = 0;
+        int scene = -1, refl = -1, rect = -1, out = -1, time = -1, stat = -1, scan = -1, fringe = -1,
+            reflOn = -1, preset = -1, texel = -1, bezel = -1, reflRect = -1, clamp = -1;
+    };
+    TvProgram tv_[kTvVariants];
+    bool liveReflectionSeen_ = false;  // a live camera's picture has been on the glass
+    // A fringe within this many output pixels reads two pictures, not three.
+    static constexpr float kNarrowFringePx = 1.0f;
+    // The layers of the television as `f` shows them now (with the reflection's picture there or not).
+    int tvLayers(const TvFilter& f, bool reflection) const;
+    void startTv(int layers);
+    // The program of those layers, made now if it was not started, checked if it waits; nullptr when it
+    // failed.
+    TvProgram* tvProgram(int layers);
+    // Starts one program the next screens are likely to need, if one is left.
+    void startAhead();
     unsigned copyProgram_ = 0;
     int uCopyScene_ = -1, uCopyRect_ = -1;
 };

@@ -1,10 +1,14 @@
 // The two device back ends: SDL2_mixer output on SDL's dummy driver (no sound
 // card needed) and the V4L2 camera source, whose pixel conversion is checked
 // on known colours and which must behave on a machine without any camera.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "engine/audio/SdlAudio.h"
 #include "engine/camera/V4l2Camera.h"
@@ -141,4 +145,70 @@ TEST(V4l2Camera, BehavesWithoutACamera) {
     EXPECT_FALSE(camera->latestFrame(rgba, w, h));  // nothing open
     camera->close();
     camera->close();
+}
+
+// At the game's exit the sound ends in a fade to silence within one buffer,
+// and nothing sounds after it, whatever still plays or is asked for later.
+TEST(SdlAudio, TheExitFadesTheLastBufferToSilence) {
+    DummyDriver dummy;
+    std::string error;
+    auto audio = eng::createSdlAudio(error);
+    ASSERT_NE(audio, nullptr) << error;
+    audio->finishLoading();
+    std::mutex m;
+    std::vector<std::vector<int16_t>> buffers;
+    audio->observeOutput([&](const int16_t* s, size_t n) {
+        std::lock_guard<std::mutex> lock(m);
+        buffers.emplace_back(s, s + n);
+    });
+    audio->playMusic("music", 1.0f);
+    audio->playEffect("victory", 1.0f);
+    // Until the music sounds in what leaves the mixer.
+    auto loud = [](const std::vector<int16_t>& b) {
+        int peak = 0;
+        for (int16_t v : b) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        return peak;
+    };
+    for (int i = 0; i < 100; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (!buffers.empty() && loud(buffers.back()) > 1000) break;
+        }
+        SDL_Delay(10);
+    }
+    size_t before = 0;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        ASSERT_FALSE(buffers.empty());
+        ASSERT_GT(loud(buffers.back()), 1000) << "the music never sounded";
+        before = buffers.size();
+    }
+    ASSERT_TRUE(audio->endForExit());
+    audio->playEffect("merge", 1.0f);  // asked for after the fade: never heard
+    SDL_Delay(80);                     // a few more buffers
+    {
+        std::lock_guard<std::mutex> lock(m);
+        ASSERT_GT(buffers.size(), before + 1);
+        // Silence from some buffer on; the one before it is the fade: still
+        // sounding, it ends at nothing and falls without a step (its tail
+        // quieter than its head).
+        size_t silent = before;
+        while (silent < buffers.size() && loud(buffers[silent]) > 0) ++silent;
+        ASSERT_LT(silent, buffers.size()) << "nothing fell silent";
+        ASSERT_GT(silent, before) << "the sound stopped before the exit asked";
+        const size_t fade = silent - 1;
+        const std::vector<int16_t>& f = buffers[fade];
+        ASSERT_GT(loud(f), 0);
+        EXPECT_LE(std::abs(static_cast<int>(f[f.size() - 1])), 1);
+        EXPECT_LE(std::abs(static_cast<int>(f[f.size() - 2])), 1);
+        const std::vector<int16_t> head(f.begin(), f.begin() + static_cast<long>(f.size() / 8)),
+            tail(f.end() - static_cast<long>(f.size() / 8), f.end());
+        EXPECT_LT(loud(tail), loud(head) / 4 + 2);
+        for (size_t i = fade + 1; i < buffers.size(); ++i) EXPECT_EQ(loud(buffers[i]), 0) << "buffer " << i;
+    }
+    audio->observeOutput(nullptr);
+    audio.reset();
+    // What the process's end does for the game: close what was left open.
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
