@@ -59,6 +59,16 @@ bool circleErased(const PlayController* gm) {
 
 }  // namespace
 
+int32_t readHintMark(eng::SettingsStore& store, int32_t clueIndex) {
+    const std::string key = paidKey(clueIndex);
+    const int32_t mark = store.getInt(key, 0);
+    if (mark == 0) return 0;
+    // Only 0 and 1 are ever written; anything else is a damaged store, read as paid
+    // (the player keeps the hints and the level still opens the next) and mended.
+    if (mark != 1) store.setInt(key, 1);
+    return 1;
+}
+
 void bindClueVar(eng::Engine& engine, bool* clueVar) {
     engine.state<ClueRequest>().bound = clueVar;
 }
@@ -233,7 +243,7 @@ void ClueScript::GetClue() {
     if (tutoOn || helpOn || reloadOnBool) return;
 
     modes.hintAsked(engine());
-    clueVariable_ = engine().store().getInt(paidKey(flags().clueIndex), 0);
+    clueVariable_ = readHintMark(engine().store(), flags().clueIndex);
     nombreRond_ = gm ? gm->numberCircleStatic() : 0;
     reloadYes_ = gm && gm->reload();
     nombreClue_ = stepsFor(nombreRond_);

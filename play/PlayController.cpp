@@ -18,6 +18,7 @@
 #include "play/Cancel.h"
 #include "play/CaseScript.h"
 #include "play/CircleScript.h"
+#include "play/ClueScript.h"
 #include "play/PlayCommon.h"
 #include "play/PlayPanels.h"
 #include "play/PositionScript.h"
@@ -697,16 +698,10 @@ void PlayController::unlocklevel() {
     playerScore = store.getInt("PlayerScore", 0);
     const int32_t clueIndex = hintFlags(engine()).clueIndex >= 0 ? hintFlags(engine()).clueIndex
                                                                  : (k->set - 1) * 100 + indexthislevel1 + 1;
-    clueint = store.getInt("cluesItem" + std::to_string(clueIndex), 0);
+    clueint = readHintMark(store, clueIndex);
     store.setInt("levelMoreArray" + std::to_string(k->set) + std::to_string(indexthislevel1), 0);
     if (referencelevelunlock >= levelunlock) return;
-    int32_t points;
-    if (clueint == 0)
-        points = 2;
-    else if (clueint == 1)
-        points = 1;
-    else
-        return;
+    const int32_t points = clueint == 0 ? 2 : 1;
     store.setInt(k->progressKey, levelunlock);
     playerScore += points;
     store.setInt("PlayerScore", playerScore);
