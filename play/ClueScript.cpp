@@ -202,6 +202,15 @@ void ClueScript::start() {
 
 void ClueScript::update() {
     reloadHint();
+    // A circle erased while the question is up (a move still under way when it was
+    // asked, or one let through after a second press of the hint button): yes will
+    // reload the level first, and the question says so.
+    if (LevelModes::of(engine()).question() != LevelModes::Question::Hidden && !reloadYes_ &&
+        circleErased(PlayController::current(engine()))) {
+        reloadYes_ = true;
+        if (const char* q = question(true, clueVariable_, currentLanguage(engine())))
+            if (eng::Text* t = textPart(cluePanel_)) t->text = q;
+    }
 }
 
 void ClueScript::reloadHint() {
@@ -245,7 +254,7 @@ void ClueScript::GetClue() {
     modes.hintAsked(engine());
     clueVariable_ = readHintMark(engine().store(), flags().clueIndex);
     nombreRond_ = gm ? gm->numberCircleStatic() : 0;
-    reloadYes_ = gm && gm->reload();
+    reloadYes_ = circleErased(gm);
     nombreClue_ = stepsFor(nombreRond_);
     if (cluePanel_) cluePanel_->setActive(true);
     if (const char* q = question(reloadYes_, clueVariable_, currentLanguage(engine())))

@@ -44,7 +44,9 @@ class LevelModes {
     // Yes to hints that need the level reloaded first: the screen is being replaced.
     bool reloading() const { return reloading_; }
     // Hint mode: the question is asked, or a display shows. Back, reload and help wait.
-    bool hintMode() const { return question_ == Question::Asking || display_ == Display::Showing || reloading_; }
+    bool hintMode() const {
+        return question_ == Question::Asking || display_ == Display::Showing || reloading_;
+    }
 
     // ---- the help panel
     void helpOpened() { help_ = true; }
