@@ -237,6 +237,9 @@ void PlayController::press() {
         eng::Element* tileElement = pickedTile_;
         // 7 x 9: only a tile at rest, at full size, can be picked.
         if (hard() && pickedTile_->localScale.x != 1.f) pickedTile_ = nullptr;
+        // Nor, on both boards, a tile whose last slide still runs: a move from where it
+        // is drawn mid-way would leave it between two cells.
+        if (std::find(sliding_.begin(), sliding_.end(), tileElement) != sliding_.end()) pickedTile_ = nullptr;
         CaseScript* s = tileOf(tileElement);
         if (!s) {
             pickedTile_ = nullptr;
