@@ -259,8 +259,8 @@ class Session {
             case 17: {
                 if (following_ && uniform(0, 3)) return;
                 const int cells = columnsOf(d) == 7 ? 63 : 36;
-                line("swipe " + std::to_string(uniform(0, cells - 1)) + " " + kDirections[uniform(0, 3)] + " " +
-                         std::to_string(uniform(20, 160)),
+                line("swipe " + std::to_string(uniform(0, cells - 1)) + " " + kDirections[uniform(0, 3)] +
+                         " " + std::to_string(uniform(20, 160)),
                      true);
                 return;
             }
@@ -289,7 +289,9 @@ class Session {
             if (onPlayScreen(d)) {
                 set_ = setOf(d["number"].get<int>());
                 const ordered_json& l = d["level"];
-                level_ = l.is_number() ? l.get<int>() : l.is_string() ? std::atoi(l.get<std::string>().c_str()) : 0;
+                level_ = l.is_number()   ? l.get<int>()
+                         : l.is_string() ? std::atoi(l.get<std::string>().c_str())
+                                         : 0;
                 recordColours();
                 following_ = uniform(0, 1) == 0;
             }
@@ -346,7 +348,8 @@ class Session {
         if (gm->numberCircle() == 0 && set_ >= 1 && level_ >= 1 && level_ <= 100) {
             line("frames 1");
             const std::string key = "Score" + std::to_string(set_);
-            if (store.getInt(key, 0) < level_ + 1) line("expect store:" + key + " " + std::to_string(level_ + 1));
+            if (store.getInt(key, 0) < level_ + 1)
+                line("expect store:" + key + " " + std::to_string(level_ + 1));
             // The win reads the level's hint mark: from then on it is 0 or 1.
             const std::string mark = "cluesItem" + std::to_string((set_ - 1) * 100 + level_);
             if (const int m = store.getInt(mark, 0); m != 0 && m != 1) line("expect store:" + mark + " 1");
@@ -377,7 +380,8 @@ class Session {
                 press("ClueButton");
             else if (p.value("tutorial", false))
                 press("OkTuto");
-            else if (!p.value("help", false) && h.value("clueFinish", true) && !p.value("transitionOn", false))
+            else if (!p.value("help", false) && h.value("clueFinish", true) &&
+                     !p.value("transitionOn", false))
                 break;
             line("wait 0.5");
         }
@@ -387,11 +391,10 @@ class Session {
         if (!onPlayScreen(d)) return;
         if (d.value("levelIsend", false) || d["numberCircle"].get<int>() == 0) return;
         // Everything has come to rest: every panel closed, no hints, no undo, no slide.
-        for (const char* e :
-             {"panels.help false", "panels.confirm false", "panels.clue false", "panels.tutorial false",
-              "panels.transitionOn false", "hints.clueOn false", "hints.clueFinish true",
-              "undo.cancelActive false", "undo.cancelOn false", "teleportationIsWorking false",
-              "flags.appearing 0"})
+        for (const char* e : {"panels.help false", "panels.confirm false", "panels.clue false",
+                              "panels.tutorial false", "panels.transitionOn false", "hints.clueOn false",
+                              "hints.clueFinish true", "undo.cancelActive false", "undo.cancelOn false",
+                              "teleportationIsWorking false", "flags.appearing 0"})
             line(std::string("expect ") + e);
         // The count follows the board, and every circle shows its palette colour.
         int present = 0;
@@ -436,10 +439,12 @@ class Session {
         for (const auto& t : d["tiles"]) {
             if (!t.value("present", false) || t.value("kind", "") != "basic") continue;
             const int p = t.value("pos", -1);
-            const std::pair<int, const char*> steps[] = {{-1, "left"}, {1, "right"}, {-columns, "up"}, {columns, "down"}};
+            const std::pair<int, const char*> steps[] = {
+                {-1, "left"}, {1, "right"}, {-columns, "up"}, {columns, "down"}};
             for (const auto& [step, name] : steps) {
                 const int q = p + step;
-                if (q < 0 || q >= cells || ((step == 1 || step == -1) && q / columns != p / columns)) continue;
+                if (q < 0 || q >= cells || ((step == 1 || step == -1) && q / columns != p / columns))
+                    continue;
                 if (!taken.count(q)) legal.emplace_back(t.value("layout", -1), p, q, name);
             }
         }
@@ -556,17 +561,16 @@ int main(int argc, char** argv) {
             ++failed;
             const std::string path = std::string(dir) + "/mash-" + std::to_string(sessionSeed) + ".sim";
             std::ofstream(path) << script;
-            std::cerr << "vulmek-mash: session " << sessionSeed << ": " << f.what << "\n  replay: vulmek-sim --data "
-                      << data << " " << replay << " " << path << "\n";
+            std::cerr << "vulmek-mash: session " << sessionSeed << ": " << f.what
+                      << "\n  replay: vulmek-sim --data " << data << " " << replay << " " << path << "\n";
         }
     }
     std::remove((std::string(dir) + "/mash-settings.json").c_str());
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "vulmek-mash: " << sessions << " sessions, " << totals.presses << " presses, " << failed
               << " failed (" << totals.probes << " times at rest, " << totals.swipesMoved << " swipes moved, "
-              << totals.helpShown << " help shown, " << totals.backToList << " back to the list, " << totals.wins
-              << " wins; " << static_cast<long>(seconds) << " s)\n";
+              << totals.helpShown << " help shown, " << totals.backToList << " back to the list, "
+              << totals.wins << " wins; " << static_cast<long>(seconds) << " s)\n";
     if (!failed) ::rmdir(dir);
     return failed ? 1 : 0;
 }
