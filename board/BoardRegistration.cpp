@@ -220,6 +220,7 @@ void inspectBoard(eng::Engine& engine, nlohmann::ordered_json& out) {
         j["present"] = present(c);
         j["label"] = c.text ? c.text->text : "";
         j["body"] = c.body ? hexOf(c.body->color) : "";
+        j["text"] = c.text ? hexOf(c.text->color) : "";
         j["modification"] = cs ? cs->isModification : false;
         j["numToAdd"] = cs ? cs->numToAdd : 0;
         j["scale"] = vec3(c.localScale);

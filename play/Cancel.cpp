@@ -220,6 +220,9 @@ void Cancel::cancelFonction() {
 
 void Cancel::bringBack(const Contact& contact) {
     eng::Element* touched = contact.element;
+    // A circle erased moments ago may still be fading: its fade must not paint over
+    // the colour it gets back.
+    if (CircleScript* c = touched->tag == "rond" ? circleOf(touched) : nullptr) c->eraseTakenBack();
     setBodyColour(*touched, contact.colour);
     if (touched->tag == "rond") {
         CircleScript* c = circleOf(touched);

@@ -94,6 +94,12 @@ void CircleScript::onContactBegin(eng::Element& other) {
     startTask(bugSolution());
 }
 
+void CircleScript::eraseTakenBack() {
+    stopAllTasks();
+    if (particleSystem) particleSystem->stop();
+    element().localScale = {0, 0, 0};
+}
+
 eng::Task CircleScript::ScaleUpAnimation(float time) {
     const eng::Vec3 from = element().localScale, to{2, 2, 0};
     float t = 0;

@@ -37,6 +37,11 @@ class CircleScript : public eng::Behaviour, public CircleState {
     eng::Task StopParticle();
     eng::Task bugSolution();
 
+    // An undo brings the circle back: what still runs of its erasure (the growth and
+    // the fades) stops, so that the look the undo gives it holds, and it waits at scale 0
+    // until the undo shows it again.
+    void eraseTakenBack();
+
     void configure(eng::Fields& fields) override;
     void start() override;
     void update() override;

@@ -11,6 +11,7 @@
 #include "board/Sound.h"
 #include "engine/Engine.h"
 #include "play/CircleScript.h"
+#include "play/LevelModes.h"
 #include "play/PlayController.h"
 #include "play/PlayPanels.h"
 
@@ -50,7 +51,23 @@ std::string paidKey(int32_t clueIndex) {
     return "cluesItem" + std::to_string(clueIndex);
 }
 
+// Hints describe the level as it starts: once a circle is gone they need a reload.
+// The count tells at once; the 7 x 9 board's flag only when its shake has ended.
+bool circleErased(const PlayController* gm) {
+    return gm && (gm->reload() || gm->numberCircle() < gm->numberCircleStatic());
+}
+
 }  // namespace
+
+int32_t readHintMark(eng::SettingsStore& store, int32_t clueIndex) {
+    const std::string key = paidKey(clueIndex);
+    const int32_t mark = store.getInt(key, 0);
+    if (mark == 0) return 0;
+    // Only 0 and 1 are ever written; anything else is a damaged store, read as paid
+    // (the player keeps the hints and the level still opens the next) and mended.
+    if (mark != 1) store.setInt(key, 1);
+    return 1;
+}
 
 void bindClueVar(eng::Engine& engine, bool* clueVar) {
     engine.state<ClueRequest>().bound = clueVar;
@@ -68,8 +85,7 @@ void ClueScript::onDestroy() {
     if (engine().instance<ClueScript>() != this) return;
     engine().clearInstance(kInstanceName, this);
     // The next screen starts with hint mode off.
-    flags().clueOn = false;
-    flags().clueFinish = true;
+    LevelModes::of(engine()).reset(engine());
     flags().clueIndex = -1;
 }
 
@@ -149,6 +165,7 @@ const char* ClueScript::question(bool reloadNeeded, int32_t paid, int32_t langua
 
 void ClueScript::awake() {
     engine().setInstance(kInstanceName, this);
+    LevelModes::of(engine()).reset(engine());
     handler("GetClue", [this] { GetClue(); });
     handler("clueYes", [this] { clueYes(); });
     handler("clueNo", [this] { clueNo(); });
@@ -160,8 +177,6 @@ void ClueScript::start() {
     sceneisreload_ = false;
     reloadYes_ = false;
     clueend = false;
-    flags().clueOn = false;
-    flags().clueFinish = true;
     cluePanel_ = eng.findWithTag("cluepanel", true);
     if (cluePanel_) cluePanel_->setActive(false);
     clueButton = eng.findWithTag("cluebutton", true);
@@ -187,6 +202,15 @@ void ClueScript::start() {
 
 void ClueScript::update() {
     reloadHint();
+    // A circle erased while the question is up (a move still under way when it was
+    // asked, or one let through after a second press of the hint button): yes will
+    // reload the level first, and the question says so.
+    if (LevelModes::of(engine()).question() != LevelModes::Question::Hidden && !reloadYes_ &&
+        circleErased(PlayController::current(engine()))) {
+        reloadYes_ = true;
+        if (const char* q = question(true, clueVariable_, currentLanguage(engine())))
+            if (eng::Text* t = textPart(cluePanel_)) t->text = q;
+    }
 }
 
 void ClueScript::reloadHint() {
@@ -197,7 +221,6 @@ void ClueScript::reloadHint() {
     request = false;
     PlayController* gm = PlayController::current(engine());
     nombreRond_ = gm ? gm->numberCircleStatic() : 0;
-    flags().clueOn = true;
     nombreClue_ = stepsFor(nombreRond_);
     startHints();
 }
@@ -215,8 +238,11 @@ void ClueScript::GetClue() {
     helpOn = panels && panels->helpOn();
     reloadOnBool = panels && panels->reloadOn();
 
+    LevelModes& modes = LevelModes::of(engine());
     if (flags().clueOn) {
-        flags().clueOn = false;
+        // Hint mode off: a question stays up (its yes and no still answer it), a
+        // display ends at the end of the circle it shows.
+        modes.hintSwitchedOff(engine());
         clueend = true;
         for (eng::Element* c : ClueCircle)
             if (c->contact && !c->contact->enabled) c->localScale = {0, 0, 0};
@@ -225,10 +251,10 @@ void ClueScript::GetClue() {
     }
     if (tutoOn || helpOn || reloadOnBool) return;
 
-    flags().clueOn = true;
-    clueVariable_ = engine().store().getInt(paidKey(flags().clueIndex), 0);
+    modes.hintAsked(engine());
+    clueVariable_ = readHintMark(engine().store(), flags().clueIndex);
     nombreRond_ = gm ? gm->numberCircleStatic() : 0;
-    reloadYes_ = gm && gm->reload();
+    reloadYes_ = circleErased(gm);
     nombreClue_ = stepsFor(nombreRond_);
     if (cluePanel_) cluePanel_->setActive(true);
     if (const char* q = question(reloadYes_, clueVariable_, currentLanguage(engine())))
@@ -237,7 +263,7 @@ void ClueScript::GetClue() {
 
 void ClueScript::clueNo() {
     playSound(engine(), "click");
-    flags().clueOn = false;
+    LevelModes::of(engine()).hintDeclined(engine());
     setButtonLabel(hintsLabel(currentLanguage(engine())));
     if (cluePanel_) cluePanel_->setActive(false);
 }
@@ -248,11 +274,10 @@ void ClueScript::clueYes() {
     // erase its circle after the panel opened (the 7 x 9 board sets `reload` only
     // once its shake ends). Hints describe the level as it starts: a circle erased
     // by now, by the flag or by the count, needs the reload too.
-    if (const PlayController* gm = PlayController::current(engine());
-        gm && (gm->reload() || gm->numberCircle() < gm->numberCircleStatic()))
-        reloadYes_ = true;
+    if (circleErased(PlayController::current(engine()))) reloadYes_ = true;
     if (reloadYes_) {
         // Hints describe the level as it starts: reload it; the reloaded screen shows them.
+        LevelModes::of(engine()).hintReload(engine());
         sceneisreload_ = true;
         clueVarRequest(engine()) = true;
         reloadRequest(engine()) = true;
@@ -277,7 +302,7 @@ void ClueScript::stopShowing() {
     }
     showTask_ = 0;
     current_ = nullptr;
-    flags().clueFinish = true;
+    LevelModes::of(engine()).displayEnded(engine());
 }
 
 void ClueScript::startHints() {
@@ -295,14 +320,14 @@ void ClueScript::startHints() {
         for (size_t i = 0; i < clueList.size(); ++i)
             if (clueList[i] == iPlus)
                 if (eng::Element* c = at(AllCircleList, static_cast<int32_t>(i))) ClueCircle.push_back(c);
-    // 4.
+    // 4. shown in hint mode, however the question was answered: the button's OK ends it
     clueend = false;
     shown_.clear();
+    LevelModes::of(engine()).hintsShowing(engine());
     showTask_ = startTask(ClueSwitchOn());
 }
 
 eng::Task ClueScript::ClueSwitchOn() {
-    flags().clueFinish = false;
     while (true) {
         if (clueend) {
             clueend = false;
@@ -329,7 +354,7 @@ eng::Task ClueScript::ClueSwitchOn() {
             current_ = nullptr;
             if (count == 1) co_await eng::wait(1.0);
             if (clueend) {
-                flags().clueFinish = true;
+                LevelModes::of(engine()).displayEnded(engine());
                 break;
             }
         }
@@ -337,7 +362,7 @@ eng::Task ClueScript::ClueSwitchOn() {
         if (count == 0) co_await eng::nextFrame();
     }
     // Ended by the hint button: moves are allowed again (also when nothing was shown).
-    flags().clueFinish = true;
+    LevelModes::of(engine()).displayEnded(engine());
     showTask_ = 0;
     shown_.clear();
 }

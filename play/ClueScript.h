@@ -13,6 +13,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Element.h"
+#include "engine/Store.h"
 #include "play/PlayCommon.h"
 
 namespace vulmek {
@@ -84,6 +85,10 @@ class ClueScript : public eng::Behaviour {
     eng::Element* current_ = nullptr;  // the circle being shown right now
     std::vector<int32_t> shown_;
 };
+
+// The saved hint mark of a level ("cluesItem" + clueIndex): 1 when its hints are
+// paid, else 0. Any mark other than 0 reads as paid and is saved again as 1.
+int32_t readHintMark(eng::SettingsStore& store, int32_t clueIndex);
 
 // The settings holder's one-shot request "show hints once the reloaded board is
 // built" (Preload::clueVar). The holder binds its field here; until it does the

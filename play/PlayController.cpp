@@ -19,6 +19,7 @@
 #include "play/Cancel.h"
 #include "play/CaseScript.h"
 #include "play/CircleScript.h"
+#include "play/ClueScript.h"
 #include "play/PlayCommon.h"
 #include "play/PlayPanels.h"
 #include "play/PositionScript.h"
@@ -239,6 +240,9 @@ void PlayController::press(eng::Vec2 pos) {
         eng::Element* tileElement = pickedTile_;
         // 7 x 9: only a tile at rest, at full size, can be picked.
         if (hard() && pickedTile_->localScale.x != 1.f) pickedTile_ = nullptr;
+        // Nor, on both boards, a tile whose last slide still runs: a move from where it
+        // is drawn mid-way would leave it between two cells.
+        if (std::find(sliding_.begin(), sliding_.end(), tileElement) != sliding_.end()) pickedTile_ = nullptr;
         CaseScript* s = tileOf(tileElement);
         if (!s) {
             pickedTile_ = nullptr;
@@ -721,16 +725,10 @@ int32_t PlayController::unlocklevel() {
     playerScore = store.getInt("PlayerScore", 0);
     const int32_t clueIndex = hintFlags(engine()).clueIndex >= 0 ? hintFlags(engine()).clueIndex
                                                                  : (k->set - 1) * 100 + indexthislevel1 + 1;
-    clueint = store.getInt("cluesItem" + std::to_string(clueIndex), 0);
+    clueint = readHintMark(store, clueIndex);
     store.setInt("levelMoreArray" + std::to_string(k->set) + std::to_string(indexthislevel1), 0);
     if (referencelevelunlock >= levelunlock) return 0;
-    int32_t points;
-    if (clueint == 0)
-        points = 2;
-    else if (clueint == 1)
-        points = 1;
-    else
-        return 0;
+    const int32_t points = clueint == 0 ? 2 : 1;
     store.setInt(k->progressKey, levelunlock);
     playerScore += points;
     store.setInt("PlayerScore", playerScore);

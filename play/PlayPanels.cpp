@@ -100,6 +100,7 @@ void PlayPanels::awake() {
     // The controller, on the same element, woke first.
     controller_ = PlayController::current(engine());
     engine().setInstance(kInstanceName, this);
+    modes().reset(engine());
     if (hard()) {
         // The 7 x 9 board's own offsets are zero except mooveCase; its layouts give them.
         if (!given_.mooveHelpPanel) mooveHelpPanel_ = {0, 0, 0};
@@ -165,8 +166,7 @@ void PlayPanels::translateLabels() {
 
 void PlayPanels::start() {
     if (!controller_) controller_ = PlayController::current(engine());
-    helpOn_ = transitionOn_ = false;
-    reloadOn_ = reloadbutton_ = backbutton_ = false;
+    transitionOn_ = false;
     winShown_ = false;
     findLabels();
     translateLabels();
@@ -190,6 +190,8 @@ void PlayPanels::start() {
 void PlayPanels::update() {
     followHelpScroll();
     pulseWinCue();
+    // The reload or back button's choice waits for its ask in the same press only.
+    modes().endOfFrame();
 }
 
 namespace {
@@ -255,7 +257,7 @@ void PlayPanels::pulseWinCue() {
 // they follow its offset (a drag, the glide after it, the wheel). Closed, the
 // panel's slide puts them back in place.
 void PlayPanels::followHelpScroll() {
-    if (!helpOn_ || !helpPanel_ || !helpPanel_->scroll || !panelSlide_) return;
+    if (!modes().helpOpen() || !helpPanel_ || !helpPanel_->scroll || !panelSlide_) return;
     panelSlide_->localPosition.y = panelSlideBaseY_ + helpPanel_->scroll->offset;
 }
 
@@ -271,13 +273,16 @@ void PlayPanels::exclamation() {
     const std::string& screen = engine().screenName();
     const bool part2 = screen == "EasyGrid2nd" || screen == "NotEasyGrid2nd";
 
-    if (!helpOn_) {
+    // The help does not open over the confirmation panel: its question waits for an answer.
+    const bool asking = modes().confirmOpen();
+    if (!modes().helpOpen()) {
+        // A press held off by the slide of the last one changes nothing, on both boards
+        // (the help's scrolling too: switched off in an open panel, it would stay off).
         if (hard()) {
-            if (tuto || backbutton_ || reloadbutton_) return;
+            if (tuto || asking || transitionOn_) return;
             scrolling(true);
-            if (transitionOn_) return;
         } else {
-            if (tuto || clue || backbutton_ || reloadbutton_ || transitionOn_) return;
+            if (tuto || clue || asking || transitionOn_) return;
             playSound(engine(), "click");
             scrolling(true);
         }
@@ -285,14 +290,14 @@ void PlayPanels::exclamation() {
         setText(textHelp_, "OK");
         if (helpPanel_) startTask(MoveCaseToPos(helpPanel_, mooveHelpPanel_));
         slideBoard(eng::Vec3{0, 0, 0} - mooveCase_);
-        helpOn_ = true;
+        modes().helpOpened();
         startTask(Pause());
         return;
     }
 
     if (hard()) {
-        scrolling(false);
         if (transitionOn_) return;
+        scrolling(false);
     } else {
         if (tuto || transitionOn_) return;
         playSound(engine(), "click");
@@ -310,7 +315,7 @@ void PlayPanels::exclamation() {
     setText(textHelp_, helpLabel(currentLanguage(engine())));
     if (helpPanel_) startTask(MoveCaseToPos(helpPanel_, HelpPanelStart_));
     slideBoard(mooveCase_);
-    helpOn_ = false;
+    modes().helpClosed();
 }
 
 // Every element of the board, present or not: tiles, then cells, then circles.
@@ -341,7 +346,7 @@ eng::Task PlayPanels::MoveCaseToPos(eng::Element* object, eng::Vec3 end) {
         t += engine().deltaTime();
     }
     // Back in place: the board's own positions hold again.
-    if (!helpOn_) helpShift_.erase(object);
+    if (!modes().helpOpen()) helpShift_.erase(object);
 }
 
 eng::Task PlayPanels::Pause() {
@@ -352,40 +357,41 @@ eng::Task PlayPanels::Pause() {
 // ------------------------------------------------------------------ confirmation panel
 
 void PlayPanels::reloadbuttonfonction() {
-    reloadbutton_ = true;
+    modes().pressed(LevelModes::Confirm::Reload);
 }
 
 void PlayPanels::backbuttonfonction() {
-    backbutton_ = true;
+    modes().pressed(LevelModes::Confirm::Back);
 }
 
 void PlayPanels::reloadpanelfonction() {
-    if (hintFlags(engine()).clueOn || helpOn_ || tutorialShown(engine()) || reloadOn_) return;
-    if (!reloadpanel_) return;
+    // Refused while hints, the help, the tutorial or the panel itself are up; the
+    // button's choice is dropped with the press, so it cannot turn a later question.
+    const bool refused =
+        hintFlags(engine()).clueOn || modes().helpOpen() || tutorialShown(engine()) || !reloadpanel_;
+    if (!modes().openConfirm(refused)) return;
     reloadpanel_->setActive(true);
-    reloadOn_ = true;
     const int32_t language = currentLanguage(engine());
-    const char* question = reloadbutton_ ? reloadQuestion(language)
-                           : backbutton_ ? backQuestion(language)
-                                         : nullptr;
+    const char* question = reloadbutton() ? reloadQuestion(language)
+                           : backbutton() ? backQuestion(language)
+                                          : nullptr;
     setText(reloadpaneltext_, question);
     startTask(ScaleAnimationPanel(reloadpanel_, {1, 1, 0}, 0.2f));
 }
 
 void PlayPanels::yesreloadpanel() {
-    if (reloadbutton_) {
+    if (reloadbutton()) {
         reloadRequest(engine()) = true;  // the rebuilt board is shown at once
         engine().loadScreen(engine().screenNumber());
         playSound(engine(), "click");
-    } else if (backbutton_) {
+    } else if (backbutton()) {
         if (const int list = listScreenOf(engine().screenName()); list >= 0) engine().loadScreen(list);
     }
 }
 
 void PlayPanels::noreloadpanel() {
     if (reloadpanel_) startTask(ScaleAnimationPanel(reloadpanel_, {0, 0, 0}, 0.2f));
-    reloadbutton_ = backbutton_ = false;
-    reloadOn_ = false;
+    modes().closeConfirm();
 }
 
 // The confirmation panel grows to full size or shrinks away in `time`; shrunk, it
@@ -399,7 +405,7 @@ eng::Task PlayPanels::ScaleAnimationPanel(eng::Element* panel, eng::Vec3 to, flo
         if (i >= 1) break;
         co_await eng::nextFrame();
     }
-    if (to.x == 0 && !reloadOn_) panel->setActive(false);
+    if (to.x == 0 && !modes().confirmOpen()) panel->setActive(false);
 }
 
 // ------------------------------------------------------------------ win panel

@@ -14,6 +14,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Element.h"
+#include "play/LevelModes.h"
 
 namespace vulmek {
 
@@ -24,7 +25,7 @@ class PlayPanels : public eng::Behaviour {
     static constexpr std::string_view kInstanceName = "PlayPanels";
 
     // ---- help panel
-    bool helpOn() const { return helpOn_; }
+    bool helpOn() const { return modes().helpOpen(); }
     // The help button is held off while the panel and the board slide (2 s from a press).
     bool transitionOn() const { return transitionOn_; }
     const eng::Element* helpPanel() const { return helpPanel_; }
@@ -43,10 +44,11 @@ class PlayPanels : public eng::Behaviour {
     }
 
     // ---- confirmation panel
-    bool reloadOn() const { return reloadOn_; }  // the panel is open
-    // Which question it asks: a reload (the reload button) or a return to the list (back).
-    bool reloadbutton() const { return reloadbutton_; }
-    bool backbutton() const { return backbutton_; }
+    bool reloadOn() const { return modes().confirmOpen(); }  // the panel is open
+    // Which question the open panel asks: a reload (the reload button) or a return to
+    // the list (back). Neither while it is closed: a press it refused leaves no mark.
+    bool reloadbutton() const { return modes().confirm() == LevelModes::Confirm::Reload; }
+    bool backbutton() const { return modes().confirm() == LevelModes::Confirm::Back; }
     const eng::Element* reloadpanel() const { return reloadpanel_; }
 
     // ---- the translated labels, as the runner's dump shows them
@@ -84,6 +86,7 @@ class PlayPanels : public eng::Behaviour {
     void update() override;
 
   private:
+    LevelModes& modes() const { return LevelModes::of(engine()); }
     bool hard() const;
     void findLabels();
     void translateLabels();
@@ -101,7 +104,7 @@ class PlayPanels : public eng::Behaviour {
     PlayController* controller_ = nullptr;
 
     // ---- help panel
-    bool helpOn_ = false, transitionOn_ = false;
+    bool transitionOn_ = false;
     eng::Element *helpButton_ = nullptr, *textHelp_ = nullptr, *helpPanel_ = nullptr, *panelSlide_ = nullptr;
     eng::Element* levelText_ = nullptr;
     eng::Element* boardPlate_ = nullptr;  // the dark plate under the board, which slides with it
@@ -116,7 +119,6 @@ class PlayPanels : public eng::Behaviour {
     } given_;
 
     // ---- confirmation panel and the translated labels
-    bool reloadOn_ = false, reloadbutton_ = false, backbutton_ = false;
     eng::Element *reloadpanel_ = nullptr, *reloadpaneltext_ = nullptr, *reloadtranslate_ = nullptr;
     eng::Element *helptranslate_ = nullptr, *helptranslate1_ = nullptr;
     eng::Element *yestranslate_ = nullptr, *yestranslate1_ = nullptr, *notranslate_ = nullptr,

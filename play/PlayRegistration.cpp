@@ -9,6 +9,7 @@
 #include "play/CircleScript.h"
 #include "play/ClueScript.h"
 #include "play/KeyboardFocus.h"
+#include "play/LevelModes.h"
 #include "play/PlayCommon.h"
 #include "play/PlayController.h"
 #include "play/PlayPanels.h"
@@ -87,6 +88,13 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
     panels["fontSizes"] = std::move(sizes);
     panels["confirmScale"] = pp.reloadpanel() ? pp.reloadpanel()->localScale.x : 0.f;
     panels["transitionOn"] = pp.transitionOn();
+    // The question the open confirmation asks, by the button that opened it.
+    const LevelModes& modes = LevelModes::of(engine);
+    const LevelModes::Confirm asks = modes.confirm();
+    panels["asks"] = asks == LevelModes::Confirm::Reload  ? "reload"
+                     : asks == LevelModes::Confirm::Back  ? "back"
+                     : asks == LevelModes::Confirm::Blank ? "nothing"
+                                                          : "";
     // The help's list: how far it has scrolled, and which of its entries lie
     // wholly inside the panel's view as drawn now (entries 1 … N, by their tags).
     if (pp.helpPanel() && pp.helpPanel()->scroll) {
@@ -134,6 +142,16 @@ void inspectPanels(eng::Engine& engine, const PlayController& gm, const PlayPane
         for (int32_t n : clue->showing()) showing.push_back(n);
     hints["showing"] = std::move(showing);
     hints["clueIndex"] = hintFlags(gm.engine()).clueIndex;
+    // The hint question (hidden, asking, or left up once hint mode was switched off) and
+    // the display (none, showing, ending at the end of its circle).
+    const LevelModes::Question q = modes.question();
+    hints["question"] = q == LevelModes::Question::Asking   ? "asking"
+                        : q == LevelModes::Question::LeftUp ? "leftUp"
+                                                            : "hidden";
+    const LevelModes::Display s = modes.display();
+    hints["display"] = s == LevelModes::Display::Showing  ? "showing"
+                       : s == LevelModes::Display::Ending ? "ending"
+                                                          : "none";
     if (clue) {
         hints["clueVariable"] = clue->clueVariable();
         hints["nombreRond"] = clue->nombreRond();

@@ -21,8 +21,9 @@ LevelEnd endOfLevel(int level, const SavedProgress& before) {
     end.saved.bonusMark = 0;  // the level is no longer a skipped one
     end.nextLevel = level + 1 > 100 ? 0 : level + 1;
     const int opens = level + 1;
+    // A mark other than 0 (a damaged store) reads as bought and is saved as 1 again.
+    if (before.hintMark != 0) end.saved.hintMark = 1;
     if (before.progress >= opens) return end;  // already open: nothing more
-    if (before.hintMark != 0 && before.hintMark != 1) return end;
     end.points = before.hintMark == 0 ? 2 : 1;
     end.saved.progress = opens;
     end.saved.playerScore = before.playerScore + end.points;

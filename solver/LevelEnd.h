@@ -2,7 +2,7 @@
 // leads. A level is won once no circle that has to be erased is left (PlayLine::won);
 // then the level's bonus mark is cleared, and when the win opens a level that was
 // not open yet the progress moves on and the player gets 2 points, or 1 when the
-// hints of the level were bought. A hint mark other than 0 or 1 saves nothing more.
+// hints of the level were bought (any hint mark other than 0, which is saved as 1 again).
 #pragma once
 
 #include <string>

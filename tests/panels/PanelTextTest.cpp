@@ -134,9 +134,16 @@ TEST_P(PanelTexts, EveryLabelAndQuestionInTheLanguage) {
     EXPECT_EQ(question(), t.freshPaid);
     g.run("call clueNo");
 
-    // a circle erased: the questions ask for a reload
+    // a circle erased: the questions ask for a reload, also when asked right after the
+    // erase (on the 7 x 9 board before its shake has ended)
     g.run("store set " + key + " int 0");
+    const int circles = g.dump()["numberCircle"].get<int>();
     g.run("swipe 0 right");
+    g.run("frames 4");
+    ASSERT_EQ(g.dump()["numberCircle"].get<int>(), circles - 1);
+    g.run("call GetClue");
+    EXPECT_EQ(question(), t.reloadUnpaid);
+    g.run("call clueNo");
     g.run("wait 1.5");
     ASSERT_EQ(g.dump()["reload"], true);
     g.run("call GetClue");

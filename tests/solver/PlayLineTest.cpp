@@ -67,7 +67,8 @@ const EndCase kEnds[] = {
     {"highest open level, hints bought", 12, {12, 20, 1, 0}, {13, 21, 1, 0}, 1, 13},
     {"level already won before", 12, {13, 22, 0, 0}, {13, 22, 0, 0}, 0, 13},
     {"a skipped level opened by a bonus, won later", 5, {9, 4, 0, 1}, {9, 4, 0, 0}, 0, 6},
-    {"a hint mark other than 0 or 1 saves nothing but the bonus mark", 3, {3, 8, 2, 1}, {3, 8, 2, 0}, 0, 4},
+    {"a damaged hint mark counts as bought and is saved as 1", 3, {3, 8, 2, 1}, {4, 9, 1, 0}, 1, 4},
+    {"a damaged hint mark on a level already won is mended too", 3, {5, 8, -7, 0}, {5, 8, 1, 0}, 0, 4},
     {"nothing saved yet", 1, {0, 0, 0, 0}, {2, 2, 0, 0}, 2, 2},
     {"level 100 leads back to the list", 100, {100, 198, 0, 0}, {101, 200, 0, 0}, 2, 0},
 };
