@@ -17,7 +17,7 @@ share=$work/usr/share
 
 # What a desktop and a player need, and nothing of the tools or the tests.
 for f in bin/vulmek share/vulmek/screens/Accueil.json share/vulmek/leveldata/LevelBuild.json \
-         share/vulmek/leveldata/LevelBuildHard2nd.json share/vulmek/assets/fonts/LeagueSpartan-Medium.otf \
+         share/vulmek/leveldata/LevelBuildHard2nd.json share/vulmek/leveldata/par/Par.json share/vulmek/assets/fonts/LeagueSpartan-Medium.otf \
          share/vulmek/assets/fonts/DejaVuSans-Bold.ttf share/vulmek/assets/pictures/case.png \
          share/vulmek/assets/tutorial/schema1.png share/applications/vulmek.desktop \
          share/metainfo/vulmek.metainfo.xml share/icons/hicolor/scalable/apps/vulmek.svg \
