@@ -555,6 +555,8 @@ void Engine::frame() {
     pointer_ = platform_.pointer();
     back_ = platform_.backKey();
     keys_ = platform_.keysPressed();
+    // What another copy of the game saved meanwhile is seen by this frame's code.
+    store_->poll();
 
     // 1. UI input
     uiStep();
