@@ -21,8 +21,8 @@ struct JsonTooDeep {
     std::string field;         // the path to it: "ints.a[0][2]", "" at the top
     // "nests deeper than 32 levels at line 3, column 9 (in ints.a[0])"
     std::string message(int limit) const {
-        std::string s = "nests deeper than " + std::to_string(limit) + " levels at line " + std::to_string(line) +
-                        ", column " + std::to_string(column);
+        std::string s = "nests deeper than " + std::to_string(limit) + " levels at line " +
+                        std::to_string(line) + ", column " + std::to_string(column);
         if (!field.empty()) s += " (in " + field + ")";
         return s;
     }
@@ -56,8 +56,8 @@ inline std::optional<JsonTooDeep> jsonNestsTooDeep(std::string_view text, int li
             // A key is only shown, so escapes are left as written and a long one is cut.
             lastString = std::string(text.substr(start, std::min<std::size_t>(i - start, 40)));
             std::size_t next = i + 1;
-            while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\r' ||
-                                          text[next] == '\n'))
+            while (next < text.size() &&
+                   (text[next] == ' ' || text[next] == '\t' || text[next] == '\r' || text[next] == '\n'))
                 ++next;
             if (next < text.size() && text[next] == ':' && !scopes.empty() && scopes.back().object)
                 scopes.back().key = lastString;
@@ -83,7 +83,8 @@ inline std::optional<JsonTooDeep> jsonNestsTooDeep(std::string_view text, int li
         } else if (c != ',' && c != ':' && c != ' ' && c != '\t' && c != '\r') {
             // A number, true, false or null: one value, however many characters.
             inValue();
-            while (i + 1 < text.size() && std::string_view(",]}\" \t\r\n").find(text[i + 1]) == std::string_view::npos)
+            while (i + 1 < text.size() &&
+                   std::string_view(",]}\" \t\r\n").find(text[i + 1]) == std::string_view::npos)
                 ++i;
         }
     }
@@ -94,8 +95,10 @@ inline std::optional<JsonTooDeep> jsonNestsTooDeep(std::string_view text, int li
 // (cut to `max` characters), an array or an object by its kind and size alone.
 template <class Json>
 std::string jsonPreview(const Json& v, std::size_t max = 40) {
-    if (v.is_array()) return "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " entry" : " entries");
-    if (v.is_object()) return "an object of " + std::to_string(v.size()) + (v.size() == 1 ? " field" : " fields");
+    if (v.is_array())
+        return "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " entry" : " entries");
+    if (v.is_object())
+        return "an object of " + std::to_string(v.size()) + (v.size() == 1 ? " field" : " fields");
     std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (s.size() > max) s = s.substr(0, max - 3) + "...";
     return s;

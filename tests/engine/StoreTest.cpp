@@ -338,3 +338,37 @@ TEST(Store, KillNineAtAnyMomentNeverLeavesAnUnreadableFile) {
     }
     EXPECT_GT(survivors, 0);
 }
+
+// Two stores on one file, as two copies of the game: each writes only what it
+// changed (a set, a deletion), sees the other's writes at its next poll, and its
+// own changes not written yet stay on top of them.
+TEST(Store, TwoStoresOnOneFileKeepEachOthersChanges) {
+    TempDir dir;
+    const std::string path = (dir.path / "settings.json").string();
+    {
+        eng::FileStoreBackend backend(path);
+        eng::SettingsStore s(backend);
+        s.setInt("Score1", 4);
+        s.setFloat("volume", 0.3f);
+        s.setInt("colorBlind", 0);
+        s.flush();
+    }
+    eng::FileStoreBackend backendA(path), backendB(path);
+    eng::SettingsStore a(backendA), b(backendB);
+    b.setInt("Score1", 5);
+    b.deleteKey("volume");
+    b.flush();
+    a.setInt("colorBlind", 1);  // not written yet when B's save is seen
+    a.poll();
+    EXPECT_EQ(a.getInt("Score1"), 5);
+    EXPECT_FALSE(a.hasKey("volume"));
+    EXPECT_EQ(a.getInt("colorBlind"), 1);
+    a.flush();
+    b.poll();
+    EXPECT_EQ(b.getInt("colorBlind"), 1);
+    eng::FileStoreBackend fresh(path);
+    eng::SettingsStore read(fresh);
+    EXPECT_EQ(read.getInt("Score1"), 5);
+    EXPECT_EQ(read.getInt("colorBlind"), 1);
+    EXPECT_FALSE(read.hasKey("volume"));
+}
