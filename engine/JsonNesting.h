@@ -19,11 +19,12 @@ namespace eng {
 struct JsonTooDeep {
     int line = 1, column = 1;  // of the bracket that goes one level too deep
     std::string field;         // the path to it: "ints.a[0][2]", "" at the top
-    // "nests deeper than 32 levels at line 3, column 9 (in ints.a[0])"
-    std::string message(int limit) const {
+    // "nests deeper than 32 levels at line 3, column 9 (in ints.a[0])"; without the
+    // field for a message that names it apart.
+    std::string message(int limit, bool withField = true) const {
         std::string s = "nests deeper than " + std::to_string(limit) + " levels at line " +
                         std::to_string(line) + ", column " + std::to_string(column);
-        if (!field.empty()) s += " (in " + field + ")";
+        if (withField && !field.empty()) s += " (in " + field + ")";
         return s;
     }
 };
@@ -74,6 +75,14 @@ inline std::optional<JsonTooDeep> jsonNestsTooDeep(std::string_view text, int li
                         at.field += (at.field.empty() ? "" : ".") + s.key;
                     else if (!s.object && s.index >= 0)
                         at.field += "[" + std::to_string(s.index) + "]";
+                }
+                // A long path keeps its head (the field of the file) and its tail.
+                if (at.field.size() > 60) {
+                    const std::size_t head = at.field.find_first_of("[.", 24);
+                    const std::size_t tail = at.field.find_first_of("[.", at.field.size() - 24);
+                    if (head < tail)
+                        at.field = at.field.substr(0, head) + "..." +
+                                   at.field.substr(at.field[tail] == '.' ? tail + 1 : tail);
                 }
                 return at;
             }

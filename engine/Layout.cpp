@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Fields.h"
+#include "engine/JsonNesting.h"
 
 namespace eng {
 
@@ -49,6 +50,9 @@ struct FaultLocator : json::json_sax_t {
         return false;
     }
 };
+
+// The screens nest 12 deep; a layout 64 deep is far beyond any screen.
+constexpr int kMaxLayoutDepth = 64;
 
 // More copies than any screen needs: a typo such as 1e9 would otherwise build
 // elements until memory runs out.
@@ -380,6 +384,14 @@ std::unique_ptr<Element> buildLayout(const json& doc, const BehaviourRegistry& r
 
 std::unique_ptr<Element> buildLayoutFromText(std::string_view text, const BehaviourRegistry& registry,
                                              std::string_view fileName, std::vector<LayoutError>& errors) {
+    // Elements are built recursively: a file nested thousands deep is refused first.
+    if (const auto deep = jsonNestsTooDeep(text, kMaxLayoutDepth)) {
+        errors.push_back({std::string(fileName),
+                          "line " + std::to_string(deep->line) + ", column " + std::to_string(deep->column) +
+                              (deep->field.empty() ? "" : " (" + deep->field + ")"),
+                          "nests deeper than " + std::to_string(kMaxLayoutDepth) + " levels"});
+        return nullptr;
+    }
     json doc;
     try {
         doc = json::parse(text);

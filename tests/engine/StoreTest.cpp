@@ -74,6 +74,9 @@ TEST(Store, ACorruptFileIsKeptAsideReportedAndTheGameStartsFresh) {
         {"ints not an object", "{\"format\":\"vulmek-settings\",\"ints\":[1,2]}"},
         {"format not text", "{\"format\":7,\"ints\":{\"PlayerScore\":3}}"},
         {"binary junk", std::string("\x00\xff\x13garbage", 10)},
+        // Its message never prints the value: that recursed, and ended every start.
+        {"a value 100,000 deep", "{\"format\":\"vulmek-settings\",\"ints\":{\"PlayerScore\":3,\"a\":" +
+                                     std::string(100000, '[') + std::string(100000, ']') + "}}"},
     };
     for (auto& [what, content] : cases) {
         TempDir dir;
