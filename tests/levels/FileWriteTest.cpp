@@ -104,7 +104,8 @@ TEST(FileWrite, ReplayOutWritesAFileOrALinksTargetAndRefusesAnythingElse) {
         Dir dir;
         const fs::path out = c.make(dir.path);
         std::ostringstream stdOut, stdErr;
-        const int code = vulmek::tools::replayCommand({levels, solutions, "--out", out.string()}, stdOut, stdErr);
+        const int code =
+            vulmek::tools::replayCommand({levels, solutions, "--out", out.string()}, stdOut, stdErr);
         if (c.written) {
             EXPECT_EQ(code, 0) << stdErr.str();
             const std::string text = contents(dir.path / c.target);
