@@ -78,7 +78,8 @@ bool Preload::mendDamaged() {
     // finds "PlayerScore" = -1): keys were lost. The store as it is now is kept
     // aside, what it has stays, and the copy of an earlier save fills what it lacks.
     auto& store = engine().store();
-    const std::string aside = store.keepAside();
+    // A source the store already kept aside at load is not kept twice.
+    const std::string aside = store.source() == eng::StoreSource::Read ? store.keepAside() : std::string();
     const int filled = store.fillFromCopy();
     engine().platform().log(
         "the saved settings hold no \"PlayerScore\"" +
