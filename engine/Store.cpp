@@ -449,6 +449,7 @@ FileStoreBackend::Seen FileStoreBackend::look(const std::string& file) const {
 StoreMap FileStoreBackend::load() {
     StoreMap out;
     source_ = StoreSource::Read;
+    sourceDamaged_ = false;
     const std::string file = target();
     if (const std::string why = unusablePath(file); !why.empty()) {
         // Never rename or replace a folder or a device: it is not ours.
@@ -477,6 +478,7 @@ StoreMap FileStoreBackend::load() {
     // The file is set aside first, before a message or anything else that could
     // fail: whatever happens next, it is never lost.
     const std::string aside = asideName(file);
+    sourceDamaged_ = true;
     if (readable) {
         // The good keys are kept; the file is rewritten without the bad ones at the first flush.
         source_ = StoreSource::Mended;
@@ -520,6 +522,7 @@ std::string FileStoreBackend::keepAside() {
     const std::string file = target();
     const std::optional<std::string> text = readRegular(file);
     if (!text) return {};
+    sourceDamaged_ = true;
     const std::string aside = asideName(file);
     if (!writeWhole(aside, *text)) {
         std::cerr << "vulmek: keeping a copy of the saved settings as " << aside << " failed ("
@@ -568,7 +571,8 @@ bool FileStoreBackend::saveChanges(const StoreMap& values, const StoreChanges& c
     bool oldReadable = false;
     const Seen now = look(file);
     if (now.size >= 0 && now == seen_) {
-        oldReadable = source_ != StoreSource::Unreadable;
+        // A file this start found damaged never becomes the copy: the copy may be what mends it.
+        oldReadable = !sourceDamaged_;
         merged = values;  // nobody else wrote: this copy's view is the file
     } else if (const std::optional<std::string> text = readRegular(file)) {
         std::string error;
@@ -585,7 +589,9 @@ bool FileStoreBackend::saveChanges(const StoreMap& values, const StoreChanges& c
         merged.clear();  // gone since (or never there): the changes go onto an empty store
     }
     changes.applyTo(merged);
-    return writeFile(file, merged, oldReadable);
+    if (!writeFile(file, merged, oldReadable)) return false;
+    sourceDamaged_ = false;
+    return true;
 }
 
 bool FileStoreBackend::writeFile(const std::string& file, const StoreMap& values, bool keepOld) {

@@ -175,6 +175,7 @@ class FileStoreBackend : public StoreBackend {
     std::string path_;
     std::string error_;
     StoreSource source_ = StoreSource::Read;
+    bool sourceDamaged_ = false;  // the file as loaded was kept aside: it is not kept as the copy
     // The file as this copy last read or wrote it (device, inode, size, change time):
     // a file that differs was written by another copy.
     struct Seen {

@@ -83,6 +83,8 @@ StoreMap WebStoreBackend::load() {
     // Keep the unreadable value for a look later, before anything else.
     const std::string aside = key() + ".corrupt";
     vulmek_storage_set(aside.c_str(), text.c_str());
+    // A value this start found damaged never becomes the copy: the copy may be what mends it.
+    copyKept_ = true;
     if (readable) {
         // Only the bad keys are left out; the mended value is stored at the first flush.
         source_ = StoreSource::Mended;
@@ -98,8 +100,6 @@ StoreMap WebStoreBackend::load() {
                              (copy.empty() ? "\" and started as on a first run"
                                            : "\" and read the copy kept under \"" + key() + ".bak\" instead");
     vulmek_storage_console(line.c_str());
-    // The copy is this session's start now: the unreadable value must not become it.
-    copyKept_ = true;
     return copy;
 }
 
@@ -115,6 +115,7 @@ std::string WebStoreBackend::keepAside() {
     const std::optional<std::string> text = getValue(key());
     if (!text) return {};
     const std::string aside = key() + ".corrupt";
+    copyKept_ = true;
     return vulmek_storage_set(aside.c_str(), text->c_str()) != 0 ? aside : std::string();
 }
 

@@ -50,6 +50,7 @@ for c in "${cases[@]}"; do
   aside=$(ls "$dir"/s.json.corrupt-* 2>/dev/null | head -1)
   if [[ -z $aside ]]; then fail "$what: the store as it was is not kept aside"
   else cmp -s "$aside" "$dir/damaged" || fail "$what: the copy kept aside differs from the store as it was"; fi
+  [[ -f "$dir/s.json.bak" ]] && cmp -s "$dir/s.json.bak" "$dir/damaged" && fail "$what: the damaged store became the copy"
   # Told once: the next start is a plain one that keeps what this one read.
   out=$(printf '%sdump\n' "$script" | run - 2>&1)
   [[ "$(printf '%s\n' "$out" | field 'd["loadNotice"]["shown"]')" == False ]] || fail "$what: told again at the next start: $out"
