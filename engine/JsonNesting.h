@@ -80,7 +80,7 @@ inline std::optional<JsonTooDeep> jsonNestsTooDeep(std::string_view text, int li
                 if (at.field.size() > 60) {
                     const std::size_t head = at.field.find_first_of("[.", 24);
                     const std::size_t tail = at.field.find_first_of("[.", at.field.size() - 24);
-                    if (head < tail)
+                    if (head < tail && tail != std::string::npos)
                         at.field = at.field.substr(0, head) + "..." +
                                    at.field.substr(at.field[tail] == '.' ? tail + 1 : tail);
                 }
