@@ -77,6 +77,12 @@ TEST(Store, ACorruptFileIsKeptAsideReportedAndTheGameStartsFresh) {
         // Its message never prints the value: that recursed, and ended every start.
         {"a value 100,000 deep", "{\"format\":\"vulmek-settings\",\"ints\":{\"PlayerScore\":3,\"a\":" +
                                      std::string(100000, '[') + std::string(100000, ']') + "}}"},
+        {"objects too deep under long keys",
+         [] {
+             std::string text = "{\"format\":\"vulmek-settings\",\"ints\":";
+             for (int i = 0; i < 20; ++i) text += "{\"" + std::string(45, 'k') + "\":";
+             return text + "1" + std::string(20, '}') + "}";
+         }()},
     };
     for (auto& [what, content] : cases) {
         TempDir dir;
