@@ -1,8 +1,9 @@
 // The saved-settings store: int and float values by case-sensitive key.
 //
 // Reads and writes go to memory; the engine asks the backend to persist the
-// whole store at the end of any frame that changed it, and at quit. A backend
-// writes atomically, so a crash leaves either the old or the new contents.
+// keys changed at the end of any frame that changed any, and at quit, laid over
+// what the backend holds then (another copy of the game may have written since).
+// A backend writes atomically, so a crash leaves either the old or the new contents.
 #pragma once
 
 #include <cstdint>
