@@ -100,6 +100,31 @@ inline std::optional<JsonTooDeep> jsonNestsTooDeep(std::string_view text, int li
     return std::nullopt;
 }
 
+// Finds where a text that json::parse refused goes wrong: the DOM parser's
+// overflow fault (a number beyond double range) carries no position, the
+// event parser's does (run json::sax_parse with this).
+struct JsonFaultPlace : nlohmann::json::json_sax_t {
+    std::size_t position = 0;
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
+        position = pos;
+        message = ex.what();
+        return false;
+    }
+};
+
 // A value as a message shows it: a number, a string, true, false or null as JSON
 // (cut to `max` characters), an array or an object by its kind and size alone.
 template <class Json>

@@ -36,8 +36,7 @@ SettingsStore::SettingsStore(StoreBackend& backend)
     if (source_ == StoreSource::Mended || source_ == StoreSource::Restored) {
         // The source is written back whole at the first flush: left-out keys go,
         // restored ones come back.
-        changes_.cleared = true;
-        changes_.set = values_;
+        changes_ = StoreChanges::replacing(values_);
         dirty_ = true;
     }
 }
@@ -546,11 +545,8 @@ std::optional<StoreMap> FileStoreBackend::changedElsewhere() {
 }
 
 bool FileStoreBackend::save(const StoreMap& values) {
-    StoreChanges all;
-    all.cleared = true;
-    all.set = values;
     StoreMap merged;
-    return saveChanges(values, all, merged);
+    return saveChanges(values, StoreChanges::replacing(values), merged);
 }
 
 bool FileStoreBackend::saveChanges(const StoreMap& values, const StoreChanges& changes, StoreMap& merged) {

@@ -28,6 +28,8 @@ struct StoreChanges {
     StoreMap set;
     std::set<std::string, std::less<>> erased;
     bool empty() const { return !cleared && set.empty() && erased.empty(); }
+    // The changes that make a store hold exactly `values`.
+    static StoreChanges replacing(const StoreMap& values) { return {true, values, {}}; }
     // `base` with these changes laid over it.
     void applyTo(StoreMap& base) const;
 };

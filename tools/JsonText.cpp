@@ -33,27 +33,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// The event parser gives the byte of a fault the DOM parser's number overflow does not.
-struct FaultPlace : json::json_sax_t {
-    std::size_t position = 0;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception&) override {
-        position = pos;
-        return false;
-    }
-};
-
 std::string lineColumn(std::string_view text, std::size_t byte) {
     const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
     const std::string_view before = text.substr(0, at);
@@ -75,7 +54,7 @@ std::optional<json> parseBoundedJson(std::string_view text, JsonFault& fault) {
     } catch (const json::parse_error& e) {
         fault = {"", std::string("JSON syntax error: ") + e.what()};
     } catch (const json::exception& e) {
-        FaultPlace place;
+        eng::JsonFaultPlace place;
         json::sax_parse(text.begin(), text.end(), &place);
         const std::string what = e.what();
         const std::size_t bracket = what.find("] ");

@@ -131,11 +131,8 @@ std::optional<StoreMap> WebStoreBackend::changedElsewhere() {
 }
 
 bool WebStoreBackend::save(const StoreMap& values) {
-    StoreChanges all;
-    all.cleared = true;
-    all.set = values;
     StoreMap merged;
-    return saveChanges(values, all, merged);
+    return saveChanges(values, StoreChanges::replacing(values), merged);
 }
 
 bool WebStoreBackend::saveChanges(const StoreMap& values, const StoreChanges& changes, StoreMap& merged) {

@@ -11,15 +11,23 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 run() { "$sim" --quiet --data "$src" --store "$dir/s.json" "$@"; }
 saved() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); v={**d["ints"], **d["floats"]}.get(sys.argv[2]); print(round(v, 6) if isinstance(v, float) else v)' "$dir/s.json" "$1"; }
 
+# Starts a copy that stays open, reading its script from fd 3, and waits until it has
+# started (its first lines, FIRST, checked); its pid in $copy, its output in $dir/NAME.out.
+open_copy() {
+  local name=$1 first=$2
+  mkfifo "$dir/$name.in"
+  run "$dir/$name.in" >"$dir/$name.out" 2>&1 &
+  copy=$!
+  exec 3>"$dir/$name.in"
+  printf '%bframes 2\nlog started\n' "$first" >&3
+  for _ in $(seq 100); do grep -q started "$dir/$name.out" 2>/dev/null && break; sleep 0.05; done
+}
+
 printf 'store set Score1 int 4\nstore set PlayerScore int 40\n' | run - >/dev/null
 
 # A starts first and stays open; B starts, wins a level and quits; then A changes the volume.
-mkfifo "$dir/a.in"
-run "$dir/a.in" >"$dir/a.out" 2>&1 &
-a=$!
-exec 3>"$dir/a.in"
-printf 'expect store:Score1 4\nframes 2\nlog started\n' >&3
-for _ in $(seq 100); do grep -q started "$dir/a.out" 2>/dev/null && break; sleep 0.05; done
+open_copy a 'expect store:Score1 4\n'
+a=$copy
 printf 'expect store:Score1 4\nstore set Score1 int 5\nstore set PlayerScore int 42\nframes 2\n' | run - ||
   fail "the second copy: exit $?"
 printf 'frames 1\nstore set volume float 0.7\nframes 2\nexpect store:Score1 5\nexpect store:PlayerScore 42\n' >&3
@@ -43,12 +51,8 @@ done
   fail "written at the same time: keys are lost"
 
 # A reset in one copy is not undone by the other's later save of one key.
-mkfifo "$dir/b.in"
-run "$dir/b.in" >"$dir/b.out" 2>&1 &
-b=$!
-exec 3>"$dir/b.in"
-printf 'frames 2\nlog started\n' >&3
-for _ in $(seq 100); do grep -q started "$dir/b.out" 2>/dev/null && break; sleep 0.05; done
+open_copy b ''
+b=$copy
 printf 'screen 2\ncall reset\nframes 2\n' | run - >/dev/null 2>&1
 printf 'frames 1\nstore set volumesound float 0.9\nframes 2\n' >&3
 exec 3>&-
