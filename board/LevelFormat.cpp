@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/JsonNesting.h"
+
 namespace vulmek::levels {
 
 using nlohmann::json;
@@ -105,9 +107,7 @@ std::string jsonTypeName(const json& j) {
 
 // Short, one-line picture of a JSON value for messages.
 std::string shortDump(const json& j) {
-    std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
+    return eng::jsonPreview(j);
 }
 
 struct Reporter {
@@ -124,30 +124,9 @@ struct Reporter {
 
 // --------------------------------------------------------------- JSON reading
 
-// nlohmann parses recursively; a file of a million '[' would exhaust the stack.
-// Level files nest four deep, so anything past this is refused before parsing.
+// Printing or walking a value recurses; a file of a million '[' would exhaust the
+// stack. Level files nest four deep, so anything past this is refused before parsing.
 constexpr int kMaxDepth = 32;
-
-bool nestsTooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        if (inString) {
-            if (ch == '\\')
-                ++i;
-            else if (ch == '"')
-                inString = false;
-        } else if (ch == '"') {
-            inString = true;
-        } else if (ch == '[' || ch == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (ch == ']' || ch == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 // Keys given twice in one object: nlohmann keeps the last one silently, so a level
 // edited by hand could lose a field without a word. Run on text that parsed, so the
@@ -245,9 +224,10 @@ std::string parseMessage(const char* what) {
 
 std::optional<json> parseJson(std::string_view text, std::string_view fileName,
                               std::vector<LevelError>& errors) {
-    if (nestsTooDeep(text)) {
-        errors.push_back({std::string(fileName), "", "",
-                          "JSON nests deeper than " + std::to_string(kMaxDepth) + " levels", 0, 0});
+    if (const auto deep = eng::jsonNestsTooDeep(text, kMaxDepth)) {
+        errors.push_back({std::string(fileName), "", deep->field,
+                          "JSON nests deeper than " + std::to_string(kMaxDepth) + " levels", deep->line,
+                          deep->column});
         return std::nullopt;
     }
     try {

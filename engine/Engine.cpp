@@ -557,6 +557,8 @@ void Engine::frame() {
     back_ = platform_.backKey();
     keys_ = platform_.keysPressed();
     keysDown_ = platform_.keysDown();
+    // What another copy of the game saved meanwhile is seen by this frame's code.
+    store_->poll();
 
     // 1. UI input
     uiStep();

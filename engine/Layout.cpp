@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Fields.h"
+#include "engine/JsonNesting.h"
 
 namespace eng {
 
@@ -25,30 +26,8 @@ std::string lineColumn(std::string_view text, size_t offset) {
 
 namespace {
 
-// Finds where a text that json::parse refused goes wrong: the DOM parser's
-// overflow fault (a number beyond double range) carries no position, the
-// event parser's does.
-struct FaultLocator : json::json_sax_t {
-    size_t position = 0;
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
-        position = pos;
-        message = ex.what();
-        return false;
-    }
-};
+// The screens nest 12 deep; a layout 64 deep is far beyond any screen.
+constexpr int kMaxLayoutDepth = 64;
 
 // More copies than any screen needs: a typo such as 1e9 would otherwise build
 // elements until memory runs out.
@@ -380,11 +359,19 @@ std::unique_ptr<Element> buildLayout(const json& doc, const BehaviourRegistry& r
 
 std::unique_ptr<Element> buildLayoutFromText(std::string_view text, const BehaviourRegistry& registry,
                                              std::string_view fileName, std::vector<LayoutError>& errors) {
+    // Elements are built recursively: a file nested thousands deep is refused first.
+    if (const auto deep = jsonNestsTooDeep(text, kMaxLayoutDepth)) {
+        errors.push_back({std::string(fileName),
+                          "line " + std::to_string(deep->line) + ", column " + std::to_string(deep->column) +
+                              (deep->field.empty() ? "" : " (" + deep->field + ")"),
+                          "nests deeper than " + std::to_string(kMaxLayoutDepth) + " levels"});
+        return nullptr;
+    }
     json doc;
     try {
         doc = json::parse(text);
     } catch (const json::exception&) {
-        FaultLocator where;
+        JsonFaultPlace where;
         json::sax_parse(text, &where);
         errors.push_back({std::string(fileName),
                           lineColumn(text, where.position > 0 ? where.position - 1 : 0),

@@ -22,6 +22,10 @@ void inspect(eng::Engine& engine, nlohmann::ordered_json& out) {
         out["saveNotice"] = {
             {"shown", p->saveNotice.shown()},
             {"text", notice && notice->text && p->saveNotice.shown() ? notice->text->text : ""}};
+        const eng::Element* loaded = p->loadNotice.element();
+        out["loadNotice"] = {
+            {"shown", p->loadNotice.shown()},
+            {"text", loaded && loaded->text && p->loadNotice.shown() ? loaded->text->text : ""}};
     }
     inspectMenus(engine, out);
     inspectBoard(engine, out);

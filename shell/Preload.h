@@ -27,6 +27,8 @@ class Preload : public eng::Behaviour {
     std::vector<int32_t> levelMoreArray1, levelMoreArray2, levelMoreArray3, levelMoreArray4;
     // Shown on every screen while the saved settings cannot be written.
     SaveNotice saveNotice;
+    // Shown for a few seconds at a start that found the saved progress damaged.
+    LoadNotice loadNotice;
 
     ~Preload() override;
     void awake() override;
@@ -38,6 +40,10 @@ class Preload : public eng::Behaviour {
 
   private:
     void firstRun();
+    // Mends a store that holds keys but no "PlayerScore" (a key or a section renamed
+    // by hand, a lost part): true when the copy of an earlier save gave back the score.
+    bool mendDamaged();
+    LoadNotice::Kind told_ = LoadNotice::Kind::None;
     bool levelFilesChecked_ = false;
 };
 

@@ -32,4 +32,31 @@ class SaveNotice {
     bool shown_ = false;
 };
 
+// The notice that tells the player, once, at the start after it happened, that
+// the saved progress could not be read in full (a damaged file or browser value:
+// what could be read is kept, and the source as it was is kept aside) or that it
+// was restored from the copy of an earlier save. It stays for a few seconds.
+class LoadNotice {
+  public:
+    enum class Kind { None, Restored, Unreadable };
+    // Per kind, English, French, German, Spanish: the order of the language index.
+    static const std::array<const char*, 4> kRestored;
+    static const std::array<const char*, 4> kUnreadable;
+    static constexpr double kSeconds = 8;
+
+    void attach(eng::Element& holder);
+    // Shows the notice of `kind` in `language` from `now` (seconds of game time).
+    void show(Kind kind, int32_t language, double now);
+    // Hides it once its time is up; follows a change of language meanwhile.
+    void update(int32_t language, double now);
+
+    const eng::Element* element() const { return notice_; }
+    bool shown() const { return kind_ != Kind::None; }
+
+  private:
+    eng::Element* notice_ = nullptr;
+    Kind kind_ = Kind::None;
+    double until_ = 0;
+};
+
 }  // namespace vulmek

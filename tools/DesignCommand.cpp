@@ -24,6 +24,7 @@
 #include <sstream>
 #include <thread>
 
+#include "FileWrite.h"
 #include "LevelAnalysis.h"
 #include "LevelDesigner.h"
 #include "LevelFormat.h"
@@ -881,13 +882,9 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
         for (const lv::LevelError& f : faults) err << f.str() << '\n';
         if (!faults.empty()) return 1;
     }
-    {
-        std::ofstream f(outPath, std::ios::binary);
-        f << text;
-        if (!f) {
-            err << outPath << ": cannot write\n";
-            return 1;
-        }
+    if (std::string error; !writeFileSafely(outPath, text, error)) {
+        err << error << '\n';
+        return 1;
     }
 
     // Stored shortest solutions of every level in the file, and the report lines.
@@ -931,10 +928,8 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     {
         std::error_code ignored;
         std::filesystem::create_directories(directoryOf(solutionsPath), ignored);
-        std::ofstream f(solutionsPath, std::ios::binary);
-        f << writeSolutions(solutions);
-        if (!f) {
-            err << solutionsPath << ": cannot write\n";
+        if (std::string error; !writeFileSafely(solutionsPath, writeSolutions(solutions), error)) {
+            err << error << '\n';
             return 1;
         }
     }

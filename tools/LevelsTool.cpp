@@ -13,6 +13,7 @@
 #include "AnalyseCommand.h"
 #include "BoardPrinter.h"
 #include "DesignCommand.h"
+#include "FileWrite.h"
 #include "LevelDesigner.h"
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
@@ -521,10 +522,8 @@ int LevelsTool::generate(const std::vector<std::string>& args) {
     }
     const std::string text = lv::writeLevelFile(file);
     if (const auto& path = outFile) {
-        std::ofstream f(*path, std::ios::binary);
-        f << text;
-        if (!f) {
-            err_ << *path << ": cannot write\n";
+        if (std::string error; !writeFileSafely(*path, text, error)) {
+            err_ << error << '\n';
             return 1;
         }
     } else {

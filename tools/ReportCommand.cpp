@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "BoardSvg.h"
+#include "FileWrite.h"
 #include "LevelAnalysis.h"
 #include "LevelFormat.h"
 #include "Options.h"
@@ -71,13 +72,10 @@ std::optional<std::string> readText(const fs::path& p) {
 }
 
 bool writeText(const fs::path& p, const std::string& text, std::ostream& err) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-    if (!f.flush()) {
-        err << p.string() << ": cannot write\n";
-        return false;
-    }
-    return true;
+    std::string error;
+    if (writeFileSafely(p.string(), text, error)) return true;
+    err << error << '\n';
+    return false;
 }
 
 void countPieces(std::string_view catalogue, const lv::LevelRecord& r, int& tiles, int& circles) {

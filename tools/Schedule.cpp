@@ -11,6 +11,7 @@
 #include "JsonText.h"
 #include "LevelFormat.h"
 #include "Progression.h"
+#include "engine/JsonNesting.h"
 
 namespace vulmek::tools {
 
@@ -281,13 +282,13 @@ bool isSampleLevel(std::string_view catalogue, std::string_view name) {
 Schedule parseSchedule(std::string_view text, std::string_view fileName, std::vector<ScheduleError>& errors) {
     Reader r(fileName, errors);
     Schedule out;
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        r.fault("", "", std::string("JSON syntax error: ") + e.what());
+    JsonFault bad;
+    std::optional<json> parsed = parseBoundedJson(text, bad);
+    if (!parsed) {
+        r.fault("", bad.field, bad.message);
         return out;
     }
+    json doc = std::move(*parsed);
     if (!doc.is_object()) {
         r.fault("", "", "expected an object with \"catalogue\" and \"levels\", found " + jsonTypeName(doc));
         return out;

@@ -9,6 +9,7 @@
 
 #include "JsonText.h"
 #include "MoveRules.h"
+#include "engine/JsonNesting.h"
 
 namespace vulmek::tools {
 
@@ -57,13 +58,13 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
         errors.push_back({file, level, field, message});
     };
     SolutionFile out;
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        fault("", "", std::string("JSON syntax error: ") + e.what());
+    JsonFault bad;
+    std::optional<json> parsed = parseBoundedJson(text, bad);
+    if (!parsed) {
+        fault("", bad.field, bad.message);
         return out;
     }
+    json doc = std::move(*parsed);
     if (!doc.is_object()) {
         fault("", "", "expected an object with \"catalogue\" and \"solutions\", found " + jsonTypeName(doc));
         return out;
@@ -73,7 +74,8 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
     if (!doc.contains("catalogue") || !doc["catalogue"].is_string() ||
         !lv::isCatalogue(doc["catalogue"].get<std::string>())) {
         fault("", "catalogue",
-              doc.contains("catalogue") ? "not a catalogue name: " + doc["catalogue"].dump() : "missing");
+              doc.contains("catalogue") ? "not a catalogue name: " + eng::jsonPreview(doc["catalogue"])
+                                        : "missing");
         return out;
     }
     out.catalogue = doc["catalogue"].get<std::string>();
@@ -103,7 +105,7 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
             entry["length"].get<long long>() < 1) {
             fault(name, "length",
                   entry.contains("length")
-                      ? "expected a positive whole number, found " + entry["length"].dump()
+                      ? "expected a positive whole number, found " + eng::jsonPreview(entry["length"])
                       : "missing");
             good = false;
         } else {
@@ -122,7 +124,7 @@ SolutionFile parseSolutions(std::string_view text, std::string_view fileName,
                 moves[i].is_string() ? parseMoveLine(moves[i].get<std::string>(), size) : std::nullopt;
             if (!m) {
                 fault(name, "moves",
-                      "move " + std::to_string(i + 1) + ": " + moves[i].dump() +
+                      "move " + std::to_string(i + 1) + ": " + eng::jsonPreview(moves[i]) +
                           " is not \"swipe CELL left|right|up|down\"" + " with a cell of the " +
                           std::to_string(solver::columns(size)) + " x " + std::to_string(solver::rows(size)) +
                           " board");

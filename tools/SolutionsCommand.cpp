@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Options.h"
+#include "FileWrite.h"
 #include "Solutions.h"
 #include "Solver.h"
 
@@ -42,21 +43,10 @@ std::optional<lv::LevelFile> readLevels(const std::string& path, std::ostream& e
 }
 
 bool writeText(const std::string& path, const std::string& text, std::ostream& err) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary);
-        f << text;
-        if (!f.flush()) {
-            err << path << ": cannot write\n";
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        err << path << ": cannot write\n";
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (writeFileSafely(path, text, error)) return true;
+    err << error << '\n';
+    return false;
 }
 
 }  // namespace

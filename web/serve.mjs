@@ -37,33 +37,75 @@ function accepts(req, coding) {
   });
 }
 
-// The body to send for `real` (a file in the served folder) and its encoding.
+// True when `real` (a path with its links resolved) is `base` or inside it.
+function inside(base, real) {
+  return real === base || real.startsWith(base + path.sep);
+}
+
+// An open descriptor of the regular file `file` resolves to inside `base`, with its
+// stat, or null (missing, outside, not a file). Read through the descriptor, the
+// file is the one checked even if it is replaced or removed meanwhile.
+function openInside(base, file) {
+  let real;
+  try {
+    real = fs.realpathSync(file);
+  } catch {
+    return null;
+  }
+  if (!inside(base, real)) return null;
+  let fd;
+  try {
+    fd = fs.openSync(real, "r");
+    const stat = fs.fstatSync(fd);
+    if (stat.isFile()) return { real, fd, stat };
+  } catch {
+    // gone between the two calls, or unreadable: as missing
+  }
+  if (fd !== undefined) fs.closeSync(fd);
+  return null;
+}
+
+// The body to send for `opened` (a file in the served folder) and its encoding:
+// the build's compressed sibling when it is as new and inside the folder too.
 const memo = new Map();
-function body(req, real, stat) {
-  if (!COMPRESSIBLE.has(path.extname(real))) return { file: real, size: stat.size, encoding: null };
+function body(req, base, opened) {
+  const { real, fd, stat } = opened;
+  if (!COMPRESSIBLE.has(path.extname(real))) return { fd, size: stat.size, encoding: null };
   for (const [coding, ext] of [["br", ".br"], ["gzip", ".gz"]]) {
     if (!accepts(req, coding)) continue;
-    try {
-      const s = fs.statSync(real + ext);
-      if (s.isFile() && s.mtimeMs >= stat.mtimeMs) return { file: real + ext, size: s.size, encoding: coding };
-    } catch {
-      // not made by the build: try the next, or compress here
+    const sibling = openInside(base, real + ext);
+    if (!sibling) continue;  // not made by the build, or a link out of the folder: try the next
+    if (sibling.stat.mtimeMs >= stat.mtimeMs) {
+      fs.closeSync(fd);
+      return { fd: sibling.fd, size: sibling.stat.size, encoding: coding };
     }
+    fs.closeSync(sibling.fd);
   }
-  if (!accepts(req, "gzip")) return { file: real, size: stat.size, encoding: null };
+  if (!accepts(req, "gzip")) return { fd, size: stat.size, encoding: null };
   const key = `${real}:${stat.mtimeMs}:${stat.size}`;
   let data = memo.get(real);
   if (!data || data.key !== key) {
-    data = { key, bytes: zlib.gzipSync(fs.readFileSync(real), { level: 6 }) };
+    try {
+      data = { key, bytes: zlib.gzipSync(fs.readFileSync(fd), { level: 6 }) };
+    } finally {
+      fs.closeSync(fd);
+    }
     memo.set(real, data);
+  } else {
+    fs.closeSync(fd);
   }
   return { bytes: data.bytes, size: data.bytes.length, encoding: "gzip" };
+}
+
+function notFound(res, rel, quiet) {
+  res.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
+  if (!quiet) console.log(`404 ${rel}`);
 }
 
 // Starts serving `root`; resolves to { server, port, url, close() }.
 export function serve(root, { host = "127.0.0.1", port = 0, quiet = true } = {}) {
   const base = fs.realpathSync(root);
-  const server = http.createServer((req, res) => {
+  const handle = (req, res) => {
     let rel;
     try {
       rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
@@ -76,35 +118,42 @@ export function serve(root, { host = "127.0.0.1", port = 0, quiet = true } = {})
       return;
     }
     if (rel.endsWith("/")) rel += "index.html";
-    const file = path.resolve(base, "." + rel);
-    // Nothing outside the served folder, links included.
-    let real;
-    try {
-      real = fs.realpathSync(file);
-    } catch {
-      real = null;
-    }
-    if (!real || (real !== base && !real.startsWith(base + path.sep)) || !fs.statSync(real).isFile()) {
-      res.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
-      if (!quiet) console.log(`404 ${rel}`);
+    // Nothing outside the served folder, links included, compressed siblings too.
+    const opened = openInside(base, path.resolve(base, "." + rel));
+    if (!opened) {
+      notFound(res, rel, quiet);
       return;
     }
-    const sent = body(req, real, fs.statSync(real));
+    const sent = body(req, base, opened);
     const headers = {
-      "Content-Type": TYPES[path.extname(real)] || "application/octet-stream",
+      "Content-Type": TYPES[path.extname(opened.real)] || "application/octet-stream",
       "Cache-Control": "no-cache",
       "Content-Length": sent.size,
       "Vary": "Accept-Encoding",
     };
     if (sent.encoding) headers["Content-Encoding"] = sent.encoding;
-    res.writeHead(200, headers);
-    if (req.method === "HEAD") {
-      res.end();
-      return;
+    if (sent.bytes || req.method === "HEAD") {
+      if (sent.fd !== undefined) fs.closeSync(sent.fd);
+      res.writeHead(200, headers);
+      res.end(req.method === "HEAD" ? undefined : sent.bytes);
+    } else {
+      res.writeHead(200, headers);
+      const stream = fs.createReadStream(null, { fd: sent.fd, autoClose: true });
+      // A read that fails midway (a disk fault) cuts the answer short; the server goes on.
+      stream.on("error", () => res.destroy());
+      stream.pipe(res);
     }
-    if (sent.bytes) res.end(sent.bytes);
-    else fs.createReadStream(sent.file).pipe(res);
     if (!quiet) console.log(`200 ${rel}`);
+  };
+  const server = http.createServer((req, res) => {
+    try {
+      handle(req, res);
+    } catch (e) {
+      // A file that went away or turned unreadable while it was being answered.
+      if (!res.headersSent) res.writeHead(e && e.code === "ENOENT" ? 404 : 500, { "Content-Type": "text/plain" });
+      res.end();
+      if (!quiet) console.log(`error ${req.url}: ${e && e.message}`);
+    }
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);

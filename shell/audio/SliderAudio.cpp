@@ -44,19 +44,26 @@ void SliderAudio::start() {
     if (effectsPlayer) effectsPlayer->setVolume(musicSound);
     if (volumeSlider) volumeSlider->slider->value = musicVolume;
     if (soundSlider) soundSlider->slider->value = musicSound;
+    writtenVolume_ = musicVolume;
+    writtenSound_ = musicSound;
 }
 
 void SliderAudio::update() {
     auto& store = engine().store();
+    // A volume is written when its slider moved, not every frame: a second copy of
+    // the game on the same screen would otherwise take back the first one's volume.
     if (volumeSlider) {
         musicVolume = volumeSlider->slider->value;
         if (musicPlayer) musicPlayer->setVolume(musicVolume);
-        store.setFloat("volume", musicVolume);
+        if (musicVolume != writtenVolume_ || !store.hasKey("volume")) store.setFloat("volume", musicVolume);
+        writtenVolume_ = musicVolume;
     }
     if (soundSlider) {
         musicSound = soundSlider->slider->value;
         if (effectsPlayer) effectsPlayer->setVolume(musicSound);
-        store.setFloat("volumesound", musicSound);
+        if (musicSound != writtenSound_ || !store.hasKey("volumesound"))
+            store.setFloat("volumesound", musicSound);
+        writtenSound_ = musicSound;
     }
 }
 

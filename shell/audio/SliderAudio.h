@@ -33,6 +33,10 @@ class SliderAudio : public eng::Behaviour {
     void updateVolume(float volume) { musicVolume = volume; }
     // Forgets the saved music volume and turns the music back up to full.
     void musicReset();
+
+  private:
+    // The slider values last written to the store.
+    float writtenVolume_ = 0, writtenSound_ = 0;
 };
 
 }  // namespace vulmek

@@ -164,6 +164,23 @@ TEST(Layout, FaultsNameTheFileThePlaceAndTheField) {
     }
 }
 
+// Elements are built recursively: a layout 10,000 elements deep is refused before
+// it is parsed, naming the line, the column and the path to where it goes too deep.
+TEST(Layout, ElementsNestedThousandsDeepAreRefusedNotRecursed) {
+    eng::BehaviourRegistry reg;
+    std::string text = "{\"elements\": [\n";
+    for (int i = 0; i < 10000; ++i) text += "{\"name\": \"e\", \"children\": [";
+    for (int i = 0; i < 10000; ++i) text += "]}";
+    text += "]}";
+    std::vector<eng::LayoutError> errors;
+    EXPECT_EQ(eng::buildLayoutFromText(text, reg, "Deep.json", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(
+        errors[0].str(),
+        "Deep.json: line 2, column 838 (elements[0].children[0].children...children[0].children[0]): nests "
+        "deeper than 64 levels");
+}
+
 TEST(Layout, AFaultSkipsOnlyTheFaultyValue) {
     // The rest of the element and its siblings are still built, so one slip
     // does not blank the screen.

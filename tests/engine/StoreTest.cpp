@@ -74,6 +74,15 @@ TEST(Store, ACorruptFileIsKeptAsideReportedAndTheGameStartsFresh) {
         {"ints not an object", "{\"format\":\"vulmek-settings\",\"ints\":[1,2]}"},
         {"format not text", "{\"format\":7,\"ints\":{\"PlayerScore\":3}}"},
         {"binary junk", std::string("\x00\xff\x13garbage", 10)},
+        // Its message never prints the value: that recursed, and ended every start.
+        {"a value 100,000 deep", "{\"format\":\"vulmek-settings\",\"ints\":{\"PlayerScore\":3,\"a\":" +
+                                     std::string(100000, '[') + std::string(100000, ']') + "}}"},
+        {"objects too deep under long keys",
+         [] {
+             std::string text = "{\"format\":\"vulmek-settings\",\"ints\":";
+             for (int i = 0; i < 20; ++i) text += "{\"" + std::string(45, 'k') + "\":";
+             return text + "1" + std::string(20, '}') + "}";
+         }()},
     };
     for (auto& [what, content] : cases) {
         TempDir dir;
@@ -337,4 +346,38 @@ TEST(Store, KillNineAtAnyMomentNeverLeavesAnUnreadableFile) {
         EXPECT_EQ(std::get<float>(parsed.at("volume")), 0.3f);
     }
     EXPECT_GT(survivors, 0);
+}
+
+// Two stores on one file, as two copies of the game: each writes only what it
+// changed (a set, a deletion), sees the other's writes at its next poll, and its
+// own changes not written yet stay on top of them.
+TEST(Store, TwoStoresOnOneFileKeepEachOthersChanges) {
+    TempDir dir;
+    const std::string path = (dir.path / "settings.json").string();
+    {
+        eng::FileStoreBackend backend(path);
+        eng::SettingsStore s(backend);
+        s.setInt("Score1", 4);
+        s.setFloat("volume", 0.3f);
+        s.setInt("colorBlind", 0);
+        s.flush();
+    }
+    eng::FileStoreBackend backendA(path), backendB(path);
+    eng::SettingsStore a(backendA), b(backendB);
+    b.setInt("Score1", 5);
+    b.deleteKey("volume");
+    b.flush();
+    a.setInt("colorBlind", 1);  // not written yet when B's save is seen
+    a.poll();
+    EXPECT_EQ(a.getInt("Score1"), 5);
+    EXPECT_FALSE(a.hasKey("volume"));
+    EXPECT_EQ(a.getInt("colorBlind"), 1);
+    a.flush();
+    b.poll();
+    EXPECT_EQ(b.getInt("colorBlind"), 1);
+    eng::FileStoreBackend fresh(path);
+    eng::SettingsStore read(fresh);
+    EXPECT_EQ(read.getInt("Score1"), 5);
+    EXPECT_EQ(read.getInt("colorBlind"), 1);
+    EXPECT_FALSE(read.hasKey("volume"));
 }

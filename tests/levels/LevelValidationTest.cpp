@@ -718,12 +718,34 @@ TEST(Validator, ADuplicateKeyIsNamed) {
     for (const std::string& m : messages(errors)) EXPECT_EQ(m.find("levels[0]"), std::string::npos) << m;
 }
 
+// Refused before parsing, with the line, the column and the field where it goes too deep.
 TEST(Validator, DeepNestingIsRefusedNotRecursed) {
-    std::vector<LevelError> errors;
-    LevelFile file;
-    ASSERT_NO_THROW(file = parseLevelFile(std::string(200000, '['), "deep.json", errors));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].str(), "deep.json: JSON nests deeper than 32 levels");
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {std::string(200000, '['),
+         "deep.json:1:33: field \"[0][0][0][0][0][0][0][0]...[0][0][0][0][0][0][0][0]\": JSON nests deeper "
+         "than 32 "
+         "levels"},
+        {"{\"catalogue\": \"LevelBuild\",\n \"levels\": [{\"name\": \"Level1\",\n  \"tiles\": " +
+             std::string(100000, '[') + std::string(100000, ']') + "}]}",
+         "deep.json:3:41: field \"levels[0].tiles[0][0][0]...[0][0][0][0][0][0][0][0]\": JSON nests deeper "
+         "than 32 "
+         "levels"},
+        {"{\"catalogue\": \"LevelBuild\", \"levels\": [{\"name\": \"Level1\", \"tiles\": " +
+             std::string(30, '[') + std::string(30, ']') + "}]}",
+         "deep.json:1:97: field \"levels[0].tiles[0][0][0]...[0][0][0][0][0][0][0][0]\": JSON nests deeper "
+         "than 32 "
+         "levels"},
+    };
+    for (const auto& c : cases) {
+        std::vector<LevelError> errors;
+        LevelFile file;
+        ASSERT_NO_THROW(file = parseLevelFile(c.text, "deep.json", errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].str(), c.message);
+    }
 }
 
 // ------------------------------------------------------------ tutorial file

@@ -194,6 +194,29 @@ TEST(ScheduleValidation, OldVariantsNameTheirLevel) {
     EXPECT_NE(s.find("Level101old"), nullptr);
 }
 
+// Numbers beyond a double and text nested past the limit: named, with the place, never thrown.
+TEST(ScheduleValidation, OutOfRangeAndDeepTextIsNamed) {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {R"({"catalogue": "LevelBuild", "levels": [{"name": "Level1", "score": 555E5555555555555}]})",
+         "s.json: JSON value out of range at line 1, column 68: number overflow parsing '555E5555555555555'"},
+        {"{\"catalogue\": \"LevelBuild\",\n\"levels\": [-1e999]}",
+         "s.json: JSON value out of range at line 2, column 12: number overflow parsing '-1e999'"},
+        {"{\"catalogue\": \"LevelBuild\", \"levels\": [{\"allow\": " + std::string(100000, '[') + "}]}",
+         "s.json: field \"levels[0].allow[0][0][0]...[0][0][0][0][0][0][0][0]\": JSON nests deeper than 32 "
+         "levels at "
+         "line 1, column 79"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScheduleError> errors;
+        EXPECT_NO_THROW(parseSchedule(c.text, "s.json", errors));
+        ASSERT_EQ(errors.size(), 1u) << c.message;
+        EXPECT_EQ(errors[0].str(), c.message);
+    }
+}
+
 TEST(ScheduleValidation, BrokenTextIsReportedNotThrown) {
     for (const char* text :
          {"", "{", "[1,2]", "{\"catalogue\": \"LevelBuild\"}", "{\"catalogue\": \"Nope\", \"levels\": []}",

@@ -80,6 +80,9 @@ TEST(StoredSolutions, EveryStoredLengthIsProvenShortest) {
 }
 
 TEST(SolutionFiles, FaultsAreNamedNotThrown) {
+    const std::string deepMoves =
+        R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 1, "moves": )" +
+        std::string(100000, '[') + std::string(100000, ']') + "}}}";
     struct Case {
         const char* text;
         const char* message;
@@ -104,6 +107,15 @@ TEST(SolutionFiles, FaultsAreNamedNotThrown) {
          "s.json: level \"Level2\": field \"length\": expected a positive whole number, found \"1\""},
         {R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 1, "moves": ["swipe 1 left"], "by": 1}}})",
          "s.json: level \"Level2\": field \"by\": unknown key"},
+        // Bounded: nothing nested deeper than the file's four levels is walked or printed.
+        {deepMoves.c_str(),
+         "s.json: field \"solutions.Level2.moves[0]...[0][0][0][0][0][0][0][0]\": JSON nests deeper than 32 "
+         "levels "
+         "at line 1, column 105"},
+        {R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 1, "moves": [[["swipe 1 left"]]]}}})",
+         "s.json: level \"Level2\": field \"moves\": move 1: an array of 1 entry"},
+        {R"({"catalogue": "LevelBuild", "solutions": {"Level2": {"length": 555E5555555555555, "moves": []}}})",
+         "s.json: JSON value out of range at line 1, column 64: number overflow parsing '555E5555555555555'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
