@@ -24,7 +24,7 @@ foreach(f ${icons})
   configure_file(${SRC}/${f} ${SITE}/${f} COPYONLY)
 endforeach()
 
-set(hashed ${files} ${icons} vulmek.js vulmek.wasm vulmek.data)
+set(hashed ${files} ${icons} vulmek.js vulmek.wasm vulmek.data vulmek-synth.js)
 set(all "")
 foreach(f ${hashed})
   if(EXISTS ${SITE}/${f})
