@@ -1,9 +1,9 @@
 // Web Audio output: the synthesised sounds (made in a worker, vulmek-synth.js)
 // are handed to the browser once as AudioBuffers at the output's rate
-// (converted once where it is not the sounds' own); effects are one-shot buffer sources, the music one looping
-// source, each through its own gain. Browsers allow sound only after the
-// player touches the page, so the context is made (and the music started)
-// on the first touch, click or key; it is suspended while the page is hidden.
+// (converted once where it is not the sounds' own); effects are one-shot buffer sources, the music one
+// looping source, each through its own gain. Browsers allow sound only after the player touches the page, so
+// the context is made (and the music started) on the first touch, click or key; it is suspended while the
+// page is hidden.
 #pragma once
 
 #include <string>
