@@ -16,6 +16,8 @@ namespace {
 
 EM_JS(int, vulmek_audio_init, (), {
     var AC = window.AudioContext || window.webkitAudioContext;
+    // ?noaudio: a page with no sound at all, which the benchmarks weigh the game's sound against.
+    if (/[?&]noaudio(&|#|=)/.test(location.search + "#")) AC = null;
     if (!AC) {
         console.info("vulmek: no Web Audio in this browser; the game is silent");
         return 0;
@@ -27,11 +29,13 @@ EM_JS(int, vulmek_audio_init, (), {
               hidden: document.hidden, effectsStarted: 0 };
     Module.vulmekAudio = a;
     a.resume = function() {
-        if (a.ctx && !a.hidden && a.ctx.state !== "running") a.ctx.resume().catch(function(e) {
+        if (a.ctx && !a.hidden && !a.paused && a.ctx.state !== "running") a.ctx.resume().catch(function(e) {
             console.info("vulmek: audio not resumed yet: " + e);
         });
     };
     a.unlock = function() {
+        // A touch on the page's rotate screen wakes no sound under it.
+        if (a.paused) return;
         if (!a.ctx) {
             try {
                 a.ctx = new AC({ latencyHint: "interactive" });

@@ -275,7 +275,7 @@ void WebPlatform::run(Engine& engine) {
 }
 
 void WebPlatform::tick(double nowMs) {
-    if (!engine_ || quit_) return;
+    if (!engine_ || quit_ || paused_) return;
     const int fps = fps_ > 0 ? fps_ : 30;
     const double period = 1000.0 / fps;
     // Frames fall due every period; an animation frame up to half a 60 Hz
@@ -494,6 +494,35 @@ void WebPlatform::onHidden() {
     if (engine_) engine_->store().flush();
 }
 
+EM_JS(void, vulmek_web_pause_sound, (int on), {
+    var a = Module.vulmekAudio;
+    if (!a) return;
+    a.paused = !!on;
+    if (!a.ctx) return;
+    if (on) a.ctx.suspend().catch(function() {});
+    else a.resume();
+});
+
+void WebPlatform::setPaused(bool on) {
+    if (on == paused_) return;
+    paused_ = on;
+    vulmek_web_pause_sound(on ? 1 : 0);
+    if (on) {
+        if (engine_) engine_->store().flush();
+        // A finger that was down when the page covered the game never lifts for it.
+        held_ = mouseDown_ = false;
+        touchId_ = -1;
+        return;
+    }
+    // Nothing that came while covered reaches the game, and no time passed for it.
+    next_ = {};
+    next_.position = frame_.position;
+    backNext_ = false;
+    keysNext_.clear();
+    lastFrameMs_ = nextDueMs_ = -1;
+    sizeDirty_ = true;
+}
+
 void WebPlatform::onContextLost() {
     contextLost_ = true;
     if (engine_) engine_->setPresenter(nullptr);
@@ -540,5 +569,8 @@ EMSCRIPTEN_KEEPALIVE void vulmek_web_back() {
 }
 EMSCRIPTEN_KEEPALIVE void vulmek_web_hidden() {
     if (eng::g_platform) eng::g_platform->onHidden();
+}
+EMSCRIPTEN_KEEPALIVE void vulmek_web_pause(int on) {
+    if (eng::g_platform) eng::g_platform->setPaused(on != 0);
 }
 }

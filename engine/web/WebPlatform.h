@@ -93,6 +93,10 @@ class WebPlatform : public Platform {
     }
     std::string keysPressed() const override { return keys_; }
     void onHidden();
+    // The page covers the game (a phone held sideways): no frames, no sound,
+    // no input until it is uncovered; the game carries on exactly where it was.
+    void setPaused(bool on);
+    bool paused() const { return paused_; }
     // The window changed size: the canvas is measured again at the next tick.
     void onResize();
     void onContextLost();
@@ -130,6 +134,7 @@ class WebPlatform : public Platform {
     bool fullscreen_ = false;
     int fps_ = 30;
     bool quit_ = false;
+    bool paused_ = false;
     std::string farewell_;
     bool contextLost_ = false;
     double lastFrameMs_ = -1, lastTickMs_ = -1, nextDueMs_ = -1;
