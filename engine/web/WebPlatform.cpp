@@ -503,6 +503,32 @@ EM_JS(void, vulmek_web_pause_sound, (int on), {
     else a.resume();
 });
 
+EM_JS(int, vulmek_web_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
+EM_JS(void, vulmek_web_vibrate, (int ms), {
+    if (navigator.vibrate && !Module.vulmekPaused) try { navigator.vibrate(ms); } catch (e) {}
+});
+
+// The page's live region (web/index.html, #spoken): a screen reader says what is written there.
+EM_JS(void, vulmek_web_announce, (const char* text), {
+    var el = document.getElementById("spoken");
+    if (el) el.textContent = UTF8ToString(text);
+});
+
+bool WebPlatform::reducedMotion() const { return vulmek_web_reduced_motion() != 0; }
+
+void WebPlatform::vibrate(int milliseconds) {
+    if (!paused_) vulmek_web_vibrate(milliseconds);
+}
+
+void WebPlatform::announce(std::string_view text) {
+    if (text == announced_) return;
+    announced_ = std::string(text);
+    vulmek_web_announce(announced_.c_str());
+}
+
 void WebPlatform::setPaused(bool on) {
     if (on == paused_) return;
     paused_ = on;

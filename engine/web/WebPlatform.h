@@ -78,6 +78,9 @@ class WebPlatform : public Platform {
     void log(std::string_view line) override;
     AudioOut* audio() override;
     CameraSource* camera() override;
+    bool reducedMotion() const override;
+    void vibrate(int milliseconds) override;
+    void announce(std::string_view text) override;
 
     // ---- called from the browser's event handlers
     void onTouch(int type, const EmscriptenTouchEvent& ev);
@@ -135,6 +138,7 @@ class WebPlatform : public Platform {
     int fps_ = 30;
     bool quit_ = false;
     bool paused_ = false;
+    std::string announced_;
     std::string farewell_;
     bool contextLost_ = false;
     double lastFrameMs_ = -1, lastTickMs_ = -1, nextDueMs_ = -1;
