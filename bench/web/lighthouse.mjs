@@ -1,4 +1,4 @@
-// Lighthouse (npm, pinned in bench/web/package.json) on its mobile preset,
+// Lighthouse (npm, pinned in tests/browser/package.json) on its mobile preset,
 // in Debian's chromium ($CHROME_PATH, else the browser tests' chromium), and
 // the longest main-thread task of the first 5 s after navigation (touch
 // phone page, plain and at the preset's 4x CPU slowdown), one interleaved run:
@@ -16,12 +16,13 @@ import { chromiumPath, launch, PHONE, siteDir } from "../../tests/browser/harnes
 import { benchArgs } from "./args.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-if (!fs.existsSync(path.join(here, "node_modules", "lighthouse"))) {
-  console.log("(no lighthouse here: run npm ci in bench/web; the Lighthouse figures are left out)");
+const modules = path.join(here, "../../tests/browser/node_modules");
+if (!fs.existsSync(path.join(modules, "lighthouse"))) {
+  console.log("(no lighthouse in tests/browser: run tests/browser/run once; the Lighthouse figures are left out)");
   process.exit(0);
 }
-const { default: lighthouse } = await import("lighthouse");
-const chromeLauncher = await import("chrome-launcher");
+const { default: lighthouse } = await import(path.join(modules, "lighthouse/core/index.js"));
+const chromeLauncher = await import(path.join(modules, "chrome-launcher/dist/index.js"));
 
 const { text, number } = benchArgs();
 const runs = number("--runs", 3);
@@ -109,7 +110,7 @@ try {
   for (const s of Object.values(servers)) await s.close();
 }
 
-console.log(`Lighthouse ${JSON.parse(fs.readFileSync(path.join(here, "node_modules/lighthouse/package.json"))).version}, mobile preset, ${runs} interleaved runs, medians; chromium ${chrome}`);
+console.log(`Lighthouse ${JSON.parse(fs.readFileSync(path.join(modules, "lighthouse/package.json"))).version}, mobile preset, ${runs} interleaved runs, medians; chromium ${chrome}`);
 for (const [name] of pages) {
   const r = results[name], m = (k) => median(r.lh.map((x) => x[k]));
   const failed = [...new Set(r.lh.flatMap((x) => x.failed))];
