@@ -78,7 +78,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vulmek_web_probe(const char* kind, c
     j["resting"] = p->resting();
     // The retro-TV filter's moving layers as drawn, and the camera's shake.
     const eng::TvFilter& tv = engine->camera().filter;
-    j["filter"] = {{"static", tv.staticOn}, {"scanLines", tv.scanLinesOn}, {"fringe", tv.fringeOn ? tv.fringeStrength : 0.f},
+    j["filter"] = {{"static", tv.staticOn},
+                   {"scanLines", tv.scanLinesOn},
+                   {"fringe", tv.fringeOn ? tv.fringeStrength : 0.f},
                    {"shake", std::hypot(engine->camera().offset.x, engine->camera().offset.y)}};
     j["elements"] = nlohmann::json::array();
     const std::string k = kind ? kind : "", v = value ? value : "";
