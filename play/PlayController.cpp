@@ -18,6 +18,7 @@
 #include "play/Cancel.h"
 #include "play/CaseScript.h"
 #include "play/CircleScript.h"
+#include "play/LevelResume.h"
 #include "play/PlayCommon.h"
 #include "play/PlayPanels.h"
 #include "play/PositionScript.h"
@@ -49,7 +50,7 @@ const ScreenKeys* keysOf(std::string_view screen) {
 
 // A short buzz of the phone where it has a motor, unless the effects are muted.
 void buzz(eng::Engine& engine, int ms) {
-    if (engine.store().getFloat("volumesound") > 0.f) engine.platform().vibrate(ms);
+    if (!engine.unseen() && engine.store().getFloat("volumesound") > 0.f) engine.platform().vibrate(ms);
 }
 
 // The colour of a message part: its text when it has one, else its picture.
@@ -183,10 +184,12 @@ void PlayController::update() {
     // 3. the tap that leaves a finished level
     if (engine().pointer().down && levelEnded()) leaveLevel();
     announce();
+    if (LevelResume* resume = LevelResume::of(engine())) resume->watch(*this);
 }
 
 void PlayController::announce() {
     // For a screen reader: the level, the circles still to erase, the win.
+    if (engine().unseen()) return;
     const int32_t level = indexthislevel1 + 1;
     const int32_t left = numberCircle_;
     std::string text;
@@ -319,7 +322,17 @@ void PlayController::release() {
     if (teleportationIsWorking || !pickedTile_ || pickedTile_->tag != "case") return;
     if (!takeUpMover()) return;
     const std::optional<Direction> way = swipeDirection(pressAt_, engine().pointer().position);
-    if (way) move(*way);
+    if (!way) return;
+    // A swipe that made a move goes into the record of the level in progress.
+    const Cancel* undo = engine().instance<Cancel>();
+    const size_t before = undo ? undo->moveCount() : 0;
+    eng::Element* mover = pickedTile_;
+    move(*way);
+    if (LevelResume* resume = LevelResume::of(engine()); resume && (!undo || undo->moveCount() > before)) {
+        const auto at = std::find(AllCaseList.begin(), AllCaseList.end(), mover);
+        if (at != AllCaseList.end())
+            resume->swiped(*this, static_cast<int32_t>(at - AllCaseList.begin()), *way);
+    }
 }
 
 bool PlayController::takeUp(eng::Element* tile) {

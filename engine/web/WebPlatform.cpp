@@ -491,7 +491,9 @@ void WebPlatform::onResize() {
 }
 
 void WebPlatform::onHidden() {
-    if (engine_) engine_->store().flush();
+    if (!engine_) return;
+    engine_->suspend();
+    engine_->store().flush();
 }
 
 EM_JS(void, vulmek_web_pause_sound, (int on), {
