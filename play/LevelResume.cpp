@@ -158,8 +158,11 @@ void LevelResume::choose() {
 }
 
 int32_t LevelResume::levelCheck() const {
-    const LevelCatalogue* cat = set_ ? LevelCatalogue::ofSet(const_cast<eng::Engine&>(engine()), set_) : nullptr;
-    if (!cat) cat = LevelCatalogue::ofSet(const_cast<eng::Engine&>(engine()), engine().store().getInt("resumeSet", 0));
+    const LevelCatalogue* cat =
+        set_ ? LevelCatalogue::ofSet(const_cast<eng::Engine&>(engine()), set_) : nullptr;
+    if (!cat)
+        cat = LevelCatalogue::ofSet(const_cast<eng::Engine&>(engine()),
+                                    engine().store().getInt("resumeSet", 0));
     if (!cat) return -1;
     Check c;
     c.add(cat->catalogue());
@@ -196,7 +199,8 @@ int32_t LevelResume::boardCheck(PlayController& pc) {
 void LevelResume::forget() {
     auto& store = engine().store();
     const int32_t n = std::clamp(store.getInt("resumeMoves", 0), 0, kMaxEntries);
-    for (const char* k : {"resumeSet", "resumeLevel", "resumeCheck", "resumeMoves", "resumeBoard", "resumeBoardAt"})
+    for (const char* k :
+         {"resumeSet", "resumeLevel", "resumeCheck", "resumeMoves", "resumeBoard", "resumeBoardAt"})
         store.deleteKey(k);
     for (int32_t i = 0; i < std::max(n, entries_); ++i) store.deleteKey(moveKey(i));
     entries_ = 0;

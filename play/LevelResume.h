@@ -72,12 +72,12 @@ class LevelResume : public eng::Behaviour {
     State state_ = State::Boot;
     int set_ = 0;
     int32_t level_ = -1;
-    std::string screen_;       // the play screen being resumed or recorded
-    int32_t entries_ = 0;      // entries in the record, those not yet written included
+    std::string screen_;            // the play screen being resumed or recorded
+    int32_t entries_ = 0;           // entries in the record, those not yet written included
     std::vector<int32_t> pending_;  // entries not yet written (the board is not still yet)
-    int32_t undosSeen_ = 0;    // undo presses of this screen already recorded
-    int32_t stillFrames_ = 0;  // frames the board has been still
-    int32_t checkedAt_ = -1;   // entries when the board check was last written
+    int32_t undosSeen_ = 0;         // undo presses of this screen already recorded
+    int32_t stillFrames_ = 0;       // frames the board has been still
+    int32_t checkedAt_ = -1;        // entries when the board check was last written
     int32_t replayed_ = -1;
     bool recording_ = false;
     uint64_t recordedLoad_ = 0;  // the screen load the record belongs to

@@ -32,6 +32,7 @@ void usage(FILE* out) {
                  "  --data DIR       the game's data folder (screens/, leveldata/, assets/)\n"
                  "  --no-camera      no camera picture on the tube (also VULMEK_NO_CAMERA=1)\n"
                  "  --no-sound       play silent\n"
+                 "  --less-motion    no flashing or sweeping of the TV filter, a gentler shake\n"
                  "  --frames N       quit after N frames (timing the start-up)\n"
                  "  --timings        print the start-up's and the exit's times at exit, as one JSON line\n"
                  "  --version        print the version\n"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
             timings = true;
         } else if (a == "--no-sound") {
             options.audio = false;
+        } else if (a == "--less-motion") {
+            options.reducedMotion = true;
         } else if (a == "--store") {
             value(options.storePath);
         } else if (a == "--levels") {
@@ -155,7 +158,9 @@ int main(int argc, char** argv) {
             windowSize = renderer.outputSize();
             renderSize = platform.screenSize();
             loopEndMs = monotonicMs();
-            // The engine's destructor flushes the settings.
+            // What the game keeps in memory (the newest moves of the level in
+            // progress) goes into the store; the engine's destructor flushes it.
+            engine.suspend();
         }
     }
     if (timings)

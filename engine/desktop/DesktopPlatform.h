@@ -27,6 +27,7 @@ struct DesktopOptions {
     bool fullscreen = false;
     bool camera = true;
     bool audio = true;
+    bool reducedMotion = false;  // --less-motion
     const char* argv0 = nullptr;
 };
 
@@ -82,6 +83,7 @@ class DesktopPlatform : public Platform {
     bool quitRequested() const override { return quit_; }
     void log(std::string_view line) override;
     AudioOut* audio() override { return audio_.get(); }
+    bool reducedMotion() const override { return options_.reducedMotion; }
     CameraSource* camera() override { return camera_.get(); }
 
   private:
