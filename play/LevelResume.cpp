@@ -220,13 +220,17 @@ void LevelResume::beginFresh(PlayController& pc) {
     level_ = static_cast<int32_t>(at - names.begin());
     screen_ = engine().screenName();
     // Nothing is written before the first move has been made and the board is still.
+    startRecording();
+    (void)pc;
+}
+
+void LevelResume::startRecording() {
     Cancel* undo = engine().instance<Cancel>();
     undosSeen_ = undo ? undo->acceptedPresses() : 0;
     stillFrames_ = 0;
     recording_ = true;
     recordedLoad_ = engine().screenLoads();
     state_ = State::Playing;
-    (void)pc;
 }
 
 void LevelResume::append(int32_t entry) {
@@ -366,12 +370,7 @@ void LevelResume::replay(PlayController& pc) {
     entries_ = n;
     pending_.clear();
     checkedAt_ = boardAt;
-    Cancel* undo = engine().instance<Cancel>();
-    undosSeen_ = undo ? undo->acceptedPresses() : 0;
-    stillFrames_ = 0;
-    recording_ = true;
-    recordedLoad_ = engine().screenLoads();
-    state_ = State::Playing;
+    startRecording();
 }
 
 }  // namespace vulmek

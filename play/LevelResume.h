@@ -59,6 +59,8 @@ class LevelResume : public eng::Behaviour {
     void bootResume();
     void choose();
     void beginFresh(PlayController& pc);
+    // Records this screen's moves from now on.
+    void startRecording();
     void forget();
     void replay(PlayController& pc);
     void append(int32_t entry);

@@ -4,12 +4,12 @@
 // the level, the circles left and the win.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openPhone, startGame, tapElement, waitForScreen, probe, element, swipe, waitFor, consoleErrors } from "./harness.mjs";
+import { openPhone, startGame, probe, swipe, waitFor, consoleErrors, intoLevelOne,
+  visibleElements as visible } from "./harness.mjs";
 
-const visible = async (phone, kind, value) => (await probe(phone, kind, value)).elements;
 
 // Into level 1 of the 6 x 6 set, noting the filter's moving layers every frame of the way.
-async function intoLevelOne(phone) {
+async function intoLevelOneNoting(phone) {
   const seen = { static: false, scanLines: false, fringe: 0 };
   const note = async () => {
     const f = (await probe(phone)).filter;
@@ -17,22 +17,13 @@ async function intoLevelOne(phone) {
     seen.scanLines ||= f.scanLines;
     seen.fringe = Math.max(seen.fringe, f.fringe);
   };
-  for (const [handler, screen] of [["GoToMode", "Mode"], ["GoToDifficulty", "Difficulty"], ["GoToEasy", "Easy"],
-                                   ["Level1", "EasyGrid"]]) {
-    await waitFor(phone, `a button calling ${handler}`, async () => (await visible(phone, "handler", handler)).length);
-    await tapElement(phone, "handler", handler);
+  await intoLevelOne(phone, async () => {
     for (let i = 0; i < 8; i++) {
       await note();
       await phone.page.waitForTimeout(40);
     }
-    await waitForScreen(phone, screen);
-    await note();
-  }
-  await waitFor(phone, "the tutorial's OK button", async () => (await visible(phone, "handler", "Oktuto")).length);
-  for (let i = 0; i < 4 && (await visible(phone, "handler", "Oktuto")).length; i++) {
-    await tapElement(phone, "handler", "Oktuto");
-    await phone.page.waitForTimeout(700);
-  }
+  });
+  await note();
   return seen;
 }
 
@@ -76,7 +67,7 @@ test("less motion, buzzes and the screen reader", async (t) => {
           localStorage.setItem("vulmek:settings", JSON.stringify(s));
         }, c.volume);
         await startGame(phone);
-        const seen = await intoLevelOne(phone);
+        const seen = await intoLevelOneNoting(phone);
         if (c.motion === "reduce") assert.deepEqual(seen, { static: false, scanLines: false, fringe: 0 });
         else assert.ok(seen.scanLines && seen.fringe > 0, `the screen changes swept nothing: ${JSON.stringify(seen)}`);
         const spoken = await winLevelOne(phone);

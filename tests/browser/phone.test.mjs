@@ -4,12 +4,11 @@
 // picture inside the safe area.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openPhone, startGame, tapElement, waitForScreen, probe, element, swipe, waitFor, tap, consoleErrors,
-  launch, PHONE } from "./harness.mjs";
+import { openPhone, startGame, probe, element, swipe, waitFor, tap, consoleErrors, launch, PHONE, intoLevelOne,
+  visibleElements as visible } from "./harness.mjs";
 import { serve } from "../../web/serve.mjs";
 import { siteDir } from "./harness.mjs";
 
-const visible = async (phone, kind, value) => (await probe(phone, kind, value)).elements;
 const rotateShown = (phone) => phone.page.evaluate(() => {
   const r = document.getElementById("rotate");
   return { shown: getComputedStyle(r).display !== "none", text: r.textContent, lang: r.querySelector("p").lang,
@@ -20,20 +19,6 @@ const board = async (phone) => {
   const all = [...await visible(phone, "tag", "case"), ...await visible(phone, "tag", "rond")];
   return all.map((e) => `${e.name}:${e.text}@${Math.round(e.x)},${Math.round(e.y)}`).sort();
 };
-
-async function intoLevelOne(phone) {
-  for (const [handler, screen] of [["GoToMode", "Mode"], ["GoToDifficulty", "Difficulty"], ["GoToEasy", "Easy"],
-                                   ["Level1", "EasyGrid"]]) {
-    await waitFor(phone, `a button calling ${handler}`, async () => (await visible(phone, "handler", handler)).length);
-    await tapElement(phone, "handler", handler);
-    await waitForScreen(phone, screen);
-  }
-  await waitFor(phone, "the tutorial's OK button", async () => (await visible(phone, "handler", "Oktuto")).length);
-  for (let i = 0; i < 4 && (await visible(phone, "handler", "Oktuto")).length; i++) {
-    await tapElement(phone, "handler", "Oktuto");
-    await phone.page.waitForTimeout(700);
-  }
-}
 
 test("a phone held sideways", async (t) => {
   const phone = await openPhone();

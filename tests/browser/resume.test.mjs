@@ -4,34 +4,20 @@
 // still there to undo.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openPhone, startGame, tapElement, waitForScreen, probe, swipe, waitFor, consoleErrors } from "./harness.mjs";
+import { openPhone, startGame, tapElement, swipe, waitFor, consoleErrors, intoLevelOne, closeTutorial,
+  visibleElements as visible } from "./harness.mjs";
 
-const visible = async (phone, kind, value) => (await probe(phone, kind, value)).elements;
 // The board as the player sees it: each tile and circle, its label and place.
 const board = async (phone) => {
   const all = [...await visible(phone, "tag", "case"), ...await visible(phone, "tag", "rond")];
   return all.map((e) => `${e.name}:${e.text}@${Math.round(e.x)},${Math.round(e.y)}`).sort();
 };
 
-async function closeTutorial(phone) {
-  await waitFor(phone, "the tutorial's OK button", async () => (await visible(phone, "handler", "Oktuto")).length);
-  for (let i = 0; i < 4 && (await visible(phone, "handler", "Oktuto")).length; i++) {
-    await tapElement(phone, "handler", "Oktuto");
-    await phone.page.waitForTimeout(700);
-  }
-}
-
 test("the level in progress across a reload and a closed tab", async (t) => {
   const phone = await openPhone();
   t.after(() => phone.close());
   await startGame(phone);
-  for (const [handler, screen] of [["GoToMode", "Mode"], ["GoToDifficulty", "Difficulty"], ["GoToEasy", "Easy"],
-                                   ["Level1", "EasyGrid"]]) {
-    await waitFor(phone, `a button calling ${handler}`, async () => (await visible(phone, "handler", handler)).length);
-    await tapElement(phone, "handler", handler);
-    await waitForScreen(phone, screen);
-  }
-  await closeTutorial(phone);
+  await intoLevelOne(phone);
   const start = await board(phone);
   for (let i = 0; i < 2; i++) {
     const tile = (await visible(phone, "tag", "case"))[0];
