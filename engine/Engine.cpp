@@ -559,7 +559,24 @@ void Engine::frame() {
     keysDown_ = platform_.keysDown();
     // What another copy of the game saved meanwhile is seen by this frame's code.
     store_->poll();
+    simulate();
 
+    // 6. draw
+    if (presenter_) presenter_->present(*this);
+
+    // 7. screen change, then persist what changed
+    if (pending_) applyLoad();
+    store_->flushWithBackoff(time_);
+
+    // 8. work asked for once the frame is over
+    while (!afterFrame_.empty()) {
+        std::vector<std::function<void()>> work;
+        work.swap(afterFrame_);
+        for (auto& w : work) w();
+    }
+}
+
+void Engine::simulate() {
     // 1. UI input
     uiStep();
 
@@ -588,13 +605,22 @@ void Engine::frame() {
 
     // 5. contacts
     contactStep();
+}
 
-    // 6. draw
-    if (presenter_) presenter_->present(*this);
-
-    // 7. screen change, then persist what changed
+void Engine::unseenFrame(float dt) {
+    dt_ = dt;
+    time_ += dt_;
+    ++frame_;
+    const Vec2 at = pointer_.position;
+    pointer_ = {};
+    pointer_.position = at;
+    back_ = false;
+    keys_.clear();
+    keysDown_.clear();
+    unseen_ = true;
+    simulate();
+    unseen_ = false;
     if (pending_) applyLoad();
-    store_->flushWithBackoff(time_);
 }
 
 }  // namespace eng

@@ -79,6 +79,20 @@ class Engine {
     // Loads the first screen at once (no frame has run yet).
     void boot(int screenNumber = 0);
     void frame();
+    // Work to do once the current frame is over (outside every pass of it), in order.
+    void afterFrame(std::function<void()> work) { afterFrame_.push_back(std::move(work)); }
+    // Runs one frame of `dt` seconds that the player never sees or hears: no
+    // input, nothing drawn, no sound (see unseen()). Only between frames (from
+    // afterFrame work): bringing a level back to where it was, at once.
+    void unseenFrame(float dt);
+    bool unseen() const { return unseen_; }
+    // The program may be stopped soon (a browser tab hidden, maybe never shown
+    // again): what the game keeps only in memory goes into the store now. A
+    // backend calls suspend() before it flushes the store.
+    void onSuspend(std::function<void()> work) { onSuspend_.push_back(std::move(work)); }
+    void suspend() {
+        for (auto& w : onSuspend_) w();
+    }
 
     // ---- time
     double time() const { return time_; }
@@ -210,6 +224,10 @@ class Engine {
     void uiStep();
     void contactStep();
     void runTasks();
+    // Steps 1 to 5 of a frame: UI input, starts, updates, tasks, contacts.
+    void simulate();
+    std::vector<std::function<void()>> afterFrame_, onSuspend_;
+    bool unseen_ = false;
 
     Platform& platform_;
     const BehaviourRegistry& registry_;

@@ -74,6 +74,13 @@ class Platform {
 
     virtual AudioOut* audio() { return nullptr; }
     virtual CameraSource* camera() { return nullptr; }
+
+    // The player asked the system for less motion on screen.
+    virtual bool reducedMotion() const { return false; }
+    // A short buzz where the device has a vibration motor.
+    virtual void vibrate(int /*milliseconds*/) {}
+    // What a screen reader should say of the screen now; a backend without one ignores it.
+    virtual void announce(std::string_view /*text*/) {}
 };
 
 }  // namespace eng

@@ -20,6 +20,7 @@
 #include "play/CaseScript.h"
 #include "play/CircleScript.h"
 #include "play/ClueScript.h"
+#include "play/LevelResume.h"
 #include "play/PlayCommon.h"
 #include "play/PlayPanels.h"
 #include "play/PositionScript.h"
@@ -48,6 +49,11 @@ const ScreenKeys* keysOf(std::string_view screen) {
     for (auto& k : kScreenKeys)
         if (screen == k.screen) return &k;
     return nullptr;
+}
+
+// A short buzz of the phone where it has a motor, unless the effects are muted.
+void buzz(eng::Engine& engine, int ms) {
+    if (!engine.unseen() && engine.store().getFloat("volumesound") > 0.f) engine.platform().vibrate(ms);
 }
 
 // The colour of a message part: its text when it has one, else its picture.
@@ -182,6 +188,38 @@ void PlayController::update() {
     gameover();
     // 3. the tap that leaves a finished level
     if (engine().pointer().down && levelEnded()) leaveLevel();
+    announce();
+    if (LevelResume* resume = LevelResume::of(engine())) resume->watch(*this);
+}
+
+void PlayController::announce() {
+    // For a screen reader: the level, the circles still to erase, the win.
+    if (engine().unseen()) return;
+    const int32_t level = indexthislevel1 + 1;
+    const int32_t left = numberCircle_;
+    std::string text;
+    switch (currentLanguage(engine())) {
+        case 1:
+            text = left <= 0 ? "Niveau " + std::to_string(level) + " r\u00e9ussi !"
+                             : "Niveau " + std::to_string(level) +
+                                   ". Cercles restants : " + std::to_string(left) + ".";
+            break;
+        case 2:
+            text = left <= 0 ? "Level " + std::to_string(level) + " geschafft!"
+                             : "Level " + std::to_string(level) + ". Noch " + std::to_string(left) +
+                                   (left == 1 ? " Kreis." : " Kreise.");
+            break;
+        case 3:
+            text = left <= 0 ? "\u00a1Nivel " + std::to_string(level) + " superado!"
+                             : "Nivel " + std::to_string(level) +
+                                   ". C\u00edrculos restantes: " + std::to_string(left) + ".";
+            break;
+        default:
+            text = left <= 0 ? "Level " + std::to_string(level) + " solved!"
+                             : "Level " + std::to_string(level) + ". " + std::to_string(left) +
+                                   (left == 1 ? " circle left." : " circles left.");
+    }
+    engine().platform().announce(text);
 }
 
 // ------------------------------------------------------------------ input
@@ -291,7 +329,17 @@ void PlayController::release(eng::Vec2 to) {
     if (teleportationIsWorking || !pickedTile_ || pickedTile_->tag != "case") return;
     if (!takeUpMover()) return;
     const std::optional<Direction> way = swipeDirection(pressAt_, to);
-    if (way) move(*way);
+    if (!way) return;
+    // A swipe that made a move goes into the record of the level in progress.
+    const Cancel* undo = engine().instance<Cancel>();
+    const size_t before = undo ? undo->moveCount() : 0;
+    eng::Element* mover = pickedTile_;
+    move(*way);
+    if (LevelResume* resume = LevelResume::of(engine()); resume && (!undo || undo->moveCount() > before)) {
+        const auto at = std::find(AllCaseList.begin(), AllCaseList.end(), mover);
+        if (at != AllCaseList.end())
+            resume->swiped(*this, static_cast<int32_t>(at - AllCaseList.begin()), *way);
+    }
 }
 
 void PlayController::keySwipe(const eng::Element* tile, Direction d) {
@@ -637,6 +685,11 @@ eng::Task PlayController::ScaleUpAnimation(eng::Element* mover, float time) {
     if (!hard()) setContact(*mover, true);
 }
 
+void PlayController::circleErased() {
+    --numberCircle_;
+    buzz(engine(), 30);
+}
+
 eng::Task PlayController::cameraShake() {
     engine().camera().setBool("Shake", true);
     if (!hard()) {
@@ -654,7 +707,9 @@ void PlayController::animateCamera() {
     eng::Camera& cam = engine().camera();
     if (cam.getBool("Shake")) {
         shakePhase_ += engine().deltaTime();
-        const float a = 7.f * std::max(0.f, 1.f - shakePhase_ / 0.4f);
+        // A player who asked for less motion gets a nudge, not a jolt.
+        const float reach = engine().platform().reducedMotion() ? 1.5f : 7.f;
+        const float a = reach * std::max(0.f, 1.f - shakePhase_ / 0.4f);
         cam.offset = {a * std::sin(shakePhase_ * 157.f), a * std::cos(shakePhase_ * 119.f)};
         shaking_ = true;
     } else if (shaking_) {
@@ -695,6 +750,7 @@ void PlayController::gameover() {
     if (hard() && victorysound == 1) {
         victorysound = 0;
         playSound(engine(), "victoire");
+        buzz(engine(), 120);
     }
     if (panels_)
         panels_->showWin(successText(currentLanguage(engine())), colorBlanc);
@@ -705,6 +761,7 @@ void PlayController::gameover() {
     if (victorysound == 1) {
         victorysound = 0;
         playSound(engine(), "victoire");
+        buzz(engine(), 120);
     }
 }
 

@@ -122,7 +122,8 @@ class PlayController : public eng::Behaviour {
     // contact rule counts one erased, an undo counts it back.
     int32_t numberCircle() const { return numberCircle_; }
     int32_t numberCircleStatic() const { return numberCircleStatic_; }
-    void circleErased() { --numberCircle_; }
+    // Also a short buzz of the phone, unless the effects are muted.
+    void circleErased();
     void circleBack() { ++numberCircle_; }
     // A circle has been erased in this attempt (the hints then reload the level first).
     bool reload() const { return reload_; }
@@ -279,6 +280,7 @@ class PlayController : public eng::Behaviour {
     void press(eng::Vec2 pos);
     void release(eng::Vec2 to);
     void leaveLevel();
+    void announce();
     void animateCamera();
     void findScreenObjects();
     void deriveLevelNumbers();

@@ -1,12 +1,14 @@
 // Start-up sequence and first-run initialisation of the saved settings.
 #include "shell/Preload.h"
 
+#include <memory>
 #include <string>
 
 #include "board/LevelCatalogue.h"
 #include "board/Settings.h"
 #include "engine/Engine.h"
 #include "play/ClueScript.h"
+#include "play/LevelResume.h"
 
 namespace vulmek {
 
@@ -50,6 +52,10 @@ void Preload::start() {
 
     // Takes effect after this start step, so the first-run writes below come first.
     engine().loadScreen("Accueil");
+    // The level in progress at the last quit, if any, is opened again from the home screen.
+    auto resume = std::make_unique<eng::Element>("LevelResume");
+    resume->addBehaviour(std::make_unique<LevelResume>());
+    engine().instantiate(std::move(resume), &element());
 
     auto& store = engine().store();
     switch (store.source()) {

@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app->add_flag("--no-camera", noCamera, "no camera picture on the tube (also VULMEK_NO_CAMERA=1)");
     app->add_flag("--no-sound", noSound, "play silent");
+    app->add_flag("--less-motion", options.reducedMotion,
+                  "no flashing or sweeping of the TV filter, a gentler shake");
     vulmek::cli::addNumber(*app, "--frames", maxFrames, 1L, 1'000'000'000L,
                            "quit after N frames (timing the start)");
     app->add_flag("--timings", timings, "print the start's and the exit's times at exit, as one JSON line");
@@ -162,9 +164,11 @@ int main(int argc, char** argv) {
             windowSize = renderer.outputSize();
             renderSize = platform.screenSize();
             loopEndMs = monotonicMs();
+            // What the game keeps in memory (the newest moves of the level in
+            // progress) goes into the store; the engine's destructor flushes it.
+            engine.suspend();
             // The window goes and the sound fades out without waiting for its device to drain.
             platform.prepareExit();
-            // The engine's destructor flushes the settings.
         }
     }
     if (timings)

@@ -29,8 +29,9 @@ struct DesktopOptions {
     bool fullscreen = false;
     bool camera = true;
     bool audio = true;
-    bool verbose = false;   // the sound library's own messages while it probes the device
-    std::string_view icon;  // the window's icon, a PNG in memory ("" = none)
+    bool verbose = false;        // the sound library's own messages while it probes the device
+    std::string_view icon;       // the window's icon, a PNG in memory ("" = none)
+    bool reducedMotion = false;  // --less-motion
     const char* argv0 = nullptr;
 };
 
@@ -92,6 +93,7 @@ class DesktopPlatform : public Platform {
     bool quitRequested() const override { return quit_; }
     void log(std::string_view line) override;
     AudioOut* audio() override { return audio_.get(); }
+    bool reducedMotion() const override { return options_.reducedMotion; }
     CameraSource* camera() override { return camera_.get(); }
 
   private:

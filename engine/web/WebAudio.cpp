@@ -16,6 +16,8 @@ namespace {
 
 EM_JS(int, vulmek_audio_init, (), {
     var AC = window.AudioContext || window.webkitAudioContext;
+    // ?noaudio: a page with no sound at all, which the benchmarks weigh the game's sound against.
+    if (/[?&]noaudio(&|#|=)/.test(location.search + "#")) AC = null;
     if (!AC) {
         console.info("vulmek: no Web Audio in this browser; the game is silent");
         return 0;
@@ -27,11 +29,13 @@ EM_JS(int, vulmek_audio_init, (), {
               hidden: document.hidden, effectsStarted: 0 };
     Module.vulmekAudio = a;
     a.resume = function() {
-        if (a.ctx && !a.hidden && a.ctx.state !== "running") a.ctx.resume().catch(function(e) {
+        if (a.ctx && !a.hidden && !a.paused && a.ctx.state !== "running") a.ctx.resume().catch(function(e) {
             console.info("vulmek: audio not resumed yet: " + e);
         });
     };
     a.unlock = function() {
+        // A touch on the page's rotate screen wakes no sound under it.
+        if (a.paused) return;
         if (!a.ctx) {
             try {
                 a.ctx = new AC({ latencyHint: "interactive" });
@@ -57,6 +61,11 @@ EM_JS(int, vulmek_audio_init, (), {
     };
     a.direct = function(p) {
         var n = Math.max(1, p.frames), buf = a.ctx.createBuffer(2, n, p.rate);
+        if (p.left && buf.copyToChannel) {
+            buf.copyToChannel(p.left, 0);
+            buf.copyToChannel(p.right, 1);
+            return buf;
+        }
         var l = buf.getChannelData(0), r = buf.getChannelData(1), s = p.samples;
         for (var i = 0; i < p.frames; i++) {
             l[i] = s[2 * i] / 32768;
@@ -128,6 +137,15 @@ EM_JS(int, vulmek_audio_init, (), {
             buf.getChannelData(c).set(decoded.getChannelData(c).subarray(skip, skip + n));
         return buf;
     };
+    // One sound made, from the worker or from the game.
+    a.take = function(p) {
+        a.pcm[p.name] = p;
+        a.soundsReady = (a.soundsReady || 0) + 1;
+        if (a.ctx) {
+            a.makeBuffers();
+            if (a.pendingMusic && a.pendingMusic.name === p.name && !a.music) a.startMusic(p.name, a.pendingMusic.volume);
+        }
+    };
     a.startMusic = function(name, volume) {
         if (a.music) { try { a.music.stop(); } catch (e) {} }
         a.music = null;
@@ -161,15 +179,38 @@ EM_JS(int, vulmek_audio_init, (), {
 
 EM_JS(void, vulmek_audio_add, (const char* name, const short* pcm, int frames, int rate, int loop), {
     // The samples as they are (16-bit, interleaved left and right), until there is a context.
-    var samples = HEAP16.slice(pcm >> 1, (pcm >> 1) + 2 * frames);
-    var a = Module.vulmekAudio, key = UTF8ToString(name);
-    a.pcm[key] = { samples: samples, frames: frames, rate: rate, loop: !!loop };
-    a.soundsReady = (a.soundsReady || 0) + 1;
-    if (a.ctx) {
-        a.makeBuffers();
-        if (a.pendingMusic && a.pendingMusic.name === key && !a.music) a.startMusic(key, a.pendingMusic.volume);
-    }
+    Module.vulmekAudio.take({ name: UTF8ToString(name), samples: HEAP16.slice(pcm >> 1, (pcm >> 1) + 2 * frames),
+                              frames: frames, rate: rate, loop: !!loop });
 });
+
+// The sounds are made by vulmek-synth.js in a worker, off the page's thread;
+// 1 when it was started. Where it cannot start or fails, `workerFailed` is
+// set and the game makes the sounds itself, one per frame, as it used to.
+EM_JS(int, vulmek_audio_start_worker, (), {
+    var a = Module.vulmekAudio;
+    if (typeof Worker === "undefined") return 0;
+    var fail = function(why) {
+        if (a.workerFailed) return;
+        console.info("vulmek: the sounds are made on the page (" + why + ")");
+        a.workerFailed = true;
+        if (a.worker) a.worker.terminate();
+        a.worker = null;
+    };
+    try {
+        a.worker = new Worker("vulmek-synth.js");
+    } catch (e) {
+        fail(e);
+        return 0;
+    }
+    a.worker.onmessage = function(e) {
+        if (e.data.done) { a.worker = null; return; }
+        a.take(e.data);
+    };
+    a.worker.onerror = function(e) { e.preventDefault(); fail(e.message || "the worker failed"); };
+    return 1;
+});
+
+EM_JS(int, vulmek_audio_worker_failed, (), { return Module.vulmekAudio.workerFailed ? 1 : 0; });
 
 EM_JS(void, vulmek_audio_effect, (const char* name, float volume), {
     var a = Module.vulmekAudio;
@@ -216,6 +257,9 @@ WebAudio::WebAudio() { available_ = vulmek_audio_init() != 0; }
 bool WebAudio::renderNext() {
     const auto& names = synth::soundNames();
     if (!available_ || rendered_ >= names.size()) return false;
+    if (worker_ == Worker::NotAsked) worker_ = vulmek_audio_start_worker() ? Worker::Working : Worker::Failed;
+    if (worker_ == Worker::Working && vulmek_audio_worker_failed()) worker_ = Worker::Failed;
+    if (worker_ == Worker::Working) return true;
     const synth::Sound s = synth::render(names[rendered_++]);
     vulmek_audio_add(s.name.c_str(), s.pcm.data(), static_cast<int>(s.frames()), synth::kSampleRate, s.loop ? 1 : 0);
     return rendered_ < names.size();

@@ -291,7 +291,7 @@ void WebPlatform::run(Engine& engine) {
 }
 
 void WebPlatform::tick(double nowMs) {
-    if (!engine_ || quit_) return;
+    if (!engine_ || quit_ || paused_) return;
     const int fps = fps_ > 0 ? fps_ : 30;
     const double period = 1000.0 / fps;
     // Frames fall due every period; an animation frame up to half a 60 Hz
@@ -509,7 +509,64 @@ void WebPlatform::onResize() {
 }
 
 void WebPlatform::onHidden() {
-    if (engine_) engine_->store().flush();
+    if (!engine_) return;
+    engine_->suspend();
+    engine_->store().flush();
+}
+
+EM_JS(void, vulmek_web_pause_sound, (int on), {
+    var a = Module.vulmekAudio;
+    if (!a) return;
+    a.paused = !!on;
+    if (!a.ctx) return;
+    if (on) a.ctx.suspend().catch(function() {});
+    else a.resume();
+});
+
+EM_JS(int, vulmek_web_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
+EM_JS(void, vulmek_web_vibrate, (int ms), {
+    if (navigator.vibrate && !Module.vulmekPaused) try { navigator.vibrate(ms); } catch (e) {}
+});
+
+// The page's live region (web/index.html, #spoken): a screen reader says what is written there.
+EM_JS(void, vulmek_web_announce, (const char* text), {
+    var el = document.getElementById("spoken");
+    if (el) el.textContent = UTF8ToString(text);
+});
+
+bool WebPlatform::reducedMotion() const { return vulmek_web_reduced_motion() != 0; }
+
+void WebPlatform::vibrate(int milliseconds) {
+    if (!paused_) vulmek_web_vibrate(milliseconds);
+}
+
+void WebPlatform::announce(std::string_view text) {
+    if (text == announced_) return;
+    announced_ = std::string(text);
+    vulmek_web_announce(announced_.c_str());
+}
+
+void WebPlatform::setPaused(bool on) {
+    if (on == paused_) return;
+    paused_ = on;
+    vulmek_web_pause_sound(on ? 1 : 0);
+    if (on) {
+        if (engine_) engine_->store().flush();
+        // A finger that was down when the page covered the game never lifts for it.
+        held_ = mouseDown_ = false;
+        touchId_ = -1;
+        return;
+    }
+    // Nothing that came while covered reaches the game, and no time passed for it.
+    next_ = {};
+    next_.position = frame_.position;
+    backNext_ = false;
+    keysNext_.clear();
+    lastFrameMs_ = nextDueMs_ = -1;
+    sizeDirty_ = true;
 }
 
 void WebPlatform::onContextLost() {
@@ -558,5 +615,8 @@ EMSCRIPTEN_KEEPALIVE void vulmek_web_back() {
 }
 EMSCRIPTEN_KEEPALIVE void vulmek_web_hidden() {
     if (eng::g_platform) eng::g_platform->onHidden();
+}
+EMSCRIPTEN_KEEPALIVE void vulmek_web_pause(int on) {
+    if (eng::g_platform) eng::g_platform->setPaused(on != 0);
 }
 }

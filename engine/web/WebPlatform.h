@@ -79,6 +79,9 @@ class WebPlatform : public Platform {
     void log(std::string_view line) override;
     AudioOut* audio() override;
     CameraSource* camera() override;
+    bool reducedMotion() const override;
+    void vibrate(int milliseconds) override;
+    void announce(std::string_view text) override;
 
     // ---- called from the browser's event handlers
     void onTouch(int type, const EmscriptenTouchEvent& ev);
@@ -99,6 +102,10 @@ class WebPlatform : public Platform {
     }
     std::vector<Key> keysDown() const override { return keysDown_; }
     void onHidden();
+    // The page covers the game (a phone held sideways): no frames, no sound,
+    // no input until it is uncovered; the game carries on exactly where it was.
+    void setPaused(bool on);
+    bool paused() const { return paused_; }
     // The window changed size: the canvas is measured again at the next tick.
     void onResize();
     void onContextLost();
@@ -136,6 +143,8 @@ class WebPlatform : public Platform {
     bool fullscreen_ = false;
     int fps_ = 30;
     bool quit_ = false;
+    bool paused_ = false;
+    std::string announced_;
     std::string farewell_;
     bool contextLost_ = false;
     double lastFrameMs_ = -1, lastTickMs_ = -1, nextDueMs_ = -1;

@@ -7,11 +7,13 @@
 // Read-only: it changes nothing in the game.
 #include <emscripten.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/render/RestingPresenter.h"
+#include "engine/render/TvFilter.h"
 #include "engine/web/WebPlatform.h"
 
 namespace {
@@ -74,6 +76,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vulmek_web_probe(const char* kind, c
     j["partialFrames"] = p->presenter() ? p->presenter()->partialFrames() : 0;
     j["ambientFrames"] = p->presenter() ? p->presenter()->ambientFrames() : 0;
     j["resting"] = p->resting();
+    // The retro-TV filter's moving layers as drawn, and the camera's shake.
+    const eng::TvFilter& tv = engine->camera().filter;
+    j["filter"] = {{"static", tv.staticOn},
+                   {"scanLines", tv.scanLinesOn},
+                   {"fringe", tv.fringeOn ? tv.fringeStrength : 0.f},
+                   {"shake", std::hypot(engine->camera().offset.x, engine->camera().offset.y)}};
     j["elements"] = nlohmann::json::array();
     const std::string k = kind ? kind : "", v = value ? value : "";
     if (!k.empty()) {

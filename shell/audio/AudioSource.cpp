@@ -59,6 +59,8 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::playOneShot(std::string_view effect, float volumeScale) {
+    // Frames the player never sees (a level brought back at start-up) make no sound.
+    if (engine().unseen()) return;
     if (effect.empty()) return;
     if (auto* o = out()) o->playEffect(effect, volume_ * std::clamp(volumeScale, 0.0f, 1.0f));
 }

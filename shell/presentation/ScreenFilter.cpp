@@ -2,6 +2,7 @@
 #include "shell/presentation/ScreenFilter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -17,11 +18,14 @@ void applyFilter(eng::Engine& engine) {
     // Only the layers the game drives; the rest is the filter's own preset.
     const FilterState& s = filterState(engine);
     eng::TvFilter& tv = engine.camera().filter;
-    tv.staticOn = s.staticOn;
-    tv.scanLinesOn = s.scanLinesOn;
+    // A player who asked for less motion sees no flash of static, no sweep of
+    // scan lines and no fading colour fringe; the game's own sequence runs as ever.
+    const bool calm = engine.platform().reducedMotion();
+    tv.staticOn = s.staticOn && !calm;
+    tv.scanLinesOn = s.scanLinesOn && !calm;
     tv.scanLineCount = static_cast<float>(s.scanLineCount);
     tv.fringeOn = s.fringeOn;
-    tv.fringeStrength = s.fringeStrength;
+    tv.fringeStrength = calm ? 0.f : s.fringeStrength;
     // Without a camera the glass keeps whatever the preset reflects.
     if (s.reflectionCamera) {
         tv.reflectionCamera = s.reflectionCamera;
@@ -33,18 +37,21 @@ void applyFilter(eng::Engine& engine) {
 // sweep's step must not undo what other code set on the filter in the same
 // frame (the static the move to the next level switches on, say).
 namespace {
+// With less motion asked for, a moving layer is drawn as `calm` instead.
 template <class Game, class Drawn>
-void setLayer(eng::Engine& engine, Game FilterState::*game, Drawn eng::TvFilter::*drawn, Game value) {
+void setLayer(eng::Engine& engine, Game FilterState::*game, Drawn eng::TvFilter::*drawn, Game value,
+              std::optional<Drawn> calm = std::nullopt) {
     filterState(engine).*game = value;
-    engine.camera().filter.*drawn = static_cast<Drawn>(value);
+    engine.camera().filter.*drawn =
+        calm && engine.platform().reducedMotion() ? *calm : static_cast<Drawn>(value);
 }
 }  // namespace
 
 void setStatic(eng::Engine& engine, bool on) {
-    setLayer(engine, &FilterState::staticOn, &eng::TvFilter::staticOn, on);
+    setLayer(engine, &FilterState::staticOn, &eng::TvFilter::staticOn, on, std::optional<bool>(false));
 }
 void setScanLines(eng::Engine& engine, bool on) {
-    setLayer(engine, &FilterState::scanLinesOn, &eng::TvFilter::scanLinesOn, on);
+    setLayer(engine, &FilterState::scanLinesOn, &eng::TvFilter::scanLinesOn, on, std::optional<bool>(false));
 }
 void setScanLineCount(eng::Engine& engine, int lines) {
     setLayer(engine, &FilterState::scanLineCount, &eng::TvFilter::scanLineCount, lines);
@@ -53,7 +60,8 @@ void setFringe(eng::Engine& engine, bool on) {
     setLayer(engine, &FilterState::fringeOn, &eng::TvFilter::fringeOn, on);
 }
 void setFringeStrength(eng::Engine& engine, float strength) {
-    setLayer(engine, &FilterState::fringeStrength, &eng::TvFilter::fringeStrength, strength);
+    setLayer(engine, &FilterState::fringeStrength, &eng::TvFilter::fringeStrength, strength,
+             std::optional<float>(0.f));
 }
 
 void setReflection(eng::Engine& engine, eng::CameraSource* camera, std::string_view device) {

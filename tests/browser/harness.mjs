@@ -171,3 +171,29 @@ export function settingValue(settings, key) {
   if (settings.floats && key in settings.floats) return settings.floats[key];
   return undefined;
 }
+
+// The visible elements found by kind and value (maybe none).
+export async function visibleElements(phone, kind, value) {
+  return (await probe(phone, kind, value)).elements;
+}
+
+// Closes level 1's tutorial panel with its OK button (its two pages).
+export async function closeTutorial(phone) {
+  await waitFor(phone, "the tutorial's OK button", async () => (await visibleElements(phone, "handler", "Oktuto")).length);
+  for (let i = 0; i < 4 && (await visibleElements(phone, "handler", "Oktuto")).length; i++) {
+    await tapElement(phone, "handler", "Oktuto");
+    await phone.page.waitForTimeout(700);
+  }
+}
+
+// From the home screen into level 1 of the 6 x 6 set, by taps; `each` runs after every tap.
+export async function intoLevelOne(phone, each = async () => {}) {
+  for (const [handler, screen] of [["GoToMode", "Mode"], ["GoToDifficulty", "Difficulty"], ["GoToEasy", "Easy"],
+                                   ["Level1", "EasyGrid"]]) {
+    await waitFor(phone, `a button calling ${handler}`, async () => (await visibleElements(phone, "handler", handler)).length);
+    await tapElement(phone, "handler", handler);
+    await each();
+    await waitForScreen(phone, screen);
+  }
+  await closeTutorial(phone);
+}

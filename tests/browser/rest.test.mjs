@@ -47,25 +47,27 @@ test("a still screen rests and a touch wakes it", async (t) => {
     assert.equal(after.resting, false);
   });
 
-  await t.test("a turned phone is drawn at its new size at once, resting or not", async () => {
+  // (A phone turned sideways shows the rotate screen over a paused game:
+  // phone.test.mjs. A foldable opened out still plays, at its new size.)
+  await t.test("a phone opened out is drawn at its new size at once, resting or not", async () => {
     await phone.page.waitForTimeout(1500);
     assert.equal((await probe(phone)).resting, true);
     const before = await probe(phone);
     const t0 = Date.now();
-    await phone.page.setViewportSize({ width: 844, height: 390 });
+    await phone.page.setViewportSize({ width: 700, height: 844 });
     // A still screen looks at its size only when the window says it changed
     // (or once a second): it must not wait for that second.
     let now = before;
-    while (Date.now() - t0 < 2000 && (now.native[0] !== 1688 || now.fullFrames === before.fullFrames)) {
+    while (Date.now() - t0 < 2000 && (now.native[0] !== 1400 || now.fullFrames === before.fullFrames)) {
       await phone.page.waitForTimeout(25);
       now = await probe(phone);
     }
     const ms = Date.now() - t0;
-    assert.deepEqual(now.native, [1688, 780], "the output follows the canvas");
+    assert.deepEqual(now.native, [1400, 1688], "the output follows the canvas");
     assert.ok(now.fullFrames > before.fullFrames, "a frame drawn at the new size");
     assert.ok(ms < 400, `the new size drawn after ${ms} ms`);
     const canvas = await phone.page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
-    assert.deepEqual(canvas, [1688, 780]);
+    assert.deepEqual(canvas, [1400, 1688]);
     await phone.page.setViewportSize({ width: 390, height: 844 });
     await waitFor(phone, "the upright size back", async () => (await probe(phone)).native[0] === 780);
   });
