@@ -63,6 +63,9 @@ TEST_P(Look, AWholeFrameLooksAsItDid) {
     std::ostringstream log;
     vulmek::SimOptions o;
     o.dataRoot = VULMEK_SOURCE_DIR;
+    // A level of the sets as first designed: a new design of the shipped sets
+    // must not change the picture these frames are held to.
+    o.levelsDir = std::string(VULMEK_SOURCE_DIR) + "/tests/play/levels/first-design";
     o.echoLog = false;
     o.size = {270, 600};
     vulmek::Sim sim(o, log);

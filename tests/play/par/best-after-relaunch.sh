@@ -7,7 +7,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 store="$dir/s.json"
 
-"$sim" --quiet --data "$src" --store "$store" --lang en - <<'SIM'
+"$sim" --quiet --data "$src" --levels "$src/tests/play/levels/first-design" --store "$store" --lang en - <<'SIM'
 store set Score1 int 3
 play 1 3
 swipe 14 left
@@ -24,7 +24,7 @@ expect store:bestMoves12 5
 SIM
 grep -q '"bestMoves12": *5' "$store" || { echo "no bestMoves12 5 in the saved store:"; cat "$store"; exit 1; }
 
-"$sim" --quiet --data "$src" --store "$store" --lang en - <<'SIM'
+"$sim" --quiet --data "$src" --levels "$src/tests/play/levels/first-design" --store "$store" --lang en - <<'SIM'
 expect store:bestMoves12 5
 screen 5
 expect levels.2.solved true

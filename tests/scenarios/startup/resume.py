@@ -89,31 +89,31 @@ with tempfile.TemporaryDirectory() as tmp:
 
     # A damaged record (a move that no tile can make) and a changed level file start afresh, silently.
     store = os.path.join(tmp, "damaged.json")
-    start, played = run(store, None, "play 1 5\ndump\n" + moves(["10 right", "11 down"]) + "wait 2\ndump\n")
+    start, played = run(store, "first-design", "play 1 5\ndump\n" + moves(["10 right", "11 down"]) + "wait 2\ndump\n")
     s = store_of(store)
     s["ints"]["resumeMove1"] = 4 * 40 + 1
     with open(store, "w") as f:
         json.dump(s, f)
-    fresh = run(store, None, "wait 2\ndump\n")[0]
+    fresh = run(store, "first-design", "wait 2\ndump\n")[0]
     check("a damaged record", board(fresh) == board(start), "the level does not start afresh")
     check("a damaged record", fresh.get("undo", {}).get("indexArray", []) == [], "undo history left")
     s = store_of(store)
     check("a damaged record", s["ints"].get("resumeMoves", 0) == 0, "the damaged record is kept")
 
     store = os.path.join(tmp, "changed.json")
-    run(store, None, "play 1 5\n" + moves(["10 right"]) + "wait 2\n")
+    run(store, "first-design", "play 1 5\n" + moves(["10 right"]) + "wait 2\n")
     s = store_of(store)
     s["ints"]["resumeCheck"] = s["ints"]["resumeCheck"] ^ 1  # as a level file changed since
     with open(store, "w") as f:
         json.dump(s, f)
-    home = run(store, None, "wait 2\ndump\n")[0]
+    home = run(store, "first-design", "wait 2\ndump\n")[0]
     check("a changed level file", home["screen"] == "Accueil", f"went to {home['screen']}")
     check("a changed level file", store_of(store)["ints"].get("resumeSet", 0) == 0, "the record is kept")
 
     # Leaving the level by its back key forgets it: the next start is at home.
     store = os.path.join(tmp, "left.json")
-    run(store, None, "play 1 5\n" + moves(["10 right"]) + "key back\nwait 2\n")
-    home = run(store, None, "wait 2\ndump\n")[0]
+    run(store, "first-design", "play 1 5\n" + moves(["10 right"]) + "key back\nwait 2\n")
+    home = run(store, "first-design", "wait 2\ndump\n")[0]
     check("a level left", home["screen"] == "Accueil", f"went to {home['screen']}")
 
 if failures:
