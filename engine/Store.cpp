@@ -478,7 +478,8 @@ StoreMap FileStoreBackend::load() {
         // The good keys are kept; the file is rewritten without the bad ones at the first flush.
         source_ = StoreSource::Mended;
         const bool copied = writeWhole(aside, text);
-        std::string said = "vulmek: some saved settings in " + path_ + " could not be read and were left out:";
+        std::string said =
+            "vulmek: some saved settings in " + path_ + " could not be read and were left out:";
         for (const std::string& d : dropped) said += "\n  " + d;
         if (copied)
             said += "\nThe other settings are kept; the file as it was is kept as " + aside + ".";
@@ -521,8 +522,8 @@ std::string FileStoreBackend::keepAside() {
     sourceDamaged_ = true;
     const std::string aside = asideName(file);
     if (!writeWhole(aside, *text)) {
-        logLine("vulmek: keeping a copy of the saved settings as " + aside + " failed (" + std::strerror(errno) +
-                ").");
+        logLine("vulmek: keeping a copy of the saved settings as " + aside + " failed (" +
+                std::strerror(errno) + ").");
         return {};
     }
     return aside;
@@ -574,8 +575,8 @@ bool FileStoreBackend::saveChanges(const StoreMap& values, const StoreChanges& c
             // Made unreadable meanwhile: kept aside, and this copy's whole view written.
             const std::string aside = asideName(file);
             if (writeWhole(aside, *text))
-                logLine("vulmek: the saved settings in " + path_ + " could not be read before a save (" + error +
-                        "); the file was kept as " + aside + ".");
+                logLine("vulmek: the saved settings in " + path_ + " could not be read before a save (" +
+                        error + "); the file was kept as " + aside + ".");
             merged = values;
         }
     } else {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "Options.h"
 #include "FileWrite.h"
+#include "Options.h"
 #include "Solutions.h"
 #include "Solver.h"
 
