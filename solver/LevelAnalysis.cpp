@@ -333,6 +333,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
         return a;
     };
     if (!level.valid()) return finish();
+    a.packing = boardPacking(level);
 
     Solver solver(level);
     const MoveRules& rules = solver.rules();
@@ -347,6 +348,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
     a.length = static_cast<int>(main.moves.size());
     a.solution = main.moves;
     a.eraseOrder = main.eraseOrder;
+    a.straight = straightWalks(level, a.solution);
     const int L = a.length;
 
     // The plan by tile.
@@ -514,6 +516,11 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
             }
             if (!k.decided) k.necessary = false;
         }
+    }
+
+    if (options.player) {
+        a.player = playLevel(level, L, options.playerParams);
+        a.played = true;
     }
 
     // Minimality: each element alone taken away.

@@ -30,6 +30,8 @@
 
 #include "Level.h"
 #include "LevelGenerator.h"
+#include "LevelShape.h"
+#include "PlayerModel.h"
 #include "SolverTypes.h"
 
 namespace vulmek::solver {
@@ -42,6 +44,8 @@ struct AnalysisOptions {
     bool strategies = true;             // enumerate shortest solutions into strategies
     std::size_t strategyCap = 200;
     std::size_t orderCap = 720;  // tile orders (and interleavings) replayed
+    bool player = true;          // play the level with the simulated player (PlayerModel.h)
+    PlayerParams playerParams;
 };
 
 struct KindUse {
@@ -70,6 +74,10 @@ struct LevelAnalysis {
     std::vector<int> removable;  // cells whose element can go without changing L or solvability
                                  // (a teleport pair: its first cell)
     double score = 0;            // difficulty 0..100 (difficultyScore)
+    PlayerReport player;         // the simulated player's runs (when options.player)
+    bool played = false;
+    BoardPacking packing;    // how packed the board is
+    StraightWalks straight;  // tiles of the shortest solution that walk straight onto their circle
     std::vector<Move> solution;
     std::vector<int> eraseOrder;
 
