@@ -17,8 +17,11 @@ namespace lv = vulmek::levels;
 namespace {
 
 int usage(std::ostream& err) {
-    err << "usage: vulmek-levels analyse [--fast] [--max-states N] [--dead-cap N] FILE [LEVEL...]\n"
-           "       --fast leaves out necessity, minimality and strategies\n";
+    err << "usage: vulmek-levels analyse [--fast] [--no-player] [--attempts N] [--max-states N] [--dead-cap "
+           "N] "
+           "FILE [LEVEL...]\n"
+           "       --fast leaves out necessity, minimality and strategies\n"
+           "       --no-player leaves out the simulated player; --attempts sets its attempts per run\n";
     return 2;
 }
 
@@ -32,6 +35,34 @@ std::string list(const std::vector<int>& v) {
     if (v.empty()) return "-";
     std::string s;
     for (int x : v) s += (s.empty() ? "" : ",") + std::to_string(x);
+    return s;
+}
+
+// The player's run: won share in percent, then the expected moves to a first win
+// ("+" when no attempt won: a lower bound).
+std::string run(const PlayerRun& r) {
+    return fixed(100.0 * r.winShare, 1) + "%/" + fixed(r.movesToWin, 1) + (r.winless ? "+" : "");
+}
+
+// The boards the slipping player restarted from most: tiles as cell:number, then
+// "/circles left x restarts".
+std::string stuck(const Level& level, const PlayerRun& r) {
+    if (r.stuck.empty()) return "-";
+    std::string s;
+    for (const StuckBoard& b : r.stuck) {
+        std::string tiles;
+        int left = 0;
+        for (int i = 0; i < b.board.tileCount; ++i) {
+            const MoverState& t = b.board.tiles[std::size_t(i)];
+            if (t.present() && !t.colourTile())
+                tiles +=
+                    (tiles.empty() ? "" : ",") + std::to_string(int(t.cell)) + ":" + std::to_string(t.number);
+        }
+        for (int c = 0; c < int(level.circles().size()); ++c)
+            left += (level.goalCircles() >> c & 1) && b.board.circlePresent(c);
+        s += (s.empty() ? "" : ";") + (tiles.empty() ? "-" : tiles) + "/" + std::to_string(left) + "x" +
+             std::to_string(b.restarts);
+    }
     return s;
 }
 
@@ -69,6 +100,12 @@ int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std:
         };
         if (a == "--fast") {
             options.necessity = options.minimality = options.strategies = false;
+        } else if (a == "--no-player") {
+            options.player = false;
+        } else if (a == "--attempts") {
+            std::size_t attempts = 0;
+            if (!number(attempts) || attempts > 100'000) return usage(err);
+            options.playerParams.attempts = static_cast<int>(attempts);
         } else if (a == "--max-states") {
             if (!number(options.maxStates)) return usage(err);
         } else if (a == "--dead-cap") {
@@ -109,7 +146,10 @@ int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     const BoardSize size = lv::boardColumns(file.catalogue) == 7 ? BoardSize::Large7x9 : BoardSize::Small6x6;
     out << "# level L proven T=win/first dead% bound gap orders=fail/total interleavings=fail/total "
-           "strategies kinds(name:count:Necessary/Used) idle removable score seconds\n";
+           "strategies kinds(name:count:Necessary/Used) idle removable score seconds "
+           "careful=won%/moves-to-win slipping=won%/moves-to-win(* upper estimate) "
+           "neighbours/element isolated% straight=walks/erasing stuck(cell:number,.../circles-left x "
+           "restarts)\n";
     int failed = 0;
     for (const lv::LevelRecord* r : records) {
         const Level level(size, r->LevelChosen, r->ValueChosen, r->ColorTextChosen, r->ClueChosen);
@@ -124,7 +164,14 @@ int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std:
             << a.tileOrders << ' ' << a.failingInterleavings << (a.interleavingsCapped ? "+" : "") << '/'
             << a.interleavings << ' ' << a.strategies << (a.strategiesCapped ? "+" : "") << " [" << kinds(a)
             << "] " << list(a.idleTiles) << ' ' << list(a.removable) << ' ' << fixed(a.score, 1) << ' '
-            << fixed(a.seconds, 3) << '\n';
+            << fixed(a.seconds, 3) << ' '
+            << (a.played ? run(a.player.careful) + ' ' + run(a.player.slipping) +
+                               (a.player.upperEstimate ? "*" : "")
+                         : std::string("- -"))
+            << ' ' << fixed(a.packing.neighboursPerElement, 2) << ' '
+            << fixed(100.0 * a.packing.isolatedShare, 0) << ' ' << a.straight.straight << '/'
+            << a.straight.erasingTiles << ' '
+            << (a.played ? stuck(level, a.player.slipping) : std::string("-")) << '\n';
     }
     return failed ? 1 : 0;
 }
