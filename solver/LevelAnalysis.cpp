@@ -535,6 +535,17 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
     return finish();
 }
 
+double thinking(const LevelAnalysis& a) {
+    // How many times longer than a walk the simulated player takes to a first win, in
+    // doublings: a level of walks costs it about 1.5 L with its slips, so that counts 0.
+    // Where its bound is loose the player is worse guided than a person who has read the
+    // special, so there it counts one doubling at most.
+    if (!a.played || !a.solved || a.length == 0) return 0;
+    const double walk = kWalkEffort * a.length;
+    const double doublings = std::log2(std::max(1.0, a.player.slipping.movesToWin / walk));
+    return std::min(doublings, a.player.upperEstimate ? kLooseDoublings : kMostDoublings);
+}
+
 double difficultyScore(const LevelAnalysis& a) {
     // The formula and its calibration on the sample levels: docs/levels.md, section
     // "Difficulty score". Effort grows with the length; each measure of how hard the
@@ -552,6 +563,7 @@ double difficultyScore(const LevelAnalysis& a) {
     double effort = L * (1.0 + 1.0 * traps + 0.5 * interaction + load + 0.5 * deadEnds);
     // Several strategies make a level easier to stumble through.
     if (a.strategies > 1) effort /= 1.0 + 0.15 * std::log2(double(a.strategies));
+    effort *= 1.0 + kThinkingWeight * thinking(a);
     constexpr double kHalf = 30.0;  // the effort that scores 50
     return std::clamp(100.0 * effort * effort / (effort * effort + kHalf * kHalf), 0.0, 100.0);
 }

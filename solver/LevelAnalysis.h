@@ -93,6 +93,12 @@ struct LevelAnalysis {
 
 LevelAnalysis analyse(const Level& level, const AnalysisOptions& options = {});
 double difficultyScore(const LevelAnalysis& a);  // documented in one place, calibrated on the samples
+// The player model's part of the score: doublings of the slipping player's moves to a
+// first win over those of a walk (kWalkEffort * L), between 0 and kMostDoublings
+// (kLooseDoublings where its bound is loose). The score's effort is multiplied by
+// 1 + kThinkingWeight * thinking.
+double thinking(const LevelAnalysis& a);
+inline constexpr double kWalkEffort = 1.5, kThinkingWeight = 0.6, kMostDoublings = 5, kLooseDoublings = 1;
 
 // The name of a kind as in elementKindNames() ("calcul", "whitecircle", ...).
 std::string kindName(ElementKind kind);

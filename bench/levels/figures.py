@@ -67,6 +67,7 @@ def parse(path):
             'careful': float(careful.split('%')[0]) / 100,
             'slipping': float(slipping.split('%')[0]) / 100,
             'effort': float(slipping.split('/')[1].rstrip('+*')),
+            'upper': slipping.endswith('*'),
             'neighbours': float(t[6]),
             'isolated': float(t[7]) / 100,
             'straight': int(walks),
