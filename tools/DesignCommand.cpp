@@ -106,6 +106,10 @@ DesignBrief specOf(const Entry& e, BoardSize size, double effort) {
     s.decoy = e.decoy;
     s.everyKindNecessary = is(e, ScheduleRole::Tutorial) || is(e, ScheduleRole::Practice);
     s.wantInteraction = levelNumber(e.name) > 20 && !is(e, ScheduleRole::Tutorial);
+    s.puzzle = is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale) || e.spike;
+    // Few of the drawn plans are puzzles the careful player can lose: a puzzle keeps
+    // drawing longer before it settles.
+    if (s.puzzle) s.survivors += s.survivors / 2;
     s.candidates = static_cast<int>(3000 * effort);
     s.survivors = std::max(3, static_cast<int>(8 * effort));
     s.climbSteps = static_cast<int>(30 * effort);
