@@ -60,7 +60,8 @@ StraightWalks straightWalks(const Level& level, const std::vector<Move>& solutio
                 // Erasing its circle takes the tile off the board; any other change of
                 // its flags or colour came from something it met.
                 const std::uint8_t kept = std::uint8_t(~MoverState::kPresent);
-                if ((after.flags & kept) != (before.flags & kept) || after.colour != before.colour) bent[t] = true;
+                if ((after.flags & kept) != (before.flags & kept) || after.colour != before.colour)
+                    bent[t] = true;
             } else if (!(after == before)) {
                 bent[t] = true;
                 bent[std::size_t(i)] = true;

@@ -33,9 +33,9 @@ namespace vulmek::solver {
 // The player's parameters, in one place. The defaults are the ones the level analysis,
 // the report and the designer use.
 struct PlayerParams {
-    double temperature = 0.5;  // softmax over the bound: lower is greedier
-    double slip = 0.10;        // share of moves made at random
-    int attempts = 300;        // attempts per run
+    double temperature = 0.5;   // softmax over the bound: lower is greedier
+    double slip = 0.10;         // share of moves made at random
+    int attempts = 300;         // attempts per run
     double budgetFactor = 2.0;  // moves per attempt: budgetFactor * L + budgetExtra
     int budgetExtra = 8;
     std::uint64_t seed = 0x5EED;
@@ -59,8 +59,8 @@ struct PlayerRun {
 };
 
 struct PlayerReport {
-    PlayerRun careful;   // without slips
-    PlayerRun slipping;  // with the slip share of the parameters
+    PlayerRun careful;           // without slips
+    PlayerRun slipping;          // with the slip share of the parameters
     bool upperEstimate = false;  // the bound is loose on this level (see above)
     double seconds = 0;
 };

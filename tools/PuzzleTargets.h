@@ -27,7 +27,7 @@ namespace vulmek::tools {
 
 struct PuzzleLevel {
     std::string name;
-    int number = 0;  // 1..100
+    int number = 0;                                      // 1..100
     bool sample = false, opening = false, peak = false;  // opening: a tutorial or one of the three after it
     int length = 0;
     double score = 0;

@@ -18,9 +18,24 @@ TEST(PuzzleTargets, PartialRankCorrelationHoldsTheThirdVariableFixed) {
     // z: a length; y grows with z, and beyond it with x or not.
     const std::vector<double> z = {1, 1, 2, 2, 3, 3, 4, 4};
     const Case cases[] = {
-        {"y follows x within each z", {1, 2, 1, 2, 1, 2, 1, 2}, {10, 11, 20, 21, 30, 31, 40, 41}, z, 0.8, 1 + 1e-9},
-        {"y follows z alone, x only z", {1, 1, 2, 2, 3, 3, 4, 4}, {10, 11, 20, 21, 30, 31, 40, 41}, z, -0.2, 0.2},
-        {"y against x within each z", {2, 1, 2, 1, 2, 1, 2, 1}, {10, 11, 20, 21, 30, 31, 40, 41}, z, -1 - 1e-9, -0.8},
+        {"y follows x within each z",
+         {1, 2, 1, 2, 1, 2, 1, 2},
+         {10, 11, 20, 21, 30, 31, 40, 41},
+         z,
+         0.8,
+         1 + 1e-9},
+        {"y follows z alone, x only z",
+         {1, 1, 2, 2, 3, 3, 4, 4},
+         {10, 11, 20, 21, 30, 31, 40, 41},
+         z,
+         -0.2,
+         0.2},
+        {"y against x within each z",
+         {2, 1, 2, 1, 2, 1, 2, 1},
+         {10, 11, 20, 21, 30, 31, 40, 41},
+         z,
+         -1 - 1e-9,
+         -0.8},
         {"x does not vary", {5, 5, 5, 5, 5, 5, 5, 5}, {10, 11, 20, 21, 30, 31, 40, 41}, z, 0.0, 0.0},
     };
     for (const Case& c : cases) {

@@ -107,7 +107,8 @@ TEST(LevelShape, StraightWalksAreTheUnbentUnaidedRoutes) {
 
 TEST(LevelShape, PackingCountsOccupiedNeighbours) {
     // A row of three (1, 2, 1 neighbours) and one element alone in the far corner.
-    const BoardPacking p = boardPacking(board({{0, kBlue, 0}, {1, kCalcul, 1}, {2, kBlueCircle, 3}, {35, kGreen, 0}}));
+    const BoardPacking p =
+        boardPacking(board({{0, kBlue, 0}, {1, kCalcul, 1}, {2, kBlueCircle, 3}, {35, kGreen, 0}}));
     EXPECT_EQ(p.elements, 4);
     EXPECT_DOUBLE_EQ(p.neighboursPerElement, 1.0);
     EXPECT_DOUBLE_EQ(p.isolatedShare, 0.25);
