@@ -196,8 +196,11 @@ std::vector<PuzzleLevel> puzzleLevels(const SetReport& set) {
         l.number = r->number;
         const ScheduledLevel* p = r->plan;
         l.sample = p && p->role == ScheduleRole::Sample;
-        l.opening = p ? p->role == ScheduleRole::Tutorial || p->role == ScheduleRole::Practice
-                      : lv::isTutorialLevel(set.catalogue, l.name);
+        // Level100 closes its set as a finale even where it also carries a tutorial's
+        // text (LevelBuildHard2nd): it is no small opening.
+        l.opening =
+            r->number < 100 && (p ? p->role == ScheduleRole::Tutorial || p->role == ScheduleRole::Practice
+                                  : lv::isTutorialLevel(set.catalogue, l.name));
         l.peak = p && (p->role == ScheduleRole::Finale || p->spike);
         l.length = a.length;
         l.score = a.score;
