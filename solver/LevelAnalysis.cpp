@@ -333,6 +333,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
         return a;
     };
     if (!level.valid()) return finish();
+    a.packing = boardPacking(level);
 
     Solver solver(level);
     const MoveRules& rules = solver.rules();
@@ -347,6 +348,7 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
     a.length = static_cast<int>(main.moves.size());
     a.solution = main.moves;
     a.eraseOrder = main.eraseOrder;
+    a.straight = straightWalks(level, a.solution);
     const int L = a.length;
 
     // The plan by tile.
@@ -516,6 +518,11 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
         }
     }
 
+    if (options.player) {
+        a.player = playLevel(level, L, options.playerParams);
+        a.played = true;
+    }
+
     // Minimality: each element alone taken away.
     if (options.minimality) {
         for (const Element& e : elements) {
@@ -526,6 +533,17 @@ LevelAnalysis analyse(const Level& level, const AnalysisOptions& options) {
         std::sort(a.removable.begin(), a.removable.end());
     }
     return finish();
+}
+
+double thinking(const LevelAnalysis& a) {
+    // How many times longer than a walk the simulated player takes to a first win, in
+    // doublings: a level of walks costs it about 1.5 L with its slips, so that counts 0.
+    // Where its bound is loose the player is worse guided than a person who has read the
+    // special, so there it counts one doubling at most.
+    if (!a.played || !a.solved || a.length == 0) return 0;
+    const double walk = kWalkEffort * a.length;
+    const double doublings = std::log2(std::max(1.0, a.player.slipping.movesToWin / walk));
+    return std::min(doublings, a.player.upperEstimate ? kLooseDoublings : kMostDoublings);
 }
 
 double difficultyScore(const LevelAnalysis& a) {
@@ -545,6 +563,7 @@ double difficultyScore(const LevelAnalysis& a) {
     double effort = L * (1.0 + 1.0 * traps + 0.5 * interaction + load + 0.5 * deadEnds);
     // Several strategies make a level easier to stumble through.
     if (a.strategies > 1) effort /= 1.0 + 0.15 * std::log2(double(a.strategies));
+    effort *= 1.0 + kThinkingWeight * thinking(a);
     constexpr double kHalf = 30.0;  // the effort that scores 50
     return std::clamp(100.0 * effort * effort / (effort * effort + kHalf * kHalf), 0.0, 100.0);
 }

@@ -30,6 +30,8 @@
 
 #include "Level.h"
 #include "LevelGenerator.h"
+#include "LevelShape.h"
+#include "PlayerModel.h"
 #include "SolverTypes.h"
 
 namespace vulmek::solver {
@@ -42,6 +44,8 @@ struct AnalysisOptions {
     bool strategies = true;             // enumerate shortest solutions into strategies
     std::size_t strategyCap = 200;
     std::size_t orderCap = 720;  // tile orders (and interleavings) replayed
+    bool player = true;          // play the level with the simulated player (PlayerModel.h)
+    PlayerParams playerParams;
 };
 
 struct KindUse {
@@ -70,6 +74,10 @@ struct LevelAnalysis {
     std::vector<int> removable;  // cells whose element can go without changing L or solvability
                                  // (a teleport pair: its first cell)
     double score = 0;            // difficulty 0..100 (difficultyScore)
+    PlayerReport player;         // the simulated player's runs (when options.player)
+    bool played = false;
+    BoardPacking packing;    // how packed the board is
+    StraightWalks straight;  // tiles of the shortest solution that walk straight onto their circle
     std::vector<Move> solution;
     std::vector<int> eraseOrder;
 
@@ -85,6 +93,12 @@ struct LevelAnalysis {
 
 LevelAnalysis analyse(const Level& level, const AnalysisOptions& options = {});
 double difficultyScore(const LevelAnalysis& a);  // documented in one place, calibrated on the samples
+// The player model's part of the score: doublings of the slipping player's moves to a
+// first win over those of a walk (kWalkEffort * L), between 0 and kMostDoublings
+// (kLooseDoublings where its bound is loose). The score's effort is multiplied by
+// 1 + kThinkingWeight * thinking.
+double thinking(const LevelAnalysis& a);
+inline constexpr double kWalkEffort = 1.5, kThinkingWeight = 0.6, kMostDoublings = 5, kLooseDoublings = 1;
 
 // The name of a kind as in elementKindNames() ("calcul", "whitecircle", ...).
 std::string kindName(ElementKind kind);

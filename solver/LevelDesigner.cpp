@@ -491,6 +491,17 @@ DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& opt
         m.strategies = counter.count(m.strategiesCapped);
         m.work += counter.nodes();
     }
+    m.packing = boardPacking(level);
+    m.straight = straightWalks(level, m.solution);
+    if (options.player) {
+        PlayerParams params;
+        params.attempts = options.playerAttempts;
+        const PlayerReport p = playLevel(level, m.length, params);
+        m.played = true;
+        m.carefulWins = p.careful.winShare;
+        m.playerEffort = p.slipping.movesToWin;
+        m.playerUpper = p.upperEstimate;
+    }
     m.score = designScore(m);
     return m;
 }
@@ -519,6 +530,10 @@ double designScore(const DesignMeasures& m) {
         u.usedByShortest = k.usedByShortest;
         a.kinds.push_back(u);
     }
+    a.played = m.played;
+    a.player.careful.winShare = m.carefulWins;
+    a.player.slipping.movesToWin = m.playerEffort;
+    a.player.upperEstimate = m.playerUpper;
     return difficultyScore(a);
 }
 
@@ -547,7 +562,7 @@ class Planner {
           earlier_(cellCount(brief.size), false),
           earlierStarts_(cellCount(brief.size), false),
           straight_(brief.maxT <= 0.5),
-          forceOrder_(brief.maxT <= kForcedOrderT || brief.fixedCounts) {}
+          forceOrder_(brief.maxT <= kForcedOrderT || brief.fixedCounts || brief.puzzle) {}
 
     std::optional<DesignBoard> run();
 
@@ -657,6 +672,26 @@ class Planner {
         }
         return open;
     }
+    // Elements and tiles on the cells beside `cell`.
+    int around(int cell) const {
+        int n = 0;
+        for (Direction d : kDirections) {
+            const int t = neighbour(brief_.size, cell, d);
+            n += t >= 0 && (board_.codes[t] != 0 || sim_->state.tileAt(t) >= 0);
+        }
+        return n;
+    }
+    // On puzzle boards, most of the time, the ways into the most crowded cells first:
+    // routes hug what is on the board and new elements land beside old ones, so that
+    // the board packs and a tile's straight way is blocked by a neighbour.
+    void packFirst(int from, std::vector<Direction>& dirs) {
+        if (!brief_.puzzle || !chance(rng_, kPackChance)) return;
+        std::stable_sort(dirs.begin(), dirs.end(), [&](Direction a, Direction b) {
+            const int ta = neighbour(brief_.size, from, a), tb = neighbour(brief_.size, from, b);
+            return (ta >= 0 ? around(ta) : -1) > (tb >= 0 ? around(tb) : -1);
+        });
+    }
+    static constexpr double kPackChance = 0.75;
     bool plainStep(int& cell, Direction h1, Direction h2);
     bool placeAndEnter(int& cell, ElementKind kind, int tileColour);
     bool placeCircle(int cell, bool white, int colour);
@@ -749,6 +784,7 @@ void Planner::beginTurn(int& cell, const std::vector<int>& earlierStarts, bool b
 
 bool Planner::plainStep(int& cell, Direction h1, Direction h2) {
     std::vector<Direction> dirs = shuffledDirections();
+    packFirst(cell, dirs);
     if (chance(rng_, brief_.maxT <= 0.5 ? 1.0 : 0.8)) {
         // Keep to the route's heading (always where few first moves may win): numbers
         // with no slack, so a step the other way cannot be made good later.
@@ -768,7 +804,9 @@ bool Planner::plainStep(int& cell, Direction h1, Direction h2) {
 
 bool Planner::placeAndEnter(int& cell, ElementKind kind, int tileColour) {
     const bool large = brief_.size == BoardSize::Large7x9;
-    for (Direction d : shuffledDirections()) {
+    std::vector<Direction> ways = shuffledDirections();
+    packFirst(cell, ways);
+    for (Direction d : ways) {
         const int q = neighbour(brief_.size, cell, d);
         if (!fresh(q)) continue;
         const MoverState* me = tileAt(cell);
@@ -1037,7 +1075,8 @@ std::optional<DesignBoard> Planner::run() {
                 r = uniform(rng_, 1, h - 2), c = uniform(rng_, 1, w - 2);
             } else {
                 const int base = starts[uniform(rng_, 0, static_cast<int>(starts.size()) - 1)];
-                const int spread = large ? 3 : 2;
+                // Puzzle boards start their tiles side by side, so they must leave in turn.
+                const int spread = brief_.puzzle ? 1 : large ? 3 : 2;
                 r = base / w + uniform(rng_, -spread, spread), c = base % w + uniform(rng_, -spread, spread);
             }
             if (r < 0 || r >= h || c < 0 || c >= w) continue;
@@ -1233,6 +1272,9 @@ bool LevelDesigner::acceptable(const DesignBoard& board, const DesignMeasures& m
             std::find(brief_.require.begin(), brief_.require.end(), use.kind) != brief_.require.end();
         if (!ok) return false;
     }
+    // A puzzle whose circle-erasing tiles mostly walk straight onto their circles
+    // shows its solution at a glance.
+    if (brief_.puzzle && 2 * m.straight.straight > m.straight.erasingTiles) return false;
     if (!m.removable.empty()) {
         if (!brief_.decoy || m.removable.size() > 1) return false;
         if (decoyCell) *decoyCell = m.removable[0];
@@ -1251,6 +1293,19 @@ double LevelDesigner::distance(const DesignMeasures& m) const {
     if (m.t > brief_.maxT) d += (m.t - brief_.maxT) * kTOutsideBand;
     if (brief_.wantInteraction && !m.interacts) d += 1.5;
     if (m.strategies > 1) d += 0.3 + 0.05 * std::min(m.strategies, 20);
+    if (brief_.puzzle) d += puzzlePenalty(m);
+    return d;
+}
+
+double puzzlePenalty(const DesignMeasures& m) {
+    // In units of the distance (1 = 10 points of score): a level the one-move-ahead
+    // player always wins is a walk whatever its score; straight walks give the way
+    // away; a scattered board lets every tile walk alone.
+    double d = 0;
+    if (m.played && m.carefulWins >= kAlwaysWon) d += 1.0;
+    if (m.straight.erasingTiles > 0) d += double(m.straight.straight) / m.straight.erasingTiles;
+    d += 2.0 * std::max(0.0, m.packing.isolatedShare - kMostIsolated);
+    d += 0.5 * std::max(0.0, kLeastNeighbours - m.packing.neighboursPerElement);
     return d;
 }
 
@@ -1288,6 +1343,12 @@ DesignMeasures reportedMeasures(const DesignMeasures& own, const LevelAnalysis& 
     }
     m.idleTiles = a.idleTiles;
     m.removable = a.removable;
+    m.played = a.played;
+    m.carefulWins = a.player.careful.winShare;
+    m.playerEffort = a.player.slipping.movesToWin;
+    m.playerUpper = a.player.upperEstimate;
+    m.packing = a.packing;
+    m.straight = a.straight;
     m.score = a.score;
     return m;
 }
@@ -1597,7 +1658,7 @@ int risingPairs(const std::vector<std::vector<DesignResult>>& options, const std
 std::optional<DesignResult> LevelDesigner::evaluate(const DesignBoard& board, std::size_t& work) const {
     // Cheap measures first: most candidates fail a rule before T and strategies matter.
     MeasureOptions quick = measure_;
-    quick.firstMoves = quick.strategies = false;
+    quick.firstMoves = quick.strategies = quick.player = false;
     quick.deadEnds = 0;
     {
         const Level level = board.level();

@@ -91,6 +91,13 @@ struct DesignMeasures {
     std::vector<Move> solution;
     std::vector<int> eraseOrder;
     std::size_t work = 0;  // boards the searches stored (the cost of measuring)
+    // The simulated player (PlayerModel.h), when measured: the careful player's win
+    // share, the slipping player's moves to a first win, and whether its bound is loose.
+    bool played = false;
+    double carefulWins = 0, playerEffort = 0;
+    bool playerUpper = false;
+    BoardPacking packing;
+    StraightWalks straight;
 
     const DesignKindUse* kind(ElementKind k) const;
 };
@@ -103,6 +110,8 @@ struct MeasureOptions {
     std::size_t strategyNodes = 150'000;
     int strategyCap = 20;
     std::size_t deadEnds = 5'000;  // reachable boards explored for the dead-end share (0 = none)
+    bool player = true;            // play the board with the simulated player
+    int playerAttempts = 150;      // per run (the report plays PlayerParams' attempts)
 };
 
 DesignMeasures measureDesign(const DesignBoard& board, const MeasureOptions& options = {});
@@ -129,6 +138,11 @@ struct DesignBrief {
     // tile's start where the fewest empty cells surround it, so it has few first moves
     // at all and its one forward step is blocked until the tile before it has gone.
     bool fixedCounts = false;
+    // A puzzle, not a walk (the block levels, finales and spikes): tiles start side by
+    // side and routes hug the elements already placed; a candidate whose erasing tiles
+    // mostly walk straight is refused; the distance grows for a board the careful
+    // player always wins, for straight walks and for a scattered board (puzzlePenalty).
+    bool puzzle = false;
     std::uint64_t seed = 1;
     int candidates = 4000;  // plans tried at most
     int survivors = 10;     // plans passing the rules before the search stops drawing
@@ -262,6 +276,13 @@ DesignBrief aimedAtScore(const DesignBrief& brief, const std::vector<DesignMeasu
 // necessity and use, idle tiles, removable elements, score); the designer's own
 // solution, erase order and unused specials stay.
 DesignMeasures reportedMeasures(const DesignMeasures& own, const LevelAnalysis& analysis);
+
+// The puzzle targets a design is measured against: the careful player wins at most
+// this share of attempts, at most this share of elements stand alone, and at least
+// this many neighbours per element.
+inline constexpr double kAlwaysWon = 0.99, kMostIsolated = 0.25, kLeastNeighbours = 1.5;
+// What a puzzle level's distance adds for missing them (0 when every one is met).
+double puzzlePenalty(const DesignMeasures& m);
 
 // The difficulty of a measured board on a 0..100 scale: the level analysis's score
 // (difficultyScore) of these measures.

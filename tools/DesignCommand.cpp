@@ -100,6 +100,10 @@ DesignBrief specOf(const Entry& e, BoardSize size, double effort) {
     s.decoy = e.decoy;
     s.everyKindNecessary = is(e, ScheduleRole::Tutorial) || is(e, ScheduleRole::Practice);
     s.wantInteraction = levelNumber(e.name) > 20 && !is(e, ScheduleRole::Tutorial);
+    s.puzzle = is(e, ScheduleRole::Block) || is(e, ScheduleRole::Finale) || e.spike;
+    // Few of the drawn plans are puzzles the careful player can lose: a puzzle keeps
+    // drawing longer before it settles.
+    if (s.puzzle) s.survivors += s.survivors / 2;
     s.candidates = static_cast<int>(3000 * effort);
     s.survivors = std::max(3, static_cast<int>(8 * effort));
     s.climbSteps = static_cast<int>(30 * effort);
@@ -173,6 +177,50 @@ Entry aimedEntry(const Entry& e, const std::vector<DesignResult>& designs, Board
     return aim;
 }
 
+bool isDirectory(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+// The inputs a design needs besides the schedule: the samples and the tutorial texts
+// come from the current catalogue file at --out, and the files are written beside it.
+std::vector<std::string> inputFaults(const std::vector<Entry>& entries, const std::set<std::string>& only,
+                                     const lv::LevelFile& current, bool currentExists,
+                                     const std::string& outPath, const std::string& solutionsPath) {
+    std::vector<std::string> faults;
+    if (!isDirectory(directoryOf(outPath)))
+        faults.push_back(outPath + ": its folder " + directoryOf(outPath) + " does not exist");
+    {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(outPath, ignored))
+            faults.push_back(outPath + ": is a folder, not a catalogue file");
+    }
+    const std::string solutionsDir = directoryOf(solutionsPath);
+    if (!isDirectory(solutionsDir) && !isDirectory(directoryOf(solutionsDir)))
+        faults.push_back(solutionsPath + ": neither its folder nor the folder above it exists");
+    std::vector<std::string> samples, texts;
+    for (const Entry& e : entries) {
+        const lv::LevelRecord* r = current.find(e.name);
+        if (is(e, ScheduleRole::Sample) && !r) samples.push_back(e.name);
+        const bool designed = !is(e, ScheduleRole::Sample) && (only.empty() || only.count(e.name));
+        if (designed && is(e, ScheduleRole::Tutorial) && (!r || !r->tutotext)) texts.push_back(e.name);
+    }
+    auto joined = [](const std::vector<std::string>& names) {
+        std::string s;
+        for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+        return s;
+    };
+    const std::string where =
+        currentExists ? "" : " (the file does not exist: copy the set's catalogue file there first)";
+    if (!samples.empty())
+        faults.push_back(outPath + ": the sample levels are kept from this file, and it lacks " +
+                         joined(samples) + where);
+    if (!texts.empty())
+        faults.push_back(outPath + ": the tutorial texts are kept from this file, and it has none for " +
+                         joined(texts) + where);
+    return faults;
+}
+
 }  // namespace
 
 int designCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -218,11 +266,21 @@ int designCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // The current file: samples, tutorial texts, and the levels --only leaves alone.
     lv::LevelFile current;
     current.catalogue = catalogue;
-    if (auto text = readText(outPath)) {
+    const std::optional<std::string> currentText = readText(outPath);
+    if (currentText) {
         std::vector<lv::LevelError> errors;
-        current = lv::parseLevelFile(*text, outPath, errors);
+        current = lv::parseLevelFile(*currentText, outPath, errors);
         for (const lv::LevelError& e : errors) err << e.str() << '\n';
         if (!errors.empty()) return 1;
+    }
+    // Everything the design takes from outside the schedule is checked before any
+    // search starts, so that a long run never ends in a fault it could have named first.
+    if (const std::vector<std::string> faults =
+            inputFaults(entries, only, current, currentText.has_value(), outPath, solutionsPath);
+        !faults.empty()) {
+        for (const std::string& f : faults) err << f << '\n';
+        err << "design: nothing designed, nothing written\n";
+        return 1;
     }
     // The catalogue's own rules (cell codes of the set, the record's shape). A level
     // stored with the short hint list has no circle where it could hold no rank.

@@ -20,6 +20,7 @@
 #include "LevelFormat.h"
 #include "Options.h"
 #include "Progression.h"
+#include "PuzzleTargets.h"
 #include "Schedule.h"
 #include "Solutions.h"
 
@@ -180,6 +181,80 @@ std::string tutorialCaption(const std::string& catalogue, int n) {
 
 // --- the Markdown page ----------------------------------------------------------------
 
+// The set's levels 1-100 as the puzzle targets see them, in play order.
+std::vector<PuzzleLevel> puzzleLevels(const SetReport& set) {
+    std::vector<const LevelRow*> rows;
+    for (const LevelRow& r : set.rows)
+        if (isRegular(r) && r.a.solved && r.number <= 100) rows.push_back(&r);
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->number < b->number; });
+    std::vector<PuzzleLevel> out;
+    for (const LevelRow* r : rows) {
+        const LevelAnalysis& a = r->a;
+        PuzzleLevel l;
+        l.name = r->record->name;
+        l.number = r->number;
+        const ScheduledLevel* p = r->plan;
+        l.sample = p && p->role == ScheduleRole::Sample;
+        // Level100 closes its set as a finale even where it also carries a tutorial's
+        // text (LevelBuildHard2nd): it is no small opening.
+        l.opening =
+            r->number < 100 && (p ? p->role == ScheduleRole::Tutorial || p->role == ScheduleRole::Practice
+                                  : lv::isTutorialLevel(set.catalogue, l.name));
+        l.peak = p && (p->role == ScheduleRole::Finale || p->spike);
+        l.length = a.length;
+        l.score = a.score;
+        l.careful = a.player.careful.winShare;
+        l.slipping = a.player.slipping.winShare;
+        l.effort = a.player.slipping.movesToWin;
+        l.upperEstimate = a.player.upperEstimate;
+        l.straight = a.straight.straight;
+        l.erasing = a.straight.erasingTiles;
+        l.neighbours = a.packing.neighboursPerElement;
+        l.isolated = a.packing.isolatedShare;
+        for (const solver::KindUse& k : a.kinds)
+            if (k.necessary) l.needs.push_back(k.kind);
+        l.allowed = kindsAllowedAt(set.catalogue, r->number);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+std::string puzzleLines(const SetReport& set) {
+    const PuzzleFigures f = puzzleFigures(puzzleLevels(set));
+    auto share = [](const Share& s) { return percent(s.part, s.whole); };
+    auto met = [](bool ok) { return ok ? std::string(" (met)") : std::string(" (missed)"); };
+    std::ostringstream md;
+    md << "- Simulated player (`solver/PlayerModel.h`), mean win share over levels 1-100: careful (no slips) "
+       << fixed(100 * f.carefulMean, 1) << " %, slipping " << fixed(100 * f.slippingMean, 1) << " %"
+       << (f.upperEstimates
+               ? "; " + std::to_string(f.upperEstimates) +
+                     " levels hold a kind its bound is loose on (marked *): there its figures are "
+                     "upper estimates of the effort"
+               : "")
+       << "\n"
+       << "- Levels 34-100 the careful player always wins (99 % of attempts or more; tutorials and the three "
+          "levels after each apart), at most 30 %: "
+       << share(f.alwaysWon) << met(f.alwaysWonMet())
+       << "; finales and spikes, at most 25 %: " << share(f.alwaysWonPeaks) << met(f.peaksMet()) << "\n"
+       << "- Score against the player's moves to a first win, L held fixed (partial rank correlation), at "
+          "least 0.5: "
+       << fixed(f.partial, 2) << met(f.partialMet()) << "\n"
+       << "- Straight walks (erasing tiles of levels 34-100 that walk straight, meeting nothing, onto their "
+          "circle), at most 10 %: "
+       << share(f.straight) << met(f.straightMet()) << "\n"
+       << "- Packing of the designed boards, at least 1.5 neighbours per element and at most 25 % isolated: "
+       << fixed(f.neighbours, 2) << " and " << fixed(100 * f.isolated, 0) << " %" << met(f.packingMet())
+       << "\n"
+       << "- Longest run of one idea (neighbouring levels needing the same kinds where another is allowed), "
+          "at most 6: "
+       << f.longestRun << (f.longestRun ? " (" + f.runFrom + "-" + f.runTo + ")" : "") << met(f.runMet())
+       << "\n"
+       << "- Tutorials and the three levels after each small and clear (L 10 or less, the careful player "
+          "wins 90 % or more): "
+       << share(f.openingsClear) << met(f.openingsMet()) << "\n";
+    return md.str();
+}
+
 std::string markdownPage(const SetReport& set) {
     std::ostringstream md;
     const std::string& cat = set.catalogue;
@@ -288,6 +363,7 @@ std::string markdownPage(const SetReport& set) {
                 fixed(at->second->a.score, 1) + (dip ? " < " : " >= ") + fixed(before->second->a.score, 1);
     }
     if (tutorials) md << "- A dip at each tutorial: " << percent(dipped, tutorials) << " (" << dips << ")\n";
+    md << puzzleLines(set);
     // Rising within blocks: the schedule's pairs (each block level with the next block level
     // or finale, a scheduled spike stepped over) whose score does not fall.
     if (set.schedule) {
@@ -342,9 +418,14 @@ std::string markdownPage(const SetReport& set) {
           "a kind the shortest solution does not meet; (?) a necessity the caps left open. Targets: "
        << mark(true) << " met, " << mark(false)
        << " missed, for L, T, score, required kinds and tile/circle "
-          "counts.\n\n"
-       << "| Level | Role | Kinds | L | T | Strategies | Interact | Score | Target | Targets |\n"
-       << "|---|---|---|---|---|---|---|---|---|---|\n";
+          "counts. Player: the careful and the slipping player's win shares and the slipping player's "
+          "moves to a first win (* an upper estimate: its bound is loose there). Walks: erasing tiles that "
+          "walk straight onto their circle, of all erasing tiles. Packing: neighbours per element, isolated "
+          "share.\n\n"
+       << "| Level | Role | Kinds | L | T | Strategies | Interact | Score | Target | Targets | Player | "
+          "Walks | "
+          "Packing |\n"
+       << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const LevelRow& row : set.rows) {
         const LevelAnalysis& a = row.a;
         const ScheduledLevel* p = row.plan;
@@ -371,7 +452,15 @@ std::string markdownPage(const SetReport& set) {
         md << "| " << row.record->name << " | " << role << " | " << kindsCell(a) << " | " << l << " | " << t
            << " | " << a.strategies << (a.strategiesCapped ? "+" : "") << " | "
            << (a.interacts ? "yes" : "no") << " | " << fixed(a.score, 1) << " | " << target << " | " << checks
-           << " |\n";
+           << " | "
+           << (a.played ? fixed(100 * a.player.careful.winShare, 0) + " / " +
+                              fixed(100 * a.player.slipping.winShare, 0) + " % / " +
+                              fixed(a.player.slipping.movesToWin, 0) +
+                              (a.player.slipping.winless ? "+" : "") + (a.player.upperEstimate ? " *" : "")
+                        : "-")
+           << " | " << a.straight.straight << "/" << a.straight.erasingTiles << " | "
+           << fixed(a.packing.neighboursPerElement, 2) << ", " << fixed(100 * a.packing.isolatedShare, 0)
+           << " % |\n";
     }
     return md.str();
 }
@@ -389,7 +478,7 @@ std::string curveSvg(const SetReport& set) {
       << "\" viewBox=\"0 0 " << W << ' ' << H << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n"
       << "<text x=\"" << left << "\" y=\"18\" font-size=\"14\" font-weight=\"bold\">" << set.catalogue
-      << ": difficulty score and T by level</text>\n";
+      << ": difficulty score, T and the simulated player's win share by level</text>\n";
     // Grid and axes.
     for (int v = 0; v <= 100; v += 20) {
         s << "<line x1=\"" << left << "\" x2=\"" << left + pw << "\" y1=\"" << fixed(yScore(v), 1)
@@ -439,6 +528,9 @@ std::string curveSvg(const SetReport& set) {
         s << "\"/>\n";
     }
     polyline([&](const LevelRow& r) { return yT(r.a.t); }, "#D2691E", "stroke-opacity=\"0.8\"");
+    // The simulated player beside the score: the share of attempts it wins with its slips.
+    polyline([&](const LevelRow& r) { return yT(r.a.player.slipping.winShare); }, "#2E8B57",
+             "stroke-opacity=\"0.7\" stroke-dasharray=\"2 2\"");
     polyline([&](const LevelRow& r) { return yScore(r.a.score); }, "#1F4E9A", "");
     for (const LevelRow* r : rows) {
         const bool sample = r->plan && r->plan->role == ScheduleRole::Sample;
@@ -458,6 +550,8 @@ std::string curveSvg(const SetReport& set) {
       << "<line x1=\"70\" x2=\"88\" y1=\"0\" y2=\"0\" stroke=\"#9DB3D9\" stroke-dasharray=\"5 3\"/><text "
          "x=\"92\" y=\"3\">target</text>"
       << "<line x1=\"140\" x2=\"158\" y1=\"0\" y2=\"0\" stroke=\"#D2691E\"/><text x=\"162\" y=\"3\">T</text>"
+      << "<line x1=\"340\" x2=\"358\" y1=\"0\" y2=\"0\" stroke=\"#2E8B57\" stroke-dasharray=\"2 2\"/><text "
+         "x=\"362\" y=\"3\">player's win share (with slips)</text>"
       << "<circle cx=\"190\" cy=\"0\" r=\"3.2\" fill=\"#1F4E9A\"/><text x=\"197\" y=\"3\">finale</text>"
       << "<circle cx=\"245\" cy=\"0\" r=\"3.2\" fill=\"#C0392B\" stroke=\"#1F4E9A\"/><text x=\"252\" "
          "y=\"3\">spike</text>"

@@ -199,6 +199,14 @@ void checkRules(Reader& r, std::string_view catalogue, const ScheduledLevel& s) 
     } else if (!s.of.empty()) {
         r.fault(s.name, "of", "only old variants name the level they are a version of");
     }
+    // A kind is learnt on small boards: a tutorial and the practice levels after it stay
+    // short (Level100, which closes its set, aside).
+    if ((s.role == ScheduleRole::Tutorial || s.role == ScheduleRole::Practice) && number < 100 &&
+        s.length.max > kMostOpeningLength)
+        r.fault(s.name, "length",
+                "a " + std::string(roleName(s.role)) + " level stays small: its band ends at " +
+                    std::to_string(s.length.max) + ", above " + std::to_string(kMostOpeningLength) +
+                    " moves");
     if (s.decoy && s.role != ScheduleRole::Block)
         r.fault(s.name, "decoy", "a decoy is allowed on block levels only (past the middle of their block)");
 

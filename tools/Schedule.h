@@ -95,6 +95,8 @@ std::vector<std::pair<const ScheduledLevel*, const ScheduledLevel*>> risingPairs
 
 // The most spikes a set may schedule: a player has this many level-unlock bonuses.
 inline constexpr int kMaxSpikes = 8;
+// The longest a tutorial or practice level's length band may run (Level100 aside).
+inline constexpr int kMostOpeningLength = 10;
 
 // The hand-made levels the game's description gives exactly, kept at their places.
 bool isSampleLevel(std::string_view catalogue, std::string_view name);

@@ -11,6 +11,7 @@
 #include "LevelAnalysis.h"
 #include "LevelFormat.h"
 #include "LevelGenerator.h"
+#include "PlayerModel.h"
 #include "Solver.h"
 
 namespace {
@@ -74,6 +75,30 @@ void analyseLevel(benchmark::State& state, const char* catalogue, const char* na
     state.counters["undecided"] = last.undecidedFirstMoves;
 }
 
+// The simulated player's two runs (careful and slipping) with the attempts the designer
+// plays per candidate: it has to stay far below a candidate's other measures.
+void playLevelRuns(benchmark::State& state, const char* catalogue, const char* name) {
+    const auto level = load(catalogue, name);
+    if (!level) {
+        state.SkipWithError("level file not available");
+        return;
+    }
+    Solver solver(*level);
+    SolveOptions options;
+    options.countSolutions = false;
+    const int length = static_cast<int>(solver.solve(options).moves.size());
+    PlayerParams params;
+    params.attempts = static_cast<int>(state.range(0));
+    PlayerReport last;
+    for (auto _ : state) {
+        last = playLevel(*level, length, params);
+        benchmark::DoNotOptimize(last.careful.wins);
+    }
+    state.counters["careful"] = last.careful.winShare;
+    state.counters["slipping"] = last.slipping.winShare;
+    state.counters["movesToWin"] = last.slipping.movesToWin;
+}
+
 // The sample levels with the state cap of their solve.
 #define VULMEK_SAMPLES(X)                               \
     X(P1E1, "LevelBuild", "Level1", 4'000'000)          \
@@ -98,6 +123,13 @@ void analyseLevel(benchmark::State& state, const char* catalogue, const char* na
 VULMEK_SAMPLES(VULMEK_SOLVE)
 VULMEK_SAMPLES(VULMEK_COUNT)
 VULMEK_SAMPLES(VULMEK_ANALYSE)
+
+#define VULMEK_PLAY(label, catalogue, name, cap)             \
+    BENCHMARK_CAPTURE(playLevelRuns, label, catalogue, name) \
+        ->Arg(150)                                           \
+        ->Arg(300)                                           \
+        ->Unit(benchmark::kMillisecond);
+VULMEK_SAMPLES(VULMEK_PLAY)
 
 void moveFunction(benchmark::State& state) {
     const auto level = load("LevelBuild2nd", "Level1");

@@ -3,6 +3,7 @@
 // stored solutions that match the levels, and schedule faults named by file and field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,6 +119,61 @@ TEST_F(DesignCommandTest, SamplesStayTutorialTextsMoveAlongAndSolutionsMatch) {
         int ranked = 0;
         for (int c : r.ClueChosen) ranked += c > 0;
         EXPECT_EQ(ranked, m.circles) << r.name;
+    }
+}
+
+// What the design takes from the current file (samples, tutorial texts) and where it
+// writes are checked before any search: the run stops at once, names what is missing
+// and writes nothing.
+TEST_F(DesignCommandTest, MissingInputsAreNamedBeforeAnySearch) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> drop;  // levels left out of the current file
+        bool writeCurrent;
+        const char* outSub;  // folder of --out under the scratch folder
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a sample missing",
+         {"Level11"},
+         true,
+         "data",
+         {"the sample levels are kept from this file, and it lacks Level11"}},
+        {"a tutorial without texts",
+         {"Level36"},
+         true,
+         "data",
+         {"the tutorial texts are kept from this file, and it has none for Level36"}},
+        {"no current file",
+         {},
+         false,
+         "data",
+         {"lacks Level1, Level2, Level11 (the file does not exist",
+          "has none for Level36 (the file does not exist"}},
+        {"no folder for --out", {}, false, "missing/deeper", {"does not exist", "neither its folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "data");
+        lv::LevelFile current{"LevelBuild", {}};
+        for (const lv::LevelRecord& r : start_.levels)
+            if (std::find(c.drop.begin(), c.drop.end(), r.name) == c.drop.end()) current.levels.push_back(r);
+        if (c.writeCurrent) write(dir_ / "data" / "LevelBuild.json", lv::writeLevelFile(current));
+        write(dir_ / "schedule.json", schedule_);
+        const fs::path outPath = dir_ / c.outSub / "LevelBuild.json";
+        std::vector<std::string> args = {"design", (dir_ / "schedule.json").string(), "--out",
+                                         outPath.string()};
+        args.insert(args.end(), kOnly.begin(), kOnly.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(LevelsTool(out, err).run(args), 1);
+        for (const std::string& e : c.expected) EXPECT_NE(err.str().find(e), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("nothing designed, nothing written"), std::string::npos) << err.str();
+        // No level was searched: the progress lines name none.
+        EXPECT_EQ(err.str().find("candidates"), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(dir_ / c.outSub / "solutions"));
+        if (!c.writeCurrent) {
+            EXPECT_FALSE(fs::exists(outPath));
+        }
     }
 }
 

@@ -203,6 +203,73 @@ TEST(LevelDesignerSearch, DesignedLevelsKeepTheRulesAndTheirHintRanksCanBeFollow
     }
 }
 
+// A puzzle brief refuses boards whose erasing tiles mostly walk straight, and its
+// distance grows for every puzzle target a board misses.
+TEST(LevelDesignerRules, PuzzlesRefuseStraightWalksAndPreferPackedBoardsThePlayerCanLose) {
+    // Two tiles, each one straight walk from its circle, far apart.
+    const DesignBoard walks = small({{0, 1, 0}, {3, 11, 2}, {30, 2, 0}, {33, 12, 2}});
+    const DesignMeasures m = measureDesign(walks);
+    ASSERT_TRUE(m.solved);
+    EXPECT_EQ(m.straight.erasingTiles, 2);
+    EXPECT_EQ(m.straight.straight, 2);
+    ASSERT_TRUE(m.played);
+    EXPECT_GE(m.carefulWins, kAlwaysWon);
+    DesignBrief brief;
+    brief.minTiles = 1, brief.maxTiles = 2, brief.minCircles = 1, brief.maxCircles = 2;
+    brief.minLength = 1, brief.maxLength = 10;
+    EXPECT_TRUE(LevelDesigner(brief).acceptable(walks, m));
+    brief.puzzle = true;
+    EXPECT_FALSE(LevelDesigner(brief).acceptable(walks, m));
+
+    struct Case {
+        const char* what;
+        double carefulWins;
+        int straight, erasing;
+        double isolated, neighbours;
+        double penalty;
+    };
+    const Case cases[] = {
+        {"every target met", 0.5, 0, 3, 0.2, 2.0, 0.0},
+        {"always won", 1.0, 0, 3, 0.2, 2.0, 1.0},
+        {"one walk of two", 0.5, 1, 2, 0.2, 2.0, 0.5},
+        {"half the elements alone", 0.5, 0, 3, 0.5, 2.0, 0.5},
+        {"one neighbour per element", 0.5, 0, 3, 0.2, 1.0, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignMeasures d = m;
+        d.carefulWins = c.carefulWins;
+        d.straight = {c.erasing, c.straight};
+        d.packing.isolatedShare = c.isolated;
+        d.packing.neighboursPerElement = c.neighbours;
+        EXPECT_NEAR(puzzlePenalty(d), c.penalty, 1e-9);
+        brief.puzzle = false;
+        const double plain = LevelDesigner(brief).distance(d);
+        brief.puzzle = true;
+        EXPECT_NEAR(LevelDesigner(brief).distance(d), plain + c.penalty, 1e-9);
+    }
+}
+
+// Puzzle plans start their tiles side by side: their boards pack more than plain plans.
+TEST(LevelDesignerSearch, PuzzlePlansPackTheBoard) {
+    double plain = 0, packed = 0;
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        DesignBrief brief = calculSpec(seed);
+        brief.minTiles = brief.maxTiles = 2;
+        brief.maxCircles = 2;
+        const DesignReport a = LevelDesigner(brief).design();
+        brief.puzzle = true;
+        const DesignReport b = LevelDesigner(brief).design();
+        ASSERT_FALSE(a.results.empty());
+        ASSERT_FALSE(b.results.empty());
+        plain += a.results[0].measures.packing.neighboursPerElement;
+        packed += b.results[0].measures.packing.neighboursPerElement;
+        for (const DesignResult& r : b.results)
+            EXPECT_LE(2 * r.measures.straight.straight, r.measures.straight.erasingTiles);
+    }
+    EXPECT_GT(packed, plain);
+}
+
 TEST(LevelDesignerSearch, SameSpecSameLevels) {
     LevelDesigner a(calculSpec(7)), b(calculSpec(7)), c(calculSpec(8));
     const DesignReport ra = a.design(), rb = b.design(), rc = c.design();

@@ -96,6 +96,14 @@ TEST_F(Report, ThePageHasARowPerLevelWithItsScheduleEntry) {
     EXPECT_NE(md.find("![score and T against the level number](LevelBuild-curve.svg)"), std::string::npos);
     EXPECT_NE(md.find("- L (shortest length): min 3,"), std::string::npos) << md;
     EXPECT_NE(md.find("- Spikes (at most 8"), std::string::npos);
+    // Level1 (3 moves, one tile) is a walk the careful player always wins in 3 moves.
+    EXPECT_NE(md.find(" | 100 / "), std::string::npos) << md;
+    EXPECT_TRUE(std::regex_search(md, std::regex("\\n- Straight walks \\([^\\n]*(met|missed)\\)\\n"))) << md;
+    EXPECT_TRUE(std::regex_search(
+        md,
+        std::regex(
+            "\\n- Score against the player's moves to a first win[^\\n]*: -?[0-9.]+ \\((met|missed)\\)\\n")))
+        << md;
     // Level3, a practice level, is the one level with a T band: the line names it when it
     // misses the band, and says it was the one of its role otherwise.
     const std::regex missed(

@@ -132,6 +132,12 @@ TEST(ScheduleValidation, EachFaultIsNamedByFileLevelAndField) {
          "level \"Level12\": field \"role\": not a tutorial level of LevelBuild"},
         {"tutorial level without its role", [](json& d) { entry(d, "Level36")["role"] = "block"; },
          "level \"Level36\": field \"role\": a tutorial level of LevelBuild: its role must be \"tutorial\""},
+        {"practice level too long",
+         [](json& d) {
+             entry(d, "Level12")["length"] = {3, 12};
+         },
+         "level \"Level12\": field \"length\": a practice level stays small: its band ends at 12, above 10 "
+         "moves"},
         {"decoy on a finale", [](json& d) { entry(d, "Level100")["decoy"] = true; },
          "level \"Level100\": field \"decoy\": a decoy is allowed on block levels only"},
         {"flag of the wrong type", [](json& d) { entry(d, "Level12")["spike"] = 1; },

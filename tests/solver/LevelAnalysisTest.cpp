@@ -195,7 +195,10 @@ TEST(LevelAnalysis, UnsolvableLevel) {
 }
 
 // The hand-made samples use every special they show, and the score's calibration
-// points hold: the first level of the game near 5, the long puzzles above 80.
+// points hold: the first level of the game near 5, the long puzzles above 80, and
+// LevelBuildHard Level1 (17 moves the one-move-ahead player almost never finds) with
+// them. The calcul circle tutorial LevelBuildHard2nd Level26 reads harder than it is:
+// the player's bound is loose on calcul circles, so its thinking counts one doubling.
 struct SampleScore {
     const char* catalogue;
     const char* name;
@@ -205,9 +208,9 @@ struct SampleScore {
 TEST(LevelAnalysisSamples, SpecialsNecessaryAndUsedAndScoresInTheirBands) {
     const SampleScore samples[] = {
         {"LevelBuild", "Level1", 2, 8},          {"LevelBuild", "Level11", 5, 25},
-        {"LevelBuild2nd", "Level16", 3, 20},     {"LevelBuildHard2nd", "Level26", 5, 30},
+        {"LevelBuild2nd", "Level16", 3, 20},     {"LevelBuildHard2nd", "Level26", 5, 40},
         {"LevelBuildHard2nd", "Level51", 3, 20}, {"LevelBuildHard2nd", "Level76", 10, 40},
-        {"LevelBuildHard", "Level1", 50, 85},    {"LevelBuildHard", "Level3", 80, 100},
+        {"LevelBuildHard", "Level1", 85, 100},   {"LevelBuildHard", "Level3", 80, 100},
     };
     for (const SampleScore& s : samples) {
         const auto level = sampleLevel(s.catalogue, s.name);
@@ -224,6 +227,26 @@ TEST(LevelAnalysisSamples, SpecialsNecessaryAndUsedAndScoresInTheirBands) {
         EXPECT_GE(a.score, s.low) << s.catalogue << ' ' << s.name;
         EXPECT_LE(a.score, s.high) << s.catalogue << ' ' << s.name;
     }
+}
+
+// The player model's part of the score: nothing for a walk, several doublings for a
+// level the one-move-ahead player seldom wins, at most one where its bound is loose.
+TEST(LevelAnalysisSamples, ThinkingCountsWhereThePlayerStruggles) {
+    const auto walk = sampleLevel("LevelBuildHard", "Level2");
+    const auto puzzle = sampleLevel("LevelBuildHard", "Level1");
+    const auto loose = sampleLevel("LevelBuildHard2nd", "Level26");
+    if (!walk || !puzzle || !loose) GTEST_SKIP() << "level file not available";
+    const LevelAnalysis w = analyse(*walk), p = analyse(*puzzle), l = analyse(*loose);
+    EXPECT_EQ(thinking(w), 0.0);
+    EXPECT_GE(thinking(p), 3.0);
+    EXPECT_TRUE(l.player.upperEstimate);
+    EXPECT_GT(thinking(l), 0.0);
+    EXPECT_LE(thinking(l), kLooseDoublings);
+    // Without the player the score is the one of the other measures alone.
+    LevelAnalysis unplayed = p;
+    unplayed.played = false;
+    EXPECT_EQ(thinking(unplayed), 0.0);
+    EXPECT_GT(p.score, difficultyScore(unplayed) + 10);
 }
 
 }  // namespace
