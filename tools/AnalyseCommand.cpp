@@ -87,7 +87,8 @@ int analyseCommand(const std::vector<std::string>& args, std::ostream& out, std:
         app->add_option("LEVEL", levels, "only these levels, e.g. Level12");
         app->add_flag("--fast", fast, "leave out necessity, minimality and strategies");
         app->add_flag("--no-player", noPlayer, "leave out the simulated player");
-        cli::addNumber<int>(*app, "--attempts", attempts, 1, 100'000, "the simulated player's attempts per run");
+        cli::addNumber<int>(*app, "--attempts", attempts, 1, 100'000,
+                            "the simulated player's attempts per run");
         cli::addNumber<std::size_t>(*app, "--max-states", options.maxStates, 1, SIZE_MAX,
                                     "give up a search after N boards");
         cli::addNumber<std::size_t>(*app, "--dead-cap", options.deadCap, 1, SIZE_MAX,

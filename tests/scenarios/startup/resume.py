@@ -22,7 +22,7 @@ KEYS = ["screen", "level", "tiles", "circles", "numberCircle"]
 
 # name, level fixtures, set, level, moves (a swipe "CELL DIR" or "undo")
 CASES = [
-    ("slides and an undo", None, 1, "5", ["10 right", "11 down", "14 left", "undo", "14 up"]),
+    ("slides and an undo", "first-design", 1, "5", ["10 right", "11 down", "14 left", "undo", "14 up"]),
     ("merges", "rules6", 3, "3", ["0 right", "6 right", "12 right"]),
     ("an erased circle, then an undo of it", "rules6", 3, "7", ["0 right", "6 right", "12 right", "undo"]),
     ("a teleport", "rules6", 3, "9", ["0 right"]),
