@@ -38,6 +38,11 @@ class Element {
     // the element's position or its children's positions.
     Vec3 localRotation{0, 0, 0};
     Vec2 size{0, 0};  // the element's rectangle in local units (body, text box, touch area)
+    // How far, in local units, a press may land beyond each side of that
+    // rectangle and still reach the element's button, toggle or slider: a
+    // control drawn smaller than a fingertip keeps its look and still takes
+    // the touch. Where two such areas meet, the nearer control takes it.
+    Vec2 touchMargin{0, 0};
     int drawOrder = 0;
     // A picture set in a running text: when that element's text keeps a place
     // for it (Text::inlineAt), this element and its children are drawn with

@@ -368,6 +368,22 @@ bool rectContains(const Element& e, Vec2 p) {
     const float hw = std::fabs(e.size.x * s.x) * 0.5f, hh = std::fabs(e.size.y * s.y) * 0.5f;
     return hw > 0 && hh > 0 && p.x >= c.x - hw && p.x <= c.x + hw && p.y >= c.y - hh && p.y <= c.y + hh;
 }
+// Whether a press at p reaches the element: inside its rectangle grown by
+// its touch margin. `away` is how far p lies outside the drawn rectangle
+// (0 inside it), so that the nearer of two controls takes a press where
+// their margins meet.
+bool touchContains(const Element& e, Vec2 p, float* away = nullptr) {
+    const Vec3 s = e.worldScale();
+    const Vec3 c = e.worldPosition();
+    const float hw = std::fabs(e.size.x * s.x) * 0.5f, hh = std::fabs(e.size.y * s.y) * 0.5f;
+    if (hw <= 0 || hh <= 0) return false;
+    const float mx = e.touchMargin.x * std::fabs(s.x), my = e.touchMargin.y * std::fabs(s.y);
+    const float dx = std::max(0.0f, std::fabs(p.x - c.x) - hw),
+                dy = std::max(0.0f, std::fabs(p.y - c.y) - hh);
+    if (dx > mx || dy > my) return false;
+    if (away) *away = std::hypot(dx, dy);
+    return true;
+}
 bool interactive(const Element& e) {
     return (e.button && e.button->pressable) || e.toggle || e.slider || (e.scroll && e.scroll->enabled);
 }
@@ -425,15 +441,21 @@ void Engine::scrollStep(Vec2 world) {
 void Engine::uiStep() {
     const Vec2 world = screenToWorld(pointer_.position);
     if (pointer_.down) {
-        // The topmost interactive element under the pointer: highest draw order, then last in tree order.
+        // The topmost interactive element whose touch area holds the pointer: highest draw order,
+        // then the nearest drawing (a press on a drawing beats one in a neighbour's margin), then
+        // last in tree order.
         Element* best = nullptr;
         int bestOrder = 0;
+        float bestAway = 0;
         for (Element* root : {screenRoot_.get(), survivorRoot_.get()})
             root->visit(
                 [&](Element& e) {
-                    if (interactive(e) && rectContains(e, world) && (!best || e.drawOrder >= bestOrder)) {
+                    float away = 0;
+                    if (!interactive(e) || !touchContains(e, world, &away)) return;
+                    if (!best || e.drawOrder > bestOrder || (e.drawOrder == bestOrder && away <= bestAway)) {
                         best = &e;
                         bestOrder = e.drawOrder;
+                        bestAway = away;
                     }
                 },
                 false);
@@ -514,7 +536,7 @@ void Engine::uiStep() {
     if (pointer_.up && uiPressed_) {
         Element* e = uiPressed_;
         uiPressed_ = nullptr;
-        const bool click = !uiDragging_ && rectContains(*e, world) && e->activeInHierarchy();
+        const bool click = !uiDragging_ && touchContains(*e, world) && e->activeInHierarchy();
         if (e->button) e->button->pressed = false;
         if (uiDragging_ && uiScroll_ && uiScroll_->scroll) {
             auto& sv = *uiScroll_->scroll;

@@ -245,6 +245,22 @@ struct Reader {
                 e->localRotation = {v[0], v[1], v[2]};
             }
         }
+        if (const json* m = f.take("touchMargin")) {
+            // One number for all four sides, or [x, y].
+            bool read = false;
+            if (m->is_number()) {
+                read = f.read("touchMargin", v[0]);
+                v[1] = v[0];
+            } else {
+                read = f.readFloats("touchMargin", v, 2, 2);
+            }
+            if (read) {
+                if (v[0] >= 0 && v[1] >= 0)
+                    e->touchMargin = {v[0], v[1]};
+                else
+                    f.fault("touchMargin", "must be 0 or more");
+            }
+        }
         f.read("order", e->drawOrder);
         bool active = true;
         f.read("active", active);

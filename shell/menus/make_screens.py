@@ -177,15 +177,15 @@ def options():
         title("presettranslate", "PReSeTS"),
         label("ColorBlindLabel", (-90, 400), (460, 90), "COLORBLIND MODe", 50, tag="colorblindtranslate",
               align="left"),
-        {"name": "ColorBlindToggle", "position": [250, 400, 0], "size": [130, 66], "order": 10,
-         "toggle": {"isOn": False, "onChange": "colorBlindMode"}},
+        {"name": "ColorBlindToggle", "position": [250, 400, 0], "size": [130, 66], "touchMargin": [20, 15],
+         "order": 10, "toggle": {"isOn": False, "onChange": "colorBlindMode"}},
         button("LanguageButton", (0, 250), (480, 110), ["GoToColorBlindMode"], "LANGUAGeS", tag="languagetranslate",
                color=SECONDARY, font=54),
         label("MusicLabel", (0, 110), (480, 70), "MUSIC", 46, tag="musictranslate"),
-        {"name": "volumeSlider", "position": [0, 35, 0], "size": [520, 50], "order": 10,
+        {"name": "volumeSlider", "position": [0, 35, 0], "size": [520, 50], "touchMargin": 20, "order": 10,
          "slider": {"value": 0.3, "min": 0, "max": 1}},
         label("SoundLabel", (0, -60), (480, 70), "SOUNDS", 46, tag="soundtranslate"),
-        {"name": "soundSlider", "position": [0, -135, 0], "size": [520, 50], "order": 10,
+        {"name": "soundSlider", "position": [0, -135, 0], "size": [520, 50], "touchMargin": 20, "order": 10,
          "slider": {"value": 0.3, "min": 0, "max": 1}},
         {"name": "SliderAudio", "behaviours": ["SliderAudio"]},
         button("ResetButton", (0, -320), (480, 110), ["resetFunction"], color=DANGER, children=[
@@ -323,7 +323,10 @@ def language():
     for i, (n, word, h) in enumerate([("En", "English", "Langueen"), ("Fr", "Français", "LangueFr"),
                                       ("De", "Deutsch", "LangueDe"), ("Es", "Español", "LangueSp")]):
         y = 220 - i * 150
-        toggles.append({"name": "Toggle" + n, "position": [200, y, 0], "size": [130, 66], "order": 10,
+        # Rows 150 apart: the touch areas overlap a little, so a press anywhere between two
+        # toggles goes to the nearer one.
+        toggles.append({"name": "Toggle" + n, "position": [200, y, 0], "size": [130, 66], "touchMargin": [40, 45],
+                        "order": 10,
                         "toggle": {"isOn": i == 0, "onChange": h, "group": "languages"}})
         toggles.append(label("Label" + n, (-110, y), (380, 90), word, 56, bold=False, align="left"))
     d["elements"] += [

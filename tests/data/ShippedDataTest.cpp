@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,6 +51,38 @@ TEST(ShippedData, EveryScreenLayoutBuildsWithoutAFault) {
         EXPECT_FALSE(root->children().empty()) << name << " builds no element";
         for (auto& e : errors) ADD_FAILURE() << e.str();
     }
+}
+
+// On a 390 × 844 CSS px phone the 720 × 1600 picture is 844 px high: a control
+// must take presses over at least 44 × 44 of those px, or a fingertip misses it.
+TEST(ShippedData, EveryControlTakesAFingertipOnAPhone) {
+    constexpr float kCssPerUnit = std::min(390.0f / 720.0f, 844.0f / 1600.0f);
+    constexpr float kFingertip = 44.0f;
+    eng::BehaviourRegistry registry;
+    vulmek::registerBehaviours(registry);
+    int controls = 0;
+    for (const auto& name : jsonFiles(kSource / "screens")) {
+        std::vector<eng::LayoutError> errors;
+        auto root = eng::buildLayoutFromText(readFile(kSource / "screens" / name), registry,
+                                             "screens/" + name, errors);
+        ASSERT_NE(root, nullptr) << name;
+        // Hidden panels and buttons the game enables later count too: they are pressed once shown.
+        root->visit([&](eng::Element& e) {
+            if (!e.button && !e.toggle && !e.slider) return;
+            ++controls;
+            // A panel laid out at scale 0 grows to full size when it opens: it counts at full size.
+            eng::Vec2 s{1, 1};
+            for (const eng::Element* p = &e; p; p = p->parent()) {
+                if (p->localScale.x != 0) s.x *= std::fabs(p->localScale.x);
+                if (p->localScale.y != 0) s.y *= std::fabs(p->localScale.y);
+            }
+            const float w = (std::fabs(e.size.x) + 2 * e.touchMargin.x) * s.x * kCssPerUnit;
+            const float h = (std::fabs(e.size.y) + 2 * e.touchMargin.y) * s.y * kCssPerUnit;
+            EXPECT_GE(w, kFingertip) << name << ": " << e.name << " takes presses " << w << " CSS px wide";
+            EXPECT_GE(h, kFingertip) << name << ": " << e.name << " takes presses " << h << " CSS px high";
+        });
+    }
+    EXPECT_GT(controls, 0) << "no screen has a control: the check saw nothing";
 }
 
 TEST(ShippedData, TheScreenTableAndTheLayoutFilesMatch) {

@@ -94,6 +94,26 @@ TEST(Layout, RepeatNumbersItsCopiesFromItsStart) {
     }
 }
 
+TEST(Layout, ATouchMarginIsOneNumberForEverySideOrAnXYPair) {
+    eng::BehaviourRegistry reg;
+    struct Case {
+        const char* margin;
+        eng::Vec2 expected;
+    };
+    for (Case c : {Case{"12", {12, 12}}, Case{"[20, 8.5]", {20, 8.5f}}, Case{"0", {0, 0}}}) {
+        const std::string text =
+            std::string(R"({"elements": [ {"name": "t", "size": [130, 66], "touchMargin": )") + c.margin +
+            R"(, "toggle": {}} ]})";
+        std::vector<eng::LayoutError> errors;
+        auto root = eng::buildLayoutFromText(text, reg, "Touch.json", errors);
+        ASSERT_TRUE(errors.empty()) << errors[0].str();
+        auto* t = root->child("t");
+        EXPECT_EQ(t->touchMargin, c.expected) << c.margin;
+        // the drawing keeps its own size
+        EXPECT_EQ(t->size, (eng::Vec2{130, 66})) << c.margin;
+    }
+}
+
 TEST(Layout, FaultsNameTheFileThePlaceAndTheField) {
     eng::BehaviourRegistry reg;
     reg.add<Configured>("Configured");
@@ -153,6 +173,14 @@ TEST(Layout, FaultsNameTheFileThePlaceAndTheField) {
                  "elements[0]", "\"repeat.step\""},
             Case{R"({"elements": [ {"name": "c{i}", "repeat": {"count": 3, "start": "one"}} ]})",
                  "elements[0]", "\"repeat.start\" is not a number"},
+            Case{R"({"elements": [ {"name": "x", "touchMargin": -4} ]})", "elements[0]",
+                 "\"touchMargin\" must be 0 or more"},
+            Case{R"({"elements": [ {"name": "x", "touchMargin": [10, -1]} ]})", "elements[0]",
+                 "\"touchMargin\" must be 0 or more"},
+            Case{R"({"elements": [ {"name": "x", "touchMargin": [1, 2, 3]} ]})", "elements[0]",
+                 "\"touchMargin\""},
+            Case{R"({"elements": [ {"name": "x", "touchMargin": "wide"} ]})", "elements[0]",
+                 "\"touchMargin\""},
         }) {
         std::vector<eng::LayoutError> errors;
         eng::buildLayoutFromText(c.text, reg, "Broken.json", errors);
